@@ -1,0 +1,54 @@
+# Compiler settings shared by every target of our own code.
+
+set(EKV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+set(EKV_SANITIZER_FLAGS "")
+if(EKV_SANITIZE)
+  set(EKV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+endif()
+
+# ekv_target_settings(<target>): warnings as errors and the sanitizer flags.
+function(ekv_target_settings target)
+  target_compile_options(${target} PRIVATE ${EKV_WARNINGS} ${EKV_SANITIZER_FLAGS})
+  if(EKV_SANITIZE)
+    target_link_options(${target} PUBLIC ${EKV_SANITIZER_FLAGS})
+  endif()
+endfunction()
+
+# ekv_library(<name> <dir>...): one static library made of every source of the given trees.
+function(ekv_library name)
+  set(sources "")
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.cc ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  ekv_target_settings(${name})
+endfunction()
+
+# ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL]):
+# one GoogleTest binary of the test sources under dir whose file names match.
+function(ekv_test name)
+  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  if(T_ONLY)
+    list(FILTER sources INCLUDE REGEX "${T_ONLY}")
+  endif()
+  if(T_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${T_EXCLUDE}")
+  endif()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  ekv_target_settings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set(props "")
+  if(T_SERIAL)
+    set(props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+endfunction()

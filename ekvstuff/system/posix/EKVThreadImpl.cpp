@@ -1,0 +1,324 @@
+#include "ekvstuff/system/posix/EKVThreadImpl.h"
+
+#include "ekvstuff/system/EKVAutoLock.h"
+#include "ekvstuff/system/EKVDebug.h"
+#include "ekvstuff/system/EKVTime.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr size_t kStackSize = 1048576;
+
+// Scheduling priority values of priorities 1 to 5.
+constexpr int kPriorityValues[] = {-10, 0, 10, 19, 5};
+} // namespace
+
+EKVThreadImpl::EKVThreadImpl(EKVThread* owner)
+    : mpOwner(owner), mThread{}, mHasThread(false), mPriority(2), mFunction(nullptr), mpContext(nullptr),
+      mLock(nullptr), mTerminate(false), mExited(false), mExitMutex{}, mExitCondition{}, mTid(0), mStarted(false)
+{
+    int error = pthread_mutex_init(&mExitMutex, nullptr);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThreadImpl(%p) mutex init reported error %d", static_cast<void*>(mpOwner), error);
+    }
+    pthread_condattr_t attr;
+    pthread_condattr_init(&attr);
+    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
+    error = pthread_cond_init(&mExitCondition, &attr);
+    pthread_condattr_destroy(&attr);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThreadImpl(%p) cond init reported error %d", static_cast<void*>(mpOwner), error);
+    }
+}
+
+EKVThreadImpl::~EKVThreadImpl()
+{
+    Stop(0xFFFFFFFFu);
+    int error = pthread_mutex_destroy(&mExitMutex);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "~EKVThreadImpl(%p) mutex destroy reported error %d", static_cast<void*>(mpOwner),
+                   error);
+    }
+    error = pthread_cond_destroy(&mExitCondition);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "~EKVThreadImpl(%p) cond destroy reported error %d", static_cast<void*>(mpOwner),
+                   error);
+    }
+}
+
+int EKVThreadImpl::PriorityValue(EKVThreadPriority priority)
+{
+    return kPriorityValues[priority - 1];
+}
+
+EKVStatus EKVThreadImpl::Start()
+{
+    EKVAutoLock hold(&mLock);
+    if (mHasThread)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThreadImpl::Start(%p) error setting thread attributes", static_cast<void*>(mpOwner));
+        return EKV_STATUS_FAILED;
+    }
+    if (pthread_attr_setstacksize(&attr, kStackSize) != 0 ||
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE) != 0)
+    {
+        pthread_attr_destroy(&attr);
+        EKV_REPORT(0, 3, "EKVThreadImpl::Start(%p) error setting thread attributes", static_cast<void*>(mpOwner));
+        return EKV_STATUS_FAILED;
+    }
+
+    mTerminate = false;
+    mExited = false;
+    pthread_mutex_lock(&mExitMutex);
+    mStarted = false;
+    mTid = 0;
+    pthread_mutex_unlock(&mExitMutex);
+
+    const int error = pthread_create(&mThread, &attr, ThreadProcStatic, this);
+    pthread_attr_destroy(&attr);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThreadImpl::Start(%p) error %d creating thread", static_cast<void*>(mpOwner), error);
+        mHasThread = false;
+        return EKV_STATUS_FAILED;
+    }
+    mHasThread = true;
+
+    // Wait for the thread to publish its kernel id: the priority is applied to that id.
+    pthread_mutex_lock(&mExitMutex);
+    while (!mStarted)
+    {
+        pthread_cond_wait(&mExitCondition, &mExitMutex);
+    }
+    pthread_mutex_unlock(&mExitMutex);
+
+    // The thread runs whatever becomes of its priority: a priority the system refuses (an unprivileged
+    // process may not raise its priority) is reported and the start still succeeds.
+    ApplyPriority();
+    return EKV_STATUS_SUCCESS;
+}
+
+void* EKVThreadImpl::ThreadProcStatic(void* argument)
+{
+    static_cast<EKVThreadImpl*>(argument)->ThreadProc();
+    return nullptr;
+}
+
+void EKVThreadImpl::ThreadProc()
+{
+    pthread_mutex_lock(&mExitMutex);
+    mTid = static_cast<pid_t>(syscall(SYS_gettid));
+    mStarted = true;
+    pthread_cond_broadcast(&mExitCondition);
+    pthread_mutex_unlock(&mExitMutex);
+
+    try
+    {
+        if (mFunction)
+        {
+            mFunction(mpOwner, mpContext);
+        }
+        else
+        {
+            mpOwner->ThreadRun();
+        }
+    }
+    catch (...)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::ThreadProcStatic exception in thread function", static_cast<void*>(mpOwner));
+    }
+
+    mExited = true;
+    int error = pthread_mutex_lock(&mExitMutex);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::ThreadProcStatic error %d locking exit mutex", static_cast<void*>(mpOwner),
+                   error);
+        return;
+    }
+    error = pthread_cond_broadcast(&mExitCondition);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::ThreadProcStatic error %d signaling cond variable",
+                   static_cast<void*>(mpOwner), error);
+        pthread_mutex_unlock(&mExitMutex);
+        return;
+    }
+    error = pthread_mutex_unlock(&mExitMutex);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::ThreadProcStatic error %d unlocking exit mutex",
+                   static_cast<void*>(mpOwner), error);
+    }
+}
+
+EKVStatus EKVThreadImpl::Stop(uint32_t milliseconds)
+{
+    EKVAutoLock hold(&mLock);
+    if (!mHasThread)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+
+    EKVStatus result = EKV_STATUS_SUCCESS;
+    int error = pthread_mutex_lock(&mExitMutex);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThreadImpl::Stop(%p) error %d locking exit mutex", static_cast<void*>(mpOwner), error);
+        return EKV_STATUS_FAILED;
+    }
+
+    const timespec deadline = EKVTime::DeadlineAfterMilliseconds(milliseconds);
+    mTerminate = true;
+    bool timedOut = false;
+    while (!mExited)
+    {
+        error = pthread_cond_timedwait(&mExitCondition, &mExitMutex, &deadline);
+        if (error == 0 || error == EINTR)
+        {
+            continue;
+        }
+        EKV_REPORT(0, 3, "EKVThread(%p)::Stop pthread_cond_timedwait returned error %d", static_cast<void*>(mpOwner),
+                   error);
+        timedOut = error == ETIMEDOUT;
+        result = EKV_STATUS_FAILED;
+        break;
+    }
+
+    error = pthread_mutex_unlock(&mExitMutex);
+    if (error != 0)
+    {
+        if (timedOut)
+        {
+            EKV_REPORT(0, 3, "EKVThread(%p)::Stop error %d unlocking timeout mutex", static_cast<void*>(mpOwner),
+                       error);
+        }
+        else
+        {
+            EKV_REPORT(0, 3, "EKVThread(%p)::Stop error %d unlocking exit mutex", static_cast<void*>(mpOwner), error);
+        }
+        result = EKV_STATUS_FAILED;
+    }
+
+    error = pthread_join(mThread, nullptr);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::Stop error %d from pthread_join", static_cast<void*>(mpOwner), error);
+        result = EKV_STATUS_FAILED;
+    }
+    mHasThread = false;
+    mThread = pthread_t{};
+    return result;
+}
+
+EKVStatus EKVThreadImpl::Kill()
+{
+    EKVAutoLock hold(&mLock);
+    if (!Active())
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    const int error = pthread_cancel(mThread);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::Kill error %d from pthread_cancel", static_cast<void*>(mpOwner), error);
+        return EKV_STATUS_FAILED;
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+bool EKVThreadImpl::Active()
+{
+    // A thread that has announced its end is not running, though it is not yet joined.
+    return mHasThread && !mExited && pthread_kill(mThread, 0) == 0;
+}
+
+bool EKVThreadImpl::IsCurrentThread()
+{
+    return mHasThread && pthread_equal(mThread, pthread_self());
+}
+
+EKVStatus EKVThreadImpl::SetPriority(EKVThreadPriority priority)
+{
+    EKVAutoLock hold(&mLock);
+    if (priority < 1 || priority > 5)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::SetPriority: bad thread priority %d", static_cast<void*>(mpOwner), priority);
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    mPriority = priority;
+    if (!Active())
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    return ApplyPriority();
+}
+
+EKVStatus EKVThreadImpl::ApplyPriority()
+{
+    int policy = 0;
+    sched_param parameters{};
+    int error = pthread_getschedparam(mThread, &policy, &parameters);
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::SetPriority: error %d getting sched param", static_cast<void*>(mpOwner),
+                   error);
+        return EKV_STATUS_FAILED;
+    }
+    const int value = PriorityValue(mPriority);
+    if (policy == SCHED_FIFO || policy == SCHED_RR)
+    {
+        parameters.sched_priority = value;
+        error = pthread_setschedparam(mThread, policy, &parameters);
+    }
+    else
+    {
+        // Under the time-sharing policies the only per-thread knob is the thread's nice value.
+        error = setpriority(PRIO_PROCESS, static_cast<id_t>(mTid), value) == 0 ? 0 : errno;
+    }
+    if (error != 0)
+    {
+        EKV_REPORT(0, 3, "EKVThread(%p)::SetPriority: error %d setting sched param", static_cast<void*>(mpOwner),
+                   error);
+        return EKV_STATUS_FAILED;
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus EKVThreadImpl::GetPriority(EKVThreadPriority* priority)
+{
+    if (!priority)
+    {
+        return EKV_STATUS_NOT_OPEN;
+    }
+    *priority = mPriority;
+    return EKV_STATUS_SUCCESS;
+}
+
+bool EKVThreadImpl::Terminate() const
+{
+    return mTerminate;
+}
+
+EKVStatus EKVThreadImpl::Attach(EKVThreadFunction function, void* context)
+{
+    mFunction = function;
+    mpContext = context;
+    return EKV_STATUS_SUCCESS;
+}

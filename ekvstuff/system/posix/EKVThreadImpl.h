@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ekvstuff/system/EKVLock.h"
+#include "ekvstuff/system/EKVThread.h"
+
+#include <atomic>
+#include <pthread.h>
+#include <sys/types.h>
+
+// The thread over POSIX threads. The thread announces its end through the exit condition, so Stop
+// can bound its wait and still join.
+class EKVThreadImpl
+{
+public:
+    explicit EKVThreadImpl(EKVThread* owner);
+    virtual ~EKVThreadImpl();
+
+    EKVStatus Start();
+    EKVStatus Stop(uint32_t milliseconds);
+    EKVStatus Kill();
+    bool Active();
+    bool IsCurrentThread();
+    EKVStatus SetPriority(EKVThreadPriority priority);
+    EKVStatus GetPriority(EKVThreadPriority* priority);
+    bool Terminate() const;
+    EKVStatus Attach(EKVThreadFunction function, void* context);
+
+    // The scheduling priority value that a priority of 1 to 5 stands for.
+    static int PriorityValue(EKVThreadPriority priority);
+
+private:
+    static void* ThreadProcStatic(void* argument);
+    void ThreadProc();
+    EKVStatus ApplyPriority();
+
+    EKVThread* mpOwner;
+    pthread_t mThread;
+    bool mHasThread;
+    EKVThreadPriority mPriority;
+    EKVThreadFunction mFunction;
+    void* mpContext;
+    EKVLock mLock;
+    std::atomic<bool> mTerminate;
+    std::atomic<bool> mExited;
+    pthread_mutex_t mExitMutex;
+    pthread_cond_t mExitCondition;
+    // The kernel's id of the running thread, published by the thread before it runs its function.
+    pid_t mTid;
+    bool mStarted;
+};

@@ -1,0 +1,162 @@
+#include "ekvstuff/system/EKVAutoLock.h"
+#include "ekvstuff/system/EKVLock.h"
+#include "ekvstuff/system/EKVTime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Holds a lock on another thread until released.
+class Holder
+{
+public:
+    explicit Holder(EKVLock& lock) : mThread([this, &lock] {
+        mLocked = lock.Lock(EKVLock::kInfinite);
+        mReady = true;
+        while (!mRelease)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        lock.Unlock();
+    })
+    {
+        while (!mReady)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~Holder()
+    {
+        mRelease = true;
+        mThread.join();
+    }
+    EKVStatus Locked() const { return mLocked; }
+
+private:
+    std::atomic<bool> mReady{false};
+    std::atomic<bool> mRelease{false};
+    std::atomic<EKVStatus> mLocked{0};
+    std::thread mThread;
+};
+} // namespace
+
+TEST(EKVLock, TimedLockOnLockHeldElsewhereTimesOut)
+{
+    EKVLock lock("held");
+    Holder holder(lock);
+    ASSERT_EQ(holder.Locked(), EKV_STATUS_SUCCESS);
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT);
+    EXPECT_LT(MillisecondsSince(start), 50);
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(lock.Lock(100), EKV_STATUS_TIMEOUT);
+    const int64_t waited = MillisecondsSince(start);
+    EXPECT_GE(waited, 99);
+    EXPECT_LT(waited, 1000);
+}
+
+TEST(EKVLock, OwnerLocksRecursivelyAndNeedsAsManyUnlocks)
+{
+    EKVLock lock(nullptr);
+    ASSERT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(lock.Lock(EKVLock::kInfinite), EKV_STATUS_SUCCESS);
+
+    auto triedElsewhere = [&lock] {
+        EKVStatus result = 0;
+        std::thread other([&] {
+            result = lock.Lock(0);
+            if (result == EKV_STATUS_SUCCESS)
+            {
+                lock.Unlock();
+            }
+        });
+        other.join();
+        return result;
+    };
+
+    EXPECT_EQ(lock.Unlock(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(lock.Unlock(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(triedElsewhere(), EKV_STATUS_TIMEOUT) << "one level is still held";
+    EXPECT_EQ(lock.Unlock(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(triedElsewhere(), EKV_STATUS_SUCCESS) << "the last Unlock releases the mutex";
+    EXPECT_EQ(lock.Unlock(), EKV_STATUS_FAILED) << "nothing left to release";
+}
+
+TEST(EKVLock, UnlockByNonOwnerIsRefusedAndLockStaysHeld)
+{
+    EKVLock lock("x");
+    Holder holder(lock);
+    EXPECT_EQ(lock.Unlock(), EKV_STATUS_FAILED);
+    EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT);
+}
+
+TEST(EKVLock, WaiterGetsLockWhenReleasedWithinItsTime)
+{
+    EKVLock lock;
+    ASSERT_EQ(lock.Lock(), EKV_STATUS_SUCCESS);
+    std::atomic<EKVStatus> result{0};
+    std::thread waiter([&] {
+        result = lock.Lock(5000);
+        if (result == EKV_STATUS_SUCCESS)
+        {
+            lock.Unlock();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    lock.Unlock();
+    waiter.join();
+    EXPECT_EQ(result, EKV_STATUS_SUCCESS);
+}
+
+TEST(EKVLock, ExcludesUnderContention)
+{
+    EKVLock lock;
+    int64_t counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i)
+            {
+                EKVAutoLock hold(&lock);
+                EKVAutoLock again(&lock);
+                ++counter;
+            }
+        });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(counter, 80000);
+}
+
+TEST(EKVAutoLock, NullLockDoesNothingAndHolderReleasesAtScopeEnd)
+{
+    {
+        EKVAutoLock nothing(nullptr);
+    }
+    EKVLock lock;
+    {
+        EKVAutoLock hold(&lock);
+        std::thread other([&] { EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT); });
+        other.join();
+    }
+    std::thread other([&] {
+        EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
+        lock.Unlock();
+    });
+    other.join();
+}

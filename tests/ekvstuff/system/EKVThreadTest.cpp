@@ -1,0 +1,252 @@
+#include "ekvstuff/system/EKVProcess.h"
+#include "ekvstuff/system/EKVThread.h"
+#include "ekvstuff/system/EKVTime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct RunState
+{
+    std::atomic<int> runs{0};
+    std::atomic<bool> sawTerminate{false};
+    std::atomic<int> lingerMs{0};
+    std::atomic<pid_t> tid{0};
+};
+
+EKVStatus PollUntilTerminate(EKVThread* thread, void* context)
+{
+    auto* state = static_cast<RunState*>(context);
+    ++state->runs;
+    state->tid = static_cast<pid_t>(syscall(SYS_gettid));
+    while (!thread->Terminate())
+    {
+        EKVTime::Sleep(1);
+    }
+    state->sawTerminate = true;
+    EKVTime::Sleep(state->lingerMs);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus Throws(EKVThread*, void*)
+{
+    throw std::runtime_error("thread body failed");
+}
+
+class CountingThread : public EKVThread
+{
+public:
+    std::atomic<int> loops{0};
+    std::atomic<bool> flushed{false};
+    EKVStatus initResult = EKV_STATUS_SUCCESS;
+
+    EKVStatus ThreadInit() override { return initResult; }
+    bool ThreadLoop() override
+    {
+        ++loops;
+        EKVTime::Sleep(1);
+        return loops < 5;
+    }
+    EKVStatus ThreadFlush() override
+    {
+        flushed = true;
+        return EKV_STATUS_SUCCESS;
+    }
+};
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+TEST(EKVThread, StopOfNeverStartedThreadReturnsAtOnce)
+{
+    EKVThread thread;
+    EXPECT_EQ(thread.Stop(1000), EKV_STATUS_SUCCESS);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_FALSE(thread.IsCurrentThread());
+    EXPECT_FALSE(thread.Terminate());
+}
+
+TEST(EKVThread, AttachedFunctionRunsUntilStopAndCanRunAgain)
+{
+    RunState state;
+    EKVThread thread;
+    thread.Attach(PollUntilTerminate, &state);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(thread.Active());
+    EXPECT_EQ(thread.Start(), EKV_STATUS_SUCCESS) << "a running thread is not started twice";
+    EXPECT_EQ(thread.Stop(1000), EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(state.sawTerminate);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_EQ(state.runs, 1);
+
+    state.sawTerminate = false;
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(state.runs, 2);
+}
+
+TEST(EKVThread, StopThatOutlastsItsTimeReportsFailureButStillJoins)
+{
+    RunState state;
+    state.lingerMs = 300;
+    EKVThread thread;
+    thread.Attach(PollUntilTerminate, &state);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(thread.Stop(50), EKV_STATUS_FAILED);
+    EXPECT_GE(MillisecondsSince(start), 290) << "Stop returns only after the function ended";
+    EXPECT_FALSE(thread.Active());
+    EXPECT_EQ(thread.Stop(50), EKV_STATUS_SUCCESS) << "nothing left to stop";
+}
+
+TEST(EKVThread, ThrowingFunctionIsCaughtAndStopSucceeds)
+{
+    EKVThread thread;
+    thread.Attach(Throws, nullptr);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(2000), EKV_STATUS_SUCCESS);
+}
+
+TEST(EKVThread, DefaultRunLoopsUntilLoopSaysStopThenFlushes)
+{
+    CountingThread thread;
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    for (int i = 0; i < 2000 && !thread.flushed; ++i)
+    {
+        EKVTime::Sleep(1);
+    }
+    EXPECT_EQ(thread.Stop(1000), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.loops, 5);
+    EXPECT_TRUE(thread.flushed);
+
+    CountingThread refusing;
+    refusing.initResult = 0;
+    ASSERT_EQ(refusing.Start(), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(refusing.Stop(1000), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(refusing.loops, 0);
+    EXPECT_FALSE(refusing.flushed);
+}
+
+TEST(EKVThread, PriorityRangeAndNullOutput)
+{
+    EKVThread thread;
+    EKVThreadPriority priority = 0;
+    EXPECT_EQ(thread.GetPriority(&priority), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(priority, 2);
+    for (EKVThreadPriority bad : {0, 6, -1})
+    {
+        EXPECT_EQ(thread.SetPriority(bad), EKV_STATUS_OUT_OF_RANGE) << bad;
+    }
+    thread.GetPriority(&priority);
+    EXPECT_EQ(priority, 2) << "a refused priority keeps the old one";
+    EXPECT_EQ(thread.GetPriority(nullptr), EKV_STATUS_NOT_OPEN);
+    EXPECT_EQ(thread.SetThreadName("worker"), EKV_STATUS_FAILED);
+}
+
+TEST(EKVThread, PrioritySetBeforeStartIsAppliedByStart)
+{
+    RunState state;
+    EKVThread thread;
+    thread.Attach(PollUntilTerminate, &state);
+    ASSERT_EQ(thread.SetPriority(4), EKV_STATUS_SUCCESS);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    while (state.tid == 0)
+    {
+        EKVTime::Sleep(1);
+    }
+    // Lowering a priority needs no privilege, so the value is applied everywhere.
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(state.tid.load())), 19);
+    EXPECT_EQ(errno, 0);
+    EXPECT_EQ(thread.Stop(1000), EKV_STATUS_SUCCESS);
+}
+
+TEST(EKVThread, RefusedPriorityDoesNotFailStartOfRunningThread)
+{
+    // Priority 1 asks for a higher priority than normal, which an unprivileged process is refused;
+    // the thread must run either way.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (geteuid() == 0)
+        {
+            // Drop the privilege to raise priorities, as an ordinary user has none.
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+            {
+                _exit(3);
+            }
+        }
+        RunState state;
+        EKVThread thread;
+        thread.Attach(PollUntilTerminate, &state);
+        if (thread.SetPriority(1) != EKV_STATUS_SUCCESS)
+        {
+            _exit(4);
+        }
+        if (thread.Start() != EKV_STATUS_SUCCESS || !thread.Active())
+        {
+            _exit(5);
+        }
+        _exit(thread.Stop(1000) == EKV_STATUS_SUCCESS && state.runs == 1 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(EKVThread, IsCurrentThreadInsideTheThread)
+{
+    struct Context
+    {
+        EKVThread* thread;
+        std::atomic<int> answer{-1};
+    } context;
+    EKVThread thread;
+    context.thread = &thread;
+    thread.Attach(
+        [](EKVThread* self, void* raw) -> EKVStatus {
+            auto* c = static_cast<Context*>(raw);
+            c->answer = self->IsCurrentThread() ? 1 : 0;
+            while (!self->Terminate())
+            {
+                EKVTime::Sleep(1);
+            }
+            return EKV_STATUS_SUCCESS;
+        },
+        &context);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    EXPECT_FALSE(thread.IsCurrentThread());
+    thread.Stop(1000);
+    EXPECT_EQ(context.answer, 1);
+}
+
+TEST(EKVProcess, PidAndExistence)
+{
+    EKVProcess process;
+    EXPECT_EQ(process.GetPid(), static_cast<uint64_t>(getpid()));
+    EXPECT_TRUE(process.IsValid(process.GetPid()));
+    EXPECT_FALSE(process.IsValid(0)) << "0 names the process group, not a process";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(process.IsValid(static_cast<uint64_t>(child)));
+    EXPECT_FALSE(process.Activate(process.GetPid()));
+    EXPECT_FALSE(process.Activate("skirvandel"));
+}
