@@ -1,0 +1,85 @@
+#include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
+
+// Zefra Rack (device type 8).
+constinit const VLK4FeatureEntry cVLK4ZefraRackFeatureTable[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(VirtualRegisterBase, 134217728),
+
+    VLK4_INTEGER(VideoInterruptWidget, 0),
+    VLK4_INTEGER(VideoInterruptWidgetSize, 64),
+    VLK4_INTEGER(SyncGeneratorWidget, 64),
+    VLK4_INTEGER(SyncGeneratorWidgetSize, 64),
+    VLK4_INTEGER(UFCWidget, 128),
+    VLK4_INTEGER(UFCWidgetSize, 64),
+    VLK4_INTEGER(SDIInputWidget, 192, 256),
+    VLK4_INTEGER(SDIInputWidgetSize, 64),
+    VLK4_INTEGER(SDIOutputWidget, 192, 256),
+    VLK4_INTEGER(SDIOutputWidgetSize, 64),
+    VLK4_INTEGER(HDMIInWidget, 320),
+    VLK4_INTEGER(HDMIInWidgetSize, 64),
+    VLK4_INTEGER(HDMIOutWidget, 384),
+    VLK4_INTEGER(HDMIOutWidgetSize, 64),
+    VLK4_INTEGER(AnalogComponentInWidget, 448),
+    VLK4_INTEGER(AnalogComponentInWidgetSize, 64),
+    VLK4_INTEGER(AnalogComponentOutWidget, 512),
+    VLK4_INTEGER(AnalogComponentOutWidgetSize, 64),
+    VLK4_INTEGER(LTCIOWidget, 576),
+    VLK4_INTEGER(LTCIOWidgetSize, 64),
+    VLK4_INTEGER(TestSignalWidget, 640),
+    VLK4_INTEGER(TestSignalWidgetSize, 64),
+    VLK4_INTEGER(TimeCodeBurnWidget, 704),
+    VLK4_INTEGER(TimeCodeWidgetSize, 64),
+    VLK4_INTEGER(HardwareRegistersWidget, 1024),
+    VLK4_INTEGER(HardwareRegistersWidgetSize, 64),
+    VLK4_INTEGER(ZefraRackBootWidget, 0),
+    VLK4_INTEGER(ZefraRackBootWidgetSize, 64),
+
+    // Blocks of the board that the device class does not build.
+    VLK4_INTEGER(LTCControlWidget, 4080),
+    VLK4_INTEGER(LTCControlWidgetSize, 64),
+    VLK4_INTEGER(AudioBufferWidget, 832),
+    VLK4_INTEGER(AudioBufferWidgetSize, 64),
+    VLK4_INTEGER(ReferenceInputWidget, 896),
+    VLK4_INTEGER(ReferenceInputWidgetSize, 64),
+    VLK4_INTEGER(ZefraRackControlWidget, 960, 1280),
+    VLK4_INTEGER(ZefraRackControlWidgetSize, 64),
+    VLK4_INTEGER(ProResDecoderWidget, 1088),
+    VLK4_INTEGER(ProResDecoderWidgetSize, 32),
+    VLK4_INTEGER(ProResEncoderWidget, 1120),
+    VLK4_INTEGER(ProResEncoderWidgetSize, 32),
+
+    VLK4_ROWS_LOCAL_BUS,
+
+    VLK4_INTEGER(SyncGeneratorVirtual, 512),
+    VLK4_INTEGER(AudioBufferVirtual, 1088),
+    VLK4_INTEGER(ProResDecoderVirtual, 1152),
+    VLK4_INTEGER(ProResEncoderVirtual, 1216),
+    VLK4_INTEGER(SDIOutputVirtual, 1280, 1344),
+
+    // The shared audio buffer defaults are met first and hold against the rows after them.
+    VLK4_INCLUDE(AudioBufferTable, VLK4_FeatureTable_AudioBufferDefault),
+    VLK4_INTEGER(AudioBufferWidget_NumPlayStreams, 2),
+    VLK4_INTEGER(AudioBufferWidget_SampleFormat_4Sample_24Bit, 0),
+    VLK4_INTEGER(AudioBufferWidget_SampleFormat_1Sample_32Bit, 2),
+
+    VLK4_ROWS_REGISTER_SYNC,
+    VLK4_ROWS_SYNC_SOURCES_SDI4,
+
+    VLK4_INTEGER(DeviceTimeFrequency, 48000),
+    VLK4_INTEGER(DeviceTimeRegisterLow, 217),
+    VLK4_INTEGER(DeviceTimeRegisterHigh, 218),
+
+    // Interrupt bits of the device's interrupt status word. ButtonChange stands twice; the first holds.
+    VLK4_INTEGER(InterruptSource_ButtonChange, 16777216),
+    VLK4_INTEGER(InterruptSource_ButtonChange, 536870912),
+    VLK4_INTEGER(InterruptSource_DisplayFifoNotFull, 0x2000000),
+    VLK4_INTEGER(InterruptSource_DriveChange, 0x4000000),
+    VLK4_INTEGER(InterruptSource_PowerChange, 0x40000000),
+    VLK4_INTEGER(InterruptSource_SDIInput, 0x1000, 0x2000),
+    VLK4_INTEGER(InterruptSource_SDIInputFrame, 0x10000, 0x20000),
+    VLK4_INTEGER(InterruptSource_Temp1High, 0x8000000),
+    VLK4_INTEGER(InterruptSource_Temp2High, 0x10000000),
+    VLK4_INTEGER(InterruptSource_VideoOutput, 0x100),
+    VLK4_INTEGER(InterruptSource_VideoOutputFrame, 0x400),
+    VLK4_TABLE_END,
+};
