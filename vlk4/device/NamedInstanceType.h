@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The key under which a found device is listed. A local device has address "127.0.0.1" and host
+// "localhost".
+struct NamedInstanceType
+{
+    std::string name;
+    uint16_t instance = 0;
+    std::string address;
+    std::string host;
+};
+
+// Order of the local devices: by name, byte by byte, then by instance.
+struct lt_local_device
+{
+    bool operator()(const NamedInstanceType& left, const NamedInstanceType& right) const
+    {
+        int names = left.name.compare(right.name);
+        if (names != 0)
+        {
+            return names < 0;
+        }
+        return left.instance < right.instance;
+    }
+};
