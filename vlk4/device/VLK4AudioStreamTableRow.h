@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vlk4/device/VLK4AudioStreamEntry.h"
+
+#include <cstdint>
+
+// One row of the audio stream table registry. The lowest version of a device name is its base table;
+// a later row of the same name is an overlay, whose first count entries each replace the base slot
+// named by their own stream.
+struct VLK4AudioStreamTableRow
+{
+    VLK4AudioStreamEntry* table;
+    uint32_t version;
+    uint32_t count; // base table: the slots in use; overlay: the leading entries applied
+    const char* deviceName;
+};
