@@ -1,0 +1,90 @@
+#include "platform/iokit/kernel/KernelThread.h"
+
+#include "platform/iokit/IORegistry.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+struct _IOKernelThread
+{
+    std::atomic<int> references{2}; // the creator's and the running thread's
+    std::mutex state;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread::id id;
+};
+
+namespace
+{
+void Release(thread_t thread)
+{
+    if (thread->references.fetch_sub(1) == 1)
+    {
+        delete thread;
+    }
+}
+} // namespace
+
+kern_return_t kernel_thread_start(thread_continue_t continuation, void* parameter, thread_t* newThread)
+{
+    if (continuation == nullptr || newThread == nullptr)
+    {
+        return KERN_INVALID_ARGUMENT;
+    }
+    auto* thread = new (std::nothrow) _IOKernelThread;
+    if (thread == nullptr)
+    {
+        return KERN_RESOURCE_SHORTAGE;
+    }
+    try
+    {
+        std::thread body(
+            [thread, continuation, parameter]
+            {
+                continuation(parameter, THREAD_AWAKENED);
+                {
+                    std::lock_guard<std::mutex> guard(thread->state);
+                    thread->done = true;
+                }
+                thread->finished.notify_all();
+                Release(thread);
+            });
+        thread->id = body.get_id();
+        body.detach();
+    }
+    catch (const std::system_error&)
+    {
+        delete thread;
+        return KERN_RESOURCE_SHORTAGE;
+    }
+    *newThread = thread;
+    return KERN_SUCCESS;
+}
+
+void thread_deallocate(thread_t thread)
+{
+    if (thread != nullptr)
+    {
+        Release(thread);
+    }
+}
+
+kern_return_t thread_terminate(thread_t thread)
+{
+    if (thread == nullptr || thread->id == std::this_thread::get_id())
+    {
+        return KERN_INVALID_ARGUMENT;
+    }
+    std::unique_lock<std::mutex> guard(thread->state);
+    thread->finished.wait(guard, [thread] { return thread->done; });
+    return KERN_SUCCESS;
+}
+
+task_t current_task()
+{
+    return IORegistry::ProcessTask();
+}
