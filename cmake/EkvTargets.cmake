@@ -29,10 +29,11 @@ function(ekv_library name)
   ekv_target_settings(${name})
 endfunction()
 
-# ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL]):
-# one GoogleTest binary of the test sources under dir whose file names match.
+# ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL] [LOCK <resource>]):
+# one GoogleTest binary of the test sources under dir whose file names match. LOCK names a resource
+# (a fixed port, say) that no two tests holding the same lock use at once.
 function(ekv_test name)
-  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE;LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(T_ONLY)
     list(FILTER sources INCLUDE REGEX "${T_ONLY}")
@@ -49,6 +50,9 @@ function(ekv_test name)
   set(props "")
   if(T_SERIAL)
     set(props RUN_SERIAL TRUE)
+  endif()
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK ${T_LOCK})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
 endfunction()

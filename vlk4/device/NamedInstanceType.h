@@ -26,3 +26,28 @@ struct lt_local_device
         return left.instance < right.instance;
     }
 };
+
+// Order of the networked devices: by address text, then name, then instance.
+struct lt_network_device
+{
+    bool operator()(const NamedInstanceType& left, const NamedInstanceType& right) const
+    {
+        int addresses = left.address.compare(right.address);
+        if (addresses != 0)
+        {
+            return addresses < 0;
+        }
+        int names = left.name.compare(right.name);
+        if (names != 0)
+        {
+            return names < 0;
+        }
+        return left.instance < right.instance;
+    }
+};
+
+// Sorting of device lists: by name alone.
+inline bool namedInstanceLT(const NamedInstanceType& left, const NamedInstanceType& right)
+{
+    return left.name < right.name;
+}

@@ -4,6 +4,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/device/VLK4BaseIO.h"
 #include "vlk4/device/VLK4LocalMessage.h"
+#include "vlk4/device/network/VLK4NetworkMessage.h"
 
 #include <bit>
 #include <cstring>
@@ -59,13 +60,12 @@ EKVStatus VLK4RegisterCache::Initialize(VLK4BaseIO* baseIO)
     {
         if (baseIO->IsNetwork())
         {
-            // Networked devices need the network form of the messages, which this library does not
-            // carry yet.
-            EKVDebug::Report(cDebugGroup, cSeverityError, __FILE__, __LINE__,
-                             "VLK4RegisterCache::%s: no message object for a networked device", "Initialize");
-            return EKV_STATUS_UNSUPPORTED;
+            mpMessage = new VLK4NetworkMessage;
         }
-        mpMessage = new VLK4LocalMessage;
+        else
+        {
+            mpMessage = new VLK4LocalMessage;
+        }
         const EKVStatus status = mpMessage->Initialize(baseIO);
         if (status < 1)
         {
