@@ -14,6 +14,22 @@ char sProcessTaskTag;
 char sForeignTaskTag;
 
 std::mutex sCurrentLock;
+std::atomic<IORegistry::StartupHook> sStartupHook{nullptr};
+
+thread_local task_t tCallingTask = nullptr;
+
+// Marks the calling thread as working for the task while the kernel side handles one of its calls.
+class CallingTaskScope
+{
+public:
+    explicit CallingTaskScope(task_t task) : mPrevious(tCallingTask) { tCallingTask = task; }
+    ~CallingTaskScope() { tCallingTask = mPrevious; }
+    CallingTaskScope(const CallingTaskScope&) = delete;
+    CallingTaskScope& operator=(const CallingTaskScope&) = delete;
+
+private:
+    task_t mPrevious;
+};
 
 // Never destroyed: user-side calls made by other objects' destructors at exit must still find it.
 std::shared_ptr<IORegistry>& ProcessRegistry()
@@ -43,6 +59,11 @@ std::shared_ptr<IORegistry> IORegistry::Current()
         if (!process)
         {
             process = std::make_shared<IORegistry>();
+            // Under the lock: no other thread sees the registry before its devices are there.
+            if (StartupHook hook = sStartupHook.load())
+            {
+                hook(process);
+            }
         }
         current = process;
     }
@@ -54,6 +75,16 @@ void IORegistry::SetCurrent(std::shared_ptr<IORegistry> registry)
     std::lock_guard<std::mutex> lock(sCurrentLock);
     // The process registry is made on demand by Current().
     CurrentRegistry() = std::move(registry);
+}
+
+void IORegistry::SetStartupHook(StartupHook hook)
+{
+    sStartupHook.store(hook);
+}
+
+task_t IORegistry::CallingTask()
+{
+    return tCallingTask;
 }
 
 task_t IORegistry::ProcessTask()
@@ -146,6 +177,7 @@ void IORegistry::TaskDied(task_t task)
     }
     for (const auto& connection : died)
     {
+        CallingTaskScope scope(connection->task);
         connection->client->ClientDied();
     }
 }
@@ -282,6 +314,7 @@ kern_return_t IORegistry::Release(io_object_t object)
     }
     if (died)
     {
+        CallingTaskScope scope(died->task);
         died->client->ClientDied();
     }
     return KERN_SUCCESS;
@@ -319,7 +352,11 @@ kern_return_t IORegistry::ServiceOpen(io_service_t service, task_port_t owningTa
 
     // The service may take its time (or call back into the registry) while it makes the client.
     std::shared_ptr<IOUserClientEndpoint> client;
-    IOReturn result = entry->endpoint->NewUserClient(ProcessTask(), type, client);
+    IOReturn result;
+    {
+        CallingTaskScope scope(ProcessTask());
+        result = entry->endpoint->NewUserClient(ProcessTask(), type, client);
+    }
     if (result != kIOReturnSuccess)
     {
         return result;
@@ -362,6 +399,7 @@ kern_return_t IORegistry::ServiceClose(io_connect_t connect)
         connection->closed = true;
         DropReference(name);
     }
+    CallingTaskScope scope(connection->task);
     return connection->client->ClientClose();
 }
 
@@ -394,6 +432,7 @@ kern_return_t IORegistry::CallScalarMethod(io_connect_t connect, uint32_t select
         task = connection->task;
     }
     uint32_t noOutputs = 0;
+    CallingTaskScope scope(task);
     return connection->client->ExternalMethod(task, selector, input, inputCount, output,
                                               outputCount != nullptr ? outputCount : &noOutputs);
 }

@@ -35,6 +35,13 @@ public:
     IORegistry(const IORegistry&) = delete;
     IORegistry& operator=(const IORegistry&) = delete;
 
+    // What runs once when the process's own registry comes to life, before it answers its first call:
+    // the platform's start-up, which brings up the machine's devices and loads their drivers. Set by
+    // whatever stands for the operating system in the program (a loader linked into it); without one
+    // the registry starts empty.
+    typedef void (*StartupHook)(const std::shared_ptr<IORegistry>& registry);
+    static void SetStartupHook(StartupHook hook);
+
     // The registry that the user-side calls use.
     static std::shared_ptr<IORegistry> Current();
     // Makes the registry current; null makes the process's own registry current again.
@@ -50,6 +57,9 @@ public:
     // told so and its name disappears.
     static task_t ProcessTask();
     static task_t ForeignTask();
+    // The task on whose behalf the calling thread is in the kernel: the task of the connection whose
+    // call (or close, or death) the registry is handing to the kernel side; null outside such a call.
+    static task_t CallingTask();
     IOReturn SetConnectionTask(io_connect_t connect, task_t task);
     void TaskDied(task_t task);
 

@@ -1,12 +1,424 @@
 #include "ekvdriver/vlk4/driver/VLK4PemtoDevice.h"
 
+#include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
+#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+#include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
+#include "ekvdriver/vlk4/driver/VLK4OS.h"
+#include "ekvdriver/vlk4/driver/VLK4Register.h"
+#include "vlk4/device/VLK4DeviceType.h"
+#include "vlk4/device/VLK4FeatureTable.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+constexpr uint32_t kVirtualRegisters = 0x10000;
+// Presence test of the windows: a board that left the bus reads all ones.
+constexpr uint32_t kPresenceTestFlags =
+    VLK4_RegisterTest_FailEquals | VLK4_RegisterTest_BeforeRead | VLK4_RegisterTest_BeforeWrite;
+constexpr uint32_t kEnableBits = 0xE12;
+constexpr uint32_t kEnableDma = 0x1;
+constexpr uint32_t kDmaCommonEnable = 0x11;
+constexpr uint32_t kDmaCommonAcknowledge = 0x20;
+constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
+constexpr uint32_t kDmaCommonPending = 0x4;
+// The virtual block and the persistent block, one allocation.
+constexpr uint32_t kVirtualBlocks = 2;
+
+struct VLK4PemtoModule
+{
+    VLK4Root* root;
+    VLK4Dispatch* dispatch;
+    VLK4Register* registerObject;
+    VLK4DeviceFeatures* features;
+    _VLK4DispatchHandler previousRootState;
+    _VLK4DispatchHandler previousHardwareState;
+    _VLK4DispatchHandler previousRegisterMap;
+    _VLK4DispatchHandler previousInterrupt;
+    uint32_t deviceType;
+    uint32_t window0Map;
+    uint32_t window1Map;
+    uint8_t window0Added;
+    uint8_t window1Added;
+    uint8_t virtualAdded;
+    uint32_t interruptEnable;
+    uint32_t interruptStatus;
+    uint32_t dmaCommon;
+    VLK4DeviceSources sources;
+    VLK4FrameDivider divider;
+    VLK4DeviceTime time;
+    uint32_t virtualBlock[kVirtualBlocks][kVirtualRegisters];
+};
+
+int64_t Feature(VLK4PemtoModule* module, uint32_t feature, uint32_t index = 0)
+{
+    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
+}
+
+void LoadTable(VLK4PemtoModule* module, int32_t revision)
+{
+    VLK4DeviceFeaturesClear(module->features);
+    VLK4DeviceFeaturesAddTable(module->features, VLK4_FeatureTable_Pemto, revision);
+}
+
+EKVStatus VLK4PemtoDeviceRootState(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (message->flags & VLK4_StateFlag_After)
+    {
+        if (change->secondState == VLK4_RootState_Running)
+        {
+            LoadTable(module, 0);
+            status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase) &&
+                             VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_PersistRegisterBase)
+                         ? VLK4_STATUS_SUCCESS
+                         : VLK4_STATUS_FAILED;
+        }
+        else if (change->secondState == VLK4_RootState_Closing)
+        {
+            VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
+            VLK4RootRegisterDeviceTime(module->root, nullptr, nullptr);
+            VLK4RootRegisterSystemTime(module->root, nullptr, nullptr);
+            VLK4Free(module);
+            return VLK4_STATUS_SUCCESS;
+        }
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+void ComputeRegisters(VLK4PemtoModule* module)
+{
+    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = Feature(module, VLK4_Feature_PemtoControlWidget);
+    module->interruptEnable = static_cast<uint32_t>(video + control);
+    module->interruptStatus = module->interruptEnable + 1;
+    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
+                                              Feature(module, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceReadSources(module->features, &module->sources);
+    VLK4FrameDividerSetup(module->features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex, &module->divider);
+    module->divider.frame = module->sources.videoOutputFrame;
+    module->divider.frame2 = module->sources.videoOutputFrame2;
+    module->divider.frame4 = module->sources.videoOutputFrame4;
+    module->divider.pulse = module->sources.videoOutputFramePulse;
+}
+
+EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    const bool before = (message->flags & VLK4_StateFlag_Before) != 0;
+    const bool after = (message->flags & VLK4_StateFlag_After) != 0;
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    switch (change->secondState)
+    {
+    case VLK4_HardwareState_Running:
+        if (before)
+        {
+            // The running hardware's feature set.
+            LoadTable(module, 1);
+            if (!module->virtualAdded)
+            {
+                status = VLK4RegisterAddMap(
+                    module->registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
+                    static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                    VLK4_RegisterMap_Memory);
+                if (status > 0)
+                {
+                    status = VLK4RegisterAddMap(
+                        module->registerObject, nullptr, module->virtualBlock[1], kVirtualRegisters,
+                        static_cast<uint32_t>(Feature(module, VLK4_Feature_PersistRegisterBase)),
+                        VLK4_RegisterMap_Memory);
+                }
+                module->virtualAdded = status > 0;
+            }
+            ComputeRegisters(module);
+        }
+        else if (after)
+        {
+            VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
+            VLK4RootRegisterDeviceTime(module->root, VLK4PemtoDeviceGetDeviceTime, module);
+            VLK4RootRegisterSystemTime(module->root, VLK4PemtoDeviceGetSystemTime, module);
+        }
+        break;
+    case VLK4_HardwareState_Stopped:
+        if (after)
+        {
+            // The windows go with the hardware; the next register-map messages map the new ones.
+            if (module->window0Added)
+            {
+                status = VLK4RegisterSetMap(module->registerObject, module->window0Map, nullptr, 0, 0, 0);
+                module->window0Added = 0;
+            }
+            if (module->window1Added)
+            {
+                status = VLK4RegisterSetMap(module->registerObject, module->window1Map, nullptr, 0, 0, 0);
+                module->window1Added = 0;
+            }
+        }
+        break;
+    case VLK4_HardwareState_Configuring:
+        if (after)
+        {
+            // The persistent block keeps its contents.
+            std::memset(module->virtualBlock[0], 0, sizeof(module->virtualBlock[0]));
+        }
+        break;
+    default:
+        break;
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus AddWindow(VLK4PemtoModule* module, const _VLK4RegisterMapMessage* map, uint32_t firstRegister,
+                    uint32_t testRegister, uint32_t* index)
+{
+    EKVStatus status =
+        VLK4RegisterAddMap(module->registerObject, index, reinterpret_cast<void*>(map->address),
+                           static_cast<uint32_t>(map->length / 4), firstRegister, VLK4_RegisterMap_Device);
+    if (status > 0)
+    {
+        status = VLK4RegisterSetTest(module->registerObject, *index, testRegister, kAllBits, 0,
+                                     kPresenceTestFlags);
+    }
+    return status;
+}
+
+EKVStatus VLK4PemtoDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRegisterMap, VLK4_MessageType_RegisterMap);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (map->index == 0 && !module->window0Added)
+    {
+        status = AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
+                           0, &module->window0Map);
+        module->window0Added = status > 0;
+    }
+    else if (map->index == 1 && !module->window1Added)
+    {
+        status =
+            AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase)), 2,
+                      &module->window1Map);
+        module->window1Added = status > 0;
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4PemtoDeviceInterruptEnable(VLK4PemtoModule* module)
+{
+    uint32_t enable = 0;
+    EKVStatus status =
+        VLK4RegisterRead(module->registerObject, module->interruptEnable, &enable, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    status = VLK4RegisterWrite(module->registerObject, module->interruptEnable,
+                               enable | kEnableBits | kEnableDma, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, kDmaCommonEnable, kDmaCommonEnable,
+                             0);
+}
+
+EKVStatus VLK4PemtoDeviceInterruptDisable(VLK4PemtoModule* module)
+{
+    const EKVStatus status =
+        VLK4RegisterWrite(module->registerObject, module->interruptEnable, 0, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, 0, kDmaCommonEnable, 0);
+}
+
+EKVStatus VLK4PemtoDeviceInterruptPrimary(VLK4PemtoModule* module, _VLK4InterruptMessage* message)
+{
+    uint32_t status = 0;
+    EKVStatus result =
+        VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    // The camera's interrupt is its own message: there is no "not mine".
+    if (status == kAllBits)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    result = VLK4RegisterWrite(module->registerObject, module->interruptStatus, status, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    result = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+                               kDmaCommonAcknowledgeShift);
+    if (result <= 0)
+    {
+        return result;
+    }
+    message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
+
+    const VLK4DeviceSources& sources = module->sources;
+    uint64_t mask = 0;
+    if (status & 0x2)
+    {
+        uint64_t divided = 0;
+        result = VLK4FrameDividerStep(module->registerObject, &module->divider, &divided);
+        if (result <= 0)
+        {
+            return result;
+        }
+        mask |= sources.videoOutput | divided;
+        message->result |= VLK4_InterruptResult_Deferred;
+    }
+    mask |= (status & 0x10) ? sources.sensorDone : 0;
+    mask |= (status & 0x100) ? sources.audioWrap : 0;
+    mask |= (status & 0x400) ? sources.p2pComm1 : 0;
+    mask |= (status & 0x800) ? sources.p2pComm2 : 0;
+    uint32_t common = 0;
+    result = VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    if (common & kDmaCommonPending)
+    {
+        mask |= VLK4DeviceDmaSources(&sources, common);
+    }
+    message->sourceMask |= mask;
+    VLK4RootIncrementInterruptTime(module->root, mask);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4PemtoDeviceInterrupt(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    if (!(message->flags & VLK4_InterruptFlag_Device))
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (message->flags & VLK4_InterruptFlag_Enable)
+    {
+        status = VLK4PemtoDeviceInterruptEnable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Disable)
+    {
+        status = VLK4PemtoDeviceInterruptDisable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Primary)
+    {
+        status = VLK4PemtoDeviceInterruptPrimary(module, reinterpret_cast<_VLK4InterruptMessage*>(message));
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+struct VLK4PemtoConnection
+{
+    uint32_t type;
+    VLK4DispatchFunction function;
+    _VLK4DispatchHandler VLK4PemtoModule::*previous;
+};
+
+constexpr VLK4PemtoConnection kConnections[] = {
+    {VLK4_MessageType_RootState, VLK4PemtoDeviceRootState, &VLK4PemtoModule::previousRootState},
+    {VLK4_MessageType_HardwareState, VLK4PemtoDeviceHardwareState, &VLK4PemtoModule::previousHardwareState},
+    {VLK4_MessageType_RegisterMap, VLK4PemtoDeviceRegisterMap, &VLK4PemtoModule::previousRegisterMap},
+    {VLK4_MessageType_Interrupt, VLK4PemtoDeviceInterrupt, &VLK4PemtoModule::previousInterrupt},
+};
+} // namespace
+
 EKVStatus VLK4PemtoDeviceInitialize(VLK4Root* root)
 {
     if (root == nullptr)
     {
         return VLK4_STATUS_MISSING;
     }
-    // The personality is not part of the driver yet: it connects nothing, so no register map is installed for
-    // the device's windows.
+    uint32_t type = 0;
+    VLK4RootGetDeviceInfo(root, &type, nullptr);
+    if (type != VLK4_DeviceType_Pemto)
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    auto* module = static_cast<VLK4PemtoModule*>(VLK4Allocate(sizeof(VLK4PemtoModule)));
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    std::memset(module, 0, sizeof(*module));
+    module->root = root;
+    module->deviceType = type;
+    VLK4RootGetDispatch(root, &module->dispatch);
+    VLK4RootGetRegister(root, &module->registerObject);
+    VLK4RootGetDeviceFeatures(root, &module->features);
+    for (const VLK4PemtoConnection& connection : kConnections)
+    {
+        const _VLK4DispatchHandler handler = {connection.function, module};
+        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
+    }
     return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4PemtoDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
+{
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    return VLK4DeviceTimeRead(&static_cast<VLK4PemtoModule*>(module)->time, time, frequency);
+}
+
+EKVStatus VLK4PemtoDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
+{
+    return VLK4DeviceSystemTime(module, time, frequency);
 }

@@ -1,12 +1,442 @@
 #include "ekvdriver/vlk4/driver/VLK4TrivakUltraDevice.h"
 
+#include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
+#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+#include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
+#include "ekvdriver/vlk4/driver/VLK4OS.h"
+#include "ekvdriver/vlk4/driver/VLK4Register.h"
+#include "vlk4/device/VLK4DeviceType.h"
+#include "vlk4/device/VLK4FeatureTable.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+constexpr uint32_t kVirtualRegisters = 0x10000;
+constexpr uint32_t kEnableBits = 0x17;
+constexpr uint32_t kDmaCommonEnable = 0x11;
+constexpr uint32_t kDmaCommonPending = 0x4;
+constexpr uint32_t kPowerDown = 0x800;
+
+struct VLK4TrivakUltraModule
+{
+    VLK4Root* root;
+    VLK4Dispatch* dispatch;
+    VLK4Register* registerObject;
+    VLK4DeviceFeatures* features;
+    _VLK4DispatchHandler previousRootState;
+    _VLK4DispatchHandler previousHardwareState;
+    _VLK4DispatchHandler previousRegisterMap;
+    _VLK4DispatchHandler previousInterrupt;
+    uint32_t deviceType;
+    uint32_t window0Map;
+    uint32_t window1Map;
+    uint8_t window0Added;
+    uint8_t window1Added;
+    uint8_t virtualAdded;
+    uint32_t interruptEnable;
+    uint32_t interruptStatus;
+    uint32_t dmaCommon;
+    VLK4DeviceSources sources;
+    VLK4FrameDivider videoDivider;
+    VLK4FrameDivider inputDivider;
+    VLK4DeviceTime time;
+    uint32_t virtualBlock[kVirtualRegisters];
+};
+
+int64_t Feature(VLK4TrivakUltraModule* module, uint32_t feature, uint32_t index = 0)
+{
+    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
+}
+
+void LoadTable(VLK4TrivakUltraModule* module, int32_t revision)
+{
+    VLK4DeviceFeaturesClear(module->features);
+    VLK4DeviceFeaturesAddTable(module->features, VLK4_FeatureTable_TrivakUltraMain, revision);
+}
+
+EKVStatus VLK4TrivakUltraDeviceRootState(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (message->flags & VLK4_StateFlag_After)
+    {
+        if (change->secondState == VLK4_RootState_Running)
+        {
+            LoadTable(module, 0);
+            if (!module->virtualAdded)
+            {
+                status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase)
+                             ? VLK4RegisterAddMap(
+                                   module->registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
+                                   static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                                   VLK4_RegisterMap_Memory)
+                             : VLK4_STATUS_FAILED;
+                module->virtualAdded = status > 0;
+            }
+            VLK4DeviceReadSources(module->features, &module->sources);
+        }
+        else if (change->secondState == VLK4_RootState_Closing)
+        {
+            VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
+            VLK4RootRegisterDeviceTime(module->root, nullptr, nullptr);
+            VLK4RootRegisterSystemTime(module->root, nullptr, nullptr);
+            VLK4Free(module);
+            return VLK4_STATUS_SUCCESS;
+        }
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+// The registers and time need every one of these features.
+constexpr uint32_t kRequiredFeatures[] = {
+    VLK4_Feature_VideoRegisterBase,      VLK4_Feature_TrivakUltraControlWidget,
+    VLK4_Feature_NwlRegisterBase,        VLK4_Feature_NwlCommonWidget,
+    VLK4_Feature_DeviceTimeFrequency,    VLK4_Feature_DeviceTimeRegisterLow,
+    VLK4_Feature_DeviceTimeRegisterHigh,
+};
+
+EKVStatus ComputeRegisters(VLK4TrivakUltraModule* module)
+{
+    for (uint32_t feature : kRequiredFeatures)
+    {
+        if (!VLK4DeviceFeaturesQueryExist(module->features, feature))
+        {
+            return VLK4_STATUS_FAILED;
+        }
+    }
+    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = Feature(module, VLK4_Feature_TrivakUltraControlWidget);
+    module->interruptEnable = static_cast<uint32_t>(video + control);
+    module->interruptStatus = module->interruptEnable + 1;
+    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
+                                              Feature(module, VLK4_Feature_NwlRegisterBase));
+    // One divided output frame, and the first SDI input's divided frame.
+    VLK4FrameDividerSetup(module->features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
+                          &module->videoDivider);
+    module->videoDivider.frame = module->sources.videoOutputFrame;
+    module->videoDivider.frame2 = module->sources.videoOutputFrame2;
+    module->videoDivider.frame4 = 0;
+    module->videoDivider.pulse = module->sources.videoOutputFramePulse;
+    VLK4FrameDividerSetup(module->features, VLK4_Feature_SDIInputWidgetInterruptIndex, &module->inputDivider);
+    module->inputDivider.frame = module->sources.sdiInputFrame[0];
+    module->inputDivider.frame2 = 0;
+    module->inputDivider.frame4 = 0;
+    module->inputDivider.pulse = 0;
+    VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
+    VLK4RootRegisterDeviceTime(module->root, VLK4TrivakUltraDeviceGetDeviceTime, module);
+    VLK4RootRegisterSystemTime(module->root, VLK4TrivakUltraDeviceGetSystemTime, module);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraDeviceHardwareState(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    const bool before = (message->flags & VLK4_StateFlag_Before) != 0;
+    const bool after = (message->flags & VLK4_StateFlag_After) != 0;
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    switch (change->secondState)
+    {
+    case VLK4_HardwareState_Running:
+        if (before)
+        {
+            // The running hardware's feature set.
+            LoadTable(module, 1);
+        }
+        else if (after)
+        {
+            status = ComputeRegisters(module);
+        }
+        break;
+    case VLK4_HardwareState_Stopped:
+        if (after)
+        {
+            // The windows go with the hardware; the next register-map messages map the new ones.
+            if (module->window0Added)
+            {
+                status = VLK4RegisterSetMap(module->registerObject, module->window0Map, nullptr, 0, 0, 0);
+                module->window0Added = 0;
+            }
+            if (module->window1Added)
+            {
+                status = VLK4RegisterSetMap(module->registerObject, module->window1Map, nullptr, 0, 0, 0);
+                module->window1Added = 0;
+            }
+        }
+        break;
+    case VLK4_HardwareState_Configuring:
+        if (after)
+        {
+            std::memset(module->virtualBlock, 0, sizeof(module->virtualBlock));
+        }
+        break;
+    default:
+        break;
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+// The Trivak Ultra's windows carry no presence test: its interrupt status tells when it is gone.
+EKVStatus AddWindow(VLK4TrivakUltraModule* module, const _VLK4RegisterMapMessage* map, uint32_t firstRegister,
+                    uint32_t* index)
+{
+    return VLK4RegisterAddMap(module->registerObject, index, reinterpret_cast<void*>(map->address),
+                              static_cast<uint32_t>(map->length / 4), firstRegister, VLK4_RegisterMap_Device);
+}
+
+EKVStatus VLK4TrivakUltraDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRegisterMap, VLK4_MessageType_RegisterMap);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (map->index == 0 && !module->window0Added)
+    {
+        status = AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
+                           &module->window0Map);
+        module->window0Added = status > 0;
+    }
+    else if (map->index == 1 && !module->window1Added)
+    {
+        status =
+            AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase)),
+                      &module->window1Map);
+        module->window1Added = status > 0;
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraDeviceInterruptEnable(VLK4TrivakUltraModule* module)
+{
+    uint32_t enable = 0;
+    EKVStatus status =
+        VLK4RegisterRead(module->registerObject, module->interruptEnable, &enable, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    status =
+        VLK4RegisterWrite(module->registerObject, module->interruptEnable, enable | kEnableBits, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, kDmaCommonEnable, kDmaCommonEnable,
+                             0);
+}
+
+EKVStatus VLK4TrivakUltraDeviceInterruptDisable(VLK4TrivakUltraModule* module)
+{
+    EKVStatus status = VLK4RegisterWrite(module->registerObject, module->interruptEnable, 0, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    status = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 0, kDmaCommonEnable, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    // Whatever is still pending goes too.
+    return VLK4RegisterWrite(module->registerObject, module->interruptStatus, kAllBits, kAllBits, 0);
+}
+
+EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(VLK4TrivakUltraModule* module, _VLK4InterruptMessage* message)
+{
+    uint32_t status = 0;
+    EKVStatus result =
+        VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    // A board that reads all ones left the bus; one that reports its power going is about to.
+    if (status == kAllBits)
+    {
+        return VLK4_STATUS_DEVICE_GONE;
+    }
+    result = VLK4RegisterWrite(module->registerObject, module->interruptStatus, status, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
+    if (status & kPowerDown)
+    {
+        VLK4TrivakUltraDeviceInterruptDisable(module);
+        return VLK4_STATUS_DEVICE_GONE;
+    }
+
+    const VLK4DeviceSources& sources = module->sources;
+    uint64_t mask = 0;
+    uint64_t divided = 0;
+    if (status & 0x2)
+    {
+        result = VLK4FrameDividerStep(module->registerObject, &module->videoDivider, &divided);
+        if (result <= 0)
+        {
+            return result;
+        }
+        mask |= sources.videoOutput | divided;
+        message->result |= VLK4_InterruptResult_Deferred;
+    }
+    if (status & 0x10)
+    {
+        result = VLK4FrameDividerStep(module->registerObject, &module->inputDivider, &divided);
+        if (result <= 0)
+        {
+            return result;
+        }
+        mask |= sources.sdiInput[0] | divided;
+    }
+    for (uint32_t input = 1; input < 4; input++)
+    {
+        mask |= (status & (0x10u << input)) ? sources.sdiInput[input] : 0;
+    }
+    mask |= (status & 0x4) ? sources.spiMaster : 0;
+    uint32_t common = 0;
+    result = VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
+    if (result <= 0)
+    {
+        return result;
+    }
+    if (common & kDmaCommonPending)
+    {
+        mask |= VLK4DeviceDmaSources(&sources, common);
+    }
+    message->sourceMask |= mask;
+    VLK4RootIncrementInterruptTime(module->root, mask);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraDeviceInterrupt(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    if (!(message->flags & VLK4_InterruptFlag_Device))
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (message->flags & VLK4_InterruptFlag_Enable)
+    {
+        status = VLK4TrivakUltraDeviceInterruptEnable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Disable)
+    {
+        status = VLK4TrivakUltraDeviceInterruptDisable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Primary)
+    {
+        status =
+            VLK4TrivakUltraDeviceInterruptPrimary(module, reinterpret_cast<_VLK4InterruptMessage*>(message));
+    }
+    VLK4DispatchSetStatus(message, status);
+    return VLK4_STATUS_SUCCESS;
+}
+
+struct VLK4TrivakUltraConnection
+{
+    uint32_t type;
+    VLK4DispatchFunction function;
+    _VLK4DispatchHandler VLK4TrivakUltraModule::*previous;
+};
+
+constexpr VLK4TrivakUltraConnection kConnections[] = {
+    {VLK4_MessageType_RootState, VLK4TrivakUltraDeviceRootState, &VLK4TrivakUltraModule::previousRootState},
+    {VLK4_MessageType_HardwareState, VLK4TrivakUltraDeviceHardwareState,
+     &VLK4TrivakUltraModule::previousHardwareState},
+    {VLK4_MessageType_RegisterMap, VLK4TrivakUltraDeviceRegisterMap,
+     &VLK4TrivakUltraModule::previousRegisterMap},
+    {VLK4_MessageType_Interrupt, VLK4TrivakUltraDeviceInterrupt, &VLK4TrivakUltraModule::previousInterrupt},
+};
+} // namespace
+
 EKVStatus VLK4TrivakUltraDeviceInitialize(VLK4Root* root)
 {
     if (root == nullptr)
     {
         return VLK4_STATUS_MISSING;
     }
-    // The personality is not part of the driver yet: it connects nothing, so no register map is installed for
-    // the device's windows.
+    uint32_t type = 0;
+    VLK4RootGetDeviceInfo(root, &type, nullptr);
+    if (type != VLK4_DeviceType_TrivakUltra)
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    auto* module = static_cast<VLK4TrivakUltraModule*>(VLK4Allocate(sizeof(VLK4TrivakUltraModule)));
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    std::memset(module, 0, sizeof(*module));
+    module->root = root;
+    module->deviceType = type;
+    VLK4RootGetDispatch(root, &module->dispatch);
+    VLK4RootGetRegister(root, &module->registerObject);
+    VLK4RootGetDeviceFeatures(root, &module->features);
+    for (const VLK4TrivakUltraConnection& connection : kConnections)
+    {
+        const _VLK4DispatchHandler handler = {connection.function, module};
+        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
+    }
     return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
+{
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    return VLK4DeviceTimeRead(&static_cast<VLK4TrivakUltraModule*>(module)->time, time, frequency);
+}
+
+EKVStatus VLK4TrivakUltraDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
+{
+    return VLK4DeviceSystemTime(module, time, frequency);
 }

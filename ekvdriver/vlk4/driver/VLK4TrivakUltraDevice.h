@@ -1,8 +1,16 @@
 #pragma once
 
-// The Trivak Ultra's personality (device type 3).
+// The Trivak Ultra's personality (device type 3): its feature table and virtual block from the start, its
+// windows without presence tests, an interrupt decoding that never declines, and the dividers of its
+// output and of its first SDI input.
 
 #include "ekvdriver/vlk4/driver/VLK4Root.h"
 #include "ekvdriver/vlk4/driver/VLK4Status.h"
 
+#include <cstdint>
+
 EKVStatus VLK4TrivakUltraDeviceInitialize(VLK4Root* root);
+
+// The time providers it registers with the root; the context is the module.
+EKVStatus VLK4TrivakUltraDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency);
+EKVStatus VLK4TrivakUltraDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency);

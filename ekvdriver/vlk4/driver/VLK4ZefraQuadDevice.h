@@ -1,8 +1,16 @@
 #pragma once
 
-// The Zefra Quad's personality (device types 6 and 7).
+// The Zefra Quad's personality (device type 7; the device processor's side, type 6, is never selected by
+// this driver and connects nothing): its feature table, its two PCI windows as register maps with
+// presence tests, its virtual register block, its interrupts and its device time.
 
 #include "ekvdriver/vlk4/driver/VLK4Root.h"
 #include "ekvdriver/vlk4/driver/VLK4Status.h"
 
+#include <cstdint>
+
 EKVStatus VLK4ZefraQuadDeviceInitialize(VLK4Root* root);
+
+// The time providers it registers with the root; the context is the module.
+EKVStatus VLK4ZefraQuadDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency);
+EKVStatus VLK4ZefraQuadDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency);

@@ -44,6 +44,8 @@ constexpr kern_return_t KERN_OPERATION_TIMED_OUT = 49;
 constexpr IOReturn kIOReturnVMError = static_cast<IOReturn>(0xE00002C8u);
 constexpr IOReturn kIOReturnNotReady = static_cast<IOReturn>(0xE00002D8u);
 constexpr IOReturn kIOReturnNotPermitted = static_cast<IOReturn>(0xE00002E2u);
+constexpr IOReturn kIOReturnNoResources = static_cast<IOReturn>(0xE00002BEu);
+constexpr IOReturn kIOReturnNoInterrupt = static_cast<IOReturn>(0xE00002E9u);
 
 // The direction of a memory transfer, as the device sees it.
 enum IODirection : IOOptionBits

@@ -116,6 +116,12 @@ bool IOWorkLoop::onThread() const
     return mThreadID.load() == std::this_thread::get_id();
 }
 
+thread_t IOWorkLoop::getThread() const
+{
+    // The handle only names the loop's thread to the policy call, which never looks inside it.
+    return reinterpret_cast<thread_t>(const_cast<IOWorkLoop*>(this));
+}
+
 bool IOWorkLoop::inGate() const
 {
     return IORecursiveLockHaveLock(mGateLock);

@@ -6,6 +6,7 @@
 
 #include "platform/iokit/kernel/IOKernelTypes.h"
 #include "platform/iokit/kernel/IOLocks.h"
+#include "platform/iokit/kernel/KernelThread.h"
 #include "platform/iokit/kernel/OSObject.h"
 
 #include <atomic>
@@ -28,6 +29,8 @@ public:
     IOReturn removeEventSource(IOEventSource* source);
 
     bool onThread() const;
+    // The loop's thread, for setting its scheduling policy.
+    thread_t getThread() const;
     // True when the calling thread holds the gate.
     bool inGate() const;
 

@@ -86,5 +86,24 @@ kern_return_t thread_terminate(thread_t thread)
 
 task_t current_task()
 {
-    return IORegistry::ProcessTask();
+    // A thread handling a connection's call works for that connection's task; any other thread for
+    // the process itself.
+    task_t calling = IORegistry::CallingTask();
+    return calling != nullptr ? calling : IORegistry::ProcessTask();
+}
+
+kern_return_t thread_policy_set(thread_t thread, thread_policy_flavor_t flavor, thread_policy_t policy,
+                                mach_msg_type_number_t count)
+{
+    if (thread == nullptr || policy == nullptr)
+    {
+        return KERN_INVALID_ARGUMENT;
+    }
+    if (flavor != THREAD_TIME_CONSTRAINT_POLICY || count < THREAD_TIME_CONSTRAINT_POLICY_COUNT)
+    {
+        return KERN_INVALID_ARGUMENT;
+    }
+    // Accepted and left at normal priority: a real-time thread of the stand-in could starve the
+    // machine it shares with everything else.
+    return KERN_SUCCESS;
 }

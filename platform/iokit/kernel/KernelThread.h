@@ -15,5 +15,26 @@ void thread_deallocate(thread_t thread);
 // continuation has returned. A thread cannot end itself this way (KERN_INVALID_ARGUMENT).
 kern_return_t thread_terminate(thread_t thread);
 
-// The task the kernel runs for: the one process of the stand-in.
+// The task the kernel runs for: the task whose call the calling thread is handling, else the one
+// process of the stand-in.
 task_t current_task();
+
+// Scheduling policies. The stand-in leaves every thread at normal priority: a time-constraint request is
+// accepted and has no effect, as where the system refuses real-time scheduling.
+typedef int thread_policy_flavor_t;
+typedef int* thread_policy_t;
+typedef unsigned int mach_msg_type_number_t;
+constexpr thread_policy_flavor_t THREAD_TIME_CONSTRAINT_POLICY = 2;
+
+struct thread_time_constraint_policy
+{
+    uint32_t period;      // absolute-time units
+    uint32_t computation; // absolute-time units
+    uint32_t constraint;  // absolute-time units
+    bool preemptible;
+};
+constexpr mach_msg_type_number_t THREAD_TIME_CONSTRAINT_POLICY_COUNT =
+    sizeof(thread_time_constraint_policy) / sizeof(int);
+
+kern_return_t thread_policy_set(thread_t thread, thread_policy_flavor_t flavor, thread_policy_t policy,
+                                mach_msg_type_number_t count);

@@ -2,12 +2,12 @@
 
 #include "vlk4/device/routingtables/VLK4AudioStreamTables.h"
 
+#include "tests/vlk4/device/VLK4RoutingMapChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
-#include <set>
 #include <string>
 
 // Every device's audio stream map against the stream-by-device table as documented: the
@@ -49,13 +49,51 @@ const DocumentedStream cDocumented[] = {
 };
 // clang-format on
 
-struct Device
+const VLK4AudioStream cSentinelStream = static_cast<VLK4AudioStream>(0xDEAD);
+const uint32_t cSentinelValue = 0xDEADBEEF;
+
+struct AudioStreamTraits
 {
-    const char* name;
-    Column column;
-    uint32_t version;
-    uint32_t count;
+    using Map = VLK4AudioStreamMap;
+    using Slot = VLK4AudioStream;
+    using Entry = VLK4AudioStreamEntry;
+    using Row = VLK4AudioStreamTableRow;
+    using Column = ::Column;
+
+    static constexpr uint32_t cSlotCount = cVLK4AudioStreamCount;
+    static constexpr const char* cSlotName = "stream";
+    static constexpr const char* cValueName = "value";
+    static constexpr Slot cSentinelSlot = cSentinelStream;
+    static constexpr uint32_t cSentinelValue = ::cSentinelValue;
+
+    static EKVStatus Forward(Map& map, Slot stream, uint32_t& value)
+    {
+        return map.MapAudioStream(stream, value);
+    }
+    static EKVStatus Reverse(Map& map, uint32_t value, Slot& stream)
+    {
+        return map.MapAudioStream(value, stream);
+    }
+    static EKVStatus Describe(Map& map, Slot stream, const char*& text)
+    {
+        return map.GetAudioStreamDescription(stream, text);
+    }
+    static std::optional<uint32_t> Documented(uint32_t stream, Column column)
+    {
+        const int cell = cDocumented[stream].cells[column];
+        return cell < 0 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(cell));
+    }
+    static std::string Text(uint32_t stream, Column) { return cDocumented[stream].text; }
+    static Slot SlotOf(const Entry& entry) { return entry.stream; }
+    static void ExpectUnused(const Entry& entry)
+    {
+        EXPECT_EQ(entry.value, 0u);
+        EXPECT_STREQ(entry.description, "Unused");
+    }
 };
+
+using Checks = VLK4RoutingMapChecks<AudioStreamTraits>;
+using Device = Checks::Device;
 
 const Device cDevices[] = {
     {"TrivakUltra", cTrivakUltraKelpo, 1, 7},
@@ -68,169 +106,43 @@ const Device cDevices[] = {
     {"PemtoPPC", cPemto, 0, 2},
 };
 
-// Names the device in test output in place of its bytes.
-void PrintTo(const Device& device, std::ostream* out)
+class VLK4AudioStreamMapDeviceTest : public Checks::DeviceTest
 {
-    *out << device.name;
-}
-
-std::optional<uint32_t> Cell(uint32_t stream, Column column)
-{
-    const int cell = cDocumented[stream].cells[column];
-    return cell < 0 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(cell));
-}
-
-// The lowest stream whose slot holds the value; a slot the device lacks holds value 0.
-std::optional<uint32_t> FirstWithValue(uint32_t value, Column column)
-{
-    for (uint32_t stream = 0; stream < cVLK4AudioStreamCount; ++stream)
-    {
-        const std::optional<uint32_t> cell = Cell(stream, column);
-        if (cell.value_or(0) == value)
-        {
-            return cell ? stream : 0;
-        }
-    }
-    return std::nullopt;
-}
-
-const VLK4AudioStream cSentinelStream = static_cast<VLK4AudioStream>(0xDEAD);
-const uint32_t cSentinelValue = 0xDEADBEEF;
-
-class VLK4AudioStreamMapDeviceTest : public testing::TestWithParam<Device>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(mMap.Initialize(GetParam().name, GetParam().version), EKV_STATUS_SUCCESS);
-    }
-
-    VLK4AudioStreamMap mMap;
 };
 
 TEST_P(VLK4AudioStreamMapDeviceTest, ForwardLookupGivesTheDocumentedValue)
 {
-    const Device& device = GetParam();
-    for (uint32_t stream = 0; stream < cVLK4AudioStreamCount; ++stream)
-    {
-        SCOPED_TRACE(testing::Message() << device.name << " stream " << stream);
-        const std::optional<uint32_t> cell =
-            stream == 0 ? std::optional<uint32_t>(0) : Cell(stream, device.column);
-        uint32_t value = cSentinelValue;
-        if (cell)
-        {
-            EXPECT_EQ(mMap.MapAudioStream(static_cast<VLK4AudioStream>(stream), value), EKV_STATUS_SUCCESS);
-            EXPECT_EQ(value, *cell);
-        }
-        else
-        {
-            EXPECT_EQ(mMap.MapAudioStream(static_cast<VLK4AudioStream>(stream), value), EKV_STATUS_MISSING);
-            EXPECT_EQ(value, cSentinelValue);
-        }
-    }
+    Checks::ExpectForwardLookups(mMap, GetParam());
 }
 
 TEST_P(VLK4AudioStreamMapDeviceTest, ReverseLookupGivesTheLowestStreamWithTheValue)
 {
-    const Device& device = GetParam();
-    for (uint32_t value = 0; value <= 16; ++value)
-    {
-        SCOPED_TRACE(testing::Message() << device.name << " value " << value);
-        const std::optional<uint32_t> expected = FirstWithValue(value, device.column);
-        VLK4AudioStream stream = cSentinelStream;
-        if (expected)
-        {
-            EXPECT_EQ(mMap.MapAudioStream(value, stream), EKV_STATUS_SUCCESS);
-            EXPECT_EQ(stream, *expected);
-        }
-        else
-        {
-            EXPECT_EQ(mMap.MapAudioStream(value, stream), EKV_STATUS_FAILED);
-            EXPECT_EQ(stream, cSentinelStream);
-        }
-    }
+    Checks::ExpectReverseLookups(mMap, GetParam(), 16);
 }
 
 TEST_P(VLK4AudioStreamMapDeviceTest, DescriptionIsTheTextOrUnused)
 {
-    const Device& device = GetParam();
-    for (uint32_t stream = 0; stream < cVLK4AudioStreamCount; ++stream)
-    {
-        const char* text = nullptr;
-        ASSERT_EQ(mMap.GetAudioStreamDescription(static_cast<VLK4AudioStream>(stream), text),
-                  EKV_STATUS_SUCCESS);
-        ASSERT_NE(text, nullptr);
-        const std::string expected = Cell(stream, device.column) ? cDocumented[stream].text : "Unused";
-        EXPECT_EQ(text, expected) << device.name << " stream " << stream;
-    }
+    Checks::ExpectDescriptions(mMap, GetParam());
 }
 
 TEST_P(VLK4AudioStreamMapDeviceTest, StreamsBeyondTheTableAreOutOfRange)
 {
-    for (uint32_t stream : {11u, 16u, 0xFFFFFFFFu})
-    {
-        uint32_t value = cSentinelValue;
-        EXPECT_EQ(mMap.MapAudioStream(static_cast<VLK4AudioStream>(stream), value), EKV_STATUS_OUT_OF_RANGE);
-        EXPECT_EQ(value, cSentinelValue);
-        const char* text = "untouched";
-        EXPECT_EQ(mMap.GetAudioStreamDescription(static_cast<VLK4AudioStream>(stream), text),
-                  EKV_STATUS_OUT_OF_RANGE);
-        EXPECT_STREQ(text, "untouched");
-    }
+    Checks::ExpectOutOfRange(mMap, {11u, 16u, 0xFFFFFFFFu});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, VLK4AudioStreamMapDeviceTest, testing::ValuesIn(cDevices),
-                         [](const testing::TestParamInfo<Device>& info)
-                         { return std::string(info.param.name); });
+                         Checks::DeviceName);
 
 TEST(VLK4AudioStreamMapTest, RegistryListsEveryDeviceWithItsVersionCountAndOwnTable)
 {
-    ASSERT_EQ(std::size(cDevices), cVLK4AudioStreamTableRowCount);
-    std::set<const VLK4AudioStreamEntry*> tables;
-    for (uint32_t i = 0; i < cVLK4AudioStreamTableRowCount; ++i)
-    {
-        const VLK4AudioStreamTableRow& row = SystemStreamTables[i];
-        SCOPED_TRACE(cDevices[i].name);
-        EXPECT_STREQ(row.deviceName, cDevices[i].name);
-        EXPECT_EQ(row.version, cDevices[i].version);
-        EXPECT_EQ(row.count, cDevices[i].count);
-        ASSERT_NE(row.table, nullptr);
-        EXPECT_TRUE(tables.insert(row.table).second);
-        uint32_t present = 0;
-        for (uint32_t slot = 0; slot < cVLK4AudioStreamCount; ++slot)
-        {
-            const VLK4AudioStreamEntry& entry = row.table[slot];
-            if (entry.stream == VLK4_AudioStream_Unused)
-            {
-                EXPECT_EQ(entry.value, 0u);
-                EXPECT_STREQ(entry.description, "Unused");
-                continue;
-            }
-            EXPECT_EQ(entry.stream, slot);
-            ++present;
-        }
-        EXPECT_EQ(present, row.count);
-    }
+    Checks::ExpectRegistry(SystemStreamTables, cVLK4AudioStreamTableRowCount, cDevices);
 }
 
 TEST(VLK4AudioStreamMapTest, DevicesWithoutAudioTablesBindNothing)
 {
-    for (const char* name : {"Dravine", "Oskel", "Virtual", "VLK2", "", "PEMTO"})
-    {
-        SCOPED_TRACE(name);
-        VLK4AudioStreamMap map;
-        ASSERT_EQ(map.Initialize(name, 0), EKV_STATUS_SUCCESS);
-        uint32_t value = cSentinelValue;
-        VLK4AudioStream stream = cSentinelStream;
-        const char* text = "untouched";
-        EXPECT_EQ(map.MapAudioStream(VLK4_AudioStream_Unused, value), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.MapAudioStream(static_cast<VLK4AudioStream>(99), value), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.MapAudioStream(0u, stream), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.GetAudioStreamDescription(VLK4_AudioStream_HDMIOut, text), EKV_STATUS_MISSING);
-        EXPECT_EQ(value, cSentinelValue);
-        EXPECT_EQ(stream, cSentinelStream);
-        EXPECT_STREQ(text, "untouched");
-    }
+    Checks::ExpectNamesBindNothing({"Dravine", "Oskel", "Virtual", "VLK2", "", "PEMTO"}, 0,
+                                   {VLK4_AudioStream_Unused, static_cast<VLK4AudioStream>(99)},
+                                   {VLK4_AudioStream_HDMIOut});
     VLK4AudioStreamMap unbound;
     uint32_t value = cSentinelValue;
     EXPECT_EQ(unbound.MapAudioStream(VLK4_AudioStream_SDIOut1, value), EKV_STATUS_MISSING);

@@ -2,13 +2,13 @@
 
 #include "vlk4/device/routingtables/VLK4VideoSourceTables.h"
 
+#include "tests/vlk4/device/VLK4RoutingMapChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <ostream>
-#include <set>
 #include <string>
 
 // Every device's video source map against the source-by-device table as documented,
@@ -163,33 +163,6 @@ const DocumentedSource cDocumented[] = {
 };
 // clang-format on
 
-struct Device
-{
-    const char* name;
-    Column column;
-    uint32_t version;
-    uint32_t count; // sources the device has
-};
-
-const Device cDevices[] = {
-    {"TrivakUltra", cTrivakUltra, 1, 62},
-    {"Dravine", cDravineOskel, 0, 23},
-    {"Kelpo", cKelpo, 0, 34},
-    {"KelpoPPC", cKelpo, 0, 34},
-    {"ZefraQuad", cZefraQuad, 0, 58},
-    {"ZefraQuadPPC", cZefraQuad, 0, 58},
-    {"ZefraRack", cZefraRack, 0, 8},
-    {"Pemto", cPemto, 0, 52},
-    {"PemtoPPC", cPemtoPPC, 0, 54},
-    {"Oskel", cDravineOskel, 0, 23},
-};
-
-// Names the device in test output in place of its bytes.
-void PrintTo(const Device& device, std::ostream* out)
-{
-    *out << device.name;
-}
-
 struct Expected
 {
     std::string bus;
@@ -223,32 +196,68 @@ std::string Text(uint32_t source, Column column)
     return cDocumented[source].text;
 }
 
-// The lowest source whose slot holds the code; a slot the device lacks holds code 0.
-std::optional<uint32_t> FirstWithCode(uint32_t code, Column column)
-{
-    for (uint32_t source = 0; source < cVLK4VideoSourceCount; ++source)
-    {
-        const std::optional<Expected> cell = Cell(source, column);
-        if ((cell ? cell->code : 0) == code)
-        {
-            return cell ? source : 0;
-        }
-    }
-    return std::nullopt;
-}
-
 const VLK4VideoSource cSentinelSource = static_cast<VLK4VideoSource>(0xDEAD);
 const uint32_t cSentinelCode = 0xDEADBEEF;
 
-class VLK4VideoSourceMapDeviceTest : public testing::TestWithParam<Device>
+struct VideoSourceTraits
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(mMap.Initialize(GetParam().name, GetParam().version), EKV_STATUS_SUCCESS);
-    }
+    using Map = VLK4VideoSourceMap;
+    using Slot = VLK4VideoSource;
+    using Entry = VLK4VideoSourceEntry;
+    using Row = VLK4VideoSourceTableRow;
+    using Column = ::Column;
 
-    VLK4VideoSourceMap mMap;
+    static constexpr uint32_t cSlotCount = cVLK4VideoSourceCount;
+    static constexpr const char* cSlotName = "source";
+    static constexpr const char* cValueName = "code";
+    static constexpr Slot cSentinelSlot = cSentinelSource;
+    static constexpr uint32_t cSentinelValue = cSentinelCode;
+
+    static EKVStatus Forward(Map& map, Slot source, uint32_t& code)
+    {
+        return map.MapVideoSource(source, "Main_Bus", code);
+    }
+    static EKVStatus Reverse(Map& map, uint32_t code, Slot& source)
+    {
+        return map.MapVideoSource(code, source);
+    }
+    static EKVStatus Describe(Map& map, Slot source, const char*& text)
+    {
+        return map.GetVideoSourceDescription(source, text);
+    }
+    static std::optional<uint32_t> Documented(uint32_t source, Column column)
+    {
+        const std::optional<Expected> cell = Cell(source, column);
+        return cell ? std::optional<uint32_t>(cell->code) : std::nullopt;
+    }
+    static std::string Text(uint32_t source, Column column) { return ::Text(source, column); }
+    static Slot SlotOf(const Entry& entry) { return entry.source; }
+    static void ExpectUnused(const Entry& entry)
+    {
+        EXPECT_EQ(entry.code, 0u);
+        EXPECT_STREQ(entry.bus, "Main_Bus");
+        EXPECT_STREQ(entry.description, "Unused");
+    }
+};
+
+using Checks = VLK4RoutingMapChecks<VideoSourceTraits>;
+using Device = Checks::Device;
+
+const Device cDevices[] = {
+    {"TrivakUltra", cTrivakUltra, 1, 62},
+    {"Dravine", cDravineOskel, 0, 23},
+    {"Kelpo", cKelpo, 0, 34},
+    {"KelpoPPC", cKelpo, 0, 34},
+    {"ZefraQuad", cZefraQuad, 0, 58},
+    {"ZefraQuadPPC", cZefraQuad, 0, 58},
+    {"ZefraRack", cZefraRack, 0, 8},
+    {"Pemto", cPemto, 0, 52},
+    {"PemtoPPC", cPemtoPPC, 0, 54},
+    {"Oskel", cDravineOskel, 0, 23},
+};
+
+class VLK4VideoSourceMapDeviceTest : public Checks::DeviceTest
+{
 };
 
 TEST(VLK4VideoSourceMapTest, DocumentedTableCoversEverySourceInOrder)
@@ -306,23 +315,7 @@ TEST_P(VLK4VideoSourceMapDeviceTest, NoneAndBlackAreCodeZeroOnAnyBus)
 
 TEST_P(VLK4VideoSourceMapDeviceTest, ReverseLookupGivesTheLowestSourceWithTheCode)
 {
-    const Device& device = GetParam();
-    for (uint32_t code = 0; code <= 0x100; ++code)
-    {
-        SCOPED_TRACE(testing::Message() << device.name << " code " << code);
-        const std::optional<uint32_t> expected = FirstWithCode(code, device.column);
-        VLK4VideoSource source = cSentinelSource;
-        if (expected)
-        {
-            EXPECT_EQ(mMap.MapVideoSource(code, source), EKV_STATUS_SUCCESS);
-            EXPECT_EQ(source, *expected);
-        }
-        else
-        {
-            EXPECT_EQ(mMap.MapVideoSource(code, source), EKV_STATUS_FAILED);
-            EXPECT_EQ(source, cSentinelSource);
-        }
-    }
+    Checks::ExpectReverseLookups(mMap, GetParam(), 0x100);
 }
 
 TEST_P(VLK4VideoSourceMapDeviceTest, EveryPresentSourceRoundTripsUnlessALowerOneSharesItsCode)
@@ -350,32 +343,12 @@ TEST_P(VLK4VideoSourceMapDeviceTest, EveryPresentSourceRoundTripsUnlessALowerOne
 
 TEST_P(VLK4VideoSourceMapDeviceTest, DescriptionIsTheDeviceTextOrUnused)
 {
-    const Device& device = GetParam();
-    for (uint32_t source = 0; source < cVLK4VideoSourceCount; ++source)
-    {
-        const char* text = nullptr;
-        ASSERT_EQ(mMap.GetVideoSourceDescription(static_cast<VLK4VideoSource>(source), text),
-                  EKV_STATUS_SUCCESS);
-        ASSERT_NE(text, nullptr);
-        const std::string expected =
-            source != 0 && Cell(source, device.column) ? Text(source, device.column) : "Unused";
-        EXPECT_EQ(text, expected) << device.name << " source " << source;
-    }
+    Checks::ExpectDescriptions(mMap, GetParam());
 }
 
 TEST_P(VLK4VideoSourceMapDeviceTest, SourcesBeyondTheTableAreOutOfRange)
 {
-    for (uint32_t source : {120u, 121u, 0xFFFFFFFFu})
-    {
-        uint32_t code = cSentinelCode;
-        EXPECT_EQ(mMap.MapVideoSource(static_cast<VLK4VideoSource>(source), "Main_Bus", code),
-                  EKV_STATUS_OUT_OF_RANGE);
-        EXPECT_EQ(code, cSentinelCode);
-        const char* text = "untouched";
-        EXPECT_EQ(mMap.GetVideoSourceDescription(static_cast<VLK4VideoSource>(source), text),
-                  EKV_STATUS_OUT_OF_RANGE);
-        EXPECT_STREQ(text, "untouched");
-    }
+    Checks::ExpectOutOfRange(mMap, {120u, 121u, 0xFFFFFFFFu});
 }
 
 TEST_P(VLK4VideoSourceMapDeviceTest, RequestedVersionDoesNotChooseTheTable)
@@ -399,66 +372,21 @@ TEST_P(VLK4VideoSourceMapDeviceTest, RequestedVersionDoesNotChooseTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, VLK4VideoSourceMapDeviceTest, testing::ValuesIn(cDevices),
-                         [](const testing::TestParamInfo<Device>& info)
-                         { return std::string(info.param.name); });
+                         Checks::DeviceName);
 
 TEST(VLK4VideoSourceMapTest, RegistryListsEveryDeviceWithItsVersionCountAndOwnTable)
 {
-    ASSERT_EQ(std::size(cDevices), cVLK4VideoSourceTableRowCount);
-    std::set<const VLK4VideoSourceEntry*> tables;
-    for (uint32_t i = 0; i < cVLK4VideoSourceTableRowCount; ++i)
-    {
-        const VLK4VideoSourceTableRow& row = SystemSourceTables[i];
-        SCOPED_TRACE(cDevices[i].name);
-        EXPECT_STREQ(row.deviceName, cDevices[i].name);
-        EXPECT_EQ(row.version, cDevices[i].version);
-        EXPECT_EQ(row.count, cDevices[i].count);
-        ASSERT_NE(row.table, nullptr);
-        // The overlay step writes into the bound table, so no two devices may share one.
-        EXPECT_TRUE(tables.insert(row.table).second);
-
-        uint32_t present = 0;
-        for (uint32_t slot = 0; slot < cVLK4VideoSourceCount; ++slot)
-        {
-            const VLK4VideoSourceEntry& entry = row.table[slot];
-            if (entry.source == VLK4_VideoSource_Unused)
-            {
-                EXPECT_EQ(entry.code, 0u);
-                EXPECT_STREQ(entry.bus, "Main_Bus");
-                EXPECT_STREQ(entry.description, "Unused");
-                continue;
-            }
-            EXPECT_EQ(entry.source, slot);
-            ++present;
-        }
-        EXPECT_EQ(present, row.count);
-    }
+    Checks::ExpectRegistry(SystemSourceTables, cVLK4VideoSourceTableRowCount, cDevices);
     EXPECT_EQ(SystemSourceTables[0].table, TrivakUltraVideoSourceTable_V1.data());
     EXPECT_EQ(SystemSourceTables[9].table, OskelVideoSourceTable_V0.data());
 }
 
 TEST(VLK4VideoSourceMapTest, NamesWithoutATableBindNothing)
 {
-    for (const char* name :
-         {"Virtual", "VLK2", "", "trivakultra", "TrivakUltra ", "Trivak Ultra", "Pemto PPC"})
-    {
-        SCOPED_TRACE(name);
-        VLK4VideoSourceMap map;
-        ASSERT_EQ(map.Initialize(name, 1), EKV_STATUS_SUCCESS);
-        uint32_t code = cSentinelCode;
-        VLK4VideoSource source = cSentinelSource;
-        const char* text = "untouched";
-        EXPECT_EQ(map.MapVideoSource(VLK4_VideoSource_Unused, "Main_Bus", code), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.MapVideoSource(VLK4_VideoSource_Black, "Main_Bus", code), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.MapVideoSource(static_cast<VLK4VideoSource>(500), "Main_Bus", code),
-                  EKV_STATUS_MISSING);
-        EXPECT_EQ(map.MapVideoSource(0u, source), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.GetVideoSourceDescription(VLK4_VideoSource_Unused, text), EKV_STATUS_MISSING);
-        EXPECT_EQ(map.GetVideoSourceDescription(static_cast<VLK4VideoSource>(500), text), EKV_STATUS_MISSING);
-        EXPECT_EQ(code, cSentinelCode);
-        EXPECT_EQ(source, cSentinelSource);
-        EXPECT_STREQ(text, "untouched");
-    }
+    const VLK4VideoSource beyond = static_cast<VLK4VideoSource>(500);
+    Checks::ExpectNamesBindNothing(
+        {"Virtual", "VLK2", "", "trivakultra", "TrivakUltra ", "Trivak Ultra", "Pemto PPC"}, 1,
+        {VLK4_VideoSource_Unused, VLK4_VideoSource_Black, beyond}, {VLK4_VideoSource_Unused, beyond});
 }
 
 TEST(VLK4VideoSourceMapTest, UninitialisedMapHasNoTable)
@@ -490,13 +418,7 @@ TEST(VLK4VideoSourceMapTest, InitialiseAgainRepeatsTheChoice)
 // The first-match rule where it decides: codes shared by several sources, and code 0.
 TEST(VLK4VideoSourceMapTest, SharedCodesReadBackAsTheLowestSource)
 {
-    struct Case
-    {
-        const char* device;
-        uint32_t code;
-        VLK4VideoSource source;
-    };
-    const Case cases[] = {
+    const Checks::ReadBack cases[] = {
         {"TrivakUltra", 0x40, VLK4_VideoSource_SDIIn1},           // not "SDI In 1A"
         {"TrivakUltra", 0x80, VLK4_VideoSource_BayerFramer1OutA}, // not the phantom playout buffer
         {"TrivakUltra", 0x00, VLK4_VideoSource_Unused},           // not "Black"
@@ -506,14 +428,7 @@ TEST(VLK4VideoSourceMapTest, SharedCodesReadBackAsTheLowestSource)
         {"PemtoPPC", 0x2D, VLK4_VideoSource_FastPreview4},
         {"Pemto", 0x00, VLK4_VideoSource_Unused}, // the fifth and sixth dual-link outputs read back as none
     };
-    for (const Case& c : cases)
-    {
-        VLK4VideoSourceMap map;
-        ASSERT_EQ(map.Initialize(c.device, 0), EKV_STATUS_SUCCESS);
-        VLK4VideoSource source = cSentinelSource;
-        EXPECT_EQ(map.MapVideoSource(c.code, source), EKV_STATUS_SUCCESS) << c.device << " " << c.code;
-        EXPECT_EQ(source, c.source) << c.device << " " << c.code;
-    }
+    Checks::ExpectReadsBack(cases);
 }
 
 TEST(VLK4VideoSourceMapTest, NamedCasesOfTheTable)

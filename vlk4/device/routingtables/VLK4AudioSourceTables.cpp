@@ -1,5 +1,7 @@
 #include "vlk4/device/routingtables/VLK4AudioSourceTables.h"
 
+#include "vlk4/device/routingtables/VLK4RoutingColumns.h"
+
 #include <array>
 #include <cstdint>
 
@@ -21,29 +23,14 @@ enum Column
     cColumnCount
 };
 
+using Columns = VLK4RoutingColumns<VLK4AudioSourceEntry, cVLK4AudioSourceCount, cColumnCount>;
+
 // One device's cell: the value of the audio input select, or X for a source the device lacks.
-struct Cell
-{
-    bool present;
-    uint32_t value;
-};
-
-constexpr Cell X{false, 0};
-
-constexpr Cell V(uint32_t value)
-{
-    return {true, value};
-}
-
-struct SourceRow
-{
-    uint32_t source;
-    const char* text;
-    Cell cells[cColumnCount];
-};
+constexpr Columns::Cell X = Columns::cAbsentValue;
+constexpr auto V = Columns::PresentValue;
 
 // clang-format off
-constexpr SourceRow cSources[cVLK4AudioSourceCount] = {
+constexpr Columns::Row cSources[cVLK4AudioSourceCount] = {
     //    text            Trivak   Kelpo    ZefraQ   ZefraR   Pemto
     {0,   "Unused",       {X,       X,       X,       X,       X}},
     {1,   "AES In",       {V(0x00), V(0x00), V(0x00), V(0x00), V(0x00)}},
@@ -64,78 +51,40 @@ constexpr SourceRow cSources[cVLK4AudioSourceCount] = {
 };
 // clang-format on
 
-constexpr bool RowsInSourceOrder()
+// A source the device has: the slot's own source, the device's value and the source's text.
+constexpr VLK4AudioSourceEntry SourceEntry(uint32_t source, const char* text, const Columns::Cell& cell)
 {
-    for (uint32_t i = 0; i < cVLK4AudioSourceCount; ++i)
-    {
-        if (cSources[i].source != i)
-        {
-            return false;
-        }
-    }
-    return true;
+    return {static_cast<VLK4AudioSource>(source), cell.value, text};
 }
 
-static_assert(RowsInSourceOrder(), "row i of the source table must describe source i");
-
-constexpr std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> Expand(Column column)
-{
-    std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> table{};
-    for (uint32_t i = 0; i < cVLK4AudioSourceCount; ++i)
-    {
-        const Cell& cell = cSources[i].cells[column];
-        if (cell.present)
-        {
-            table[i] = {static_cast<VLK4AudioSource>(i), cell.value, cSources[i].text};
-        }
-        else
-        {
-            table[i] = {VLK4_AudioSource_Unused, 0, "Unused"};
-        }
-    }
-    return table;
-}
-
-// A base table's count is the number of sources the device has; the registry states it, the column
-// must agree.
-consteval uint32_t Checked(Column column, uint32_t count)
-{
-    uint32_t present = 0;
-    for (const SourceRow& row : cSources)
-    {
-        present += row.cells[column].present ? 1 : 0;
-    }
-    if (present != count)
-    {
-        throw "the registry count disagrees with the device's column";
-    }
-    return count;
-}
+constexpr Columns cColumns{cSources, {VLK4_AudioSource_Unused, 0, "Unused"}, SourceEntry};
 
 } // namespace
 
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> TrivakUltraAudioSourceTable_V1 =
-    Expand(cTrivakUltra);
-constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> KelpoAudioSourceTable_V0 = Expand(cKelpo);
+    cColumns.Expand(cTrivakUltra);
+constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> KelpoAudioSourceTable_V0 =
+    cColumns.Expand(cKelpo);
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> KelpoPPCAudioSourceTable_V0 =
-    Expand(cKelpo);
+    cColumns.Expand(cKelpo);
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> ZefraQuadAudioSourceTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> ZefraQuadPPCAudioSourceTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> ZefraRackAudioSourceTable_V0 =
-    Expand(cZefraRack);
-constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> PemtoAudioSourceTable_V0 = Expand(cPemto);
+    cColumns.Expand(cZefraRack);
+constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> PemtoAudioSourceTable_V0 =
+    cColumns.Expand(cPemto);
 constinit std::array<VLK4AudioSourceEntry, cVLK4AudioSourceCount> PemtoPPCAudioSourceTable_V0 =
-    Expand(cPemto);
+    cColumns.Expand(cPemto);
 
 constinit VLK4AudioSourceTableRow SystemAudioTables[cVLK4AudioSourceTableRowCount] = {
-    {TrivakUltraAudioSourceTable_V1.data(), 1, Checked(cTrivakUltra, 15), "TrivakUltra"},
-    {KelpoAudioSourceTable_V0.data(), 0, Checked(cKelpo, 7), "Kelpo"},
-    {KelpoPPCAudioSourceTable_V0.data(), 0, Checked(cKelpo, 7), "KelpoPPC"},
-    {ZefraQuadAudioSourceTable_V0.data(), 0, Checked(cZefraQuad, 13), "ZefraQuad"},
-    {ZefraQuadPPCAudioSourceTable_V0.data(), 0, Checked(cZefraQuad, 13), "ZefraQuadPPC"},
-    {ZefraRackAudioSourceTable_V0.data(), 0, Checked(cZefraRack, 3), "ZefraRack"},
-    {PemtoAudioSourceTable_V0.data(), 0, Checked(cPemto, 1), "Pemto"},
-    {PemtoPPCAudioSourceTable_V0.data(), 0, Checked(cPemto, 1), "PemtoPPC"},
+    {TrivakUltraAudioSourceTable_V1.data(), 1, cColumns.Checked(cTrivakUltra, 15), "TrivakUltra"},
+    {KelpoAudioSourceTable_V0.data(), 0, cColumns.Checked(cKelpo, 7), "Kelpo"},
+    {KelpoPPCAudioSourceTable_V0.data(), 0, cColumns.Checked(cKelpo, 7), "KelpoPPC"},
+    {ZefraQuadAudioSourceTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 13), "ZefraQuad"},
+    {ZefraQuadPPCAudioSourceTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 13), "ZefraQuadPPC"},
+    {ZefraRackAudioSourceTable_V0.data(), 0, cColumns.Checked(cZefraRack, 3), "ZefraRack"},
+    {PemtoAudioSourceTable_V0.data(), 0, cColumns.Checked(cPemto, 1), "Pemto"},
+    {PemtoPPCAudioSourceTable_V0.data(), 0, cColumns.Checked(cPemto, 1), "PemtoPPC"},
 };

@@ -1,5 +1,7 @@
 #include "vlk4/device/routingtables/VLK4AudioStreamTables.h"
 
+#include "vlk4/device/routingtables/VLK4RoutingColumns.h"
+
 #include <array>
 #include <cstdint>
 
@@ -20,29 +22,14 @@ enum Column
     cColumnCount
 };
 
+using Columns = VLK4RoutingColumns<VLK4AudioStreamEntry, cVLK4AudioStreamCount, cColumnCount>;
+
 // One device's cell: the device's own stream number, or X for a stream the device lacks.
-struct Cell
-{
-    bool present;
-    uint32_t value;
-};
-
-constexpr Cell X{false, 0};
-
-constexpr Cell V(uint32_t value)
-{
-    return {true, value};
-}
-
-struct StreamRow
-{
-    uint32_t stream;
-    const char* text;
-    Cell cells[cColumnCount];
-};
+constexpr Columns::Cell X = Columns::cAbsentValue;
+constexpr auto V = Columns::PresentValue;
 
 // clang-format off
-constexpr StreamRow cStreams[cVLK4AudioStreamCount] = {
+constexpr Columns::Row cStreams[cVLK4AudioStreamCount] = {
     //    text            Trivak   ZefraQ   ZefraR   Pemto
     {0,   "Unused",       {X,       X,       X,       X}},
     {1,   "AES Out",      {V(4),    X,       X,       X}},
@@ -58,79 +45,40 @@ constexpr StreamRow cStreams[cVLK4AudioStreamCount] = {
 };
 // clang-format on
 
-constexpr bool RowsInStreamOrder()
+// A stream the device has: the slot's own stream, the device's stream number and the stream's text.
+constexpr VLK4AudioStreamEntry StreamEntry(uint32_t stream, const char* text, const Columns::Cell& cell)
 {
-    for (uint32_t i = 0; i < cVLK4AudioStreamCount; ++i)
-    {
-        if (cStreams[i].stream != i)
-        {
-            return false;
-        }
-    }
-    return true;
+    return {static_cast<VLK4AudioStream>(stream), cell.value, text};
 }
 
-static_assert(RowsInStreamOrder(), "row i of the stream table must describe stream i");
-
-constexpr std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> Expand(Column column)
-{
-    std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> table{};
-    for (uint32_t i = 0; i < cVLK4AudioStreamCount; ++i)
-    {
-        const Cell& cell = cStreams[i].cells[column];
-        if (cell.present)
-        {
-            table[i] = {static_cast<VLK4AudioStream>(i), cell.value, cStreams[i].text};
-        }
-        else
-        {
-            table[i] = {VLK4_AudioStream_Unused, 0, "Unused"};
-        }
-    }
-    return table;
-}
-
-// A base table's count is the number of streams the device has; the registry states it, the column
-// must agree.
-consteval uint32_t Checked(Column column, uint32_t count)
-{
-    uint32_t present = 0;
-    for (const StreamRow& row : cStreams)
-    {
-        present += row.cells[column].present ? 1 : 0;
-    }
-    if (present != count)
-    {
-        throw "the registry count disagrees with the device's column";
-    }
-    return count;
-}
+constexpr Columns cColumns{cStreams, {VLK4_AudioStream_Unused, 0, "Unused"}, StreamEntry};
 
 } // namespace
 
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> TrivakUltraAudioStreamTable_V1 =
-    Expand(cTrivakUltraKelpo);
+    cColumns.Expand(cTrivakUltraKelpo);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> KelpoAudioStreamTable_V0 =
-    Expand(cTrivakUltraKelpo);
+    cColumns.Expand(cTrivakUltraKelpo);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> KelpoPPCAudioStreamTable_V0 =
-    Expand(cTrivakUltraKelpo);
+    cColumns.Expand(cTrivakUltraKelpo);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> ZefraQuadAudioStreamTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> ZefraQuadPPCAudioStreamTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> ZefraRackAudioStreamTable_V0 =
-    Expand(cZefraRack);
-constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> PemtoAudioStreamTable_V0 = Expand(cPemto);
+    cColumns.Expand(cZefraRack);
+constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> PemtoAudioStreamTable_V0 =
+    cColumns.Expand(cPemto);
 constinit std::array<VLK4AudioStreamEntry, cVLK4AudioStreamCount> PemtoPPCAudioStreamTable_V0 =
-    Expand(cPemto);
+    cColumns.Expand(cPemto);
 
 constinit VLK4AudioStreamTableRow SystemStreamTables[cVLK4AudioStreamTableRowCount] = {
-    {TrivakUltraAudioStreamTable_V1.data(), 1, Checked(cTrivakUltraKelpo, 7), "TrivakUltra"},
-    {KelpoAudioStreamTable_V0.data(), 0, Checked(cTrivakUltraKelpo, 7), "Kelpo"},
-    {KelpoPPCAudioStreamTable_V0.data(), 0, Checked(cTrivakUltraKelpo, 7), "KelpoPPC"},
-    {ZefraQuadAudioStreamTable_V0.data(), 0, Checked(cZefraQuad, 6), "ZefraQuad"},
-    {ZefraQuadPPCAudioStreamTable_V0.data(), 0, Checked(cZefraQuad, 6), "ZefraQuadPPC"},
-    {ZefraRackAudioStreamTable_V0.data(), 0, Checked(cZefraRack, 5), "ZefraRack"},
-    {PemtoAudioStreamTable_V0.data(), 0, Checked(cPemto, 2), "Pemto"},
-    {PemtoPPCAudioStreamTable_V0.data(), 0, Checked(cPemto, 2), "PemtoPPC"},
+    {TrivakUltraAudioStreamTable_V1.data(), 1, cColumns.Checked(cTrivakUltraKelpo, 7), "TrivakUltra"},
+    {KelpoAudioStreamTable_V0.data(), 0, cColumns.Checked(cTrivakUltraKelpo, 7), "Kelpo"},
+    {KelpoPPCAudioStreamTable_V0.data(), 0, cColumns.Checked(cTrivakUltraKelpo, 7), "KelpoPPC"},
+    {ZefraQuadAudioStreamTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 6), "ZefraQuad"},
+    {ZefraQuadPPCAudioStreamTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 6), "ZefraQuadPPC"},
+    {ZefraRackAudioStreamTable_V0.data(), 0, cColumns.Checked(cZefraRack, 5), "ZefraRack"},
+    {PemtoAudioStreamTable_V0.data(), 0, cColumns.Checked(cPemto, 2), "Pemto"},
+    {PemtoPPCAudioStreamTable_V0.data(), 0, cColumns.Checked(cPemto, 2), "PemtoPPC"},
 };

@@ -1,5 +1,7 @@
 #include "vlk4/device/routingtables/VLK4VideoSourceTables.h"
 
+#include "vlk4/device/routingtables/VLK4RoutingColumns.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -30,59 +32,31 @@ struct Cell
 {
     char bus; // 0: the device lacks the source
     uint32_t code;
+
+    constexpr bool Present() const { return bus != 0; }
 };
 
 constexpr Cell X{0, 0};
 
-constexpr Cell M(uint32_t code)
+// A cell of a source the device has, on the bus of the given letter.
+template <char Bus> constexpr Cell OnBus(uint32_t code)
 {
-    return {'M', code};
+    return {Bus, code};
 }
 
-constexpr Cell A(uint32_t code)
-{
-    return {'A', code};
-}
+constexpr auto M = OnBus<'M'>;
+constexpr auto A = OnBus<'A'>;
+constexpr auto B = OnBus<'B'>;
+constexpr auto C = OnBus<'C'>;
+constexpr auto D = OnBus<'D'>;
+constexpr auto E = OnBus<'E'>;
+constexpr auto F = OnBus<'F'>;
+constexpr auto P = OnBus<'P'>;
 
-constexpr Cell B(uint32_t code)
-{
-    return {'B', code};
-}
-
-constexpr Cell C(uint32_t code)
-{
-    return {'C', code};
-}
-
-constexpr Cell D(uint32_t code)
-{
-    return {'D', code};
-}
-
-constexpr Cell E(uint32_t code)
-{
-    return {'E', code};
-}
-
-constexpr Cell F(uint32_t code)
-{
-    return {'F', code};
-}
-
-constexpr Cell P(uint32_t code)
-{
-    return {'P', code};
-}
-
-struct SourceRow
-{
-    uint32_t source;
-    const char* text;
-    Cell cells[cColumnCount];
-};
+using Columns = VLK4RoutingColumns<VLK4VideoSourceEntry, cVLK4VideoSourceCount, cColumnCount, Cell>;
 
 // clang-format off
-constexpr SourceRow cSources[cVLK4VideoSourceCount] = {
+constexpr Columns::Row cSources[cVLK4VideoSourceCount] = {
     //    text                             Trivak   Dravine  Kelpo    ZefraQ   ZefraR   Pemto    PemtoPPC
     {0,   "Unused",                       {X,       X,       X,       X,       X,       X,       X}},
     {1,   "Component In",                 {X,       M(0x06), X,       X,       M(0x16), X,       X}},
@@ -221,20 +195,6 @@ constexpr TextOverride cTrivakUltraTexts[] = {
     {VLK4_VideoSource_FrameBuffer4, "Playout Frame Buffer 4"},
 };
 
-constexpr bool RowsInSourceOrder()
-{
-    for (uint32_t i = 0; i < cVLK4VideoSourceCount; ++i)
-    {
-        if (cSources[i].source != i)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-static_assert(RowsInSourceOrder(), "row i of the source table must describe source i");
-
 constexpr const char* BusText(char bus)
 {
     switch (bus)
@@ -258,79 +218,60 @@ constexpr const char* BusText(char bus)
     }
 }
 
-constexpr VLK4VideoSourceEntry cUnusedEntry{VLK4_VideoSource_Unused, 0, "Main_Bus", "Unused"};
-
-constexpr std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount>
-Expand(Column column, std::span<const TextOverride> texts = {})
+// A source the device has: the slot's own source, the device's code, its bus and the source's text.
+constexpr VLK4VideoSourceEntry SourceEntry(uint32_t source, const char* text, const Cell& cell)
 {
-    std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> table{};
-    for (uint32_t i = 0; i < cVLK4VideoSourceCount; ++i)
-    {
-        const Cell& cell = cSources[i].cells[column];
-        if (cell.bus == 0)
-        {
-            table[i] = cUnusedEntry;
-            continue;
-        }
-        const char* description = cSources[i].text;
-        for (const TextOverride& text : texts)
-        {
-            if (text.source == i)
-            {
-                description = text.text;
-            }
-        }
-        table[i] = {static_cast<VLK4VideoSource>(i), cell.code, BusText(cell.bus), description};
-    }
-    return table;
+    return {static_cast<VLK4VideoSource>(source), cell.code, BusText(cell.bus), text};
 }
 
-// A base table's count is the number of sources the device has; the registry states it, the column
-// must agree.
-consteval uint32_t Checked(Column column, uint32_t count)
+constexpr Columns cColumns{cSources, {VLK4_VideoSource_Unused, 0, "Main_Bus", "Unused"}, SourceEntry};
+
+// The table with the device's own texts in place of the shared ones, for the sources the device has.
+constexpr Columns::Table WithTexts(Columns::Table table, std::span<const TextOverride> texts)
 {
-    uint32_t present = 0;
-    for (const SourceRow& row : cSources)
+    for (const TextOverride& text : texts)
     {
-        present += row.cells[column].bus != 0 ? 1 : 0;
+        VLK4VideoSourceEntry& entry = table[text.source];
+        if (entry.source == text.source)
+        {
+            entry.description = text.text;
+        }
     }
-    if (present != count)
-    {
-        throw "the registry count disagrees with the device's column";
-    }
-    return count;
+    return table;
 }
 
 } // namespace
 
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> TrivakUltraVideoSourceTable_V1 =
-    Expand(cTrivakUltra, cTrivakUltraTexts);
+    WithTexts(cColumns.Expand(cTrivakUltra), cTrivakUltraTexts);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> DravineVideoSourceTable_V0 =
-    Expand(cDravineOskel);
-constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> KelpoVideoSourceTable_V0 = Expand(cKelpo);
+    cColumns.Expand(cDravineOskel);
+constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> KelpoVideoSourceTable_V0 =
+    cColumns.Expand(cKelpo);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> KelpoPPCVideoSourceTable_V0 =
-    Expand(cKelpo);
+    cColumns.Expand(cKelpo);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> ZefraQuadVideoSourceTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> ZefraQuadPPCVideoSourceTable_V0 =
-    Expand(cZefraQuad);
+    cColumns.Expand(cZefraQuad);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> ZefraRackVideoSourceTable_V0 =
-    Expand(cZefraRack);
-constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> PemtoVideoSourceTable_V0 = Expand(cPemto);
+    cColumns.Expand(cZefraRack);
+constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> PemtoVideoSourceTable_V0 =
+    cColumns.Expand(cPemto);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> PemtoPPCVideoSourceTable_V0 =
-    Expand(cPemtoPPC);
+    cColumns.Expand(cPemtoPPC);
 constinit std::array<VLK4VideoSourceEntry, cVLK4VideoSourceCount> OskelVideoSourceTable_V0 =
-    Expand(cDravineOskel);
+    cColumns.Expand(cDravineOskel);
 
 constinit VLK4VideoSourceTableRow SystemSourceTables[cVLK4VideoSourceTableRowCount] = {
-    {TrivakUltraVideoSourceTable_V1.data(), 1, Checked(cTrivakUltra, 62), "TrivakUltra"},
-    {DravineVideoSourceTable_V0.data(), 0, Checked(cDravineOskel, 23), "Dravine"},
-    {KelpoVideoSourceTable_V0.data(), 0, Checked(cKelpo, 34), "Kelpo"},
-    {KelpoPPCVideoSourceTable_V0.data(), 0, Checked(cKelpo, 34), "KelpoPPC"},
-    {ZefraQuadVideoSourceTable_V0.data(), 0, Checked(cZefraQuad, 58), "ZefraQuad"},
-    {ZefraQuadPPCVideoSourceTable_V0.data(), 0, Checked(cZefraQuad, 58), "ZefraQuadPPC"},
-    {ZefraRackVideoSourceTable_V0.data(), 0, Checked(cZefraRack, 8), "ZefraRack"},
-    {PemtoVideoSourceTable_V0.data(), 0, Checked(cPemto, 52), "Pemto"},
-    {PemtoPPCVideoSourceTable_V0.data(), 0, Checked(cPemtoPPC, 54), "PemtoPPC"},
-    {OskelVideoSourceTable_V0.data(), 0, Checked(cDravineOskel, 23), "Oskel"},
+    {TrivakUltraVideoSourceTable_V1.data(), 1, cColumns.Checked(cTrivakUltra, 62), "TrivakUltra"},
+    {DravineVideoSourceTable_V0.data(), 0, cColumns.Checked(cDravineOskel, 23), "Dravine"},
+    {KelpoVideoSourceTable_V0.data(), 0, cColumns.Checked(cKelpo, 34), "Kelpo"},
+    {KelpoPPCVideoSourceTable_V0.data(), 0, cColumns.Checked(cKelpo, 34), "KelpoPPC"},
+    {ZefraQuadVideoSourceTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 58), "ZefraQuad"},
+    {ZefraQuadPPCVideoSourceTable_V0.data(), 0, cColumns.Checked(cZefraQuad, 58), "ZefraQuadPPC"},
+    {ZefraRackVideoSourceTable_V0.data(), 0, cColumns.Checked(cZefraRack, 8), "ZefraRack"},
+    {PemtoVideoSourceTable_V0.data(), 0, cColumns.Checked(cPemto, 52), "Pemto"},
+    {PemtoPPCVideoSourceTable_V0.data(), 0, cColumns.Checked(cPemtoPPC, 54), "PemtoPPC"},
+    {OskelVideoSourceTable_V0.data(), 0, cColumns.Checked(cDravineOskel, 23), "Oskel"},
 };

@@ -24,7 +24,8 @@ constexpr uint32_t kDerived = 0xFFFFFFFFu;
 constexpr uint32_t kMemoryBase = 0x1000;
 
 // A running device: root state 1, a device window at register 0 and a block of virtual registers at
-// 0x1000 installed as the device personality would, hardware state 2.
+// 0x1000 installed as the device personality would, hardware state 2. The device type is one that no
+// personality of this driver serves, so that the module's maps are the test's alone.
 class VLK4RegisterIOTest : public ::testing::Test
 {
 protected:
@@ -32,7 +33,7 @@ protected:
     {
         mRoot = VLK4RootOpen();
         ASSERT_NE(mRoot, nullptr);
-        ASSERT_EQ(VLK4RootSetDeviceInfo(mRoot, VLK4_DeviceType_ZefraQuad, 1), 2);
+        ASSERT_EQ(VLK4RootSetDeviceInfo(mRoot, VLK4_DeviceType_Dravine, 1), 2);
         ASSERT_EQ(VLK4RootSetRootState(mRoot, 1), 2);
         ASSERT_EQ(VLK4RootGetRegister(mRoot, &mRegister), 2);
         ASSERT_EQ(VLK4RegisterAddMap(mRegister, &mDeviceMap, mDevice.data(), mDevice.size(), 0,

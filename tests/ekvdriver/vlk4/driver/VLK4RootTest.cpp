@@ -225,11 +225,13 @@ TEST_F(VLK4RootTest, UnknownTypesAndWrongSizesStayUnhandled)
         uint64_t type;
         uint64_t size;
     };
+    // Types that no module of this driver handles yet keep their right size here; the others appear
+    // only with a wrong one.
     const Case cases[] = {{0, 96},   {17, 96},  {1000, 96}, {0x100000005ull, 96},
                           {5, 88},   {5, 104},  {7, 80},    {11, 96},
-                          {9, 136},  {10, 624}, {12, 96},   {13, 104},
-                          {14, 136}, {15, 200}, {16, 1608}, {4, 80},
-                          {6, 96},   {8, 608}};
+                          {9, 136},  {10, 616}, {12, 96},   {13, 104},
+                          {14, 136}, {15, 200}, {16, 1600}, {4, 88},
+                          {6, 88},   {8, 600}};
     for (const Case& c : cases)
     {
         std::array<uint64_t, 256> message{};

@@ -41,13 +41,19 @@ public:
     template <class Function> void RunOnGate(Function function)
     {
         mGate->runAction(
-            [](OSObject*, void* arg0, void*, void*, void*) -> IOReturn
+            [](OSObject*, void* arg0, void* arg1, void*, void*) -> IOReturn
             {
+                auto* inGate = static_cast<std::atomic<int>*>(arg1);
+                inGate->fetch_add(1);
                 (*static_cast<Function*>(arg0))();
+                inGate->fetch_sub(1);
                 return kIOReturnSuccess;
             },
-            &function);
+            &function, &mInGate);
     }
+
+    // Callables now running on the gate, those asleep in it included.
+    int InGate() const { return mInGate.load(); }
 
     // While unplugged the device reads all ones and ignores writes.
     void SetPresent(bool present) { mPresent = present; }
@@ -92,4 +98,5 @@ private:
     IOCommandGate* mGate;
     std::atomic<bool> mPresent{true};
     std::atomic<uint64_t> mAccesses{0};
+    std::atomic<int> mInGate{0};
 };

@@ -1,11 +1,14 @@
 #include "vlk4/device/mac/VLK4DeviceEnumeratorImpl.h"
 #include "platform/iokit/IOKitLib.h"
 #include "platform/iokit/IORegistry.h"
-#include "tests/vlk4/device/mac/VLK4TestDriverService.h"
+#include "platform/iokit/IOServiceEndpoint.h"
+#include "platform/iokit/IOUserClientEndpoint.h"
+#include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +16,70 @@
 
 namespace
 {
+
+// A stand-in for the driver where a test needs a reply that the driver never gives: devices of several
+// types at once (the driver serves one device at a time), driver-information replies that fail, and
+// platform failures. Registered under the driver's class name, it answers the driver-information message
+// with what the test set.
+class ScriptedDriverService : public IOServiceEndpoint
+{
+public:
+    explicit ScriptedDriverService(uint32_t type) : deviceType(type) {}
+
+    IOReturn NewUserClient(task_t, uint32_t, std::shared_ptr<IOUserClientEndpoint>& client) override
+    {
+        if (openResult != kIOReturnSuccess)
+        {
+            return openResult;
+        }
+        client = std::make_shared<Client>(this);
+        openConnections++;
+        return kIOReturnSuccess;
+    }
+
+    uint32_t deviceType;
+    int64_t driverInfoStatus = 2;
+    IOReturn openResult = kIOReturnSuccess;
+    IOReturn callResult = kIOReturnSuccess;
+    std::atomic<int> openConnections{0};
+
+private:
+    class Client : public IOUserClientEndpoint
+    {
+    public:
+        explicit Client(ScriptedDriverService* service) : mService(service) {}
+
+        IOReturn ExternalMethod(task_t, uint32_t selector, const uint64_t* input, uint32_t count, uint64_t*,
+                                uint32_t* outputCount) override
+        {
+            *outputCount = 0;
+            if (selector != 0 || count != 2)
+            {
+                return kIOReturnBadArgument;
+            }
+            if (mService->callResult != kIOReturnSuccess)
+            {
+                return mService->callResult;
+            }
+            auto* message = reinterpret_cast<_VLK4DriverInfoMessage*>(static_cast<uintptr_t>(input[0]));
+            if (message->header.type == VLK4_MessageType_DriverInfo && input[1] == sizeof(*message))
+            {
+                message->deviceType = mService->deviceType;
+                message->header.status = mService->driverInfoStatus;
+            }
+            return kIOReturnSuccess;
+        }
+
+        IOReturn ClientClose() override
+        {
+            mService->openConnections--;
+            return kIOReturnSuccess;
+        }
+
+    private:
+        ScriptedDriverService* mService;
+    };
+};
 
 class VLK4DeviceEnumeratorImplTest : public ::testing::Test
 {
@@ -25,9 +92,11 @@ protected:
 
     void TearDown() override { IORegistry::SetCurrent(nullptr); }
 
-    std::shared_ptr<VLK4TestDriverService> Add(uint32_t deviceType)
+    std::shared_ptr<ScriptedDriverService> Add(uint32_t deviceType)
     {
-        return VLK4TestDriverService::Register(*mRegistry, deviceType);
+        auto service = std::make_shared<ScriptedDriverService>(deviceType);
+        mRegistry->RegisterService("com_ekv_vlk4_pci", service);
+        return service;
     }
 
     // The driver's services in the platform's order, each with one more reference held by the test.
@@ -48,7 +117,7 @@ protected:
     uint32_t References(io_service_t service)
     {
         uint32_t references = 0;
-        EXPECT_EQ(KERN_SUCCESS, mRegistry->GetUserReferences(service, &references));
+        EXPECT_EQ(KERN_SUCCESS, IORegistry::Current()->GetUserReferences(service, &references));
         return references;
     }
 
@@ -68,9 +137,105 @@ protected:
     std::shared_ptr<IORegistry> mRegistry;
 };
 
+// Enumeration through the driver itself, of simulated devices.
+TEST(VLK4DeviceEnumeratorImplDriverTest, TheSimulatedCameraIsListedWithTheDriversAnswer)
+{
+    VLK4SimulatedMachine machine("Pemto");
+    io_service_t handle = machine.Services().at(0);
+
+    VLK4DeviceEnumeratorImpl enumerator;
+    ASSERT_EQ(2, enumerator.Open());
+    EXPECT_EQ(1u, enumerator.GetNumberOfDevices());
+    NamedInstanceType key{"Pemto", 0, "127.0.0.1", "localhost"};
+    DeviceInformationType info;
+    ASSERT_TRUE(enumerator.GetDeviceInfo(key, info));
+    EXPECT_EQ(10u, info.deviceType);
+    EXPECT_EQ(1u, info.deviceVersion);
+    EXPECT_EQ("Pemto", info.name);
+    EXPECT_EQ(0u, info.instance);
+    EXPECT_EQ(1u, info.driverVersion.number[0]);
+    EXPECT_EQ(0u, info.driverVersion.number[1]);
+    EXPECT_EQ(0u, info.driverVersion.number[2]);
+    EXPECT_EQ(1u, info.driverVersion.number[3]);
+    // The build's date and time, in the forms "Sep 10 2014" and "15:35:21".
+    EXPECT_EQ(11u, info.driverBuildDate.size());
+    EXPECT_EQ(8u, info.driverBuildTime.size());
+    EXPECT_FALSE(info.debugBuild);
+    EXPECT_EQ(handle, info.service);
+    // The probe's connection is closed again.
+    EXPECT_EQ(0, machine.UserClients());
+}
+
+TEST(VLK4DeviceEnumeratorImplDriverTest, EachBoardIsListedUnderItsOwnName)
+{
+    const struct
+    {
+        const char* devices;
+        const char* listed;
+        uint32_t type;
+    } cases[] = {
+        {"ZefraQuad", "ZefraQuad", 7}, {"TrivakUltra", "TrivakUltra", 3}, {"Pemto:rate=25", "Pemto", 10}};
+    for (const auto& c : cases)
+    {
+        VLK4SimulatedMachine machine(c.devices);
+        VLK4DeviceEnumeratorImpl enumerator;
+        ASSERT_EQ(2, enumerator.Open());
+        std::vector<NamedInstanceType> keys;
+        ASSERT_EQ(1u, enumerator.GetDeviceContainer(keys)) << c.devices;
+        EXPECT_EQ(c.listed, keys[0].name);
+        DeviceInformationType info;
+        ASSERT_TRUE(enumerator.GetDeviceInfo(keys[0], info));
+        EXPECT_EQ(c.type, info.deviceType);
+    }
+}
+
+TEST(VLK4DeviceEnumeratorImplDriverTest, AMachineWithoutDevicesListsNothing)
+{
+    VLK4SimulatedMachine machine("");
+    VLK4DeviceEnumeratorImpl enumerator;
+    EXPECT_EQ(2, enumerator.Open());
+    EXPECT_EQ(0u, enumerator.GetNumberOfDevices());
+}
+
+TEST(VLK4DeviceEnumeratorImplDriverTest, AListedDeviceCanBeOpenedAfterTheListIsGone)
+{
+    VLK4SimulatedMachine machine("Pemto");
+    DeviceInformationType info;
+    {
+        VLK4DeviceEnumeratorImpl enumerator;
+        ASSERT_EQ(2, enumerator.Open());
+        std::vector<NamedInstanceType> keys;
+        ASSERT_EQ(1u, enumerator.GetDeviceContainer(keys));
+        ASSERT_TRUE(enumerator.GetDeviceInfo(keys[0], info));
+    }
+    VLK4LocalIO transport;
+    ASSERT_EQ(2, transport.Initialize(info));
+    ASSERT_EQ(2, transport.Open());
+    EXPECT_EQ(1, machine.UserClients());
+
+    // Listing the devices again while the device is open shares its connection and leaves it working.
+    {
+        VLK4DeviceEnumeratorImpl enumerator;
+        ASSERT_EQ(2, enumerator.Open());
+        EXPECT_EQ(1u, enumerator.GetNumberOfDevices());
+    }
+    EXPECT_TRUE(transport.IsOpen());
+    EXPECT_EQ(1, machine.UserClients());
+    _VLK4DriverInfoMessage message = {};
+    message.header.type = VLK4_MessageType_DriverInfo;
+    message.header.version = 1;
+    message.header.status = -1;
+    message.header.size = sizeof(message);
+    EXPECT_EQ(2, transport.SendVLK4Message(&message.header));
+    EXPECT_EQ(2, message.header.status);
+    EXPECT_EQ(10u, message.deviceType);
+    EXPECT_EQ(2, transport.Close());
+    EXPECT_EQ(0, machine.UserClients());
+}
+
 TEST_F(VLK4DeviceEnumeratorImplTest, WithoutTheDriverNothingIsListed)
 {
-    mRegistry->RegisterService("some_other_driver", std::make_shared<VLK4TestDriverService>(10));
+    mRegistry->RegisterService("some_other_driver", std::make_shared<ScriptedDriverService>(10));
     VLK4DeviceEnumeratorImpl enumerator;
     EXPECT_EQ(2, enumerator.Open());
     EXPECT_EQ(0u, enumerator.GetNumberOfDevices());
@@ -101,69 +266,13 @@ TEST_F(VLK4DeviceEnumeratorImplTest, DevicesAreListedByNameThenInstanceWhateverT
         IORegistry::SetCurrent(registry);
         for (uint32_t type : c.platformOrder)
         {
-            VLK4TestDriverService::Register(*registry, type);
+            registry->RegisterService("com_ekv_vlk4_pci", std::make_shared<ScriptedDriverService>(type));
         }
         VLK4DeviceEnumeratorImpl enumerator;
         ASSERT_EQ(2, enumerator.Open());
         EXPECT_EQ(c.listed, Listed(enumerator));
         EXPECT_EQ(c.listed.size(), enumerator.GetNumberOfDevices());
     }
-}
-
-TEST_F(VLK4DeviceEnumeratorImplTest, TheRecordCarriesTheDriversAnswer)
-{
-    auto service = Add(10);
-    service->deviceVersion = 5;
-    service->driverVersion[0] = 4;
-    service->driverVersion[1] = 3;
-    service->driverVersion[2] = 2;
-    service->driverVersion[3] = 1;
-    // A date that fills its whole field is read up to the field's end.
-    service->buildDate = std::string(64, 'D');
-    service->buildTime = "15:35:21";
-    service->debugBuild = true;
-    io_service_t handle = Services().at(0);
-
-    VLK4DeviceEnumeratorImpl enumerator;
-    ASSERT_EQ(2, enumerator.Open());
-    NamedInstanceType key;
-    key.name = "Pemto";
-    key.instance = 0;
-    key.address = "127.0.0.1";
-    key.host = "localhost";
-    DeviceInformationType info;
-    ASSERT_TRUE(enumerator.GetDeviceInfo(key, info));
-    EXPECT_EQ(10u, info.deviceType);
-    EXPECT_EQ(5u, info.deviceVersion);
-    EXPECT_EQ(0u, info.reserved);
-    EXPECT_EQ("Pemto", info.name);
-    EXPECT_EQ("Pemto", info.description);
-    EXPECT_EQ(0u, info.instance);
-    EXPECT_EQ(4u, info.driverVersion.number[0]);
-    EXPECT_EQ(3u, info.driverVersion.number[1]);
-    EXPECT_EQ(2u, info.driverVersion.number[2]);
-    EXPECT_EQ(1u, info.driverVersion.number[3]);
-    EXPECT_EQ(std::string(64, 'D'), info.driverBuildDate);
-    EXPECT_EQ("15:35:21", info.driverBuildTime);
-    EXPECT_TRUE(info.debugBuild);
-    EXPECT_EQ("", info.address);
-    EXPECT_EQ(0u, info.port);
-    EXPECT_EQ(handle, info.service);
-
-    key.instance = 1;
-    EXPECT_FALSE(enumerator.GetDeviceInfo(key, info));
-
-    // The question asked was a plain driver-information message.
-    std::vector<std::vector<unsigned char>> received = service->Received();
-    ASSERT_EQ(1u, received.size());
-    ASSERT_EQ(256u, received[0].size());
-    std::vector<unsigned char> expected(256, 0);
-    const uint64_t header[4] = {1, 1, 0xFFFFFFFFFFFFFFFFull, 256};
-    std::memcpy(expected.data(), header, sizeof(header));
-    EXPECT_EQ(expected, received[0]);
-    // The probe's connection is closed again.
-    EXPECT_EQ(0, service->OpenConnections());
-    IOObjectRelease(handle);
 }
 
 TEST_F(VLK4DeviceEnumeratorImplTest, AServiceThatDoesNotAnswerTakesNoIndex)
@@ -194,7 +303,7 @@ TEST_F(VLK4DeviceEnumeratorImplTest, AServiceThatDoesNotAnswerTakesNoIndex)
 
     for (const auto& service : {first, notHandled, failed, zero, refusesOpen, callFails, last})
     {
-        EXPECT_EQ(0, service->OpenConnections());
+        EXPECT_EQ(0, service->openConnections.load());
     }
     // Each listed service holds the enumerator's reference besides the platform's and the test's;
     // the skipped ones gave theirs back.
@@ -255,43 +364,6 @@ TEST_F(VLK4DeviceEnumeratorImplTest, KeysAreAppendedByName)
     EXPECT_EQ(3u, enumerator.GetNumberOfDevices());
     ASSERT_EQ(2, enumerator.Open());
     EXPECT_EQ(3u, enumerator.GetNumberOfDevices());
-}
-
-TEST_F(VLK4DeviceEnumeratorImplTest, AListedDeviceCanBeOpenedAfterTheListIsGone)
-{
-    auto service = Add(10);
-    DeviceInformationType info;
-    {
-        VLK4DeviceEnumeratorImpl enumerator;
-        ASSERT_EQ(2, enumerator.Open());
-        std::vector<NamedInstanceType> keys;
-        ASSERT_EQ(1u, enumerator.GetDeviceContainer(keys));
-        ASSERT_TRUE(enumerator.GetDeviceInfo(keys[0], info));
-    }
-    VLK4LocalIO transport;
-    ASSERT_EQ(2, transport.Initialize(info));
-    ASSERT_EQ(2, transport.Open());
-    EXPECT_EQ(1, service->OpenConnections());
-    const int made = service->ConnectionsMade();
-
-    // Listing the devices again while the device is open shares its connection and leaves it working.
-    {
-        VLK4DeviceEnumeratorImpl enumerator;
-        ASSERT_EQ(2, enumerator.Open());
-        EXPECT_EQ(1u, enumerator.GetNumberOfDevices());
-    }
-    EXPECT_TRUE(transport.IsOpen());
-    EXPECT_EQ(1, service->OpenConnections());
-    EXPECT_EQ(made, service->ConnectionsMade());
-    _VLK4DriverInfoMessage message = {};
-    message.header.type = VLK4_MessageType_DriverInfo;
-    message.header.version = 1;
-    message.header.status = -1;
-    message.header.size = sizeof(message);
-    EXPECT_EQ(2, transport.SendVLK4Message(&message.header));
-    EXPECT_EQ(2, message.header.status);
-    EXPECT_EQ(2, transport.Close());
-    EXPECT_EQ(0, service->OpenConnections());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "vlk4/device/mac/VLK4LocalIO.h"
 #include "platform/iokit/IOKitLib.h"
 #include "platform/iokit/IORegistry.h"
-#include "tests/vlk4/device/mac/VLK4TestDriverService.h"
+#include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 
 #include <gtest/gtest.h>
@@ -16,58 +16,21 @@
 namespace
 {
 
-// Answers register reads with the register number plus 0x100, as a driver with running hardware.
-void AnswerRegisterReads(task_t, _VLK4MessageHeader* message)
-{
-    if (message->type == VLK4_MessageType_RegisterIO && message->size == 96)
-    {
-        auto* io = reinterpret_cast<_VLK4RegisterIOMessage*>(message);
-        if (io->header.flags != 1)
-        {
-            io->value = io->registerNumber + 0x100;
-        }
-        io->header.status = 2;
-    }
-}
+// Registers of the simulated camera's FPGA window that nothing but storage stands behind.
+constexpr unsigned int kPlainRegister = 0x400;
 
 class VLK4LocalIOTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mRegistry = std::make_shared<IORegistry>();
-        IORegistry::SetCurrent(mRegistry);
-    }
+    VLK4LocalIOTest() : mMachine("Pemto") {}
 
-    void TearDown() override
+    // Fills plain registers so that a read of register r gives r + 0x100.
+    void FillRegisters(unsigned int first, unsigned int count)
     {
-        for (io_service_t service : mHandles)
+        for (unsigned int reg = first; reg < first + count; reg++)
         {
-            IOObjectRelease(service);
+            mMachine.Device().Registers().Poke(reg, reg + 0x100);
         }
-        IORegistry::SetCurrent(nullptr);
-    }
-
-    // Registers a driver service and returns what enumeration would know of it.
-    DeviceInformationType AddService(std::shared_ptr<VLK4TestDriverService>& service, const std::string& name)
-    {
-        service = VLK4TestDriverService::Register(*mRegistry, 10);
-        service->handler = AnswerRegisterReads;
-        io_iterator_t iterator = 0;
-        EXPECT_EQ(KERN_SUCCESS, IOServiceGetMatchingServices(
-                                    MACH_PORT_NULL, IOServiceMatching("com_ekv_vlk4_pci"), &iterator));
-        io_service_t handle = 0;
-        while (io_service_t next = IOIteratorNext(iterator))
-        {
-            handle = next;
-            mHandles.push_back(next);
-        }
-        IOObjectRelease(iterator);
-        DeviceInformationType info;
-        info.name = name;
-        info.instance = static_cast<uint16_t>(mHandles.size() - 1);
-        info.service = handle;
-        return info;
     }
 
     static EKVStatus ReadRegister(VLK4LocalIO& transport, unsigned int reg, unsigned int& value)
@@ -77,14 +40,13 @@ protected:
         return message.RegisterIORead(reg, &value, 0, 0xFFFFFFFF, 0);
     }
 
-    std::shared_ptr<IORegistry> mRegistry;
-    std::vector<io_service_t> mHandles;
+    VLK4SimulatedMachine mMachine;
 };
 
 TEST_F(VLK4LocalIOTest, TransportsOfOneServiceShareOneConnectionUntilTheLastCloses)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
+    FillRegisters(kPlainRegister, 8);
 
     VLK4LocalIO first;
     ASSERT_EQ(2, first.Initialize(info));
@@ -98,37 +60,36 @@ TEST_F(VLK4LocalIOTest, TransportsOfOneServiceShareOneConnectionUntilTheLastClos
     ASSERT_EQ(2, second.Initialize(info));
     ASSERT_EQ(2, second.Initialize(info));
     ASSERT_EQ(2, second.Open());
-    EXPECT_EQ(1, service->ConnectionsMade());
-    EXPECT_EQ(1, service->OpenConnections());
+    EXPECT_EQ(1, mMachine.UserClients());
 
     unsigned int value = 0;
-    EXPECT_EQ(2, ReadRegister(first, 5, value));
-    EXPECT_EQ(0x105u, value);
-    EXPECT_EQ(2, ReadRegister(second, 6, value));
-    EXPECT_EQ(0x106u, value);
+    EXPECT_EQ(2, ReadRegister(first, kPlainRegister + 5, value));
+    EXPECT_EQ(kPlainRegister + 0x105u, value);
+    EXPECT_EQ(2, ReadRegister(second, kPlainRegister + 6, value));
+    EXPECT_EQ(kPlainRegister + 0x106u, value);
 
     EXPECT_EQ(2, first.Close());
     EXPECT_FALSE(first.IsOpen());
-    EXPECT_EQ(1, service->OpenConnections());
-    EXPECT_EQ(-2, ReadRegister(first, 5, value));
-    EXPECT_EQ(2, ReadRegister(second, 7, value));
-    EXPECT_EQ(0x107u, value);
+    EXPECT_EQ(1, mMachine.UserClients());
+    EXPECT_EQ(-2, ReadRegister(first, kPlainRegister + 5, value));
+    EXPECT_EQ(2, ReadRegister(second, kPlainRegister + 7, value));
+    EXPECT_EQ(kPlainRegister + 0x107u, value);
 
     EXPECT_EQ(2, second.Close());
-    EXPECT_EQ(0, service->OpenConnections());
-    EXPECT_EQ(-2, ReadRegister(second, 7, value));
+    EXPECT_EQ(0, mMachine.UserClients());
+    EXPECT_EQ(-2, ReadRegister(second, kPlainRegister + 7, value));
     // The last close forgets the service: the transport must be initialised again.
     EXPECT_EQ(-2, second.Open());
     ASSERT_EQ(2, second.Initialize(info));
     EXPECT_EQ(2, second.Open());
-    EXPECT_EQ(2, service->ConnectionsMade());
+    EXPECT_EQ(1, mMachine.UserClients());
     EXPECT_EQ(2, second.Close());
 }
 
 TEST_F(VLK4LocalIOTest, ClosingATransportThatNeverOpenedChangesNothing)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
+    FillRegisters(kPlainRegister, 1);
 
     VLK4LocalIO never;
     EXPECT_EQ(-2, never.Close());
@@ -141,29 +102,29 @@ TEST_F(VLK4LocalIOTest, ClosingATransportThatNeverOpenedChangesNothing)
     EXPECT_EQ(-2, idle.Close());
     EXPECT_EQ(-2, idle.Close());
 
-    EXPECT_EQ(1, service->OpenConnections());
+    EXPECT_EQ(1, mMachine.UserClients());
     unsigned int value = 0;
-    EXPECT_EQ(2, ReadRegister(holder, 1, value));
+    EXPECT_EQ(2, ReadRegister(holder, kPlainRegister, value));
+    EXPECT_EQ(kPlainRegister + 0x100u, value);
     EXPECT_EQ(2, holder.Close());
-    EXPECT_EQ(0, service->OpenConnections());
+    EXPECT_EQ(0, mMachine.UserClients());
 }
 
 TEST_F(VLK4LocalIOTest, EveryOpenHoldsACount)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
 
     VLK4LocalIO twice;
     twice.Initialize(info);
     ASSERT_EQ(2, twice.Open());
     ASSERT_EQ(2, twice.Open());
-    EXPECT_EQ(1, service->ConnectionsMade());
+    EXPECT_EQ(1, mMachine.UserClients());
 
     EXPECT_EQ(2, twice.Close());
     EXPECT_FALSE(twice.IsOpen());
-    EXPECT_EQ(1, service->OpenConnections());
+    EXPECT_EQ(1, mMachine.UserClients());
     EXPECT_EQ(2, twice.Close());
-    EXPECT_EQ(0, service->OpenConnections());
+    EXPECT_EQ(0, mMachine.UserClients());
     EXPECT_EQ(-2, twice.Close());
 
     // Destroying a transport gives back every count it holds.
@@ -172,9 +133,9 @@ TEST_F(VLK4LocalIOTest, EveryOpenHoldsACount)
         doomed.Initialize(info);
         ASSERT_EQ(2, doomed.Open());
         ASSERT_EQ(2, doomed.Open());
-        EXPECT_EQ(1, service->OpenConnections());
+        EXPECT_EQ(1, mMachine.UserClients());
     }
-    EXPECT_EQ(0, service->OpenConnections());
+    EXPECT_EQ(0, mMachine.UserClients());
 
     // So does initialising it anew.
     VLK4LocalIO reused;
@@ -183,50 +144,54 @@ TEST_F(VLK4LocalIOTest, EveryOpenHoldsACount)
     ASSERT_EQ(2, reused.Open());
     reused.Initialize(info);
     EXPECT_FALSE(reused.IsOpen());
-    EXPECT_EQ(0, service->OpenConnections());
+    EXPECT_EQ(0, mMachine.UserClients());
 }
 
 TEST_F(VLK4LocalIOTest, AClosedTransportSendsNothing)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
+    mMachine.Device().Registers().Poke(kPlainRegister, 0x5EED);
 
     VLK4LocalIO transport;
     _VLK4RegisterIOMessage message = {};
     message.header.type = VLK4_MessageType_RegisterIO;
+    message.header.version = 1;
     message.header.size = sizeof(message);
     message.header.status = -1;
+    message.registerNumber = kPlainRegister;
     EXPECT_EQ(-2, transport.SendVLK4Message(&message.header));
     transport.Initialize(info);
     EXPECT_EQ(-2, transport.SendVLK4Message(&message.header));
+    EXPECT_EQ(-1, message.header.status);
     ASSERT_EQ(2, transport.Open());
     EXPECT_EQ(-6, transport.SendVLK4Message(nullptr));
     EXPECT_EQ(2, transport.SendVLK4Message(&message.header));
     EXPECT_EQ(2, message.header.status);
+    EXPECT_EQ(0x5EEDu, message.value);
     transport.Close();
     message.header.status = -1;
+    message.value = 0;
     EXPECT_EQ(-2, transport.SendVLK4Message(&message.header));
     EXPECT_EQ(-1, message.header.status);
-    EXPECT_EQ(1u, service->Received().size());
+    EXPECT_EQ(0u, message.value);
 }
 
 TEST_F(VLK4LocalIOTest, PlatformFailuresBecomeMinusTwo)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
+    mMachine.Device().Registers().Poke(kPlainRegister, 7);
 
+    // A device that is powered down answers no call.
     VLK4LocalIO transport;
     transport.Initialize(info);
-    service->openResult = kIOReturnNotAttached;
-    EXPECT_EQ(-2, transport.Open());
-    EXPECT_FALSE(transport.IsOpen());
-
-    service->openResult = kIOReturnSuccess;
     ASSERT_EQ(2, transport.Open());
-    service->callResult = kIOReturnOffline;
+    ASSERT_TRUE(mMachine.Machine().PowerDown(0));
     unsigned int value = 0xAAAA;
-    EXPECT_EQ(-2, ReadRegister(transport, 1, value));
+    EXPECT_EQ(-2, ReadRegister(transport, kPlainRegister, value));
     EXPECT_EQ(0xAAAAu, value);
+    ASSERT_TRUE(mMachine.Machine().PowerUp(0));
+    EXPECT_EQ(2, ReadRegister(transport, kPlainRegister, value));
+    EXPECT_EQ(7u, value);
     transport.Close();
 
     // A service handle that the platform does not know.
@@ -235,42 +200,48 @@ TEST_F(VLK4LocalIOTest, PlatformFailuresBecomeMinusTwo)
     VLK4LocalIO orphan;
     orphan.Initialize(stale);
     EXPECT_EQ(-2, orphan.Open());
+
+    // A device that left the bus can no longer be opened.
+    mMachine.Machine().Unplug(0);
+    VLK4LocalIO gone;
+    gone.Initialize(info);
+    EXPECT_EQ(-2, gone.Open());
+    EXPECT_FALSE(gone.IsOpen());
 }
 
 TEST_F(VLK4LocalIOTest, AMessageTravelsWholeAndItsReplyComesBackInPlace)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
-    task_t seen = nullptr;
-    service->handler = [&seen](task_t task, _VLK4MessageHeader* message)
-    {
-        seen = task;
-        AnswerRegisterReads(task, message);
-    };
+    DeviceInformationType info = mMachine.FirstDevice();
+    mMachine.Device().Registers().Poke(kPlainRegister + 0x42, 0x142);
 
     VLK4LocalIO transport;
     transport.Initialize(info);
     ASSERT_EQ(2, transport.Open());
-    unsigned int value = 0;
-    EXPECT_EQ(2, ReadRegister(transport, 0x42, value));
-    EXPECT_EQ(0x142u, value);
-    EXPECT_EQ(IORegistry::ProcessTask(), seen);
-
-    std::vector<std::vector<unsigned char>> received = service->Received();
-    ASSERT_EQ(1u, received.size());
-    ASSERT_EQ(96u, received[0].size());
-    _VLK4RegisterIOMessage copy;
-    std::memcpy(&copy, received[0].data(), sizeof(copy));
-    EXPECT_EQ(5u, copy.header.type);
-    EXPECT_EQ(96u, copy.header.size);
-    EXPECT_EQ(0x42u, copy.registerNumber);
+    _VLK4RegisterIOMessage message = {};
+    message.header.type = VLK4_MessageType_RegisterIO;
+    message.header.version = 1;
+    message.header.size = sizeof(message);
+    message.header.status = -1;
+    message.header.reserved = 0x1234;
+    message.registerNumber = kPlainRegister + 0x42;
+    message.shift = 0;
+    ASSERT_EQ(2, transport.SendVLK4Message(&message.header));
+    EXPECT_EQ(2, message.header.status);
+    EXPECT_EQ(0x142u, message.value);
+    // The driver stamped the caller's task into both owner words, and left the rest as sent.
+    EXPECT_EQ(reinterpret_cast<uint64_t>(IORegistry::ProcessTask()), message.header.owner1);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(IORegistry::ProcessTask()), message.header.owner2);
+    EXPECT_EQ(0x1234u, message.header.reserved);
+    EXPECT_EQ(5u, message.header.type);
+    EXPECT_EQ(96u, message.header.size);
+    EXPECT_EQ(kPlainRegister + 0x42u, message.registerNumber);
     transport.Close();
 }
 
 TEST_F(VLK4LocalIOTest, SeveralThreadsSendOnOneSharedConnection)
 {
-    std::shared_ptr<VLK4TestDriverService> service;
-    DeviceInformationType info = AddService(service, "Pemto");
+    DeviceInformationType info = mMachine.FirstDevice();
+    FillRegisters(kPlainRegister, 4 * 64);
     VLK4LocalIO first;
     VLK4LocalIO second;
     first.Initialize(info);
@@ -280,17 +251,17 @@ TEST_F(VLK4LocalIOTest, SeveralThreadsSendOnOneSharedConnection)
 
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; t++)
+    for (unsigned int t = 0; t < 4; t++)
     {
         threads.emplace_back(
             [&, t]
             {
                 VLK4LocalIO& transport = (t % 2 == 0) ? first : second;
-                for (unsigned int reg = 0; reg < 200; reg++)
+                for (unsigned int i = 0; i < 64; i++)
                 {
+                    const unsigned int reg = kPlainRegister + t * 64 + i;
                     unsigned int value = 0;
-                    if (ReadRegister(transport, reg + t * 1000, value) != 2 ||
-                        value != reg + t * 1000 + 0x100)
+                    if (ReadRegister(transport, reg, value) != 2 || value != reg + 0x100)
                     {
                         wrong++;
                     }
@@ -302,7 +273,7 @@ TEST_F(VLK4LocalIOTest, SeveralThreadsSendOnOneSharedConnection)
         thread.join();
     }
     EXPECT_EQ(0, wrong.load());
-    EXPECT_EQ(1, service->ConnectionsMade());
+    EXPECT_EQ(1, mMachine.UserClients());
     first.Close();
     second.Close();
 }

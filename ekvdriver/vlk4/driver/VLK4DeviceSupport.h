@@ -1,0 +1,81 @@
+#pragma once
+
+// What the device personalities share: the handler's forward-and-check step, the interrupt source masks
+// that the feature tables give, the device-time read, the system-time provider, and the frame divider
+// that raises divided sources from a video interrupt.
+
+#include "ekvdriver/vlk4/driver/VLK4Dispatch.h"
+#include "ekvdriver/vlk4/driver/VLK4Status.h"
+
+#include <cstdint>
+
+typedef struct _VLK4Register VLK4Register;
+typedef struct _VLK4DeviceFeatures VLK4DeviceFeatures;
+
+// Forwards the message down the chain and says whether the handler may act: the rest of the chain
+// succeeded and the message is of the type and its size. Otherwise the chain's result, or -2.
+EKVStatus VLK4DeviceForward(_VLK4MessageHeader* message, const _VLK4DispatchHandler* previous, uint32_t type);
+
+// The interrupt source masks of a device (0 for a source its tables do not name).
+struct VLK4DeviceSources
+{
+    uint64_t videoOutput;
+    uint64_t sdiInput[4];
+    uint64_t videoOutputFrame;
+    uint64_t sdiInputFrame[4];
+    uint64_t nwlDma[8];
+    uint64_t buttonChange;
+    uint64_t driveChange;
+    uint64_t powerChange;
+    uint64_t audioWrap;
+    uint64_t ancExtDone;
+    uint64_t p2pComm1;
+    uint64_t p2pComm2;
+    uint64_t videoOutputFramePulse;
+    uint64_t videoOutputFrame2;
+    uint64_t videoOutputFrame4;
+    uint64_t sensorDone;
+    uint64_t spiMaster;
+    uint64_t powerDown;
+};
+
+void VLK4DeviceReadSources(VLK4DeviceFeatures* features, VLK4DeviceSources* sources);
+
+// The source masks of the DMA engines that the DMA common register's bits 16 to 19 and 24 to 27 name.
+uint64_t VLK4DeviceDmaSources(const VLK4DeviceSources* sources, uint32_t common);
+
+// A device's free-running time counter, read from its two registers.
+struct VLK4DeviceTime
+{
+    VLK4Register* registerObject;
+    bool known; // both registers named by the tables
+    uint32_t low;
+    uint32_t high;
+    uint64_t frequency; // counts per second, at least 1
+};
+
+void VLK4DeviceTimeSetup(VLK4DeviceFeatures* features, VLK4Register* registerObject, VLK4DeviceTime* time);
+// Reads low then high; near the wrap of the low word it reads low again and, when it wrapped, high again.
+EKVStatus VLK4DeviceTimeRead(void* context, uint64_t* time, uint64_t* frequency);
+// The system counter and its frequency.
+EKVStatus VLK4DeviceSystemTime(void* context, uint64_t* time, uint64_t* frequency);
+
+// A frame divider: from the video interrupts of one interrupt-control block it raises the divided
+// frame source and, optionally, the sources of every second and fourth divided frame and the pulse.
+struct VLK4FrameDivider
+{
+    bool valid;
+    uint32_t syncStatus; // device register whose bit 12 marks a pulse
+    uint32_t divisor;    // virtual register; the counters follow it
+    uint64_t frame;      // divided frame source
+    uint64_t frame2;     // every second divided frame (0: none)
+    uint64_t frame4;     // every fourth divided frame (0: none)
+    uint64_t pulse;      // the pulse itself (0: none)
+};
+
+// The divider of the interrupt-control block that indexFeature chooses; invalid when the block or a
+// base is missing.
+void VLK4FrameDividerSetup(VLK4DeviceFeatures* features, uint32_t indexFeature, VLK4FrameDivider* divider);
+// One video interrupt: the divided sources that fire, or the failing register access's status.
+EKVStatus VLK4FrameDividerStep(VLK4Register* registerObject, const VLK4FrameDivider* divider,
+                               uint64_t* fired);
