@@ -1,0 +1,147 @@
+#include "vlk4/utility/VLK4FileWriterDng.h"
+
+#include "vlk4/common/VLK4PixelFormat.h"
+#include "vlk4/common/VLK4VideoFormatInfo.h"
+#include "vlk4/utility/EKVRAWDataBuffer.h"
+#include "vlk4/utility/VLK4CameraRawUtility.h"
+#include "vlk4/utility/VLK4MetaDataRaw.h"
+
+namespace
+{
+constexpr uint64_t kImageBufferAlignment = 4096;
+constexpr uint32_t kStoredWidth = 4096;
+constexpr uint32_t kCroppedWidth = 3840;
+constexpr uint32_t kTimeCodeCharacters = 11;
+} // namespace
+
+VLK4FileWriterDng::VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent)
+    : VLK4FileWriterRaw(writeAudio, channels, parent), mFrameRate(VLK4_VideoRate_2997)
+{
+    mImageBuffer.AllocateBuffer(kImageBufferSize, kImageBufferAlignment);
+}
+
+VLK4FileWriterDng::~VLK4FileWriterDng() = default;
+
+void VLK4FileWriterDng::SetupVideo() {}
+
+void VLK4FileWriterDng::SetupAudio(VLK4VideoFormat format, QString clipFolder, QString startTimecode)
+{
+    SetVideoFormat(format);
+    mFrameRate = VLK4VideoFormatInfo::GetFrameRate(format);
+    if (mFrameRate == VLK4_VideoRate_Unknown)
+    {
+        mFrameRate = VLK4_VideoRate_2997;
+    }
+    OpenClipAudio(format, clipFolder, startTimecode);
+}
+
+void VLK4FileWriterDng::CleanupVideo(QString, QString, QString, VLK4MetaDataRaw*, QString)
+{
+    mFramesWritten = 0;
+}
+
+void VLK4FileWriterDng::CleanupAudio()
+{
+    CloseClipAudio();
+}
+
+bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, uint64_t imageWidth,
+                                     uint64_t imageHeight, QString& problem)
+{
+    const VLK4PixelFormat format = static_cast<VLK4PixelFormat>(slot->pixelFormat);
+    if (format != VLK4_PixelFormat_Bayer12_PACK_HS)
+    {
+        // Converts nothing and says so on the console; the image buffer still holds an earlier frame.
+        SwapBeToLeFillOrder(format, static_cast<uint16_t*>(mImageBuffer.GetBuffer()),
+                            slot->videoBuffer.GetBuffer(), static_cast<int>(slot->rowBytes),
+                            static_cast<int>(slot->width), static_cast<int>(slot->height), 0);
+        problem = QString("Pixel Format %1 Cannot Be Written As DNG").arg(slot->pixelFormat);
+        return false;
+    }
+    const uint64_t dataSize = slot->videoBuffer.GetDataSize();
+    const uint64_t imageRowBytes = (imageWidth * bitDepth + 7) / 8;
+    if (dataSize != imageRowBytes * imageHeight)
+    {
+        problem = QString("DNG Strip Of %1 Bytes Does Not Match The %2 x %3 Image")
+                      .arg(dataSize)
+                      .arg(imageWidth)
+                      .arg(imageHeight);
+        return false;
+    }
+    // The conversion works on the slot's own geometry: it must cover exactly the strip, in whole groups of
+    // eight samples, and stay inside both buffers.
+    if (slot->width != imageWidth || slot->height != imageHeight || slot->rowBytes != imageRowBytes ||
+        imageWidth % 8 != 0 || dataSize > slot->videoBuffer.GetBufferSize() ||
+        dataSize > mImageBuffer.GetBufferSize() || mImageBuffer.GetBuffer() == nullptr ||
+        slot->videoBuffer.GetBuffer() == nullptr)
+    {
+        problem = QString("DNG Frame Geometry %1 x %2 (%3 Bytes A Row) Does Not Fit Its Buffers")
+                      .arg(slot->width)
+                      .arg(slot->height)
+                      .arg(slot->rowBytes);
+        return false;
+    }
+    SwapBeToLeFillOrder(format, static_cast<uint16_t*>(mImageBuffer.GetBuffer()),
+                        slot->videoBuffer.GetBuffer(), static_cast<int>(slot->rowBytes),
+                        static_cast<int>(slot->width), static_cast<int>(slot->height), 0);
+    return true;
+}
+
+QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* metadata, QString&,
+                                       QString& clipFolder, uint32_t& expectedFrame)
+{
+    QString result("00:00:00:00");
+    if (slot == nullptr)
+    {
+        return result;
+    }
+    const uint32_t bitDepth = slot->pixelFormat == VLK4_PixelFormat_Bayer10_HS ? 10 : 12;
+
+    const VLK4VideoFormat format = mVideoFormat;
+    const uint32_t width = VLK4VideoFormatInfo::GetImageWidth(format);
+    const uint32_t height = VLK4VideoFormatInfo::GetImageHeight(format);
+    const uint32_t cropLeft = width == kCroppedWidth ? (kStoredWidth - kCroppedWidth) / 2 : 0;
+    const uint32_t cropTop = 0;
+    QString problem;
+    bool written =
+        ConvertFrame(slot, bitDepth, uint64_t{width} + 2 * cropLeft, uint64_t{height} + 2 * cropTop, problem);
+
+    if (metadata != nullptr)
+    {
+        result = QString::fromLatin1(metadata->GetTimeCodeASCII());
+    }
+    emit currentTimeCode(result);
+    emit recordDuration(RecordDurationText(mFramesWritten + 1));
+
+    const QString path = clipFolder + "/" + FrameFileName(mFramesWritten + 1, ".dng");
+    if (written)
+    {
+        const QByteArray filePath = path.toUtf8();
+        const QByteArray timeCode = result.left(kTimeCodeCharacters).toLatin1();
+        const EKVStatus status = mDngWriter.WritePemtoDng(
+            filePath.constData(), mImageBuffer.GetBuffer(), slot->videoBuffer.GetDataSize(), nullptr,
+            bitDepth, width, height, cropTop, cropLeft, timeCode.constData(),
+            static_cast<int>(VLK4VideoFormatInfo::GetVideoRateScale(mFrameRate)),
+            static_cast<int>(VLK4VideoFormatInfo::GetVideoRateDuration(mFrameRate)));
+        if (!EKVSucceeded(status))
+        {
+            written = false;
+            problem = QString("DNG Write Failure %1: %2")
+                          .arg(path, QString::fromStdString(mDngWriter.GetLastError()));
+        }
+    }
+    if (!written)
+    {
+        ReportWriteFailure(problem);
+    }
+
+    // A frame that could not be written still takes its place in the device's numbering, so that the next
+    // frame is not taken for a dropped one.
+    CheckFrameOrder(slot, expectedFrame);
+    if (written)
+    {
+        WriteAudio(slot);
+        mFramesWritten += 1;
+    }
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ekvstuff/common/EKVBuffer.h"
+#include "vlk4/common/VLK4VideoRate.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
+#include "vlk4/utility/dng_image_writer.h"
+
+// The clip writer of the maker's camera: one uncompressed CFA DNG file per frame, holding the camera's
+// 12-bit Bayer frame as one strip in the most-significant-bit-first packing, and one WAV file per clip.
+// A 3840-wide format is stored 4,096 wide with the picture centred, its default crop at (128, 0).
+class VLK4FileWriterDng : public VLK4FileWriterRaw
+{
+    Q_OBJECT
+
+public:
+    // The image buffer each frame is converted into; it holds a 4096 x 2160 frame of 16-bit samples.
+    static constexpr uint64_t kImageBufferSize = 17694720;
+
+    VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent = nullptr);
+    ~VLK4FileWriterDng() override;
+
+    void SetupVideo() override;
+    // The clip's frame rate is the format's, or 29.97 when the format names none.
+    void SetupAudio(VLK4VideoFormat format, QString clipFolder, QString startTimecode) override;
+    // Writes the frame's DNG file and its audio; returns the frame's timecode text from the metadata reader
+    // (which the engine has fed the slot's ancillary data). A frame that cannot be written whole is
+    // reported and not counted.
+    QString WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* metadata, QString& startTimecode,
+                        QString& clipFolder, uint32_t& expectedFrame) override;
+    void CleanupVideo(QString clipFolder, QString startTimecode, QString stopTimecode,
+                      VLK4MetaDataRaw* metadata, QString creator) override;
+    void CleanupAudio() override;
+
+private:
+    // Checks that the slot's frame is the stored image and converts it into the image buffer; false, with
+    // the reason, when it cannot become the DNG strip.
+    bool ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, uint64_t imageWidth, uint64_t imageHeight,
+                      QString& problem);
+
+    VLK4VideoRate mFrameRate;
+    EKVBuffer mImageBuffer;
+    dng_image_writer mDngWriter;
+};

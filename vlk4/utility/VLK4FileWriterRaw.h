@@ -1,0 +1,76 @@
+#pragma once
+
+#include "vlk4/common/VLK4VideoFormat.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class EKVRAWDataBuffer;
+class EKVWavWriter;
+class VLK4MetaDataRaw;
+
+// The base of the clip file writers: one file per frame of a recording, the clip's audio in one WAV file,
+// and whatever a clip needs when it ends. The engine's writer thread is the only user; the signals reach
+// the window queued.
+//
+// The clip audio is shared by the writers: the slot's audio is 32-bit little-endian samples interleaved
+// over the channel count given at construction; the first two channels are kept, each cut to its upper
+// 16 bits, and written as 48 kHz 16-bit stereo with the broadcast-wave chunk to "00000001.wav" in the
+// clip folder.
+class VLK4FileWriterRaw : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The oops code of every file that could not be written. It is neither 0 (a dropped frame, on which
+    // the window may stop recording) nor 6 (the device is gone, on which the window quits).
+    static constexpr int kOopsWriteFailure = 0x10000;
+
+    VLK4FileWriterRaw(bool writeAudio, int channels, QObject* parent = nullptr);
+    ~VLK4FileWriterRaw() override;
+
+    VLK4FileWriterRaw(const VLK4FileWriterRaw&) = delete;
+    VLK4FileWriterRaw& operator=(const VLK4FileWriterRaw&) = delete;
+
+    virtual void SetupVideo();
+    virtual void SetupAudio(VLK4VideoFormat format, QString clipFolder, QString startTimecode);
+    // Returns the frame's timecode text.
+    virtual QString WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* metadata, QString& startTimecode,
+                                QString& clipFolder, uint32_t& expectedFrame);
+    virtual void CleanupVideo(QString clipFolder, QString startTimecode, QString stopTimecode,
+                              VLK4MetaDataRaw* metadata, QString creator);
+    virtual void CleanupAudio();
+    virtual void SetVideoFormat(VLK4VideoFormat format);
+    virtual VLK4VideoFormat GetVideoFormat();
+    virtual void SetNumFramesWritten(uint32_t frames);
+    virtual uint32_t GetNumFramesWritten();
+
+signals:
+    void currentTimeCode(QString tc);
+    void recordDuration(QString recordDuration);
+    void oops(int oopsNumber, QString oopsString);
+
+protected:
+    // "%1" of the position in eight digits with leading zeros, then the extension.
+    static QString FrameFileName(uint32_t position, const QString& extension);
+    // The text of that many frames at the rate of the writer's video format, without drop frame.
+    QString RecordDurationText(uint32_t frames) const;
+    // Reports a gap in the device's frame numbers once; the next expected frame follows this slot's.
+    void CheckFrameOrder(const EKVRAWDataBuffer* slot, uint32_t& expectedFrame);
+    // Starts the clip's WAV file when the writer writes audio; a file left open by an earlier clip is
+    // completed first.
+    void OpenClipAudio(VLK4VideoFormat format, const QString& clipFolder, const QString& startTimecode);
+    void WriteAudio(EKVRAWDataBuffer* slot);
+    // Completes and closes the clip's WAV file, if one is open.
+    void CloseClipAudio();
+    void ReportWriteFailure(const QString& text);
+
+    VLK4VideoFormat mVideoFormat;
+    bool mWriteAudio;
+    int mChannels;
+    uint32_t mFramesWritten;
+    // The clip's audio; null while no clip audio is open.
+    EKVWavWriter* mpWavWriter;
+};

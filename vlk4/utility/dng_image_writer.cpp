@@ -1,0 +1,264 @@
+#include "vlk4/utility/dng_image_writer.h"
+
+#include "ekvstuff/system/EKVDebug.h"
+
+#include <tiffio.h>
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int32_t kReportGroup = 0;
+constexpr int32_t kErrorSeverity = 3;
+constexpr int32_t kWarningSeverity = 4;
+
+// Tags that libtiff does not know.
+constexpr ttag_t kTagTiffEpStandardId = 37398;
+constexpr ttag_t kTagProfileEmbedPolicy = 50941;
+constexpr ttag_t kTagTimeCodes = 51043;
+constexpr ttag_t kTagFrameRate = 51044;
+
+char kNameTiffEpStandardId[] = "TIFF-EPStandardID";
+char kNameProfileEmbedPolicy[] = "ProfileEmbedPolicy";
+char kNameTimeCodes[] = "TimeCodes";
+char kNameFrameRate[] = "FrameRate";
+
+const TIFFFieldInfo kExtraFields[] = {
+    {kTagTiffEpStandardId, 4, 4, TIFF_BYTE, FIELD_CUSTOM, 1, 0, kNameTiffEpStandardId},
+    {kTagProfileEmbedPolicy, 1, 1, TIFF_LONG, FIELD_CUSTOM, 1, 0, kNameProfileEmbedPolicy},
+    {kTagTimeCodes, 8, 8, TIFF_BYTE, FIELD_CUSTOM, 1, 0, kNameTimeCodes},
+    {kTagFrameRate, 1, 1, TIFF_SRATIONAL, FIELD_CUSTOM, 1, 0, kNameFrameRate},
+};
+
+TIFFExtendProc sParentExtender = nullptr;
+
+void ExtendTags(TIFF* tiff)
+{
+    TIFFMergeFieldInfo(tiff, kExtraFields, sizeof(kExtraFields) / sizeof(kExtraFields[0]));
+    if (sParentExtender != nullptr)
+    {
+        sParentExtender(tiff);
+    }
+}
+
+void RegisterTags()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sParentExtender = TIFFSetTagExtender(ExtendTags); });
+}
+
+std::string Format(const char* module, const char* format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof(text), format, args);
+    return module != nullptr ? std::string(module) + ": " + text : std::string(text);
+}
+
+int ReportError(TIFF*, void* userData, const char* module, const char* format, va_list args)
+{
+    const std::string text = Format(module, format, args);
+    if (userData != nullptr)
+    {
+        *static_cast<std::string*>(userData) = text;
+    }
+    EKVDebug::Report(kReportGroup, kErrorSeverity, __FILE__, __LINE__, "dng_image_writer::%s: %s", __func__,
+                     text.c_str());
+    return 1;
+}
+
+int ReportWarning(TIFF*, void*, const char* module, const char* format, va_list args)
+{
+    const std::string text = Format(module, format, args);
+    EKVDebug::Report(kReportGroup, kWarningSeverity, __FILE__, __LINE__, "dng_image_writer::%s: %s", __func__,
+                     text.c_str());
+    return 1;
+}
+
+// The fixed colour calibration, row by row.
+const float kColorMatrix1[9] = {1.2177f, -0.4611f, 0.0107f, -0.3873f, 1.3388f,
+                                0.042f,  0.0624f,  0.2015f, 0.6743f};
+const float kColorMatrix2[9] = {2.041369f, -0.5649464f, -0.3446944f, -0.969266f, 1.8760108f,
+                                0.041556f, 0.0134474f,  -0.1183897f, 1.0154096f};
+const float kAsShotNeutral[3] = {1052110.0f / 1000000.0f, 1.0f, 918417.0f / 1000000.0f};
+constexpr uint16_t kIlluminantA = 17;
+constexpr uint16_t kIlluminantD65 = 21;
+
+// Green, blue on the first row; red, green on the second.
+const uint8_t kCfaPattern[4] = {1, 2, 0, 1};
+const uint8_t kCfaPlaneColor[3] = {0, 1, 2};
+const uint16_t kCfaRepeatPatternDim[2] = {2, 2};
+constexpr uint16_t kCfaLayoutRectangular = 1;
+constexpr uint16_t kPhotometricCfa = 32803;
+
+const uint8_t kTiffEpStandardId[4] = {0, 0, 0, 1};
+const uint8_t kDngVersion[4] = {1, 2, 0, 0};
+const uint8_t kDngBackwardVersion[4] = {1, 1, 0, 0};
+constexpr char kUniqueCameraModel[] = "EKV DAVU";
+const uint16_t kBlackLevelRepeatDim[2] = {1, 1};
+
+// A classic TIFF file holds offsets of 32 bits. The header and the directory with its values take a few
+// hundred bytes; the limit leaves them room.
+constexpr uint64_t kLargestStrip = 0xFFFFFFFFull - 0x10000;
+
+uint8_t Bcd(const char* text, size_t length, size_t at)
+{
+    auto digit = [&](size_t i) -> uint8_t
+    {
+        return i < length && std::isdigit(static_cast<unsigned char>(text[i])) != 0
+                   ? static_cast<uint8_t>(text[i] - '0')
+                   : 0;
+    };
+    return static_cast<uint8_t>((digit(at) << 4) | digit(at + 1));
+}
+} // namespace
+
+dng_image_writer::dng_image_writer() = default;
+
+dng_image_writer::~dng_image_writer() = default;
+
+void dng_image_writer::BuildTimeCodes(const char* timecode, int rateScale, int rateDuration,
+                                      uint8_t (&timeCodes)[kTimeCodesSize])
+{
+    std::memset(timeCodes, 0, sizeof(timeCodes));
+    const size_t length = timecode != nullptr ? strnlen(timecode, 11) : 0;
+    timeCodes[0] = Bcd(timecode, length, 9);
+    timeCodes[1] = Bcd(timecode, length, 6);
+    timeCodes[2] = Bcd(timecode, length, 3);
+    timeCodes[3] = Bcd(timecode, length, 0);
+    const double rate = rateDuration != 0 ? static_cast<double>(rateScale) / rateDuration : 0.0;
+    if (length > 8 && timecode[8] == ';' && rate >= 29.97 && rate < 29.99)
+    {
+        timeCodes[0] = static_cast<uint8_t>(timeCodes[0] | 0x40);
+    }
+}
+
+EKVStatus dng_image_writer::Fail(EKVStatus status, const std::string& text)
+{
+    mLastError = text;
+    return status;
+}
+
+EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, uint64_t size, const uint16_t*,
+                                          uint32_t bitDepth, uint32_t width, uint32_t height,
+                                          uint32_t cropTop, uint32_t cropLeft, const char* timecode,
+                                          int rateScale, int rateDuration)
+{
+    mLastError.clear();
+    if (path == nullptr || *path == '\0' || data == nullptr)
+    {
+        return Fail(EKV_STATUS_BAD_PARAMETER, "no file or no image");
+    }
+    const uint64_t imageWidth = uint64_t{width} + 2 * uint64_t{cropLeft};
+    const uint64_t imageLength = uint64_t{height} + 2 * uint64_t{cropTop};
+    if (bitDepth == 0 || bitDepth > 16 || width == 0 || height == 0 || imageWidth > 0xFFFFFFFF ||
+        imageLength > 0xFFFFFFFF)
+    {
+        return Fail(EKV_STATUS_BAD_PARAMETER, "no such image");
+    }
+    const uint64_t rowBytes = (imageWidth * bitDepth + 7) / 8;
+    const uint64_t imageBytes = rowBytes * imageLength;
+    if (size != imageBytes)
+    {
+        return Fail(EKV_STATUS_BAD_PARAMETER, "the strip of " + std::to_string(size) +
+                                                  " bytes is not the image of " + std::to_string(imageBytes));
+    }
+    if (size > kLargestStrip)
+    {
+        return Fail(EKV_STATUS_OUT_OF_RANGE, "the file would reach 4 GiB");
+    }
+
+    RegisterTags();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+    {
+        return Fail(EKV_STATUS_FAILED, "out of memory");
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &mLastError);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
+    TIFF* tiff = TIFFOpenExt(path, "wl", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+    {
+        return Fail(EKV_STATUS_FAILED,
+                    mLastError.empty() ? std::string("cannot create ") + path : mLastError);
+    }
+
+    const uint32_t length32 = static_cast<uint32_t>(imageLength);
+    const uint32_t width32 = static_cast<uint32_t>(imageWidth);
+    const uint16_t whiteLevel16 = static_cast<uint16_t>((1u << bitDepth) - 1);
+    const uint32_t whiteLevel = whiteLevel16;
+    const float blackLevel = 0.0f;
+    const float cropOrigin[2] = {static_cast<float>(cropLeft), static_cast<float>(cropTop)};
+    const float cropSize[2] = {static_cast<float>(width), static_cast<float>(height)};
+    const uint32_t activeArea[4] = {0, 0, length32, width32};
+    uint8_t timeCodes[kTimeCodesSize];
+    BuildTimeCodes(timecode, rateScale, rateDuration, timeCodes);
+    const double frameRate = rateDuration != 0 ? static_cast<double>(rateScale) / rateDuration : 0.0;
+
+    bool ok = TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, uint32_t{0}) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width32) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, length32) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bitDepth) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, kPhotometricCfa) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, length32) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, kCfaRepeatPatternDim) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, kCfaPattern) == 1 &&
+              TIFFSetField(tiff, kTagTiffEpStandardId, kTiffEpStandardId) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_DNGVERSION, kDngVersion) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, kDngBackwardVersion) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, kUniqueCameraModel) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CFAPLANECOLOR, 3, kCfaPlaneColor) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CFALAYOUT, kCfaLayoutRectangular) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_BLACKLEVELREPEATDIM, kBlackLevelRepeatDim) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, 1, &blackLevel) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &whiteLevel) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_DEFAULTCROPORIGIN, cropOrigin) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_DEFAULTCROPSIZE, cropSize) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, kColorMatrix1) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_COLORMATRIX2, 9, kColorMatrix2) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, kAsShotNeutral) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, kIlluminantA) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT2, kIlluminantD65) == 1 &&
+              TIFFSetField(tiff, TIFFTAG_ACTIVEAREA, activeArea) == 1 &&
+              TIFFSetField(tiff, kTagProfileEmbedPolicy, uint32_t{0}) == 1 &&
+              TIFFSetField(tiff, kTagTimeCodes, timeCodes) == 1 &&
+              TIFFSetField(tiff, kTagFrameRate, frameRate) == 1;
+
+    // libtiff puts a directory behind the image data it was given. Written once before the strip, the
+    // directory takes its place at offset 8 and the strip is appended right behind it; the final write
+    // puts the directory, now of the same size with the strip's offset and count, back in its place.
+    uint64_t stripOffset = 0;
+    if (ok)
+    {
+        ok = TIFFCheckpointDirectory(tiff) == 1 &&
+             TIFFWriteRawStrip(tiff, 0, const_cast<void*>(data), static_cast<tmsize_t>(size)) ==
+                 static_cast<tmsize_t>(size);
+    }
+    if (ok)
+    {
+        uint64_t* offsets = nullptr;
+        ok = TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) == 1 && offsets != nullptr;
+        stripOffset = ok ? offsets[0] : 0;
+        ok = ok && TIFFWriteDirectory(tiff) == 1;
+    }
+    TIFFClose(tiff);
+
+    struct stat written = {};
+    const bool complete =
+        ok && ::stat(path, &written) == 0 && static_cast<uint64_t>(written.st_size) == stripOffset + size;
+    if (!complete)
+    {
+        ::unlink(path);
+        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
+    }
+    return EKV_STATUS_SUCCESS;
+}

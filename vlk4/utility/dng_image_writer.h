@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ekvstuff/system/EKVStatus.h"
+
+#include <cstdint>
+#include <string>
+
+// Writes the camera's DNG frame files: little-endian TIFF, the image file directory of the raw image at
+// offset 8 and the image right behind it as one uncompressed strip; 2 x 2 CFA (green, blue / red, green),
+// fixed colour calibration, the frame's timecode and the clip's frame rate. The files are written with
+// libtiff, which knows neither the TIFF/EP standard id nor DNG's profile embed policy, time codes and frame
+// rate: they are registered with it as the first file is written.
+//
+// libtiff stores rationals from single-precision values (the colour matrices, the neutral, the frame
+// rate), and writes DefaultCropOrigin and DefaultCropSize as RATIONAL and WhiteLevel as LONG, all of which
+// DNG allows; readers get the same values.
+class dng_image_writer
+{
+public:
+    static constexpr uint32_t kTimeCodesSize = 8;
+
+    dng_image_writer();
+    virtual ~dng_image_writer();
+
+    dng_image_writer(const dng_image_writer&) = delete;
+    dng_image_writer& operator=(const dng_image_writer&) = delete;
+
+    // One frame file of width + 2 x cropLeft by height + 2 x cropTop samples of bitDepth bits, the picture
+    // width x height at (cropLeft, cropTop). data is the strip, most significant bit first with every row
+    // starting on a byte; size must be exactly that image's bytes. table is not used. timecode is the
+    // frame's "hh:mm:ss:ff" text (";" before the frames for drop frame); rateScale / rateDuration is the
+    // clip's frame rate. 2 when the whole file was written; -11 for arguments that make no such image,
+    // -4 for a file that would reach 4 GiB, -2 when the file could not be created or written (a file begun
+    // is removed). GetLastError tells why.
+    EKVStatus WritePemtoDng(const char* path, const void* data, uint64_t size, const uint16_t* table,
+                            uint32_t bitDepth, uint32_t width, uint32_t height, uint32_t cropTop,
+                            uint32_t cropLeft, const char* timecode, int rateScale, int rateDuration);
+
+    const std::string& GetLastError() const { return mLastError; }
+
+    // The TimeCodes value of SMPTE 12M for the text: frames, seconds, minutes and hours as two BCD digits
+    // each (bit 6 of the frames byte set for ";" at a rate of 29.97), then four zero bytes. Characters that
+    // are missing or not digits count as 0.
+    static void BuildTimeCodes(const char* timecode, int rateScale, int rateDuration,
+                               uint8_t (&timeCodes)[kTimeCodesSize]);
+
+private:
+    EKVStatus Fail(EKVStatus status, const std::string& text);
+
+    std::string mLastError;
+};
