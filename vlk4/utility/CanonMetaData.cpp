@@ -1,5 +1,7 @@
 #include "vlk4/utility/CanonMetaData.h"
 
+#include "vlk4/common/VLK4VideoFormatInfo.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,6 +48,14 @@ constexpr RawLine kRawLines[] = {
 constexpr int kShutterModes = 3;
 constexpr int kShutterKept[kShutterModes] = {1, 0, 2};
 
+// Where line 5's format words lie in its data, in the order kept: flags, width, height.
+constexpr uint32_t kFormatWordBytes[3] = {14, 4, 6};
+constexpr uint16_t kProgressiveFlag = 1u << 14;
+// The camera's rates are searched among 14.98 to 60 frames per second.
+constexpr uint32_t kFirstCanonRate = VLK4_VideoRate_1498;
+constexpr uint32_t kLastCanonRate = VLK4_VideoRate_6000;
+constexpr uint64_t kThousandfold = 1000;
+
 constexpr char kDigits[] = "0123456789";
 
 char DigitText(uint8_t digit)
@@ -54,7 +64,8 @@ char DigitText(uint8_t digit)
 }
 } // namespace
 
-CanonMetaData::CanonMetaData() : mpAnc(nullptr), mAncSize(0), mTimeDigits{}, mPacketBuffer{}, mMetaData{}
+CanonMetaData::CanonMetaData()
+    : mpAnc(nullptr), mAncSize(0), mFormatWords{}, mTimeDigits{}, mPacketBuffer{}, mMetaData{}
 {
     std::memcpy(mTimeCode, "00:00:00:00", sizeof(mTimeCode));
 }
@@ -148,6 +159,11 @@ int CanonMetaData::ProcessBuffer()
     std::memcpy(mMetaData + kPacket1Offset, data, kPacket1Bytes);
     mMetaData[kPacket1Flag] = 1;
     std::memset(mMetaData + kPacket1Fill, 0xFF, kPacket1FillBytes);
+    for (uint32_t word = 0; word < 3; ++word)
+    {
+        const uint32_t at = kFormatWordBytes[word];
+        mFormatWords[word] = static_cast<uint16_t>(data[at] | (data[at + 1] << 8));
+    }
     uint64_t offset = kPacketOverhead + header.count;
 
     std::memset(data, 0, sizeof(data));
@@ -282,5 +298,63 @@ int CanonMetaData::ReadRawLines(uint64_t offset)
             }
         }
     }
+    return 0;
+}
+
+VLK4VideoFormat CanonMetaData::GetVideoFormat() const
+{
+    const bool progressive = (mFormatWords[0] & kProgressiveFlag) != 0;
+    const uint32_t width = mFormatWords[1];
+    const uint32_t height = mFormatWords[2];
+    for (uint32_t value = 1; value < cVLK4VideoFormatCount; ++value)
+    {
+        const VLK4VideoFormat format = static_cast<VLK4VideoFormat>(value);
+        if (VLK4VideoFormatInfo::GetImageWidth(format) == width &&
+            VLK4VideoFormatInfo::GetImageHeight(format) == height &&
+            IsProgressive(VLK4VideoFormatInfo::GetVideoScan(format)) == progressive)
+        {
+            return format;
+        }
+    }
+    return VLK4_VideoFormat_Unknown;
+}
+
+VLK4VideoRate CanonMetaData::CanonRawToVLK4VideoRate(uint32_t rate, bool flag)
+{
+    // In 64 bits: a thousandfold rate number must not wrap onto a scale of the table.
+    const uint64_t scale = flag ? uint64_t{rate} * kThousandfold : uint64_t{rate};
+    for (uint32_t value = kFirstCanonRate; value <= kLastCanonRate; ++value)
+    {
+        const VLK4VideoRate candidate = static_cast<VLK4VideoRate>(value);
+        if (VLK4VideoFormatInfo::GetVideoRateScale(candidate) == scale)
+        {
+            return candidate;
+        }
+    }
+    return VLK4_VideoRate_Unknown;
+}
+
+bool CanonMetaData::IsProgressive(VLK4VideoScan scan)
+{
+    return scan == VLK4_VideoScan_Progressive;
+}
+
+int CanonMetaData::SetTimeHexValue(uint32_t index, uint8_t value, uint8_t mask)
+{
+    if (index >= kTimeDigitCount)
+    {
+        return kErrorTimeDigitIndex;
+    }
+    mTimeDigits[index] = static_cast<uint8_t>((mTimeDigits[index] & ~mask) | (value & mask));
+    return 0;
+}
+
+int CanonMetaData::Timecode_GetTimeHexValue(uint32_t index, uint8_t& value, uint8_t mask) const
+{
+    if (index >= kTimeDigitCount)
+    {
+        return kErrorTimeDigitIndex;
+    }
+    value = static_cast<uint8_t>(mTimeDigits[index] & mask);
     return 0;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "vlk4/common/VLK4VideoFormat.h"
+#include "vlk4/common/VLK4VideoRate.h"
+#include "vlk4/common/VLK4VideoScan.h"
 #include "vlk4/utility/VLK4MetaDataRaw.h"
 
 #include <cstdint>
@@ -38,6 +41,11 @@ public:
     static constexpr uint32_t kShutterModeOffset = 2279;
     static constexpr uint32_t kShutterValueOffset = 2280;
 
+    // The eight time digits of the ancillary time code, frame units first.
+    static constexpr uint32_t kTimeDigitCount = 8;
+    // What the time digit helpers answer for a digit index above 7.
+    static constexpr int kErrorTimeDigitIndex = 1;
+
     // ProcessBuffer's error codes.
     static constexpr int kErrorPacket1 = 20;
     static constexpr int kErrorPacket2 = 35;
@@ -66,6 +74,21 @@ public:
 
     const uint8_t* GetMetaData() const { return mMetaData; }
 
+    // The format whose raster has the width and height of the camera's format words (little-endian words
+    // of the line 5 packet: data bytes 4-5 the width, 6-7 the height) and whose scan is progressive when bit
+    // 14 of the flags word (bytes 14-15) is set; the lowest such format at any rate, 0 when none. The words
+    // are those of the last parse that got past the line 5 packet.
+    VLK4VideoFormat GetVideoFormat() const;
+    // The rate whose scale is the camera's rate number, a thousandfold when the 1/1.001 flag is set
+    // (24 with the flag is 24000/1001); 0 when none of the rates 14.98 to 60 has it.
+    static VLK4VideoRate CanonRawToVLK4VideoRate(uint32_t rate, bool flag);
+    static bool IsProgressive(VLK4VideoScan scan);
+
+    // Set or read the bits of mask in one of the eight time digits that the last parse decoded (index 0
+    // frame units to 7 hour tens). 0, or kErrorTimeDigitIndex for an index above 7, which changes nothing.
+    int SetTimeHexValue(uint32_t index, uint8_t value, uint8_t mask);
+    int Timecode_GetTimeHexValue(uint32_t index, uint8_t& value, uint8_t mask) const;
+
 private:
     struct PacketHeader
     {
@@ -89,7 +112,9 @@ private:
     const unsigned char* mpAnc;
     uint64_t mAncSize;
     char mTimeCode[12];
-    uint8_t mTimeDigits[8];
+    // Line 5's flags, width and height words (data bytes 14-15, 4-5, 6-7).
+    uint16_t mFormatWords[3];
+    uint8_t mTimeDigits[kTimeDigitCount];
     uint8_t mPacketBuffer[256];
     uint8_t mMetaData[kMetaDataSize];
 };

@@ -12,6 +12,17 @@ constexpr uint64_t kImageBufferAlignment = 4096;
 constexpr uint32_t kStoredWidth = 4096;
 constexpr uint32_t kCroppedWidth = 3840;
 constexpr uint32_t kTimeCodeCharacters = 11;
+
+constexpr uint64_t kAncillaryTimeCodeBytes = 16;
+// Hour tens to frame units: the data byte whose upper four bits hold the digit, and the digit's own bits
+// of them (the others are the drop-frame, colour-frame, field and binary group flags).
+struct TimeCodeDigit
+{
+    uint32_t byte;
+    uint8_t mask;
+};
+constexpr TimeCodeDigit kTimeCodeDigits[8] = {{14, 0x3}, {12, 0xF}, {10, 0x7}, {8, 0xF},
+                                              {6, 0x7},  {4, 0xF},  {2, 0x3},  {0, 0xF}};
 } // namespace
 
 VLK4FileWriterDng::VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent)
@@ -144,4 +155,28 @@ QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* 
         mFramesWritten += 1;
     }
     return result;
+}
+
+QString VLK4FileWriterDng::ParseTimecodeSmpte12m(const void* data, uint64_t length)
+{
+    if (data == nullptr || length != kAncillaryTimeCodeBytes)
+    {
+        return QString("00:00:00:00");
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    uint32_t digits[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        const uint32_t digit = (bytes[kTimeCodeDigits[i].byte] >> 4) & kTimeCodeDigits[i].mask;
+        digits[i] = digit <= 9 ? digit : 0;
+    }
+    return QString("%1%2:%3%4:%5%6:%7%8")
+        .arg(digits[0])
+        .arg(digits[1])
+        .arg(digits[2])
+        .arg(digits[3])
+        .arg(digits[4])
+        .arg(digits[5])
+        .arg(digits[6])
+        .arg(digits[7]);
 }

@@ -31,6 +31,11 @@ public:
                       VLK4MetaDataRaw* metadata, QString creator) override;
     void CleanupAudio() override;
 
+    // The "hh:mm:ss:ff" text of the 16 data bytes of an ancillary time code packet (SMPTE ST 12-2): the
+    // digits are the upper four bits of bytes 14, 12, ..., 0 (hour tens first), without the flag bits that
+    // share the tens digits; a digit above 9 reads as 0. Anything but 16 bytes gives "00:00:00:00".
+    static QString ParseTimecodeSmpte12m(const void* data, uint64_t length);
+
 private:
     // Checks that the slot's frame is the stored image and converts it into the image buffer; false, with
     // the reason, when it cannot become the DNG strip.

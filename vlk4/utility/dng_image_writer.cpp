@@ -1,16 +1,21 @@
 #include "vlk4/utility/dng_image_writer.h"
 
 #include "ekvstuff/system/EKVDebug.h"
+#include "vlk4/utility/dng_negative.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -102,9 +107,170 @@ const uint8_t kDngBackwardVersion[4] = {1, 1, 0, 0};
 constexpr char kUniqueCameraModel[] = "EKV DAVU";
 const uint16_t kBlackLevelRepeatDim[2] = {1, 1};
 
+// A negative without mosaic information has one plane per colour.
+constexpr uint32_t kColorPlanes = 3;
+constexpr uint16_t kPhotometricLinearRaw = 34892;
+constexpr uint16_t kNegativeBitsPerSample = 16;
+constexpr uint16_t kLastOrientation = 8;
+constexpr uint32_t kLargestWhiteLevel = 65535;
+// libtiff carries a CFAPattern count in 16 bits.
+constexpr uint64_t kLargestMosaicCells = 0xFFFF;
+
 // A classic TIFF file holds offsets of 32 bits. The header and the directory with its values take a few
 // hundred bytes; the limit leaves them room.
 constexpr uint64_t kLargestStrip = 0xFFFFFFFFull - 0x10000;
+
+// Creates the file for libtiff, little-endian, with libtiff's errors kept in lastError; null when it cannot.
+TIFF* CreateTiff(const char* path, std::string& lastError)
+{
+    RegisterTags();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+    {
+        lastError = "out of memory";
+        return nullptr;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &lastError);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
+    TIFF* tiff = TIFFOpenExt(path, "wl", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr && lastError.empty())
+    {
+        lastError = std::string("cannot create ") + path;
+    }
+    return tiff;
+}
+
+// Writes the one strip and the directory whose fields are set (fieldsSet false when one of them could not
+// be) and closes the file. False, with the file removed, unless it was written whole.
+bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet)
+{
+    // libtiff puts a directory behind the image data it was given. Written once before the strip, the
+    // directory takes its place at offset 8 and the strip is appended right behind it; the final write
+    // puts the directory, now of the same size with the strip's offset and count, back in its place.
+    bool ok = fieldsSet;
+    uint64_t stripOffset = 0;
+    if (ok)
+    {
+        ok = TIFFCheckpointDirectory(tiff) == 1 &&
+             TIFFWriteRawStrip(tiff, 0, const_cast<void*>(data), static_cast<tmsize_t>(size)) ==
+                 static_cast<tmsize_t>(size);
+    }
+    if (ok)
+    {
+        uint64_t* offsets = nullptr;
+        ok = TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) == 1 && offsets != nullptr;
+        stripOffset = ok ? offsets[0] : 0;
+        ok = ok && TIFFWriteDirectory(tiff) == 1;
+    }
+    TIFFClose(tiff);
+
+    struct stat written = {};
+    const bool complete =
+        ok && ::stat(path, &written) == 0 && static_cast<uint64_t>(written.st_size) == stripOffset + size;
+    if (!complete)
+    {
+        ::unlink(path);
+    }
+    return complete;
+}
+
+bool Finite(const double* values, size_t count)
+{
+    return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
+}
+
+// Why the negative cannot be written as it stands; empty when it can.
+std::string CheckNegative(const dng_negative& negative)
+{
+    const uint64_t width = negative.Width();
+    const uint64_t height = negative.Height();
+    if (width == 0 || height == 0)
+    {
+        return "the negative has no image";
+    }
+    const uint32_t planes = negative.HasMosaic() ? 1 : kColorPlanes;
+    if (negative.Planes() != planes)
+    {
+        return "a negative " + std::string(negative.HasMosaic() ? "with" : "without") +
+               " mosaic information has " + std::to_string(planes) + " planes, not " +
+               std::to_string(negative.Planes());
+    }
+    // width x height fits 64 bits; the planes are checked against what remains.
+    const uint64_t pixels = width * height;
+    if (pixels > std::numeric_limits<uint64_t>::max() / planes ||
+        negative.Samples().size() != pixels * planes)
+    {
+        return "the negative's " + std::to_string(negative.Samples().size()) + " samples are not its " +
+               std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(planes);
+    }
+    if (negative.HasMosaic())
+    {
+        const uint64_t cells = uint64_t{negative.MosaicRepeatRows()} * negative.MosaicRepeatColumns();
+        if (cells == 0 || cells > kLargestMosaicCells || negative.MosaicPattern().size() != cells)
+        {
+            return "the mosaic pattern is not its repeat rows x columns";
+        }
+        for (uint8_t color : negative.MosaicPattern())
+        {
+            if (color >= kColorPlanes)
+            {
+                return "the mosaic pattern names colour " + std::to_string(color);
+            }
+        }
+    }
+    if (negative.Orientation() == 0 || negative.Orientation() > kLastOrientation)
+    {
+        return "no orientation " + std::to_string(negative.Orientation());
+    }
+    if (negative.WhiteLevel() == 0 || negative.WhiteLevel() > kLargestWhiteLevel ||
+        !std::isfinite(negative.BlackLevel()) || negative.BlackLevel() < 0.0 ||
+        negative.BlackLevel() >= negative.WhiteLevel())
+    {
+        return "the black level is not below the white level of 16-bit samples";
+    }
+    if (negative.HasDefaultCrop() &&
+        (negative.DefaultCropWidth() == 0 || negative.DefaultCropHeight() == 0 ||
+         uint64_t{negative.DefaultCropOriginH()} + negative.DefaultCropWidth() > width ||
+         uint64_t{negative.DefaultCropOriginV()} + negative.DefaultCropHeight() > height))
+    {
+        return "the default crop is not inside the image";
+    }
+    if (negative.HasActiveArea())
+    {
+        const uint32_t* area = negative.ActiveArea();
+        if (area[0] >= area[2] || area[2] > height || area[1] >= area[3] || area[3] > width)
+        {
+            return "the active area is not inside the image";
+        }
+    }
+    if (!negative.HasColorMatrix1())
+    {
+        return "the negative has no colour matrix";
+    }
+    if (!Finite(negative.ColorMatrix1(), 9) ||
+        (negative.HasColorMatrix2() && !Finite(negative.ColorMatrix2(), 9)))
+    {
+        return "a colour matrix is not finite";
+    }
+    if (negative.HasAsShotNeutral())
+    {
+        const double* neutral = negative.AsShotNeutral();
+        for (size_t i = 0; i < kColorPlanes; ++i)
+        {
+            if (!std::isfinite(neutral[i]) || neutral[i] <= 0.0)
+            {
+                return "the as-shot neutral is not positive";
+            }
+        }
+    }
+    return std::string();
+}
+
+std::vector<float> Floats(const double* values, size_t count)
+{
+    return std::vector<float>(values, values + count);
+}
 
 uint8_t Bcd(const char* text, size_t length, size_t at)
 {
@@ -173,20 +339,10 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
         return Fail(EKV_STATUS_OUT_OF_RANGE, "the file would reach 4 GiB");
     }
 
-    RegisterTags();
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (options == nullptr)
-    {
-        return Fail(EKV_STATUS_FAILED, "out of memory");
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &mLastError);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
-    TIFF* tiff = TIFFOpenExt(path, "wl", options);
-    TIFFOpenOptionsFree(options);
+    TIFF* tiff = CreateTiff(path, mLastError);
     if (tiff == nullptr)
     {
-        return Fail(EKV_STATUS_FAILED,
-                    mLastError.empty() ? std::string("cannot create ") + path : mLastError);
+        return Fail(EKV_STATUS_FAILED, mLastError);
     }
 
     const uint32_t length32 = static_cast<uint32_t>(imageLength);
@@ -233,31 +389,116 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
               TIFFSetField(tiff, kTagTimeCodes, timeCodes) == 1 &&
               TIFFSetField(tiff, kTagFrameRate, frameRate) == 1;
 
-    // libtiff puts a directory behind the image data it was given. Written once before the strip, the
-    // directory takes its place at offset 8 and the strip is appended right behind it; the final write
-    // puts the directory, now of the same size with the strip's offset and count, back in its place.
-    uint64_t stripOffset = 0;
-    if (ok)
+    if (!FinishTiff(tiff, path, data, size, ok))
     {
-        ok = TIFFCheckpointDirectory(tiff) == 1 &&
-             TIFFWriteRawStrip(tiff, 0, const_cast<void*>(data), static_cast<tmsize_t>(size)) ==
-                 static_cast<tmsize_t>(size);
+        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }
-    if (ok)
-    {
-        uint64_t* offsets = nullptr;
-        ok = TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) == 1 && offsets != nullptr;
-        stripOffset = ok ? offsets[0] : 0;
-        ok = ok && TIFFWriteDirectory(tiff) == 1;
-    }
-    TIFFClose(tiff);
+    return EKV_STATUS_SUCCESS;
+}
 
-    struct stat written = {};
-    const bool complete =
-        ok && ::stat(path, &written) == 0 && static_cast<uint64_t>(written.st_size) == stripOffset + size;
-    if (!complete)
+EKVStatus dng_image_writer::WriteEkvDng(const char* path, const dng_negative& negative)
+{
+    return WriteEkvDng2(path, negative);
+}
+
+EKVStatus dng_image_writer::WriteEkvDng2(const char* path, const dng_negative& negative)
+{
+    mLastError.clear();
+    if (path == nullptr || *path == '\0')
     {
-        ::unlink(path);
+        return Fail(EKV_STATUS_BAD_PARAMETER, "no file");
+    }
+    const std::string problem = CheckNegative(negative);
+    if (!problem.empty())
+    {
+        return Fail(EKV_STATUS_BAD_PARAMETER, problem);
+    }
+    const std::vector<uint16_t>& samples = negative.Samples();
+    if (samples.size() > kLargestStrip / sizeof(uint16_t))
+    {
+        return Fail(EKV_STATUS_OUT_OF_RANGE, "the file would reach 4 GiB");
+    }
+
+    // The strip in the file's byte order, whatever the host's.
+    std::vector<uint8_t> strip(samples.size() * sizeof(uint16_t));
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        strip[2 * i] = static_cast<uint8_t>(samples[i] & 0xFF);
+        strip[2 * i + 1] = static_cast<uint8_t>(samples[i] >> 8);
+    }
+
+    const bool mosaic = negative.HasMosaic();
+    const uint16_t samplesPerPixel = static_cast<uint16_t>(negative.Planes());
+    const uint32_t width = negative.Width();
+    const uint32_t height = negative.Height();
+    const std::vector<float> blackLevel(samplesPerPixel, static_cast<float>(negative.BlackLevel()));
+    const std::vector<uint32_t> whiteLevel(samplesPerPixel, negative.WhiteLevel());
+    float cropOrigin[2] = {0.0f, 0.0f};
+    float cropSize[2] = {static_cast<float>(width), static_cast<float>(height)};
+    if (negative.HasDefaultCrop())
+    {
+        cropOrigin[0] = static_cast<float>(negative.DefaultCropOriginH());
+        cropOrigin[1] = static_cast<float>(negative.DefaultCropOriginV());
+        cropSize[0] = static_cast<float>(negative.DefaultCropWidth());
+        cropSize[1] = static_cast<float>(negative.DefaultCropHeight());
+    }
+    uint32_t activeArea[4] = {0, 0, height, width};
+    if (negative.HasActiveArea())
+    {
+        std::copy(negative.ActiveArea(), negative.ActiveArea() + 4, activeArea);
+    }
+    const std::vector<float> colorMatrix1 = Floats(negative.ColorMatrix1(), 9);
+    const std::vector<float> colorMatrix2 = Floats(negative.ColorMatrix2(), 9);
+    const std::vector<float> neutral = Floats(negative.AsShotNeutral(), kColorPlanes);
+    const uint16_t repeatDim[2] = {negative.MosaicRepeatRows(), negative.MosaicRepeatColumns()};
+    const uint16_t cells = static_cast<uint16_t>(negative.MosaicPattern().size());
+
+    TIFF* tiff = CreateTiff(path, mLastError);
+    if (tiff == nullptr)
+    {
+        return Fail(EKV_STATUS_FAILED, mLastError);
+    }
+    bool ok =
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, uint32_t{0}) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kNegativeBitsPerSample) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, mosaic ? kPhotometricCfa : kPhotometricLinearRaw) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, negative.Orientation()) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samplesPerPixel) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_DNGVERSION, kDngVersion) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, kDngBackwardVersion) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, kUniqueCameraModel) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_BLACKLEVELREPEATDIM, kBlackLevelRepeatDim) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, samplesPerPixel, blackLevel.data()) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_WHITELEVEL, samplesPerPixel, whiteLevel.data()) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_DEFAULTCROPORIGIN, cropOrigin) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_DEFAULTCROPSIZE, cropSize) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, colorMatrix1.data()) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, negative.CalibrationIlluminant1()) == 1 &&
+        TIFFSetField(tiff, TIFFTAG_ACTIVEAREA, activeArea) == 1;
+    if (ok && mosaic)
+    {
+        ok = TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, repeatDim) == 1 &&
+             TIFFSetField(tiff, TIFFTAG_CFAPATTERN, cells, negative.MosaicPattern().data()) == 1 &&
+             TIFFSetField(tiff, TIFFTAG_CFAPLANECOLOR, 3, kCfaPlaneColor) == 1 &&
+             TIFFSetField(tiff, TIFFTAG_CFALAYOUT, kCfaLayoutRectangular) == 1;
+    }
+    if (ok && negative.HasColorMatrix2())
+    {
+        ok = TIFFSetField(tiff, TIFFTAG_COLORMATRIX2, 9, colorMatrix2.data()) == 1 &&
+             TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT2, negative.CalibrationIlluminant2()) == 1;
+    }
+    if (ok && negative.HasAsShotNeutral())
+    {
+        ok = TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral.data()) == 1;
+    }
+
+    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok))
+    {
         return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }
     return EKV_STATUS_SUCCESS;

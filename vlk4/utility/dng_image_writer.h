@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class dng_negative;
+
 // Writes the camera's DNG frame files: little-endian TIFF, the image file directory of the raw image at
 // offset 8 and the image right behind it as one uncompressed strip; 2 x 2 CFA (green, blue / red, green),
 // fixed colour calibration, the frame's timecode and the clip's frame rate. The files are written with
@@ -35,6 +37,16 @@ public:
     EKVStatus WritePemtoDng(const char* path, const void* data, uint64_t size, const uint16_t* table,
                             uint32_t bitDepth, uint32_t width, uint32_t height, uint32_t cropTop,
                             uint32_t cropLeft, const char* timecode, int rateScale, int rateDuration);
+
+    // Writes a negative as a single-strip uncompressed image: photometric CFA when it has mosaic
+    // information, linear raw (three colour planes) otherwise; 16 bits per sample, with its levels, crop,
+    // active area and colour calibration, and the camera model text of the frame files. WriteEkvDng hands
+    // the work to WriteEkvDng2 through the table of virtual operations, so that a writer may replace it.
+    // 2 when the whole file was written; -11 for a negative that is no such image (or has no first colour
+    // matrix), -4 for a file that would reach 4 GiB, -2 when the file could not be created or written (a
+    // file begun is removed).
+    virtual EKVStatus WriteEkvDng(const char* path, const dng_negative& negative);
+    virtual EKVStatus WriteEkvDng2(const char* path, const dng_negative& negative);
 
     const std::string& GetLastError() const { return mLastError; }
 

@@ -291,3 +291,160 @@ TEST(CanonMetaDataTest, ALineGatheredPastItsLengthIsCutAtTheNextLine)
     EXPECT_EQ(Block(*reader, 5859, 1920), std::vector<uint8_t>(lines[3].begin(), lines[3].begin() + 1920));
     EXPECT_EQ(Block(*reader, 7779, 200), std::vector<uint8_t>(200, 0xFF));
 }
+
+TEST(CanonMetaDataTest, TheFormatWordsOfTheLine5PacketNameAFormat)
+{
+    // Flags word at data bytes 14-15 (bit 14 progressive), width at 4-5, height at 6-7, little-endian.
+    auto formatData = [](uint16_t flags, uint16_t width, uint16_t height)
+    {
+        std::vector<uint8_t> data = CanonAncillaryData::Sequence(0xA0, 16);
+        const uint16_t words[3] = {flags, width, height};
+        const size_t at[3] = {14, 4, 6};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            data[at[i]] = static_cast<uint8_t>(words[i] & 0xFF);
+            data[at[i] + 1] = static_cast<uint8_t>(words[i] >> 8);
+        }
+        return data;
+    };
+    struct Case
+    {
+        const char* what;
+        uint16_t flags, width, height;
+        VLK4VideoFormat format;
+    };
+    const Case cases[] = {
+        // The lowest format of the raster and scan, at whatever rate; a segmented frame is progressive.
+        {"4096 x 2160 progressive", 0x4000, 4096, 2160, VLK4_VideoFormat_4096x2160psf_2398_Quad},
+        {"1920 x 1080 progressive", 0x4000, 1920, 1080, VLK4_VideoFormat_1920x1080psf_2398},
+        {"1920 x 1080 interlaced", 0x0000, 1920, 1080, VLK4_VideoFormat_1920x1080i_2500},
+        {"other flag bits do not count", 0xBFFF, 1920, 1080, VLK4_VideoFormat_1920x1080i_2500},
+        {"only bit 14 is the scan", 0x4001, 2048, 1080, VLK4_VideoFormat_2048x1080psf_2398},
+        {"720 lines are never interlaced", 0x0000, 1280, 720, VLK4_VideoFormat_Unknown},
+        {"width and height swapped", 0x4000, 2160, 4096, VLK4_VideoFormat_Unknown},
+        {"no raster", 0x4000, 0, 0, VLK4_VideoFormat_Unknown},
+    };
+    auto reader = std::make_unique<CanonMetaData>();
+    EXPECT_EQ(reader->GetVideoFormat(), VLK4_VideoFormat_Unknown) << "before any parse";
+    for (const Case& c : cases)
+    {
+        CanonAncillaryData::Layout layout;
+        layout.formatData = formatData(c.flags, c.width, c.height);
+        ASSERT_EQ(Parse(*reader, ExactBytes(CanonAncillaryData::Frame(layout).bytes)), 0) << c.what;
+        EXPECT_EQ(reader->GetVideoFormat(), c.format) << c.what;
+    }
+
+    // The words are those of the last parse that read the line 5 packet, even when a later step failed;
+    // a parse that fails on the line 5 packet leaves them.
+    CanonAncillaryData::Layout progressive;
+    progressive.formatData = formatData(0x4000, 1920, 1080);
+    CanonAncillaryData badTimeCode = CanonAncillaryData::Frame(progressive);
+    badTimeCode.bytes[badTimeCode.packetStarts[2] + 2] = 10;
+    ASSERT_EQ(Parse(*reader, ExactBytes(badTimeCode.bytes)), CanonMetaData::kErrorTimeCodePacket);
+    EXPECT_EQ(reader->GetVideoFormat(), VLK4_VideoFormat_1920x1080psf_2398);
+    CanonAncillaryData::Layout interlaced;
+    interlaced.formatData = formatData(0x0000, 1920, 1080);
+    CanonAncillaryData badFirst = CanonAncillaryData::Frame(interlaced);
+    badFirst.bytes[2] = 4;
+    ASSERT_EQ(Parse(*reader, ExactBytes(badFirst.bytes)), CanonMetaData::kErrorPacket1);
+    EXPECT_EQ(reader->GetVideoFormat(), VLK4_VideoFormat_1920x1080psf_2398);
+
+    // A packet of fewer than 16 data bytes holds no flags word: it reads as 0, not as the bytes behind it.
+    CanonAncillaryData::Layout shortPacket;
+    shortPacket.formatData = formatData(0x4000, 1920, 1080);
+    shortPacket.formatData.resize(8);
+    ASSERT_EQ(Parse(*reader, ExactBytes(CanonAncillaryData::Frame(shortPacket).bytes)), 0);
+    EXPECT_EQ(reader->GetVideoFormat(), VLK4_VideoFormat_1920x1080i_2500);
+}
+
+TEST(CanonMetaDataTest, CameraRatesAreFoundByTheirScale)
+{
+    struct Case
+    {
+        uint32_t rate;
+        bool flag;
+        VLK4VideoRate expected;
+    };
+    const Case cases[] = {
+        {15, true, VLK4_VideoRate_1498},
+        {15, false, VLK4_VideoRate_1500},
+        {24, true, VLK4_VideoRate_2398},
+        {24, false, VLK4_VideoRate_2400},
+        {25, false, VLK4_VideoRate_2500},
+        {30, true, VLK4_VideoRate_2997},
+        {30, false, VLK4_VideoRate_3000},
+        {48, true, VLK4_VideoRate_4795},
+        {50, false, VLK4_VideoRate_5000},
+        {60, true, VLK4_VideoRate_5994},
+        {60, false, VLK4_VideoRate_6000},
+        // No 1/1.001 rate of 25 or 50, and nothing above 60.
+        {25, true, VLK4_VideoRate_Unknown},
+        {96, false, VLK4_VideoRate_Unknown},
+        {96, true, VLK4_VideoRate_Unknown},
+        {120, false, VLK4_VideoRate_Unknown},
+        {0, false, VLK4_VideoRate_Unknown},
+        {0, true, VLK4_VideoRate_Unknown},
+        {24000, false, VLK4_VideoRate_2398},
+        // A thousandfold number that would wrap to 24 in 32 bits is no rate.
+        {347892351, true, VLK4_VideoRate_Unknown},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CanonMetaData::CanonRawToVLK4VideoRate(c.rate, c.flag), c.expected)
+            << c.rate << " " << c.flag;
+    }
+
+    EXPECT_TRUE(CanonMetaData::IsProgressive(VLK4_VideoScan_Progressive));
+    for (VLK4VideoScan scan : {VLK4_VideoScan_Unknown, VLK4_VideoScan_Interlaced_UpperFirst,
+                               VLK4_VideoScan_Interlaced_LowerFirst, static_cast<VLK4VideoScan>(5)})
+    {
+        EXPECT_FALSE(CanonMetaData::IsProgressive(scan)) << scan;
+    }
+}
+
+TEST(CanonMetaDataTest, TimeDigitsAreSetAndReadUnderAMask)
+{
+    auto reader = std::make_unique<CanonMetaData>();
+    CanonAncillaryData::Layout layout;
+    layout.timeCodeData = CanonAncillaryData::TimeCodeData(23, 45, 17, 8, true);
+    ASSERT_EQ(Parse(*reader, ExactBytes(CanonAncillaryData::Frame(layout).bytes)), 0);
+
+    // The digits of the parse, frame units first, without the drop-frame flag.
+    const uint8_t decoded[8] = {8, 0, 7, 1, 5, 4, 3, 2};
+    for (uint32_t index = 0; index < 8; ++index)
+    {
+        uint8_t value = 0xEE;
+        ASSERT_EQ(reader->Timecode_GetTimeHexValue(index, value, 0xFF), 0);
+        EXPECT_EQ(value, decoded[index]) << index;
+    }
+    uint8_t value = 0xEE;
+    EXPECT_EQ(reader->Timecode_GetTimeHexValue(7, value, 0x1), 0);
+    EXPECT_EQ(value, 0) << "hour tens 2 under mask 1";
+
+    // Only the mask's bits change.
+    EXPECT_EQ(reader->SetTimeHexValue(4, 0x0A, 0x0C), 0);
+    EXPECT_EQ(reader->Timecode_GetTimeHexValue(4, value, 0xFF), 0);
+    EXPECT_EQ(value, 0x09) << "5 with bits 2 and 3 from 0xA";
+    EXPECT_EQ(reader->SetTimeHexValue(0, 0xFF, 0x00), 0);
+    EXPECT_EQ(reader->Timecode_GetTimeHexValue(0, value, 0xFF), 0);
+    EXPECT_EQ(value, 8);
+
+    // An index above 7 answers 1 and touches neither the digits nor the value.
+    EXPECT_EQ(reader->SetTimeHexValue(8, 0xFF, 0xFF), CanonMetaData::kErrorTimeDigitIndex);
+    EXPECT_EQ(reader->SetTimeHexValue(0xFFFFFFFF, 0xFF, 0xFF), CanonMetaData::kErrorTimeDigitIndex);
+    value = 0x77;
+    EXPECT_EQ(reader->Timecode_GetTimeHexValue(8, value, 0xFF), CanonMetaData::kErrorTimeDigitIndex);
+    EXPECT_EQ(value, 0x77);
+    for (uint32_t index = 0; index < 8; ++index)
+    {
+        ASSERT_EQ(reader->Timecode_GetTimeHexValue(index, value, 0xFF), 0);
+        EXPECT_EQ(value, index == 4 ? 0x09 : decoded[index]) << index;
+    }
+    // The text is that of the parse; the digits do not rewrite it.
+    EXPECT_STREQ(reader->GetTimeCodeASCII(), "23:45:17;08");
+
+    // The next parse decodes its own digits.
+    ASSERT_EQ(Parse(*reader, ExactBytes(CanonAncillaryData::Frame().bytes)), 0);
+    EXPECT_EQ(reader->Timecode_GetTimeHexValue(4, value, 0xFF), 0);
+    EXPECT_EQ(value, 2);
+}

@@ -536,3 +536,52 @@ TEST(VLK4FileWriterDngTest, CleanupVideoStartsTheCountAgain)
     clip.Write(3);
     EXPECT_TRUE(Exists(clip.File(1)));
 }
+
+TEST(VLK4FileWriterDngTest, ParsesTheTimeCodeOfAnAncillaryTimeCodePacket)
+{
+    // The 16 data bytes as the Canon tests lay them out: digits in the upper four bits of the even bytes,
+    // frame units first; the odd bytes and the lower four bits carry other things.
+    auto packet = [](const int(&digits)[8])
+    {
+        std::vector<uint8_t> data(16);
+        for (int i = 0; i < 8; ++i)
+        {
+            data[2 * i] = static_cast<uint8_t>((digits[i] << 4) | 0x0A);
+            data[2 * i + 1] = static_cast<uint8_t>(0x50 | i);
+        }
+        return data;
+    };
+    const std::vector<uint8_t> time = packet({4, 0, 3, 0, 2, 0, 1, 0});
+    EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(time.data(), time.size()).toStdString(),
+              "01:02:03:04");
+    const std::vector<uint8_t> late = packet({9, 2, 9, 5, 9, 5, 3, 2});
+    EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(late.data(), late.size()).toStdString(),
+              "23:59:59:29");
+
+    // The flags beside the tens digits are not digits: drop frame and colour frame (byte 2), the field
+    // mark (byte 6), the binary group flags (bytes 10 and 14).
+    std::vector<uint8_t> flagged = late;
+    flagged[2] |= 0xC0;
+    flagged[6] |= 0x80;
+    flagged[10] |= 0x80;
+    flagged[14] |= 0xC0;
+    EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(flagged.data(), flagged.size()).toStdString(),
+              "23:59:59:29");
+
+    // A units digit above 9 reads as 0: the text keeps its eleven characters.
+    std::vector<uint8_t> wrong = time;
+    wrong[0] = 0xC0;
+    wrong[12] = 0xF0;
+    EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(wrong.data(), wrong.size()).toStdString(),
+              "00:02:03:00");
+
+    // Anything but the 16 bytes is no time code.
+    for (uint64_t length : {0ull, 8ull, 15ull, 17ull, 32ull})
+    {
+        std::vector<uint8_t> data = time;
+        data.resize(std::max<uint64_t>(length, 1));
+        EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(data.data(), length).toStdString(), "00:00:00:00")
+            << length;
+    }
+    EXPECT_EQ(VLK4FileWriterDng::ParseTimecodeSmpte12m(nullptr, 16).toStdString(), "00:00:00:00");
+}

@@ -1,11 +1,18 @@
 #include "vlk4/utility/dng_image_writer.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestTool.h"
+#include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
+#include "vlk4/utility/dng_negative.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -125,4 +132,432 @@ TEST(dng_image_writerTest, WritePemtoDngRefusesWhatIsNoSuchImage)
                                    "", 25, 1),
               EKV_STATUS_FAILED);
     EXPECT_FALSE(writer.GetLastError().empty());
+}
+
+namespace
+{
+
+constexpr uint32_t kNegativeWidth = 128;
+constexpr uint32_t kNegativeHeight = 96;
+
+const double kMatrixD65[9] = {0.9, -0.3, -0.1, -0.4, 1.3, 0.1, -0.05, 0.2, 0.6};
+const double kMatrixA[9] = {1.2, -0.5, 0.0, -0.35, 1.25, 0.05, 0.07, 0.18, 0.7};
+
+// Distinct samples below the white level, plane by plane.
+uint16_t NegativeSample(uint32_t y, uint32_t x, uint32_t plane)
+{
+    return static_cast<uint16_t>((y * 331u + x * 17u + plane * 1000u + 100u) % 4000u + 64u);
+}
+
+// A mosaic negative (2 x 2, red green / green blue), or three colour planes without one.
+dng_negative Negative(bool mosaic)
+{
+    const uint32_t planes = mosaic ? 1 : 3;
+    std::vector<uint16_t> samples;
+    for (uint32_t y = 0; y < kNegativeHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kNegativeWidth; ++x)
+        {
+            for (uint32_t p = 0; p < planes; ++p)
+            {
+                samples.push_back(NegativeSample(y, x, p));
+            }
+        }
+    }
+    dng_negative negative;
+    negative.SetImage(kNegativeWidth, kNegativeHeight, planes, std::move(samples));
+    if (mosaic)
+    {
+        negative.SetMosaic(2, 2, {0, 1, 1, 2});
+    }
+    negative.SetBlackLevel(64);
+    negative.SetWhiteLevel(4095);
+    negative.SetColorMatrix1(kMatrixD65, 21);
+    negative.SetColorMatrix2(kMatrixA, 17);
+    negative.SetAsShotNeutral(0.5, 1.0, 0.75);
+    negative.SetDefaultCrop(8, 4, 112, 88);
+    return negative;
+}
+
+// Counts the writes that reach WriteEkvDng2.
+class CountingWriter : public dng_image_writer
+{
+public:
+    EKVStatus WriteEkvDng2(const char* path, const dng_negative& negative) override
+    {
+        ++calls;
+        lastPath = path != nullptr ? path : "";
+        lastNegative = &negative;
+        return dng_image_writer::WriteEkvDng2(path, negative);
+    }
+
+    int calls = 0;
+    std::string lastPath;
+    const dng_negative* lastNegative = nullptr;
+};
+
+std::vector<double> Doubles(const double* values, size_t count)
+{
+    return std::vector<double>(values, values + count);
+}
+
+void ExpectReals(const TiffDirectory& ifd, uint16_t tag, uint16_t type, const std::vector<double>& expected)
+{
+    const TiffDirectory::Entry* entry = ifd.Find(tag);
+    ASSERT_NE(entry, nullptr) << "tag " << tag;
+    EXPECT_EQ(entry->type, type) << "tag " << tag;
+    const std::vector<double> values = ifd.Reals(tag);
+    ASSERT_EQ(values.size(), expected.size()) << "tag " << tag;
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        // Rationals hold single-precision values.
+        EXPECT_NEAR(values[i], expected[i], std::fabs(expected[i]) * 1e-6 + 1e-9)
+            << "tag " << tag << " [" << i << "]";
+    }
+}
+
+} // namespace
+
+TEST(dng_image_writerTest, WritesAMosaicNegativeAsOneCfaStrip)
+{
+    EKVTestDirectory directory;
+    const std::string path = directory.File("negative.dng");
+    dng_negative negative = Negative(true);
+    negative.SetOrientation(6);
+    negative.SetActiveArea(2, 4, 94, 124);
+    dng_image_writer writer;
+    ASSERT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_SUCCESS) << writer.GetLastError();
+
+    const std::string bytes = Content(path);
+    const TiffDirectory ifd(bytes);
+    ASSERT_TRUE(ifd.Valid());
+    EXPECT_EQ(ifd.Offset(), 8u);
+    for (size_t i = 1; i < ifd.Entries().size(); ++i)
+    {
+        EXPECT_LT(ifd.Entries()[i - 1].tag, ifd.Entries()[i].tag) << "tags in ascending order";
+    }
+    const uint64_t stripBytes = uint64_t{kNegativeWidth} * kNegativeHeight * 2;
+    ASSERT_EQ(ifd.Integers(273), std::vector<uint32_t>{ifd.End()}) << "one strip right behind the directory";
+    EXPECT_EQ(ifd.Integers(279), std::vector<uint32_t>{static_cast<uint32_t>(stripBytes)});
+    ASSERT_EQ(bytes.size(), ifd.End() + stripBytes);
+    size_t mismatches = 0;
+    for (uint32_t y = 0; y < kNegativeHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kNegativeWidth; ++x)
+        {
+            mismatches +=
+                ifd.U16(ifd.End() + (y * kNegativeWidth + x) * 2) != NegativeSample(y, x, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << "16-bit little-endian samples";
+
+    struct Case
+    {
+        uint16_t tag;
+        uint16_t type;
+        std::vector<uint32_t> values;
+    };
+    const Case cases[] = {
+        {254, 4, {0}},
+        {256, 3, {128}},
+        {257, 3, {96}},
+        {258, 3, {16}},
+        {259, 3, {1}},
+        {262, 3, {32803}},
+        {274, 3, {6}},
+        {277, 3, {1}},
+        {278, 3, {96}},
+        {284, 3, {1}},
+        {33421, 3, {2, 2}},
+        {33422, 1, {0, 1, 1, 2}},
+        {50706, 1, {1, 2, 0, 0}},
+        {50707, 1, {1, 1, 0, 0}},
+        {50710, 1, {0, 1, 2}},
+        {50711, 3, {1}},
+        {50713, 3, {1, 1}},
+        {50717, 4, {4095}},
+        {50778, 3, {21}},
+        {50779, 3, {17}},
+        {50829, 4, {2, 4, 94, 124}},
+    };
+    for (const Case& c : cases)
+    {
+        const TiffDirectory::Entry* entry = ifd.Find(c.tag);
+        ASSERT_NE(entry, nullptr) << "tag " << c.tag;
+        EXPECT_EQ(entry->type, c.type) << "tag " << c.tag;
+        EXPECT_EQ(ifd.Integers(c.tag), c.values) << "tag " << c.tag;
+    }
+    EXPECT_EQ(ifd.Text(50708), "EKV DAVU");
+    ExpectReals(ifd, 50714, 5, {64});
+    ExpectReals(ifd, 50719, 5, {8, 4});
+    ExpectReals(ifd, 50720, 5, {112, 88});
+    ExpectReals(ifd, 50721, 10, Doubles(kMatrixD65, 9));
+    ExpectReals(ifd, 50722, 10, Doubles(kMatrixA, 9));
+    ExpectReals(ifd, 50728, 5, {0.5, 1.0, 0.75});
+    // Nothing of a camera frame: no time codes, frame rate or TIFF/EP id.
+    for (uint16_t tag : {37398, 50941, 51043, 51044})
+    {
+        EXPECT_FALSE(ifd.Has(tag)) << tag;
+    }
+    EXPECT_EQ(ifd.Entries().size(), std::size(cases) + 9)
+        << "the cases, UniqueCameraModel, the strip offsets and counts, and the six rationals";
+}
+
+TEST(dng_image_writerTest, WritesANegativeWithoutMosaicAsLinearRaw)
+{
+    EKVTestDirectory directory;
+    const std::string path = directory.File("negative.dng");
+    dng_negative negative = Negative(false);
+    dng_image_writer writer;
+    ASSERT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_SUCCESS) << writer.GetLastError();
+
+    const std::string bytes = Content(path);
+    const TiffDirectory ifd(bytes);
+    ASSERT_TRUE(ifd.Valid());
+    const uint64_t stripBytes = uint64_t{kNegativeWidth} * kNegativeHeight * 3 * 2;
+    ASSERT_EQ(ifd.Integers(273), std::vector<uint32_t>{ifd.End()});
+    EXPECT_EQ(ifd.Integers(279), std::vector<uint32_t>{static_cast<uint32_t>(stripBytes)});
+    ASSERT_EQ(bytes.size(), ifd.End() + stripBytes);
+    // Pixel by pixel, the three planes interleaved.
+    EXPECT_EQ(ifd.U16(ifd.End() + ((5 * kNegativeWidth + 7) * 3 + 2) * 2), NegativeSample(5, 7, 2));
+    EXPECT_EQ(ifd.U16(ifd.End() + stripBytes - 2),
+              NegativeSample(kNegativeHeight - 1, kNegativeWidth - 1, 2));
+
+    EXPECT_EQ(ifd.Integers(262), std::vector<uint32_t>{34892});
+    EXPECT_EQ(ifd.Integers(277), std::vector<uint32_t>{3});
+    EXPECT_EQ(ifd.Integers(258), (std::vector<uint32_t>{16, 16, 16}));
+    EXPECT_EQ(ifd.Integers(284), std::vector<uint32_t>{1});
+    EXPECT_EQ(ifd.Integers(50717), (std::vector<uint32_t>{4095, 4095, 4095}));
+    ExpectReals(ifd, 50714, 5, {64, 64, 64});
+    // The whole image is active unless the negative says otherwise.
+    EXPECT_EQ(ifd.Integers(50829), (std::vector<uint32_t>{0, 0, 96, 128}));
+    EXPECT_EQ(ifd.Integers(274), std::vector<uint32_t>{1});
+    EXPECT_EQ(ifd.Text(50708), "EKV DAVU");
+    for (uint16_t tag : {33421, 33422, 50710, 50711})
+    {
+        EXPECT_FALSE(ifd.Has(tag)) << "no mosaic tag " << tag;
+    }
+}
+
+TEST(dng_image_writerTest, ReadersDevelopTheNegatives)
+{
+    EKVTestDirectory directory;
+    dng_image_writer writer;
+    ASSERT_EQ(writer.WriteEkvDng(directory.File("cfa.dng").c_str(), Negative(true)), EKV_STATUS_SUCCESS);
+    ASSERT_EQ(writer.WriteEkvDng(directory.File("linear.dng").c_str(), Negative(false)), EKV_STATUS_SUCCESS);
+    const std::string dir = directory.Path();
+
+    const EKVTestTool::Result cfa = EKVTestTool::Run({"dcraw", "-i", "-v", "cfa.dng"}, dir);
+    ASSERT_TRUE(cfa.started) << cfa.problem;
+    EXPECT_EQ(cfa.exitCode, 0) << cfa.err;
+    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Camera", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Full size", ':'), "128 x 96");
+    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Raw colors", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Filter pattern", ':'), "RG/GB");
+
+    const EKVTestTool::Result linear = EKVTestTool::Run({"dcraw", "-i", "-v", "linear.dng"}, dir);
+    ASSERT_TRUE(linear.started) << linear.problem;
+    EXPECT_EQ(linear.exitCode, 0) << linear.err;
+    EXPECT_EQ(EKVTestTool::Value(linear.out, "Camera", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(linear.out, "Full size", ':'), "128 x 96");
+    EXPECT_EQ(EKVTestTool::Value(linear.out, "Raw colors", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(linear.out, "Filter pattern", ':'), "") << "no mosaic";
+
+    // Totally raw: the mosaic's samples as they were given.
+    const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "cfa.dng"}, dir);
+    ASSERT_TRUE(decode.started) << decode.problem;
+    ASSERT_EQ(decode.exitCode, 0) << decode.err;
+    const std::string pgm = Content(directory.File("cfa.pgm"));
+    const std::string header = "P5\n128 96\n65535\n";
+    ASSERT_EQ(pgm.size(), header.size() + kNegativeWidth * kNegativeHeight * 2);
+    ASSERT_EQ(pgm.substr(0, header.size()), header);
+    size_t mismatches = 0;
+    for (uint32_t y = 0; y < kNegativeHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kNegativeWidth; ++x)
+        {
+            const size_t at = header.size() + (size_t{y} * kNegativeWidth + x) * 2;
+            const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(pgm[at]) << 8) |
+                                                         static_cast<uint8_t>(pgm[at + 1]));
+            mismatches += value != NegativeSample(y, x, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+
+    // And the three planes of the linear negative, pixel by pixel.
+    const EKVTestTool::Result decodeLinear = EKVTestTool::Run({"dcraw", "-D", "-4", "linear.dng"}, dir);
+    ASSERT_TRUE(decodeLinear.started) << decodeLinear.problem;
+    ASSERT_EQ(decodeLinear.exitCode, 0) << decodeLinear.err;
+    const std::string ppm = Content(directory.File("linear.ppm"));
+    const std::string ppmHeader = "P6\n128 96\n65535\n";
+    ASSERT_EQ(ppm.size(), ppmHeader.size() + kNegativeWidth * kNegativeHeight * 3 * 2);
+    ASSERT_EQ(ppm.substr(0, ppmHeader.size()), ppmHeader);
+    mismatches = 0;
+    for (uint32_t y = 0; y < kNegativeHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kNegativeWidth; ++x)
+        {
+            for (uint32_t p = 0; p < 3; ++p)
+            {
+                const size_t at = ppmHeader.size() + ((size_t{y} * kNegativeWidth + x) * 3 + p) * 2;
+                const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(ppm[at]) << 8) |
+                                                             static_cast<uint8_t>(ppm[at + 1]));
+                mismatches += value != NegativeSample(y, x, p) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+
+    const EKVTestTool::Result exif =
+        EKVTestTool::Run({"exiftool", "-s", "-n", "-PhotometricInterpretation", "-SamplesPerPixel",
+                          "-UniqueCameraModel", "-BlackLevel", "-WhiteLevel", "-DefaultCropOrigin",
+                          "-DefaultCropSize", "-CFAPattern2", "linear.dng", "cfa.dng"},
+                         dir);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    const size_t split = exif.out.find("cfa.dng");
+    ASSERT_NE(split, std::string::npos) << exif.out;
+    const std::string linearTags = exif.out.substr(0, split);
+    const std::string cfaTags = exif.out.substr(split);
+    EXPECT_EQ(EKVTestTool::Value(linearTags, "PhotometricInterpretation", ':'), "34892");
+    EXPECT_EQ(EKVTestTool::Value(linearTags, "SamplesPerPixel", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(linearTags, "BlackLevel", ':'), "64 64 64");
+    EXPECT_EQ(EKVTestTool::Value(linearTags, "WhiteLevel", ':'), "4095 4095 4095");
+    EXPECT_EQ(EKVTestTool::Value(linearTags, "CFAPattern2", ':'), "");
+    EXPECT_EQ(EKVTestTool::Value(cfaTags, "PhotometricInterpretation", ':'), "32803");
+    EXPECT_EQ(EKVTestTool::Value(cfaTags, "UniqueCameraModel", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(cfaTags, "CFAPattern2", ':'), "0 1 1 2");
+    EXPECT_EQ(EKVTestTool::Value(cfaTags, "DefaultCropOrigin", ':'), "8 4");
+    EXPECT_EQ(EKVTestTool::Value(cfaTags, "DefaultCropSize", ':'), "112 88");
+
+    const EKVTestTool::Result libraw = EKVTestTool::Run({"raw-identify", "-v", "linear.dng"}, dir);
+    ASSERT_TRUE(libraw.started) << libraw.problem;
+    EXPECT_EQ(libraw.exitCode, 0) << libraw.err;
+    EXPECT_EQ(EKVTestTool::Value(libraw.out, "UniqueCameraModel", ':'), "=EKV DAVU=");
+    EXPECT_EQ(EKVTestTool::Value(libraw.out, "Raw colors", ':'), "3");
+}
+
+TEST(dng_image_writerTest, WriteEkvDngGoesThroughWriteEkvDng2)
+{
+    EKVTestDirectory directory;
+    const std::string path = directory.File("negative.dng");
+    const dng_negative negative = Negative(true);
+    CountingWriter writer;
+    dng_image_writer& base = writer;
+    EXPECT_EQ(base.WriteEkvDng(path.c_str(), negative), EKV_STATUS_SUCCESS) << writer.GetLastError();
+    EXPECT_EQ(writer.calls, 1);
+    EXPECT_EQ(writer.lastPath, path);
+    EXPECT_EQ(writer.lastNegative, &negative);
+    EXPECT_TRUE(Exists(path));
+
+    // Its refusals are WriteEkvDng's.
+    EXPECT_EQ(base.WriteEkvDng("", negative), EKV_STATUS_BAD_PARAMETER);
+    EXPECT_EQ(writer.calls, 2);
+}
+
+TEST(dng_image_writerTest, WriteEkvDngRefusesANegativeThatIsNoSuchImage)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(dng_negative&)> change;
+    };
+    const Case cases[] = {
+        {"no image", [](dng_negative& n) { n.SetImage(0, 0, 1, {}); }},
+        {"no rows", [](dng_negative& n) { n.SetImage(128, 0, 1, {}); }},
+        {"a sample short",
+         [](dng_negative& n)
+         {
+             std::vector<uint16_t> samples = n.Samples();
+             samples.pop_back();
+             n.SetImage(128, 96, 1, samples);
+         }},
+        {"a sample long",
+         [](dng_negative& n)
+         {
+             std::vector<uint16_t> samples = n.Samples();
+             samples.push_back(0);
+             n.SetImage(128, 96, 1, samples);
+         }},
+        {"a mosaic of three planes",
+         [](dng_negative& n) { n.SetImage(128, 32, 3, std::vector<uint16_t>(n.Samples())); }},
+        {"three planes that lost their mosaic", [](dng_negative& n) { n.ClearMosaic(); }},
+        {"a pattern that is not 2 x 2",
+         [](dng_negative& n) {
+             n.SetMosaic(2, 2, {0, 1, 2});
+         }},
+        {"a pattern of no cells", [](dng_negative& n) { n.SetMosaic(0, 2, {}); }},
+        {"a fourth colour",
+         [](dng_negative& n) {
+             n.SetMosaic(2, 2, {0, 1, 3, 2});
+         }},
+        {"orientation 0", [](dng_negative& n) { n.SetOrientation(0); }},
+        {"orientation 9", [](dng_negative& n) { n.SetOrientation(9); }},
+        {"white level 0", [](dng_negative& n) { n.SetWhiteLevel(0); }},
+        {"white level above 16 bits", [](dng_negative& n) { n.SetWhiteLevel(65536); }},
+        {"black at white", [](dng_negative& n) { n.SetBlackLevel(4095); }},
+        {"black below 0", [](dng_negative& n) { n.SetBlackLevel(-1); }},
+        {"black not a number", [](dng_negative& n) { n.SetBlackLevel(std::nan("")); }},
+        {"crop past the right", [](dng_negative& n) { n.SetDefaultCrop(17, 0, 112, 88); }},
+        {"crop past the bottom", [](dng_negative& n) { n.SetDefaultCrop(0, 9, 112, 88); }},
+        {"crop of nothing", [](dng_negative& n) { n.SetDefaultCrop(0, 0, 0, 88); }},
+        {"crop wrapping 32 bits", [](dng_negative& n) { n.SetDefaultCrop(0xFFFFFFF0u, 0, 112, 88); }},
+        {"active area upside down", [](dng_negative& n) { n.SetActiveArea(50, 0, 40, 128); }},
+        {"active area past the right", [](dng_negative& n) { n.SetActiveArea(0, 0, 96, 129); }},
+        {"no colour matrix",
+         [](dng_negative& n)
+         {
+             dng_negative bare;
+             bare.SetImage(128, 96, 1, std::vector<uint16_t>(n.Samples()));
+             bare.SetMosaic(2, 2, {0, 1, 1, 2});
+             n = bare;
+         }},
+        {"a matrix of infinity",
+         [](dng_negative& n)
+         {
+             double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+             matrix[4] = std::numeric_limits<double>::infinity();
+             n.SetColorMatrix2(matrix, 17);
+         }},
+        {"a neutral of 0", [](dng_negative& n) { n.SetAsShotNeutral(0.5, 0.0, 0.75); }},
+    };
+    EKVTestDirectory directory;
+    const std::string path = directory.File("negative.dng");
+    dng_image_writer writer;
+    for (const Case& c : cases)
+    {
+        dng_negative negative = Negative(true);
+        c.change(negative);
+        EXPECT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_BAD_PARAMETER) << c.what;
+        EXPECT_FALSE(writer.GetLastError().empty()) << c.what;
+        EXPECT_FALSE(Exists(path)) << c.what;
+    }
+
+    // The limits themselves are images.
+    dng_negative edges = Negative(true);
+    edges.SetDefaultCrop(16, 8, 112, 88);
+    edges.SetActiveArea(0, 0, 96, 128);
+    edges.SetWhiteLevel(65535);
+    edges.SetBlackLevel(65534);
+    edges.SetOrientation(8);
+    EXPECT_EQ(writer.WriteEkvDng(path.c_str(), edges), EKV_STATUS_SUCCESS) << writer.GetLastError();
+
+    EXPECT_EQ(writer.WriteEkvDng(nullptr, Negative(true)), EKV_STATUS_BAD_PARAMETER);
+    const std::string missing = directory.File("missing/negative.dng");
+    EXPECT_EQ(writer.WriteEkvDng(missing.c_str(), Negative(false)), EKV_STATUS_FAILED);
+    EXPECT_FALSE(writer.GetLastError().empty());
+}
+
+TEST(dng_image_writerTest, ANegativeWrittenShortIsRemoved)
+{
+    EKVTestDirectory directory;
+    const std::string path = directory.File("negative.dng");
+    dng_image_writer writer;
+    {
+        FileSizeLimit limit(20000);
+        EXPECT_EQ(writer.WriteEkvDng(path.c_str(), Negative(true)), EKV_STATUS_FAILED);
+    }
+    EXPECT_FALSE(writer.GetLastError().empty());
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(writer.WriteEkvDng(path.c_str(), Negative(true)), EKV_STATUS_SUCCESS) << writer.GetLastError();
 }
