@@ -30,6 +30,7 @@ struct SimDeviceModel
     uint32_t dmaCommon;           // window-0 register of the DMA common block
     uint32_t dmaEngines[8];       // window-0 registers of the engines' capability registers
     SimDmaReport dmaReport;
+    uint8_t dmaCardToSystem; // bit i: engine i moves card memory to the host; the others the other way
 };
 
 // Interrupt status bits that every board shares.
@@ -46,6 +47,9 @@ constexpr uint32_t SimDmaEngineBit(unsigned engine)
     return engine < 4 ? (0x10000u << engine) : (0x1000000u << (engine - 4));
 }
 inline constexpr uint32_t cSimDmaCommonEngineBits = 0x0F0F0000;
+// As on the boards' DMA back end: the engines of the first bank read host memory, those of the second
+// bank (register 2048 on) write it.
+inline constexpr uint8_t cSimDmaCardToSystemEngines = 0xF0;
 
 inline constexpr SimDeviceModel cSimDeviceModels[] = {
     {"Pemto",
@@ -60,7 +64,8 @@ inline constexpr SimDeviceModel cSimDeviceModels[] = {
      48000,
      4096,
      {0, 64, 128, 192, 2048, 2112, 2176, 2240},
-     SimDmaReport::CommonBit2},
+     SimDmaReport::CommonBit2,
+     cSimDmaCardToSystemEngines},
     {"ZefraQuad",
      0xEB05,
      false,
@@ -73,7 +78,8 @@ inline constexpr SimDeviceModel cSimDeviceModels[] = {
      48000,
      4096,
      {0, 64, 128, 192, 2048, 2112, 2176, 2240},
-     SimDmaReport::StatusBit0},
+     SimDmaReport::StatusBit0,
+     cSimDmaCardToSystemEngines},
     // The I/O card's expansion blocks lie above register 0x200000.
     {"TrivakUltra",
      0xDC00,
@@ -87,7 +93,8 @@ inline constexpr SimDeviceModel cSimDeviceModels[] = {
      48000,
      4096,
      {0, 64, 128, 192, 2048, 2112, 2176, 2240},
-     SimDmaReport::CommonBit2},
+     SimDmaReport::CommonBit2,
+     cSimDmaCardToSystemEngines},
 };
 
 // The model of that name, or null.

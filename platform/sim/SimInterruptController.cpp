@@ -8,9 +8,6 @@ namespace
 // Bits of the DMA common register that the host cannot store.
 constexpr uint32_t kCommonReadOnly =
     cSimDmaCommonEngineBits | cSimDmaCommonPending | cSimDmaCommonAcknowledge;
-// The engines' control and status register follows the capability register; writing 2 acknowledges.
-constexpr uint32_t kEngineControlOffset = 1;
-constexpr uint32_t kEngineAcknowledge = 0x2;
 } // namespace
 
 SimInterruptController::SimInterruptController(const SimDeviceModel& model, SimRegisterSpace& registers,
@@ -50,21 +47,6 @@ SimInterruptController::SimInterruptController(const SimDeviceModel& model, SimR
                          mDmaCommon = value & ~kCommonReadOnly;
                          Update(uncovered && mModel.dmaReport == SimDmaReport::CommonBit2);
                      });
-    for (unsigned engine = 0; engine < 8; engine++)
-    {
-        const uint32_t control = model.dmaEngines[engine] + kEngineControlOffset;
-        dma.SetWriteHook(control, 1,
-                         [this, &dma, engine](uint32_t reg, uint32_t value)
-                         {
-                             dma.Poke(reg, value);
-                             if (value & kEngineAcknowledge)
-                             {
-                                 std::lock_guard<std::mutex> lock(mLock);
-                                 mDmaEngineBits &= ~SimDmaEngineBit(engine);
-                                 Update(false);
-                             }
-                         });
-    }
 }
 
 void SimInterruptController::Raise(uint32_t statusBits)
@@ -99,6 +81,17 @@ void SimInterruptController::RaiseDma(unsigned engine)
     {
         Update((mDmaCommon & cSimDmaCommonEnable) != 0);
     }
+}
+
+void SimInterruptController::AcknowledgeDma(unsigned engine)
+{
+    if (engine >= 8)
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mLock);
+    mDmaEngineBits &= ~SimDmaEngineBit(engine);
+    Update(false);
 }
 
 uint32_t SimInterruptController::Status() const

@@ -1,7 +1,8 @@
 #pragma once
 
 // A board's interrupt controller: an enable register and a write-one-to-clear status register in the
-// FPGA window, and the DMA common register in the DMA window through which the engines report. A level
+// FPGA window, and the DMA common register in the DMA window through which the engines report (each
+// engine tells it when its interrupt rises and when it is acknowledged). A level
 // line is asserted while a status bit is both set and enabled (or, on a board that reports DMA on its
 // own, while an engine bit is set and the DMA interrupt is enabled); a message-signalled board sends one
 // message per event that is enabled when it happens, and one when enabling uncovers a pending bit.
@@ -27,6 +28,8 @@ public:
     void Raise(uint32_t statusBits);
     // A DMA engine (0 to 7) finished.
     void RaiseDma(unsigned engine);
+    // The engine's interrupt was acknowledged at the engine (its own control register).
+    void AcknowledgeDma(unsigned engine);
 
     uint32_t Status() const;
     uint32_t Enable() const;

@@ -68,6 +68,13 @@ SimPCIFunction::SimPCIFunction(const SimDeviceConfig& config, bool manualClock)
         Store16(mConfigSpace, kMessageCapability + 2, kMessage64Bit);
     }
 
+    for (unsigned engine = 0; engine < 8; engine++)
+    {
+        const bool cardToSystem = (mModel.dmaCardToSystem & (1u << engine)) != 0;
+        mDmaEngines.push_back(std::make_unique<SimDmaEngine>(engine, cardToSystem, mModel.dmaEngines[engine],
+                                                             mDma, mCardMemory, mInterrupts));
+    }
+
     mRegisters.SetReadHook(mModel.deviceTimeLow, 1,
                            [this](uint32_t) { return static_cast<uint32_t>(mClock.Ticks()); });
     mRegisters.SetReadHook(mModel.deviceTimeHigh, 1,
@@ -231,6 +238,21 @@ SimDeviceClock& SimPCIFunction::Clock()
     return mClock;
 }
 
+SimCardMemory& SimPCIFunction::CardMemory()
+{
+    return mCardMemory;
+}
+
+unsigned SimPCIFunction::DmaEngineCount() const
+{
+    return static_cast<unsigned>(mDmaEngines.size());
+}
+
+SimDmaEngine& SimPCIFunction::DmaEngine(unsigned index)
+{
+    return *mDmaEngines.at(index);
+}
+
 void SimPCIFunction::StepFrame()
 {
     {
@@ -247,6 +269,10 @@ void SimPCIFunction::Unplug()
 {
     mPresent = false;
     mInterrupts.SetPresent(false);
+    for (const std::unique_ptr<SimDmaEngine>& engine : mDmaEngines)
+    {
+        engine->Halt();
+    }
 }
 
 bool SimPCIFunction::IsPresent() const

@@ -3,18 +3,23 @@
 // One simulated PCI function: a board of the maker with its configuration space (the maker's vendor id
 // and the board's device id, memory windows behind base address registers 0x10 and 0x14, a level line
 // and, on the camera, message-signalled interrupts), the registers of both windows, its interrupt
-// controller and its device-time counter. An unplugged board reads all ones and signals nothing, as
-// hardware that left the bus does.
+// controller, its device-time counter, its card memory and the DMA engines that move data between card
+// memory and the host. An unplugged board reads all ones, signals nothing and moves no data, as hardware
+// that left the bus does.
 
 #include "platform/iokit/kernel/IOPCIFunction.h"
+#include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDeviceClock.h"
 #include "platform/sim/SimDeviceConfig.h"
+#include "platform/sim/SimDmaEngine.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 struct SimDeviceModel;
 
@@ -44,6 +49,10 @@ public:
     SimRegisterSpace& Registers();
     SimInterruptController& Interrupts();
     SimDeviceClock& Clock();
+    // The board's memory, which its DMA engines and its processor reach.
+    SimCardMemory& CardMemory();
+    unsigned DmaEngineCount() const;
+    SimDmaEngine& DmaEngine(unsigned index);
 
     // One frame of the output sync generator: device time moves on by a frame period (manual clock) and
     // the frame interrupt is raised.
@@ -68,6 +77,9 @@ private:
     SimRegisterSpace mRegisters;
     SimDeviceClock mClock;
     SimInterruptController mInterrupts;
+    SimCardMemory mCardMemory;
+    // After everything they reach, so that they stop first.
+    std::vector<std::unique_ptr<SimDmaEngine>> mDmaEngines;
     std::mutex mFrameLock;
     uint64_t mFrameRemainder; // of ticks per frame, in units of 1 / rateNumerator
 };

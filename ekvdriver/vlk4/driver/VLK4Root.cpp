@@ -130,8 +130,9 @@ void AnswerDriverInfo(VLK4Root* root, _VLK4MessageHeader* message)
     {
         reply->driverVersion[i] = root->driverVersion[i];
     }
-    std::strncpy(reply->buildDate, root->driverDate, sizeof(reply->buildDate));
-    std::strncpy(reply->buildTime, root->driverTime, sizeof(reply->buildTime));
+    // The stored texts are zero-padded: the reply carries 64 characters, terminated only when shorter.
+    std::memcpy(reply->buildDate, root->driverDate, sizeof(reply->buildDate));
+    std::memcpy(reply->buildTime, root->driverTime, sizeof(reply->buildTime));
     reply->driverInfo[0] = root->driverInfo[0];
     reply->driverInfo[1] = root->driverInfo[1];
     // Bit 0 would mark a debug build of the driver; this driver is never one.

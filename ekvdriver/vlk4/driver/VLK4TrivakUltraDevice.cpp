@@ -3,6 +3,7 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
+#include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4DeviceType.h"
@@ -87,6 +88,7 @@ EKVStatus VLK4TrivakUltraDeviceRootState(_VLK4MessageHeader* message, void* cont
                 module->virtualAdded = status > 0;
             }
             VLK4DeviceReadSources(module->features, &module->sources);
+            VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
         }
         else if (change->secondState == VLK4_RootState_Closing)
         {

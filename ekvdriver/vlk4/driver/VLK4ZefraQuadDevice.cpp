@@ -3,6 +3,7 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
+#include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4DeviceType.h"
@@ -82,6 +83,7 @@ EKVStatus VLK4ZefraQuadDeviceRootState(_VLK4MessageHeader* message, void* contex
             status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase)
                          ? VLK4_STATUS_SUCCESS
                          : VLK4_STATUS_FAILED;
+            VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
         }
         else if (change->secondState == VLK4_RootState_Closing)
         {

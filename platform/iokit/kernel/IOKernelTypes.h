@@ -19,6 +19,11 @@ typedef uint64_t IOByteCount;
 typedef uintptr_t IOVirtualAddress;
 typedef uint64_t mach_vm_address_t;
 typedef uint64_t mach_vm_size_t;
+typedef uintptr_t vm_size_t;
+typedef uintptr_t vm_offset_t;
+// An address as a device reaches it.
+typedef uint64_t addr64_t;
+typedef uint64_t IOPhysicalAddress;
 // A point or span on the uptime clock, in absolute-time units.
 typedef uint64_t AbsoluteTime;
 
@@ -46,6 +51,8 @@ constexpr IOReturn kIOReturnNotReady = static_cast<IOReturn>(0xE00002D8u);
 constexpr IOReturn kIOReturnNotPermitted = static_cast<IOReturn>(0xE00002E2u);
 constexpr IOReturn kIOReturnNoResources = static_cast<IOReturn>(0xE00002BEu);
 constexpr IOReturn kIOReturnNoInterrupt = static_cast<IOReturn>(0xE00002E9u);
+constexpr IOReturn kIOReturnBusy = static_cast<IOReturn>(0xE00002D5u);
+constexpr IOReturn kIOReturnOverrun = static_cast<IOReturn>(0xE00002E8u);
 
 // The direction of a memory transfer, as the device sees it.
 enum IODirection : IOOptionBits

@@ -3,31 +3,120 @@
 #include "platform/iokit/IORegistry.h"
 #include "platform/iokit/kernel/IOMemoryMap.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <new>
 
 namespace
 {
+// The process's mappings in address order, as /proc/self/maps lists them: each line begins
+// "low-high perms". Read in blocks and parsed by hand, since every transfer of a device asks.
+class MappingReader
+{
+public:
+    MappingReader() : mFile(open("/proc/self/maps", O_RDONLY | O_CLOEXEC)) {}
+    ~MappingReader()
+    {
+        if (mFile >= 0)
+        {
+            close(mFile);
+        }
+    }
+
+    MappingReader(const MappingReader&) = delete;
+    MappingReader& operator=(const MappingReader&) = delete;
+
+    bool IsOpen() const { return mFile >= 0; }
+
+    // The next mapping; false at the end or on a line that does not parse.
+    bool Next(uint64_t& low, uint64_t& high, char permissions[4])
+    {
+        if (!Hex(low, '-') || !Hex(high, ' '))
+        {
+            return false;
+        }
+        for (int i = 0; i < 4; i++)
+        {
+            int c = Get();
+            if (c < 0)
+            {
+                return false;
+            }
+            permissions[i] = static_cast<char>(c);
+        }
+        // The rest of the line.
+        for (int c = Get(); c >= 0 && c != '\n'; c = Get())
+        {
+        }
+        return true;
+    }
+
+private:
+    int Get()
+    {
+        if (mPosition == mLength)
+        {
+            const ssize_t got = mFile >= 0 ? read(mFile, mBuffer, sizeof(mBuffer)) : -1;
+            if (got <= 0)
+            {
+                return -1;
+            }
+            mLength = static_cast<size_t>(got);
+            mPosition = 0;
+        }
+        return static_cast<unsigned char>(mBuffer[mPosition++]);
+    }
+
+    bool Hex(uint64_t& value, int end)
+    {
+        value = 0;
+        int digits = 0;
+        for (int c = Get(); c >= 0; c = Get())
+        {
+            if (c == end)
+            {
+                return digits > 0;
+            }
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+            {
+                digit = c - '0';
+            }
+            else if (c >= 'a' && c <= 'f')
+            {
+                digit = c - 'a' + 10;
+            }
+            if (digit < 0 || ++digits > 16)
+            {
+                return false;
+            }
+            value = value << 4 | static_cast<uint64_t>(digit);
+        }
+        return false;
+    }
+
+    int mFile;
+    char mBuffer[8192];
+    size_t mLength = 0;
+    size_t mPosition = 0;
+};
+
 // Whether [start, end) lies in mappings of the process that grant the access: the range may span
 // several adjacent mappings, each of which must allow it.
 bool IsMappedWithAccess(uint64_t start, uint64_t end, bool read, bool write)
 {
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (maps == nullptr)
+    MappingReader maps;
+    if (!maps.IsOpen())
     {
         return false;
     }
     uint64_t covered = start;
-    char line[8192];
-    while (covered < end && std::fgets(line, sizeof(line), maps) != nullptr)
+    uint64_t low = 0;
+    uint64_t high = 0;
+    char permissions[4] = {};
+    while (covered < end && maps.Next(low, high, permissions))
     {
-        unsigned long long low = 0;
-        unsigned long long high = 0;
-        char permissions[5] = {};
-        if (std::sscanf(line, "%llx-%llx %4s", &low, &high, permissions) != 3)
-        {
-            continue;
-        }
         if (high <= covered)
         {
             continue;
@@ -43,7 +132,6 @@ bool IsMappedWithAccess(uint64_t start, uint64_t end, bool read, bool write)
         }
         covered = high;
     }
-    std::fclose(maps);
     return covered >= end;
 }
 
@@ -123,6 +211,28 @@ IOMemoryMap* IOMemoryDescriptor::map(IOOptionBits options)
         return nullptr;
     }
     return new (std::nothrow) IOMemoryMap(this, mAddress, mLength);
+}
+
+addr64_t IOMemoryDescriptor::getPhysicalSegment(IOByteCount offset, IOByteCount* length, IOOptionBits options)
+{
+    if (offset >= mLength)
+    {
+        if (length != nullptr)
+        {
+            *length = 0;
+        }
+        return 0;
+    }
+    if (length != nullptr)
+    {
+        *length = mLength - offset;
+    }
+    return mAddress + offset;
+}
+
+IOPhysicalAddress IOMemoryDescriptor::getPhysicalAddress()
+{
+    return getPhysicalSegment(0, nullptr);
 }
 
 IOByteCount IOMemoryDescriptor::getLength() const

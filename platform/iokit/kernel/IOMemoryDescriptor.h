@@ -27,6 +27,11 @@ public:
     // A kernel mapping of the range; null when the range cannot be reached.
     IOMemoryMap* map(IOOptionBits options = 0);
 
+    // The device address of the byte at the offset and, through length, how many bytes follow it without a
+    // break; 0 (and length 0) at or past the end. The stand-in maps by identity: a range is one segment.
+    addr64_t getPhysicalSegment(IOByteCount offset, IOByteCount* length, IOOptionBits options = 0);
+    IOPhysicalAddress getPhysicalAddress();
+
     IOByteCount getLength() const;
     IODirection getDirection() const;
     mach_vm_address_t getAddress() const;

@@ -84,6 +84,8 @@ kern_return_t thread_terminate(thread_t thread)
     return KERN_SUCCESS;
 }
 
+const task_t kernel_task = IORegistry::ProcessTask();
+
 task_t current_task()
 {
     // A thread handling a connection's call works for that connection's task; any other thread for

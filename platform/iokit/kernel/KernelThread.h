@@ -18,6 +18,8 @@ kern_return_t thread_terminate(thread_t thread);
 // The task the kernel runs for: the task whose call the calling thread is handling, else the one
 // process of the stand-in.
 task_t current_task();
+// The kernel's own task, whose memory the kernel allocates for itself: in the stand-in the one process.
+extern const task_t kernel_task;
 
 // Scheduling policies. The stand-in leaves every thread at normal priority: a time-constraint request is
 // accepted and has no effect, as where the system refuses real-time scheduling.

@@ -19,6 +19,9 @@
 namespace
 {
 constexpr uint32_t kDerived = 0xFFFFFFFFu;
+// Type 0 names no message, so no module of the driver ever acts on it: on its chain the probes alone
+// decide. (The DMA module acts on the DMA types even when the device has no engines.)
+constexpr uint32_t kProbeType = 0;
 
 // What a test handler saw and what it answers with.
 struct Probe
@@ -229,7 +232,7 @@ TEST_F(VLK4RootTest, UnknownTypesAndWrongSizesStayUnhandled)
     // only with a wrong one.
     const Case cases[] = {{0, 96},   {17, 96},  {1000, 96}, {0x100000005ull, 96},
                           {5, 88},   {5, 104},  {7, 80},    {11, 96},
-                          {9, 136},  {10, 616}, {12, 96},   {13, 104},
+                          {9, 128},  {10, 616}, {12, 88},   {13, 104},
                           {14, 136}, {15, 200}, {16, 1600}, {4, 88},
                           {6, 88},   {8, 600}};
     for (const Case& c : cases)
@@ -248,16 +251,16 @@ TEST_F(VLK4RootTest, UnknownTypesAndWrongSizesStayUnhandled)
 TEST_F(VLK4RootTest, MessagesAreServedOnlyInRootStateOne)
 {
     Probe& probe = NewProbe();
-    Connect(VLK4_MessageType_DmaInfo, probe);
-    auto before = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    Connect(kProbeType, probe);
+    auto before = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(before), -1);
 
     ASSERT_EQ(VLK4RootSetRootState(mRoot, 1), 2);
-    auto during = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    auto during = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(during), 2);
 
     ASSERT_EQ(VLK4RootSetRootState(mRoot, 2), 2);
-    auto after = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    auto after = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(after), -1);
 }
 
@@ -268,11 +271,11 @@ TEST_F(VLK4RootTest, TheFirstModuleToFailDecidesTheStatus)
     Probe& first = NewProbe(&log, "first", -7);
     Probe& second = NewProbe(&log, "second", -10);
     Probe& third = NewProbe(&log, "third", 2);
-    Connect(VLK4_MessageType_DmaInfo, first);
-    Connect(VLK4_MessageType_DmaInfo, second);
-    Connect(VLK4_MessageType_DmaInfo, third);
+    Connect(kProbeType, first);
+    Connect(kProbeType, second);
+    Connect(kProbeType, third);
 
-    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(message), -7);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}))
         << "modules act in connection order";
@@ -284,10 +287,10 @@ TEST_F(VLK4RootTest, AModuleThatStopsTheChainKeepsTheOthersFromActing)
     std::vector<std::string> log;
     Probe& first = NewProbe(&log, "first", 2, -2);
     Probe& second = NewProbe(&log, "second", -10);
-    Connect(VLK4_MessageType_DmaInfo, first);
-    Connect(VLK4_MessageType_DmaInfo, second);
+    Connect(kProbeType, first);
+    Connect(kProbeType, second);
 
-    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(message), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
 }
@@ -325,8 +328,8 @@ TEST_F(VLK4RootTest, DeviceGoneFromAnyModuleTurnsHardwareAccessOff)
 
     Probe& gone = NewProbe();
     gone.record = -20;
-    Connect(VLK4_MessageType_DmaInfo, gone);
-    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(VLK4_MessageType_DmaInfo);
+    Connect(kProbeType, gone);
+    auto message = VLK4TestMessage<_VLK4DmaInfoMessage>(kProbeType);
     EXPECT_EQ(Send(message), -20);
 
     auto read = VLK4TestRegisterIO(0, 1, 0, 0, kDerived);

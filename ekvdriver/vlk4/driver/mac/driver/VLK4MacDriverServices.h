@@ -18,6 +18,10 @@ public:
 
     virtual IOCommandGate* GetCommandGate() = 0;
 
+    // Whether the device is powered down (the driver's power word is 0). A driver object without power
+    // management never is.
+    virtual bool IsPoweredDown() { return false; }
+
     // The device register accessors: the Big variants swap bytes. While the device's windows are
     // not mapped, writes do nothing and reads return all ones.
     virtual void IOWriteLittleInt32(volatile void* address, uint32_t value) = 0;

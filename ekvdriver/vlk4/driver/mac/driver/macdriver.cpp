@@ -130,6 +130,11 @@ IOCommandGate* macdriver::GetCommandGate()
     return mCommandGate;
 }
 
+bool macdriver::IsPoweredDown()
+{
+    return mPowerState.load() == 0;
+}
+
 bool macdriver::OpenProvider()
 {
     return true;

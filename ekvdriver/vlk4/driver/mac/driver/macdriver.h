@@ -35,6 +35,7 @@ public:
     void detach(IOService* provider) override;
 
     IOCommandGate* GetCommandGate() override;
+    bool IsPoweredDown() override;
 
     virtual bool OpenProvider();
     virtual void CloseProvider();

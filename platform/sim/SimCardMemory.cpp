@@ -1,0 +1,150 @@
+#include "platform/sim/SimCardMemory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+SimCardMemory::SimCardMemory() : mChunks(std::make_unique<std::atomic<uint8_t*>[]>(kChunkCount))
+{
+    for (uint64_t i = 0; i < kChunkCount; i++)
+    {
+        mChunks[i].store(nullptr, std::memory_order_relaxed);
+    }
+}
+
+SimCardMemory::~SimCardMemory()
+{
+    for (uint64_t i = 0; i < kChunkCount; i++)
+    {
+        if (uint8_t* chunk = mChunks[i].load())
+        {
+            munmap(chunk, cChunkSize);
+        }
+    }
+}
+
+uint64_t SimCardMemory::Size() const
+{
+    return cSize;
+}
+
+bool SimCardMemory::Contains(uint64_t address, uint64_t length)
+{
+    return address <= cSize && length <= cSize - address;
+}
+
+template <class Step> void SimCardMemory::ForEachChunk(uint64_t address, uint64_t length, Step step)
+{
+    uint64_t done = 0;
+    while (done < length)
+    {
+        const uint64_t at = address + done;
+        const uint64_t offset = at % cChunkSize;
+        const uint64_t piece = std::min(length - done, cChunkSize - offset);
+        step(at / cChunkSize, offset, done, piece);
+        done += piece;
+    }
+}
+
+uint8_t* SimCardMemory::Chunk(uint64_t index)
+{
+    uint8_t* chunk = mChunks[index].load(std::memory_order_acquire);
+    if (chunk != nullptr)
+    {
+        return chunk;
+    }
+    void* mapped =
+        mmap(nullptr, cChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+    {
+        return nullptr;
+    }
+    auto* fresh = static_cast<uint8_t*>(mapped);
+    // Two first writers race: one chunk wins, the other is given back.
+    if (!mChunks[index].compare_exchange_strong(chunk, fresh, std::memory_order_acq_rel))
+    {
+        munmap(fresh, cChunkSize);
+        return chunk;
+    }
+    return fresh;
+}
+
+bool SimCardMemory::Read(uint64_t address, void* destination, uint64_t length) const
+{
+    if (!Contains(address, length) || (destination == nullptr && length != 0))
+    {
+        return false;
+    }
+    auto* out = static_cast<uint8_t*>(destination);
+    ForEachChunk(address, length,
+                 [&](uint64_t index, uint64_t offset, uint64_t done, uint64_t piece)
+                 {
+                     const uint8_t* chunk = mChunks[index].load(std::memory_order_acquire);
+                     if (chunk != nullptr)
+                     {
+                         std::memcpy(out + done, chunk + offset, piece);
+                     }
+                     else
+                     {
+                         std::memset(out + done, 0, piece);
+                     }
+                 });
+    return true;
+}
+
+bool SimCardMemory::Write(uint64_t address, const void* source, uint64_t length)
+{
+    if (!Contains(address, length) || (source == nullptr && length != 0))
+    {
+        return false;
+    }
+    const auto* in = static_cast<const uint8_t*>(source);
+    bool stored = true;
+    ForEachChunk(address, length,
+                 [&](uint64_t index, uint64_t offset, uint64_t done, uint64_t piece)
+                 {
+                     uint8_t* chunk = Chunk(index);
+                     if (chunk == nullptr)
+                     {
+                         stored = false;
+                         return;
+                     }
+                     std::memcpy(chunk + offset, in + done, piece);
+                 });
+    return stored;
+}
+
+bool SimCardMemory::Fill(uint64_t address, uint8_t value, uint64_t length)
+{
+    if (!Contains(address, length))
+    {
+        return false;
+    }
+    bool stored = true;
+    ForEachChunk(address, length,
+                 [&](uint64_t index, uint64_t offset, uint64_t, uint64_t piece)
+                 {
+                     uint8_t* chunk = Chunk(index);
+                     if (chunk == nullptr)
+                     {
+                         stored = false;
+                         return;
+                     }
+                     std::memset(chunk + offset, value, piece);
+                 });
+    return stored;
+}
+
+uint64_t SimCardMemory::BackedBytes() const
+{
+    uint64_t backed = 0;
+    for (uint64_t i = 0; i < kChunkCount; i++)
+    {
+        if (mChunks[i].load(std::memory_order_acquire) != nullptr)
+        {
+            backed += cChunkSize;
+        }
+    }
+    return backed;
+}

@@ -1,0 +1,87 @@
+#include "platform/sim/SimCardMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+std::vector<uint8_t> Bytes(size_t size, uint8_t first)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; i++)
+    {
+        bytes[i] = static_cast<uint8_t>(first + i * 7);
+    }
+    return bytes;
+}
+
+TEST(SimCardMemoryTest, OneGibibyteThatReadsZeroUntilWrittenAndIsBackedOnlyWhereWritten)
+{
+    SimCardMemory card;
+    EXPECT_EQ(uint64_t{1} << 30, card.Size());
+    EXPECT_EQ(0u, card.BackedBytes());
+    std::vector<uint8_t> read(4096, 0xFF);
+    ASSERT_TRUE(card.Read(512 * kMiB, read.data(), read.size()));
+    EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(0u, card.BackedBytes()) << "reading backs nothing";
+
+    const std::vector<uint8_t> written = Bytes(100, 3);
+    ASSERT_TRUE(card.Write(card.Size() - 100, written.data(), written.size()));
+    EXPECT_EQ(SimCardMemory::cChunkSize, card.BackedBytes());
+}
+
+TEST(SimCardMemoryTest, ASpanAcrossChunksReadsBackWhatWasWritten)
+{
+    SimCardMemory card;
+    const std::vector<uint8_t> written = Bytes(3 * kMiB + 5, 9);
+    const uint64_t at = 3 * SimCardMemory::cChunkSize - kMiB - 3;
+    ASSERT_TRUE(card.Write(at, written.data(), written.size()));
+    std::vector<uint8_t> read(written.size());
+    ASSERT_TRUE(card.Read(at, read.data(), read.size()));
+    EXPECT_TRUE(read == written);
+    // Around it, still nothing.
+    uint8_t edges[2] = {0xFF, 0xFF};
+    ASSERT_TRUE(card.Read(at - 1, &edges[0], 1));
+    ASSERT_TRUE(card.Read(at + written.size(), &edges[1], 1));
+    EXPECT_EQ(0, edges[0]);
+    EXPECT_EQ(0, edges[1]);
+    EXPECT_EQ(2 * SimCardMemory::cChunkSize, card.BackedBytes());
+
+    ASSERT_TRUE(card.Fill(at + 10, 0xAB, 3));
+    ASSERT_TRUE(card.Read(at + 9, read.data(), 5));
+    EXPECT_EQ(written[9], read[0]);
+    EXPECT_EQ(0xAB, read[1]);
+    EXPECT_EQ(0xAB, read[3]);
+    EXPECT_EQ(written[13], read[4]);
+}
+
+TEST(SimCardMemoryTest, ARangeThatLeavesTheAddressSpaceMovesNothing)
+{
+    SimCardMemory card;
+    std::vector<uint8_t> buffer(16, 0x5A);
+    struct Case
+    {
+        uint64_t address;
+        uint64_t length;
+    };
+    const Case cases[] = {
+        {card.Size() - 15, 16}, {card.Size(), 1}, {~uint64_t{0} - 7, 16}, {uint64_t{1} << 40, 1}};
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(card.Write(c.address, buffer.data(), c.length)) << c.address;
+        EXPECT_FALSE(card.Read(c.address, buffer.data(), c.length)) << c.address;
+        EXPECT_FALSE(card.Fill(c.address, 1, c.length)) << c.address;
+        EXPECT_FALSE(SimCardMemory::Contains(c.address, c.length)) << c.address;
+    }
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 0x5A; }));
+    EXPECT_EQ(0u, card.BackedBytes());
+    // Nothing at the very end is fine.
+    EXPECT_TRUE(card.Read(card.Size(), buffer.data(), 0));
+    EXPECT_TRUE(SimCardMemory::Contains(card.Size() - 16, 16));
+}
+} // namespace
