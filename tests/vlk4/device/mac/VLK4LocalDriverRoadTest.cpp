@@ -302,8 +302,22 @@ TEST_F(VLK4LocalDriverRoadTest, AWaitThatNothingWakesTimesOutAndLosesNothing)
     // Collected: the next wait waits again.
     EXPECT_EQ(-3, Wait(handle, kP2PComm1, 20000, status));
 
-    // A clear-then-wait counts only what fires after the clear.
+    // A clear-then-wait counts only what fires after the clear. The interrupt reaches the driver on its
+    // work loop, so the clear must not start before the driver has taken it.
+    _VLK4InterruptHistory history = {};
+    ASSERT_EQ(2, mMessage.InterruptHistory(&history));
+    const uint64_t before = history.sourceCounts[std::countr_zero(kP2PComm1)];
     mMachine.Device().Interrupts().Raise(kStatusP2PComm1);
+    for (int i = 0; i < 5000; i++)
+    {
+        ASSERT_EQ(2, mMessage.InterruptHistory(&history));
+        if (history.sourceCounts[std::countr_zero(kP2PComm1)] > before)
+        {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(history.sourceCounts[std::countr_zero(kP2PComm1)], before);
     std::atomic<bool> returned{false};
     EKVStatus result = 0;
     std::thread waiter(
