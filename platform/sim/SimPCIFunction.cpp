@@ -79,6 +79,12 @@ SimPCIFunction::SimPCIFunction(const SimDeviceConfig& config, bool manualClock)
                            [this](uint32_t) { return static_cast<uint32_t>(mClock.Ticks()); });
     mRegisters.SetReadHook(mModel.deviceTimeHigh, 1,
                            [this](uint32_t) { return static_cast<uint32_t>(mClock.Ticks() >> 32); });
+    if (const SimMailboxModel* mailbox = SimFindMailboxModel(mModel.name))
+    {
+        // The processor names itself after the board and answers on its link-local address.
+        mProcessor = std::make_unique<SimDeviceProcessor>(*mailbox, mRegisters, mInterrupts, mModel.name,
+                                                          "169.254.7.1");
+    }
 }
 
 uint32_t SimPCIFunction::ConfigRead(uint8_t offset, unsigned width)
@@ -251,6 +257,11 @@ unsigned SimPCIFunction::DmaEngineCount() const
 SimDmaEngine& SimPCIFunction::DmaEngine(unsigned index)
 {
     return *mDmaEngines.at(index);
+}
+
+SimDeviceProcessor* SimPCIFunction::Processor()
+{
+    return mProcessor.get();
 }
 
 void SimPCIFunction::StepFrame()

@@ -11,6 +11,7 @@
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDeviceClock.h"
 #include "platform/sim/SimDeviceConfig.h"
+#include "platform/sim/SimDeviceProcessor.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
@@ -53,6 +54,8 @@ public:
     SimCardMemory& CardMemory();
     unsigned DmaEngineCount() const;
     SimDmaEngine& DmaEngine(unsigned index);
+    // The board's own processor behind the mailbox; null for a board without one.
+    SimDeviceProcessor* Processor();
 
     // One frame of the output sync generator: device time moves on by a frame period (manual clock) and
     // the frame interrupt is raised.
@@ -80,6 +83,7 @@ private:
     SimCardMemory mCardMemory;
     // After everything they reach, so that they stop first.
     std::vector<std::unique_ptr<SimDmaEngine>> mDmaEngines;
+    std::unique_ptr<SimDeviceProcessor> mProcessor;
     std::mutex mFrameLock;
     uint64_t mFrameRemainder; // of ticks per frame, in units of 1 / rateNumerator
 };
