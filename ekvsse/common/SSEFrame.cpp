@@ -1,6 +1,7 @@
 #include "ekvsse/common/SSEFrame.h"
 
 #include "ekvsse/common/SSECanonRaw.h"
+#include "ekvsse/common/SSEColourTables.h"
 #include "ekvsse/common/SSEDispatch.h"
 
 #if defined(__SSE2__)
@@ -145,14 +146,13 @@ void SSE_Frame_CanonAligned_to_CanonRaw(void* dst, const void* src, int32_t widt
 
 bool SSE_Initialize()
 {
+    // Without SSE3 the table-based conversions are not offered, and the tables stay as they are.
     if (!SSEProcessorHasSSE3())
     {
         return false;
     }
-    // The colour tables belong to the YCbCr and v210 conversions, which this build of the library does not
-    // carry yet: there is nothing to build, so the set-up reports that the table-based conversions are not
-    // available and touches nothing.
-    return false;
+    SSE_BuildColourTables();
+    return true;
 }
 
 bool SSE_Initialize_WithMaxcores(int32_t)

@@ -394,9 +394,9 @@ TEST(SSEFrameTest, MemcpyMultiIsMemcpy)
 TEST(SSEFrameTest, SetUpCalls)
 {
     EXPECT_EQ(SSE_QueryCoreCount(), 1);
-    // This build carries no table-based colour conversions, so there are no tables to build.
-    EXPECT_FALSE(SSE_Initialize());
-    EXPECT_FALSE(SSE_Initialize_WithMaxcores(8));
+    // Every x86-64 processor this runs on has SSE3, so the colour tables are built.
+    EXPECT_TRUE(SSE_Initialize());
+    EXPECT_TRUE(SSE_Initialize_WithMaxcores(8));
 }
 
 } // namespace
