@@ -4,8 +4,10 @@
 #include "platform/iokit/kernel/IOPCIDevice.h"
 #include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimTrivakUltraBoard.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -46,6 +48,10 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         }
         Slot slot;
         slot.function = std::make_unique<SimPCIFunction>(config, manualClock);
+        if (std::strcmp(config.model->name, "TrivakUltra") == 0)
+        {
+            SimTrivakUltraBoard::Install(slot.function->Registers(), slot.function->Interrupts());
+        }
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

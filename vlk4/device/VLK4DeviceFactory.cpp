@@ -3,6 +3,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/device/VLK4Device.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
+#include "vlk4/device/VLK4RegisterProducts.h"
 #include "vlk4/device/mac/VLK4DeviceEnumeratorImpl.h"
 #include "vlk4/device/network/VLK4NetworkDeviceDiscovery.h"
 
@@ -28,6 +29,7 @@ VLK4DeviceFactory::VLK4DeviceFactory()
     : mpLocalEnumerator(new VLK4DeviceEnumeratorImpl), mpNetworkDiscovery(new VLK4NetworkDeviceDiscovery),
       mpDeviceRegistration(new VLK4DeviceRegistration)
 {
+    RegisterProducts(mpDeviceRegistration);
 }
 
 VLK4DeviceFactory::~VLK4DeviceFactory()

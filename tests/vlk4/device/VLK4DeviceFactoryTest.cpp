@@ -30,6 +30,13 @@ constexpr unsigned int kPlainRegister = 0x400;
 class VLK4TestFactory : public VLK4DeviceFactory
 {
 public:
+    // The products' own classes give way to the stand-ins that these tests register under their names.
+    VLK4TestFactory()
+    {
+        delete mpDeviceRegistration;
+        mpDeviceRegistration = new VLK4DeviceRegistration;
+    }
+
     VLK4DeviceRegistration* Registration() { return mpDeviceRegistration; }
 
     void DropEnumerator()

@@ -2,6 +2,9 @@
 
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 
+#include <memory>
+#include <mutex>
+
 VLK4SimulatedDevices::VLK4SimulatedDevices(const std::string& devices)
     : mpMachine(std::make_unique<VLK4SimulatedMachine>(devices))
 {
@@ -27,6 +30,35 @@ bool VLK4SimulatedDevices::WaitForMessagesInDriver(uint32_t count, size_t index)
 uint32_t VLK4SimulatedDevices::PeekRegister(uint32_t reg, size_t index)
 {
     return mpMachine->Device(index).Registers().Peek(reg);
+}
+
+void VLK4SimulatedDevices::PokeRegister(uint32_t reg, uint32_t value, size_t index)
+{
+    mpMachine->Device(index).Registers().Poke(reg, value);
+}
+
+void VLK4SimulatedDevices::ScriptRegisterReads(uint32_t reg, const std::vector<uint32_t>& values,
+                                               size_t index)
+{
+    struct Script
+    {
+        std::mutex lock;
+        std::vector<uint32_t> values;
+        size_t next = 0;
+    };
+    auto script = std::make_shared<Script>();
+    script->values = values.empty() ? std::vector<uint32_t>{0} : values;
+    mpMachine->Device(index).Registers().SetReadHook(reg, 1,
+                                                     [script](uint32_t)
+                                                     {
+                                                         std::lock_guard<std::mutex> guard(script->lock);
+                                                         const uint32_t value = script->values[script->next];
+                                                         if (script->next + 1 < script->values.size())
+                                                         {
+                                                             script->next++;
+                                                         }
+                                                         return value;
+                                                     });
 }
 
 void VLK4SimulatedDevices::RaiseInterrupt(uint32_t statusBits, size_t index)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class VLK4SimulatedMachine;
 
@@ -31,6 +32,10 @@ public:
     bool WaitForMessagesInDriver(uint32_t count, size_t index = 0);
     // A register of the device's FPGA window, as the device holds it.
     uint32_t PeekRegister(uint32_t reg, size_t index = 0);
+    // Sets a register of the FPGA window as the device would hold it.
+    void PokeRegister(uint32_t reg, uint32_t value, size_t index = 0);
+    // Reads of the register give the values in turn, the last one from then on.
+    void ScriptRegisterReads(uint32_t reg, const std::vector<uint32_t>& values, size_t index = 0);
     // The device raises the interrupt status bits.
     void RaiseInterrupt(uint32_t statusBits, size_t index = 0);
 

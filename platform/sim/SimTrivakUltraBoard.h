@@ -1,0 +1,39 @@
+#pragma once
+
+// The Trivak Ultra's board-level peers, as far as opening and setting up the device reads them: the
+// control block's firmware words, the three FPGA configuration engines (slave-serial loading and flash
+// word reads, each transaction ending with the SPI-master interrupt), and the two expansion slots, each
+// holding a 4K scaler board whose Aurora links are up. The main FPGA's SPI flash holds a bit-file header
+// at its start and the board's serial number at the start of its last sector; the rest reads erased.
+
+#include <cstdint>
+
+class SimInterruptController;
+class SimRegisterSpace;
+
+class SimTrivakUltraBoard
+{
+public:
+    // Register numbers of the peers (the board's own).
+    static constexpr uint32_t cControlBlock = 0;
+    static constexpr uint32_t cFirmwareRevision = cControlBlock + 2;
+    static constexpr uint32_t cAEFirmwareVersion = 0x200004;
+    static constexpr uint32_t cVEFirmwareVersion = 0x240004;
+    static constexpr uint32_t cConfigBlocks[3] = {0x210000, 0x220000, 0x230000};
+    static constexpr uint32_t cExpansionSlots[2] = {1280, 1344};
+    static constexpr uint32_t cScalers[2] = {0x214000, 0x224000};
+    static constexpr uint32_t cScalerCoreStride = 0x2000;
+    static constexpr uint32_t cSpiMasterInterrupt = 0x4; // the control block's "IntActive SPIMaster"
+
+    // Values the board answers with.
+    static constexpr uint32_t cFirmwareRevisionValue = 0x00000105;
+    static constexpr uint32_t cAEFirmwareVersionValue = 0x00000021;
+    static constexpr uint32_t cVEFirmwareVersionValue = 0x00000022;
+    static constexpr uint32_t cSlotStatusLinkUp = 0x13F3F111; // board present (bit 28), link up
+    static constexpr uint32_t cScalerAuroraLinkUp = 0x03F3F111;
+    static constexpr const char* cSerialNumber = "TU4-SIM-0001";
+    static constexpr uint32_t cSerialNumberAddress = 0xFF0000;
+
+    // Installs the peers' hooks and initial words; their state lives as long as the hooks.
+    static void Install(SimRegisterSpace& registers, SimInterruptController& interrupts);
+};

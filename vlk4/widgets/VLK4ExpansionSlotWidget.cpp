@@ -1,0 +1,73 @@
+#include "vlk4/widgets/VLK4ExpansionSlotWidget.h"
+
+#include "ekvstuff/system/EKVDebug.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4RegisterCache.h"
+
+namespace
+{
+constexpr int32_t cReportGroup = 65;
+constexpr int32_t cSeverityInfo = 6;
+constexpr unsigned cAllBits = 0xFFFFFFFF;
+constexpr unsigned cBoardPresentBit = 28;
+constexpr unsigned cAuroraResetOn = 0x110;
+} // namespace
+
+VLK4ExpansionSlotWidget::VLK4ExpansionSlotWidget()
+    : VLK4FeatureWidget(VLK4_Feature_ExpansionSlotWidget, Placement::Video, cNoFeature), mBusASource(0),
+      mBusBSource(0), mBusCSource(0), mBusDSource(0), mAuroraReset(0), mBoardStatus(0)
+{
+}
+
+EKVStatus VLK4ExpansionSlotWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
+{
+    const EKVStatus status = VLK4FeatureWidget::Initialize(control, instance);
+    if (status < 1)
+    {
+        return status;
+    }
+    if (!mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase))
+    {
+        return EKV_STATUS_ABSENT;
+    }
+    mBusASource = 0;
+    mBusBSource = 2;
+    mBusCSource = 1;
+    mBusDSource = 3;
+    mAuroraReset = 4;
+    mBoardStatus = 5;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4ExpansionSlotWidget::isBoardPresent(bool& present)
+{
+    unsigned value = 0;
+    const EKVStatus status =
+        mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + mBoardStatus, &value,
+                                      1u << cBoardPresentBit, cBoardPresentBit);
+    if (status == EKV_STATUS_SUCCESS)
+    {
+        present = value != 0;
+    }
+    return status;
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetAuroraStatus(unsigned& auroraStatus)
+{
+    unsigned value = 0;
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + mBoardStatus, &value, cAllBits, 0);
+    if (status > 0)
+    {
+        auroraStatus = value;
+    }
+    return status;
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetAuroraReset(bool reset)
+{
+    EKVDebug::Report(cReportGroup, cSeverityInfo, __FILE__, __LINE__,
+                     "VLK4ExpansionSlotWidget::SetAuroraReset dev=%d", static_cast<int>(mIndex));
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + mAuroraReset,
+                                          reset ? cAuroraResetOn : 0u, cAllBits, 0);
+}
