@@ -1,14 +1,21 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
+#include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4FeatureTable.h"
+
+#include <cstring>
 
 namespace
 {
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr uint32_t kPulseBit = 0x1000;
+constexpr uint32_t kDmaCommonEnable = 0x11;
+// Presence test of the windows: a board that left the bus reads all ones.
+constexpr uint32_t kPresenceTestFlags =
+    VLK4_RegisterTest_FailEquals | VLK4_RegisterTest_BeforeRead | VLK4_RegisterTest_BeforeWrite;
 
 uint64_t Source(VLK4DeviceFeatures* features, uint32_t feature, uint32_t index = 0)
 {
@@ -260,5 +267,127 @@ EKVStatus VLK4FrameDividerStep(VLK4Register* registerObject, const VLK4FrameDivi
         }
     }
     *fired = mask;
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4DeviceAllocateModule(VLK4Root* root, uint32_t deviceType, size_t size, void** module)
+{
+    *module = nullptr;
+    if (root == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    uint32_t type = 0;
+    VLK4RootGetDeviceInfo(root, &type, nullptr);
+    if (type != deviceType)
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    void* memory = VLK4Allocate(size);
+    if (memory == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    std::memset(memory, 0, size);
+    *module = memory;
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4DeviceClose(_VLK4MessageHeader* message, VLK4Root* root, void* module)
+{
+    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
+    VLK4RootRegisterDeviceTime(root, nullptr, nullptr);
+    VLK4RootRegisterSystemTime(root, nullptr, nullptr);
+    VLK4Free(module);
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4DeviceMapWindow(VLK4Register* registerObject, const _VLK4RegisterMapMessage* map,
+                              const VLK4DeviceWindowLayout* layout, VLK4DeviceWindows* windows)
+{
+    const uint32_t window = map->index;
+    if (window > 1 || windows->added[window])
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    EKVStatus status = VLK4RegisterAddMap(
+        registerObject, &windows->map[window], reinterpret_cast<void*>(map->address),
+        static_cast<uint32_t>(map->length / 4), layout->firstRegister[window], VLK4_RegisterMap_Device);
+    if (status > 0 && layout->tested)
+    {
+        status = VLK4RegisterSetTest(registerObject, windows->map[window], layout->testRegister[window],
+                                     kAllBits, 0, kPresenceTestFlags);
+    }
+    windows->added[window] = status > 0;
+    return status;
+}
+
+EKVStatus VLK4DeviceUnmapWindows(VLK4Register* registerObject, VLK4DeviceWindows* windows, EKVStatus status)
+{
+    for (uint32_t window = 0; window < 2; window++)
+    {
+        if (windows->added[window])
+        {
+            status = VLK4RegisterSetMap(registerObject, windows->map[window], nullptr, 0, 0, 0);
+            windows->added[window] = 0;
+        }
+    }
+    return status;
+}
+
+EKVStatus VLK4DeviceInterruptEnable(VLK4Register* registerObject, uint32_t interruptEnable,
+                                    uint32_t enableBits, uint32_t dmaCommon)
+{
+    uint32_t enable = 0;
+    EKVStatus status = VLK4RegisterRead(registerObject, interruptEnable, &enable, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    status = VLK4RegisterWrite(registerObject, interruptEnable, enable | enableBits, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return VLK4RegisterWrite(registerObject, dmaCommon, kDmaCommonEnable, kDmaCommonEnable, 0);
+}
+
+EKVStatus VLK4DeviceInterruptDisable(VLK4Register* registerObject, uint32_t interruptEnable,
+                                     uint32_t dmaCommon)
+{
+    const EKVStatus status = VLK4RegisterWrite(registerObject, interruptEnable, 0, kAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return VLK4RegisterWrite(registerObject, dmaCommon, 0, kDmaCommonEnable, 0);
+}
+
+EKVStatus VLK4DeviceInterrupt(_VLK4MessageHeader* message, void* module, const _VLK4DispatchHandler* previous,
+                              const VLK4DeviceInterruptSteps* steps)
+{
+    const EKVStatus forwarded = VLK4DeviceForward(message, previous, VLK4_MessageType_Interrupt);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    if (!(message->flags & VLK4_InterruptFlag_Device))
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    if (message->flags & VLK4_InterruptFlag_Enable)
+    {
+        status = steps->enable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Disable)
+    {
+        status = steps->disable(module);
+    }
+    else if (message->flags & VLK4_InterruptFlag_Primary)
+    {
+        status = steps->primary(module, reinterpret_cast<_VLK4InterruptMessage*>(message));
+    }
+    VLK4DispatchSetStatus(message, status);
     return VLK4_STATUS_SUCCESS;
 }

@@ -5,8 +5,10 @@
 // that raises divided sources from a video interrupt.
 
 #include "ekvdriver/vlk4/driver/VLK4Dispatch.h"
+#include "ekvdriver/vlk4/driver/VLK4Root.h"
 #include "ekvdriver/vlk4/driver/VLK4Status.h"
 
+#include <cstddef>
 #include <cstdint>
 
 typedef struct _VLK4Register VLK4Register;
@@ -79,3 +81,51 @@ void VLK4FrameDividerSetup(VLK4DeviceFeatures* features, uint32_t indexFeature, 
 // One video interrupt: the divided sources that fire, or the failing register access's status.
 EKVStatus VLK4FrameDividerStep(VLK4Register* registerObject, const VLK4FrameDivider* divider,
                                uint64_t* fired);
+
+// The zeroed module of a personality, when the root's device is deviceType. Without a root: missing; for
+// another device: success and no module; when the allocation fails: failed.
+EKVStatus VLK4DeviceAllocateModule(VLK4Root* root, uint32_t deviceType, size_t size, void** module);
+
+// The root is closing: the times go from the root and the module is freed.
+EKVStatus VLK4DeviceClose(_VLK4MessageHeader* message, VLK4Root* root, void* module);
+
+// The two register windows of a device: window 0 holds the DMA block, window 1 the video block.
+struct VLK4DeviceWindows
+{
+    uint32_t map[2];
+    uint8_t added[2];
+};
+
+// What a device maps into its windows: each window's first register and, when tested, the register whose
+// all-ones reading says the board left the bus.
+struct VLK4DeviceWindowLayout
+{
+    uint32_t firstRegister[2];
+    uint32_t testRegister[2];
+    bool tested;
+};
+
+// One register-map message: maps the window it names, once.
+EKVStatus VLK4DeviceMapWindow(VLK4Register* registerObject, const _VLK4RegisterMapMessage* map,
+                              const VLK4DeviceWindowLayout* layout, VLK4DeviceWindows* windows);
+// The hardware stopped: the windows go with it. The last removal's status, or status when none was mapped.
+EKVStatus VLK4DeviceUnmapWindows(VLK4Register* registerObject, VLK4DeviceWindows* windows, EKVStatus status);
+
+// Sets enableBits in the interrupt-enable register, then enables the DMA common interrupt.
+EKVStatus VLK4DeviceInterruptEnable(VLK4Register* registerObject, uint32_t interruptEnable,
+                                    uint32_t enableBits, uint32_t dmaCommon);
+// Clears the interrupt-enable register, then disables the DMA common interrupt.
+EKVStatus VLK4DeviceInterruptDisable(VLK4Register* registerObject, uint32_t interruptEnable,
+                                     uint32_t dmaCommon);
+
+// A personality's own steps for the interrupt message.
+struct VLK4DeviceInterruptSteps
+{
+    EKVStatus (*enable)(void* module);
+    EKVStatus (*disable)(void* module);
+    EKVStatus (*primary)(void* module, _VLK4InterruptMessage* message);
+};
+
+// The interrupt message: forwards it, then runs the step its flags name when it is meant for the device.
+EKVStatus VLK4DeviceInterrupt(_VLK4MessageHeader* message, void* module, const _VLK4DispatchHandler* previous,
+                              const VLK4DeviceInterruptSteps* steps);

@@ -15,12 +15,8 @@ namespace
 {
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr uint32_t kVirtualRegisters = 0x10000;
-// Presence test of the windows: a board that left the bus reads all ones.
-constexpr uint32_t kPresenceTestFlags =
-    VLK4_RegisterTest_FailEquals | VLK4_RegisterTest_BeforeRead | VLK4_RegisterTest_BeforeWrite;
 constexpr uint32_t kEnableBits = 0xE12;
 constexpr uint32_t kEnableDma = 0x1;
-constexpr uint32_t kDmaCommonEnable = 0x11;
 constexpr uint32_t kDmaCommonAcknowledge = 0x20;
 constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
 constexpr uint32_t kDmaCommonPending = 0x4;
@@ -38,10 +34,7 @@ struct VLK4PemtoModule
     _VLK4DispatchHandler previousRegisterMap;
     _VLK4DispatchHandler previousInterrupt;
     uint32_t deviceType;
-    uint32_t window0Map;
-    uint32_t window1Map;
-    uint8_t window0Added;
-    uint8_t window1Added;
+    VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
     uint32_t interruptStatus;
@@ -91,11 +84,7 @@ EKVStatus VLK4PemtoDeviceRootState(_VLK4MessageHeader* message, void* context)
         }
         else if (change->secondState == VLK4_RootState_Closing)
         {
-            VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-            VLK4RootRegisterDeviceTime(module->root, nullptr, nullptr);
-            VLK4RootRegisterSystemTime(module->root, nullptr, nullptr);
-            VLK4Free(module);
-            return VLK4_STATUS_SUCCESS;
+            return VLK4DeviceClose(message, module->root, module);
         }
     }
     VLK4DispatchSetStatus(message, status);
@@ -170,16 +159,7 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            if (module->window0Added)
-            {
-                status = VLK4RegisterSetMap(module->registerObject, module->window0Map, nullptr, 0, 0, 0);
-                module->window0Added = 0;
-            }
-            if (module->window1Added)
-            {
-                status = VLK4RegisterSetMap(module->registerObject, module->window1Map, nullptr, 0, 0, 0);
-                module->window1Added = 0;
-            }
+            status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -196,20 +176,6 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus AddWindow(VLK4PemtoModule* module, const _VLK4RegisterMapMessage* map, uint32_t firstRegister,
-                    uint32_t testRegister, uint32_t* index)
-{
-    EKVStatus status =
-        VLK4RegisterAddMap(module->registerObject, index, reinterpret_cast<void*>(map->address),
-                           static_cast<uint32_t>(map->length / 4), firstRegister, VLK4_RegisterMap_Device);
-    if (status > 0)
-    {
-        status = VLK4RegisterSetTest(module->registerObject, *index, testRegister, kAllBits, 0,
-                                     kPresenceTestFlags);
-    }
-    return status;
-}
-
 EKVStatus VLK4PemtoDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
@@ -224,56 +190,33 @@ EKVStatus VLK4PemtoDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
         return forwarded;
     }
     const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (map->index == 0 && !module->window0Added)
-    {
-        status = AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-                           0, &module->window0Map);
-        module->window0Added = status > 0;
-    }
-    else if (map->index == 1 && !module->window1Added)
-    {
-        status =
-            AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase)), 2,
-                      &module->window1Map);
-        module->window1Added = status > 0;
-    }
+    const VLK4DeviceWindowLayout layout = {
+        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
+         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
+        {0, 2},
+        true,
+    };
+    const EKVStatus status = VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
     VLK4DispatchSetStatus(message, status);
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4PemtoDeviceInterruptEnable(VLK4PemtoModule* module)
+EKVStatus VLK4PemtoDeviceInterruptEnable(void* context)
 {
-    uint32_t enable = 0;
-    EKVStatus status =
-        VLK4RegisterRead(module->registerObject, module->interruptEnable, &enable, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    status = VLK4RegisterWrite(module->registerObject, module->interruptEnable,
-                               enable | kEnableBits | kEnableDma, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, kDmaCommonEnable, kDmaCommonEnable,
-                             0);
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable,
+                                     kEnableBits | kEnableDma, module->dmaCommon);
 }
 
-EKVStatus VLK4PemtoDeviceInterruptDisable(VLK4PemtoModule* module)
+EKVStatus VLK4PemtoDeviceInterruptDisable(void* context)
 {
-    const EKVStatus status =
-        VLK4RegisterWrite(module->registerObject, module->interruptEnable, 0, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, 0, kDmaCommonEnable, 0);
+    auto* module = static_cast<VLK4PemtoModule*>(context);
+    return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
 }
 
-EKVStatus VLK4PemtoDeviceInterruptPrimary(VLK4PemtoModule* module, _VLK4InterruptMessage* message)
+EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
+    auto* module = static_cast<VLK4PemtoModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
         VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
@@ -331,6 +274,12 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(VLK4PemtoModule* module, _VLK4Interrup
     return VLK4_STATUS_SUCCESS;
 }
 
+constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
+    VLK4PemtoDeviceInterruptEnable,
+    VLK4PemtoDeviceInterruptDisable,
+    VLK4PemtoDeviceInterruptPrimary,
+};
+
 EKVStatus VLK4PemtoDeviceInterrupt(_VLK4MessageHeader* message, void* context)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
@@ -338,31 +287,7 @@ EKVStatus VLK4PemtoDeviceInterrupt(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    if (!(message->flags & VLK4_InterruptFlag_Device))
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (message->flags & VLK4_InterruptFlag_Enable)
-    {
-        status = VLK4PemtoDeviceInterruptEnable(module);
-    }
-    else if (message->flags & VLK4_InterruptFlag_Disable)
-    {
-        status = VLK4PemtoDeviceInterruptDisable(module);
-    }
-    else if (message->flags & VLK4_InterruptFlag_Primary)
-    {
-        status = VLK4PemtoDeviceInterruptPrimary(module, reinterpret_cast<_VLK4InterruptMessage*>(message));
-    }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceInterrupt(message, module, &module->previousInterrupt, &kInterruptSteps);
 }
 
 struct VLK4PemtoConnection
@@ -382,24 +307,16 @@ constexpr VLK4PemtoConnection kConnections[] = {
 
 EKVStatus VLK4PemtoDeviceInitialize(VLK4Root* root)
 {
-    if (root == nullptr)
+    void* memory = nullptr;
+    const EKVStatus status =
+        VLK4DeviceAllocateModule(root, VLK4_DeviceType_Pemto, sizeof(VLK4PemtoModule), &memory);
+    if (memory == nullptr)
     {
-        return VLK4_STATUS_MISSING;
+        return status;
     }
-    uint32_t type = 0;
-    VLK4RootGetDeviceInfo(root, &type, nullptr);
-    if (type != VLK4_DeviceType_Pemto)
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    auto* module = static_cast<VLK4PemtoModule*>(VLK4Allocate(sizeof(VLK4PemtoModule)));
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    std::memset(module, 0, sizeof(*module));
+    auto* module = static_cast<VLK4PemtoModule*>(memory);
     module->root = root;
-    module->deviceType = type;
+    module->deviceType = VLK4_DeviceType_Pemto;
     VLK4RootGetDispatch(root, &module->dispatch);
     VLK4RootGetRegister(root, &module->registerObject);
     VLK4RootGetDeviceFeatures(root, &module->features);

@@ -16,7 +16,6 @@ namespace
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr uint32_t kVirtualRegisters = 0x10000;
 constexpr uint32_t kEnableBits = 0x17;
-constexpr uint32_t kDmaCommonEnable = 0x11;
 constexpr uint32_t kDmaCommonPending = 0x4;
 constexpr uint32_t kPowerDown = 0x800;
 
@@ -31,10 +30,7 @@ struct VLK4TrivakUltraModule
     _VLK4DispatchHandler previousRegisterMap;
     _VLK4DispatchHandler previousInterrupt;
     uint32_t deviceType;
-    uint32_t window0Map;
-    uint32_t window1Map;
-    uint8_t window0Added;
-    uint8_t window1Added;
+    VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
     uint32_t interruptStatus;
@@ -92,11 +88,7 @@ EKVStatus VLK4TrivakUltraDeviceRootState(_VLK4MessageHeader* message, void* cont
         }
         else if (change->secondState == VLK4_RootState_Closing)
         {
-            VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-            VLK4RootRegisterDeviceTime(module->root, nullptr, nullptr);
-            VLK4RootRegisterSystemTime(module->root, nullptr, nullptr);
-            VLK4Free(module);
-            return VLK4_STATUS_SUCCESS;
+            return VLK4DeviceClose(message, module->root, module);
         }
     }
     VLK4DispatchSetStatus(message, status);
@@ -178,16 +170,7 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(_VLK4MessageHeader* message, void* 
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            if (module->window0Added)
-            {
-                status = VLK4RegisterSetMap(module->registerObject, module->window0Map, nullptr, 0, 0, 0);
-                module->window0Added = 0;
-            }
-            if (module->window1Added)
-            {
-                status = VLK4RegisterSetMap(module->registerObject, module->window1Map, nullptr, 0, 0, 0);
-                module->window1Added = 0;
-            }
+            status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -201,14 +184,6 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(_VLK4MessageHeader* message, void* 
     }
     VLK4DispatchSetStatus(message, status);
     return VLK4_STATUS_SUCCESS;
-}
-
-// The Trivak Ultra's windows carry no presence test: its interrupt status tells when it is gone.
-EKVStatus AddWindow(VLK4TrivakUltraModule* module, const _VLK4RegisterMapMessage* map, uint32_t firstRegister,
-                    uint32_t* index)
-{
-    return VLK4RegisterAddMap(module->registerObject, index, reinterpret_cast<void*>(map->address),
-                              static_cast<uint32_t>(map->length / 4), firstRegister, VLK4_RegisterMap_Device);
 }
 
 EKVStatus VLK4TrivakUltraDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
@@ -225,51 +200,30 @@ EKVStatus VLK4TrivakUltraDeviceRegisterMap(_VLK4MessageHeader* message, void* co
         return forwarded;
     }
     const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (map->index == 0 && !module->window0Added)
-    {
-        status = AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-                           &module->window0Map);
-        module->window0Added = status > 0;
-    }
-    else if (map->index == 1 && !module->window1Added)
-    {
-        status =
-            AddWindow(module, map, static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase)),
-                      &module->window1Map);
-        module->window1Added = status > 0;
-    }
+    // The Trivak Ultra's windows carry no presence test: its interrupt status tells when it is gone.
+    const VLK4DeviceWindowLayout layout = {
+        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
+         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
+        {0, 0},
+        false,
+    };
+    const EKVStatus status = VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
     VLK4DispatchSetStatus(message, status);
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4TrivakUltraDeviceInterruptEnable(VLK4TrivakUltraModule* module)
+EKVStatus VLK4TrivakUltraDeviceInterruptEnable(void* context)
 {
-    uint32_t enable = 0;
-    EKVStatus status =
-        VLK4RegisterRead(module->registerObject, module->interruptEnable, &enable, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    status =
-        VLK4RegisterWrite(module->registerObject, module->interruptEnable, enable | kEnableBits, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, kDmaCommonEnable, kDmaCommonEnable,
-                             0);
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable, kEnableBits,
+                                     module->dmaCommon);
 }
 
-EKVStatus VLK4TrivakUltraDeviceInterruptDisable(VLK4TrivakUltraModule* module)
+EKVStatus VLK4TrivakUltraDeviceInterruptDisable(void* context)
 {
-    EKVStatus status = VLK4RegisterWrite(module->registerObject, module->interruptEnable, 0, kAllBits, 0);
-    if (status <= 0)
-    {
-        return status;
-    }
-    status = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 0, kDmaCommonEnable, 0);
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
+    const EKVStatus status =
+        VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
     if (status <= 0)
     {
         return status;
@@ -278,8 +232,9 @@ EKVStatus VLK4TrivakUltraDeviceInterruptDisable(VLK4TrivakUltraModule* module)
     return VLK4RegisterWrite(module->registerObject, module->interruptStatus, kAllBits, kAllBits, 0);
 }
 
-EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(VLK4TrivakUltraModule* module, _VLK4InterruptMessage* message)
+EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
+    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
         VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
@@ -346,6 +301,12 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(VLK4TrivakUltraModule* module, _
     return VLK4_STATUS_SUCCESS;
 }
 
+constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
+    VLK4TrivakUltraDeviceInterruptEnable,
+    VLK4TrivakUltraDeviceInterruptDisable,
+    VLK4TrivakUltraDeviceInterruptPrimary,
+};
+
 EKVStatus VLK4TrivakUltraDeviceInterrupt(_VLK4MessageHeader* message, void* context)
 {
     auto* module = static_cast<VLK4TrivakUltraModule*>(context);
@@ -353,32 +314,7 @@ EKVStatus VLK4TrivakUltraDeviceInterrupt(_VLK4MessageHeader* message, void* cont
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    if (!(message->flags & VLK4_InterruptFlag_Device))
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (message->flags & VLK4_InterruptFlag_Enable)
-    {
-        status = VLK4TrivakUltraDeviceInterruptEnable(module);
-    }
-    else if (message->flags & VLK4_InterruptFlag_Disable)
-    {
-        status = VLK4TrivakUltraDeviceInterruptDisable(module);
-    }
-    else if (message->flags & VLK4_InterruptFlag_Primary)
-    {
-        status =
-            VLK4TrivakUltraDeviceInterruptPrimary(module, reinterpret_cast<_VLK4InterruptMessage*>(message));
-    }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceInterrupt(message, module, &module->previousInterrupt, &kInterruptSteps);
 }
 
 struct VLK4TrivakUltraConnection
@@ -400,24 +336,16 @@ constexpr VLK4TrivakUltraConnection kConnections[] = {
 
 EKVStatus VLK4TrivakUltraDeviceInitialize(VLK4Root* root)
 {
-    if (root == nullptr)
+    void* memory = nullptr;
+    const EKVStatus status =
+        VLK4DeviceAllocateModule(root, VLK4_DeviceType_TrivakUltra, sizeof(VLK4TrivakUltraModule), &memory);
+    if (memory == nullptr)
     {
-        return VLK4_STATUS_MISSING;
+        return status;
     }
-    uint32_t type = 0;
-    VLK4RootGetDeviceInfo(root, &type, nullptr);
-    if (type != VLK4_DeviceType_TrivakUltra)
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    auto* module = static_cast<VLK4TrivakUltraModule*>(VLK4Allocate(sizeof(VLK4TrivakUltraModule)));
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    std::memset(module, 0, sizeof(*module));
+    auto* module = static_cast<VLK4TrivakUltraModule*>(memory);
     module->root = root;
-    module->deviceType = type;
+    module->deviceType = VLK4_DeviceType_TrivakUltra;
     VLK4RootGetDispatch(root, &module->dispatch);
     VLK4RootGetRegister(root, &module->registerObject);
     VLK4RootGetDeviceFeatures(root, &module->features);
