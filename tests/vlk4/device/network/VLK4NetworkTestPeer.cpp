@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <stdexcept>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -73,6 +75,19 @@ uint16_t LocalPort(int socket)
     return ntohs(local.sin_port);
 }
 
+// Device messages that carry the address of further memory in the sender's process.
+constexpr uint64_t cSenderMemoryTypes[] = {
+    VLK4_MessageType_DmaTransfer,
+    VLK4_MessageType_RegisterCache,
+    VLK4_MessageType_RegisterSequenceControl,
+};
+
+bool CarriesSenderMemory(uint64_t type)
+{
+    return std::find(std::begin(cSenderMemoryTypes), std::end(cSenderMemoryTypes), type) !=
+           std::end(cSenderMemoryTypes);
+}
+
 // Whether a received datagram is a discovery query asking every board.
 bool IsQuery(const unsigned char* bytes, size_t size)
 {
@@ -123,7 +138,9 @@ std::vector<unsigned char> VLK4NetworkTestPeer::BuildResponse(const std::vector<
     return packet;
 }
 
-VLK4NetworkTestPeer::VLK4NetworkTestPeer(std::vector<Host> hosts) : mPeerOnlyDmaMemory(cPeerDmaMemorySize, 0)
+VLK4NetworkTestPeer::VLK4NetworkTestPeer(std::vector<Host> hosts, VLK4BaseIO* driver)
+    : mpCore(driver == nullptr ? std::make_unique<VLK4DriverCoreIO>() : nullptr),
+      mpDriver(driver == nullptr ? mpCore.get() : driver)
 {
     bool bound = true;
     for (Host& host : hosts)
@@ -177,6 +194,15 @@ VLK4NetworkTestPeer::~VLK4NetworkTestPeer()
             close(sockets.listener);
         }
     }
+}
+
+VLK4DriverCoreIO& VLK4NetworkTestPeer::Core()
+{
+    if (!mpCore)
+    {
+        throw std::logic_error("the peer serves another driver than its own core");
+    }
+    return *mpCore;
 }
 
 std::vector<VLK4NetworkTestPeer::Request> VLK4NetworkTestPeer::Requests()
@@ -420,6 +446,17 @@ void VLK4NetworkTestPeer::Serve(int connection)
     close(connection);
 }
 
+void VLK4NetworkTestPeer::ToDriver(_VLK4MessageHeader* message)
+{
+    std::unique_lock<std::mutex> hold(mCoreLock, std::defer_lock);
+    if (mpCore)
+    {
+        hold.lock();
+    }
+    // A failed call leaves the status as it came, which tells the program that nothing handled it.
+    mpDriver->SendVLK4Message(message);
+}
+
 void VLK4NetworkTestPeer::Answer(int connection, std::vector<unsigned char>& message)
 {
     Request request = {};
@@ -427,40 +464,44 @@ void VLK4NetworkTestPeer::Answer(int connection, std::vector<unsigned char>& mes
     std::memcpy(&request.header, message.data() + sizeof(request.access), sizeof(request.header));
     request.size = message.size();
     auto* header = reinterpret_cast<_VLK4MessageHeader*>(message.data() + sizeof(_VLK4AccessMessageHeader));
+    const bool wellFormed =
+        header->size == request.access.itemCount * 8 && VLK4MessageSize(header->type) == header->size;
 
     if (request.access.accessKind == cVLK4AccessKindDma)
     {
         std::memcpy(&request.dma, header, sizeof(request.dma));
         std::memcpy(&request.data, message.data() + sizeof(_VLK4AccessMessageHeader) + sizeof(request.dma),
                     sizeof(request.data));
-        // The peer's own memory stands for the card's: the driver core has no DMA engines yet.
         auto* dma = reinterpret_cast<_VLK4DmaTransferMessage*>(header);
-        unsigned char* data = message.data() + cVLK4AccessDmaDataOffset;
-        const uint64_t bytes = request.data.byteCount;
-        if (dma->cardAddress > mPeerOnlyDmaMemory.size() ||
-            bytes > mPeerOnlyDmaMemory.size() - dma->cardAddress)
-        {
-            header->status = -4;
-        }
-        else if (header->flags == 1)
-        {
-            std::memcpy(mPeerOnlyDmaMemory.data() + dma->cardAddress, data, bytes);
-            header->status = 2;
-        }
-        else if (header->flags == 2)
-        {
-            std::memcpy(data, mPeerOnlyDmaMemory.data() + dma->cardAddress, bytes);
-            header->status = 2;
-        }
-        else
+        // The driver moves the byte count of the device message from or to the host address: it may name
+        // only the data block that came with it, in the block's direction.
+        if (!wellFormed || header->type != VLK4_MessageType_DmaTransfer ||
+            dma->byteCount != request.data.byteCount ||
+            (request.access.direction != cVLK4AccessDirectionToCard &&
+             request.access.direction != cVLK4AccessDirectionFromCard) ||
+            header->flags != request.access.direction)
         {
             header->status = -11;
         }
+        else
+        {
+            // The host address of the program means nothing here; the driver moves the data between the
+            // data block, in this process's memory, and the card.
+            const uint64_t sent = dma->hostAddress;
+            dma->hostAddress = reinterpret_cast<uint64_t>(message.data() + cVLK4AccessDmaDataOffset);
+            ToDriver(header);
+            dma->hostAddress = sent;
+        }
     }
-    else if (header->size == request.access.itemCount * 8 && VLK4MessageSize(header->type) == header->size)
+    else if (request.access.accessKind != cVLK4AccessKindMessage || CarriesSenderMemory(header->type))
     {
-        std::lock_guard<std::mutex> hold(mCoreLock);
-        mCore.SendVLK4Message(header);
+        // A plain message may not name memory: the addresses would be of the sender's process, and the
+        // driver would reach this one's at those addresses.
+        header->status = -11;
+    }
+    else if (wellFormed)
+    {
+        ToDriver(header);
     }
     {
         std::lock_guard<std::mutex> hold(mRecordLock);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,11 +18,14 @@
 // The device side of the network protocol, on the loopback only, written for the tests from the wire
 // format alone. Each host it plays has a UDP socket on port 4804 of its address that answers discovery
 // queries, and a TCP device service on a port of its own that runs the access handshake on every
-// connection and hands each device message to the real driver core in this process (a
-// VLK4DriverCoreIO: root running, hardware running, plain-memory register maps).
-//
-// The driver core has no DMA engines yet, so DMA access messages are served from a block of the
-// peer's own memory instead (PeerOnlyDmaMemory): it checks the transport's DMA road, not the driver's.
+// connection and hands each device message to a driver in this process, as the device service of a
+// real host hands it to its local driver: by default the peer's own driver core (a VLK4DriverCoreIO:
+// root running, hardware running, plain-memory register maps, no DMA engines), or the transport to the
+// driver of a simulated board (VLK4RemoteSimulatedBoard), whose DMA module and engines then move the
+// data of DMA access messages between the message's data block and the board's card memory. Like a
+// real device service it lets no message name memory of its own process: a DMA transfer reaches the
+// driver only with the data block that came with it, of the byte count and direction the message
+// names, and plain messages of the types that carry the sender's addresses are refused with -11.
 class VLK4NetworkTestPeer
 {
 public:
@@ -68,10 +72,11 @@ public:
         size_t size;                 // bytes of the whole access message
     };
 
-    static constexpr size_t cPeerDmaMemorySize = 12u * 1024 * 1024;
-
-    // Binds every socket; Started() tells whether all of them could be had.
-    explicit VLK4NetworkTestPeer(std::vector<Host> hosts);
+    // Binds every socket; Started() tells whether all of them could be had. Device messages go to the
+    // given driver transport, which must outlive the peer, or without one to a driver core of the peer's
+    // own. Only one driver object serves in a process at a time: a peer with its own core and a
+    // simulated board cannot be had together.
+    explicit VLK4NetworkTestPeer(std::vector<Host> hosts, VLK4BaseIO* driver = nullptr);
     ~VLK4NetworkTestPeer();
 
     VLK4NetworkTestPeer(const VLK4NetworkTestPeer&) = delete;
@@ -92,8 +97,8 @@ public:
         return info;
     }
 
-    VLK4DriverCoreIO& Core() { return mCore; }
-    std::vector<unsigned char>& PeerOnlyDmaMemory() { return mPeerOnlyDmaMemory; }
+    // The peer's own driver core; throws when the peer was given another driver.
+    VLK4DriverCoreIO& Core();
 
     // Copies, safe to take while the peer runs.
     std::vector<Request> Requests();
@@ -140,11 +145,13 @@ private:
     bool ReceiveAll(int connection, void* buffer, size_t size);
     bool SendAll(int connection, const void* buffer, size_t size);
     void Answer(int connection, std::vector<unsigned char>& message);
+    // Hands one device message to the driver; the driver writes its reply into the message.
+    void ToDriver(_VLK4MessageHeader* message);
     void AnswerQuery(const HostSockets& asked, const sockaddr_in& from);
 
-    VLK4DriverCoreIO mCore;
+    std::unique_ptr<VLK4DriverCoreIO> mpCore;
+    VLK4BaseIO* mpDriver;
     std::mutex mCoreLock; // the core's record of messages is not shared between threads
-    std::vector<unsigned char> mPeerOnlyDmaMemory;
     std::vector<HostSockets> mHosts;
     bool mStarted = false;
     std::atomic<bool> mStop{false};
