@@ -1,6 +1,7 @@
 #include "platform/sim/SimDeviceList.h"
 
 #include "platform/sim/SimDeviceModel.h"
+#include "platform/sim/SimFrameSource.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,10 @@ std::string SimDeviceList::ParseEntry(const std::string& entry, SimDeviceConfig&
             if (value.empty())
             {
                 return "clip name is empty";
+            }
+            if (value.size() > SimFrameSource::cMaxClipName)
+            {
+                return "clip name is longer than " + std::to_string(SimFrameSource::cMaxClipName) + " bytes";
             }
             config.clip = value;
         }

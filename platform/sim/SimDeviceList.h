@@ -2,8 +2,8 @@
 
 // The devices of EKV_SIM_DEVICES: a comma-separated list of device names (Pemto, ZefraQuad,
 // TrivakUltra), each optionally followed by options ":key=value" (rate=23.98|24|25|29.97|30,
-// record=START-STOP in seconds, clip=NAME). Unset means one Pemto; empty means none. A malformed entry is
-// reported on the standard error stream and left out.
+// record=START-STOP in seconds, clip=NAME of at most 32 bytes). Unset means one Pemto; empty means none. A
+// malformed entry is reported on the standard error stream and left out.
 
 #include "platform/sim/SimDeviceConfig.h"
 

@@ -1,7 +1,9 @@
 #include "platform/sim/SimDeviceProcessor.h"
 
+#include "platform/sim/SimFrameSource.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/SimTandemRecordWire.h"
 
 #include <chrono>
 #include <cstring>
@@ -14,103 +16,6 @@ namespace
 constexpr uint32_t kHostIncoming = 0;
 constexpr uint32_t kHostOutgoing = 32;
 constexpr uint32_t kStatusWord = 31;
-
-// Protocol-buffer wire types and the field numbers of the system-information exchange.
-constexpr uint32_t kWireVarint = 0;
-constexpr uint32_t kWire64 = 1;
-constexpr uint32_t kWireBytes = 2;
-constexpr uint32_t kWire32 = 5;
-constexpr uint32_t kSystemInfoRequest = 104;
-constexpr uint32_t kSystemInfoResponse = 105;
-
-bool ReadVarint(const std::string& bytes, size_t& at, uint64_t& value)
-{
-    value = 0;
-    for (unsigned shift = 0; shift < 64 && at < bytes.size(); shift += 7)
-    {
-        const auto byte = static_cast<uint8_t>(bytes[at++]);
-        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-void WriteVarint(std::string& bytes, uint64_t value)
-{
-    while (value >= 0x80)
-    {
-        bytes.push_back(static_cast<char>((value & 0x7F) | 0x80));
-        value >>= 7;
-    }
-    bytes.push_back(static_cast<char>(value));
-}
-
-// Finds a field in one message's bytes: its varint value or its length-delimited contents. Fields of
-// other numbers are skipped by their wire type; false when the bytes do not decode or lack the field.
-bool FindField(const std::string& bytes, uint32_t number, uint32_t wireType, uint64_t& value,
-               std::string& contents)
-{
-    size_t at = 0;
-    bool found = false;
-    while (at < bytes.size())
-    {
-        uint64_t key = 0;
-        if (!ReadVarint(bytes, at, key))
-        {
-            return false;
-        }
-        const auto type = static_cast<uint32_t>(key & 7);
-        uint64_t word = 0;
-        std::string part;
-        switch (type)
-        {
-        case kWireVarint:
-            if (!ReadVarint(bytes, at, word))
-            {
-                return false;
-            }
-            break;
-        case kWire64:
-        case kWire32:
-        {
-            const size_t size = type == kWire64 ? 8 : 4;
-            if (bytes.size() - at < size)
-            {
-                return false;
-            }
-            at += size;
-            break;
-        }
-        case kWireBytes:
-            if (!ReadVarint(bytes, at, word) || word > bytes.size() - at)
-            {
-                return false;
-            }
-            part = bytes.substr(at, static_cast<size_t>(word));
-            at += static_cast<size_t>(word);
-            break;
-        default:
-            return false;
-        }
-        if ((key >> 3) == number && type == wireType)
-        {
-            value = word;
-            contents = std::move(part);
-            found = true;
-        }
-    }
-    return found;
-}
-
-void WriteBytesField(std::string& bytes, uint32_t number, const std::string& contents)
-{
-    WriteVarint(bytes, (static_cast<uint64_t>(number) << 3) | kWireBytes);
-    WriteVarint(bytes, contents.size());
-    bytes += contents;
-}
 
 } // namespace
 
@@ -132,9 +37,11 @@ const SimMailboxModel* SimFindMailboxModel(const char* name)
 
 SimDeviceProcessor::SimDeviceProcessor(const SimMailboxModel& model, SimRegisterSpace& registers,
                                        SimInterruptController& interrupts, std::string systemName,
-                                       std::string systemAddress)
+                                       std::string systemAddress, SimFrameSource* frames, bool manualClock)
     : mModel(model), mRegisters(registers), mInterrupts(interrupts), mSystemName(std::move(systemName)),
-      mSystemAddress(std::move(systemAddress)), mStop(false), mTake(true), mChanged(false)
+      mSystemAddress(std::move(systemAddress)), mStop(false), mTake(true), mChanged(false), mPresent(true),
+      mFrames(frames), mManualClock(manualClock), mStreaming(false), mFrameNumber(0), mSequenceNumber(0),
+      mFramesProduced(0), mFramesDropped(0)
 {
     // The two status words are where each side hands a window over; the payload words are plain storage.
     auto handOver = [this](uint32_t reg, uint32_t value)
@@ -143,10 +50,15 @@ SimDeviceProcessor::SimDeviceProcessor(const SimMailboxModel& model, SimRegister
         mRegisters.Poke(reg, value);
         mChanged = true;
         mWake.notify_all();
+        mHostSide.notify_all();
     };
     mRegisters.SetWriteHook(mModel.base + kHostIncoming + kStatusWord, 1, handOver);
     mRegisters.SetWriteHook(mModel.base + kHostOutgoing + kStatusWord, 1, handOver);
     mThread = std::thread([this] { Run(); });
+    if (mFrames != nullptr && !mManualClock)
+    {
+        mFrameThread = std::thread([this] { RunFrames(); });
+    }
 }
 
 SimDeviceProcessor::~SimDeviceProcessor()
@@ -155,6 +67,11 @@ SimDeviceProcessor::~SimDeviceProcessor()
         std::lock_guard<std::mutex> hold(mLock);
         mStop = true;
         mWake.notify_all();
+        mHostSide.notify_all();
+    }
+    if (mFrameThread.joinable())
+    {
+        mFrameThread.join();
     }
     mThread.join();
 }
@@ -199,6 +116,141 @@ size_t SimDeviceProcessor::Pending()
     return mPending.size();
 }
 
+bool SimDeviceProcessor::HostIdle() const
+{
+    return mPending.empty() && mRegisters.Peek(mModel.base + kHostIncoming + kStatusWord) == 0;
+}
+
+bool SimDeviceProcessor::WaitForHostIdle(unsigned milliseconds)
+{
+    std::unique_lock<std::mutex> hold(mLock);
+    return mHostSide.wait_for(hold, std::chrono::milliseconds(milliseconds), [&] { return HostIdle(); });
+}
+
+bool SimDeviceProcessor::Streaming()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mStreaming;
+}
+
+uint64_t SimDeviceProcessor::FramesProduced()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mFramesProduced;
+}
+
+uint64_t SimDeviceProcessor::FramesDropped()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mFramesDropped;
+}
+
+void SimDeviceProcessor::Unplug()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mPresent = false;
+    mChanged = true;
+    mWake.notify_all();
+    mHostSide.notify_all();
+}
+
+bool SimDeviceProcessor::ProduceFrame()
+{
+    return mManualClock && MakeFrame();
+}
+
+bool SimDeviceProcessor::MakeFrame()
+{
+    if (mFrames == nullptr)
+    {
+        return false;
+    }
+    std::lock_guard<std::mutex> producing(mProduceLock);
+    uint32_t frameNumber = 0;
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        if (!mStreaming || !mPresent || mStop)
+        {
+            return false;
+        }
+        frameNumber = ++mFrameNumber;
+    }
+
+    // The frame lands in card memory first; only at the frame's time does the firmware look at the mailbox.
+    SimFrame frame;
+    const bool stored = mFrames->Produce(frameNumber, frame);
+
+    std::lock_guard<std::mutex> hold(mLock);
+    if (!mPresent || mStop)
+    {
+        return false;
+    }
+    mFramesProduced++;
+    const bool idle = HostIdle();
+    if (frame.clipEnds)
+    {
+        Queue(SimTandemRecordWire::EndClip(++mSequenceNumber, frame.clipName));
+    }
+    if (frame.clipStarts)
+    {
+        Queue(SimTandemRecordWire::StartClip(++mSequenceNumber, frame.clipName));
+    }
+    // A frame that card memory could not hold is not announced either.
+    if (!stored || !idle || !Queue(SimTandemRecordWire::NewFrame(frame, mSequenceNumber + 1)))
+    {
+        mFramesDropped++;
+    }
+    else
+    {
+        mSequenceNumber++;
+    }
+    mChanged = true;
+    mWake.notify_all();
+    mHostSide.notify_all();
+    return true;
+}
+
+bool SimDeviceProcessor::Queue(std::string bytes)
+{
+    if (bytes.size() > kPayloadBytes)
+    {
+        return false;
+    }
+    mPending.push_back(Message{kTandemRecordProtocol, kSender, std::move(bytes)});
+    return true;
+}
+
+void SimDeviceProcessor::RunFrames()
+{
+    std::unique_lock<std::mutex> hold(mLock);
+    mHostSide.wait(hold, [&] { return mStop || !mPresent || mStreaming; });
+    if (mStop || !mPresent)
+    {
+        return;
+    }
+    // The frame memory is laid out before the clock starts, so that the first frames are not late.
+    hold.unlock();
+    {
+        std::lock_guard<std::mutex> producing(mProduceLock);
+        mFrames->Prepare();
+    }
+    hold.lock();
+    // Frame k at the start plus k periods: the first frame comes a period after the host introduced itself,
+    // by when it has taken the answer to its request.
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t k = 1;; k++)
+    {
+        const auto due = start + mFrames->Rate().Periods(k);
+        if (mHostSide.wait_until(hold, due, [&] { return mStop || !mPresent; }))
+        {
+            return;
+        }
+        hold.unlock();
+        MakeFrame();
+        hold.lock();
+    }
+}
+
 void SimDeviceProcessor::Run()
 {
     std::unique_lock<std::mutex> hold(mLock);
@@ -219,7 +271,7 @@ void SimDeviceProcessor::TakeHostMessage()
 {
     const uint32_t window = mModel.base + kHostOutgoing;
     const uint32_t status = mRegisters.Peek(window + kStatusWord);
-    if (!mTake || status == 0)
+    if (!mTake || !mPresent || status == 0)
     {
         return;
     }
@@ -242,6 +294,12 @@ void SimDeviceProcessor::TakeHostMessage()
     {
         mPending.push_back(Message{kTandemRecordProtocol, kSender,
                                    BuildSystemInfoResponse(sequence, mSystemName, mSystemAddress)});
+        // The device begins streaming once its host has introduced itself.
+        if (mFrames != nullptr && !mStreaming)
+        {
+            mStreaming = true;
+            mHostSide.notify_all();
+        }
     }
     mReceived.push_back(std::move(message));
     mTaken.notify_all();
@@ -254,7 +312,7 @@ void SimDeviceProcessor::TakeHostMessage()
 void SimDeviceProcessor::PostPending()
 {
     const uint32_t window = mModel.base + kHostIncoming;
-    if (mPending.empty() || mRegisters.Peek(window + kStatusWord) != 0)
+    if (mPending.empty() || !mPresent || mRegisters.Peek(window + kStatusWord) != 0)
     {
         return;
     }
@@ -277,6 +335,7 @@ void SimDeviceProcessor::PostPending()
     mRegisters.Poke(window + kStatusWord, static_cast<uint32_t>(message.sender) << 24 |
                                               static_cast<uint32_t>(message.protocol) << 16 |
                                               static_cast<uint32_t>(message.bytes.size()));
+    mHostSide.notify_all();
     mLock.unlock();
     mInterrupts.Raise(mModel.hostIncomingBit);
     mLock.lock();
@@ -286,13 +345,14 @@ bool SimDeviceProcessor::ParseSystemInfoRequest(const std::string& bytes, uint32
 {
     uint64_t unused = 0;
     std::string request;
-    if (!FindField(bytes, kSystemInfoRequest, kWireBytes, unused, request))
+    if (!SimTandemRecordWire::FindField(bytes, SimTandemRecordWire::cSystemInfoRequest,
+                                        SimTandemRecordWire::cWireBytes, unused, request))
     {
         return false;
     }
     uint64_t sequence = 0;
     std::string none;
-    if (!FindField(request, 1, kWireVarint, sequence, none))
+    if (!SimTandemRecordWire::FindField(request, 1, SimTandemRecordWire::cWireVarint, sequence, none))
     {
         return false;
     }
@@ -304,11 +364,10 @@ std::string SimDeviceProcessor::BuildSystemInfoResponse(uint32_t sequenceNumber,
                                                         const std::string& address)
 {
     std::string response;
-    WriteVarint(response, (1u << 3) | kWireVarint);
-    WriteVarint(response, sequenceNumber);
-    WriteBytesField(response, 2, name);
-    WriteBytesField(response, 3, address);
+    SimTandemRecordWire::WriteVarintField(response, 1, sequenceNumber);
+    SimTandemRecordWire::WriteBytesField(response, 2, name);
+    SimTandemRecordWire::WriteBytesField(response, 3, address);
     std::string bytes;
-    WriteBytesField(bytes, kSystemInfoResponse, response);
+    SimTandemRecordWire::WriteBytesField(bytes, SimTandemRecordWire::cSystemInfoResponse, response);
     return bytes;
 }

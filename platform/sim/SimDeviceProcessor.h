@@ -11,6 +11,15 @@
 // host's incoming window only while that window is empty, raising the incoming-direction interrupt. It
 // answers a system-information request (protocol 3) with its system name and address. Tests can hold the
 // host's window occupied (a busy processor) and post scripted messages.
+//
+// A board that streams (see SimFrameSource) makes a frame every frame period once its host has introduced
+// itself with its first system-information request, and announces each in a frame notice, frame numbers
+// counting from 1. Like the hardware, it does not wait for a slow host: a notice goes out only when, at
+// the frame's time, the host's incoming window is empty and nothing else waits for it; otherwise the frame
+// is dropped on the device and the host sees the frame number jump. Clip messages and system-information
+// answers are queued and never dropped. In real time a frame thread keeps the rate on the steady clock
+// (frame k at the start plus k periods, so that late wake-ups do not add up); on a manual clock each
+// ProduceFrame (SimPCIFunction::StepFrame) makes exactly one frame on the caller's thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+class SimFrameSource;
 class SimInterruptController;
 class SimRegisterSpace;
 
@@ -57,9 +67,11 @@ public:
     // The processor's own sender byte.
     static constexpr uint8_t kSender = 2;
 
-    // Installs its hooks on the mailbox's two status words and starts its thread.
+    // Installs its hooks on the mailbox's two status words and starts its thread. With frames (which must
+    // outlive the processor) it streams them: on its own frame thread in real time, else on ProduceFrame.
     SimDeviceProcessor(const SimMailboxModel& model, SimRegisterSpace& registers,
-                       SimInterruptController& interrupts, std::string systemName, std::string systemAddress);
+                       SimInterruptController& interrupts, std::string systemName, std::string systemAddress,
+                       SimFrameSource* frames = nullptr, bool manualClock = true);
     ~SimDeviceProcessor();
 
     SimDeviceProcessor(const SimDeviceProcessor&) = delete;
@@ -77,6 +89,19 @@ public:
     // Messages queued and not yet posted.
     size_t Pending();
 
+    // One frame period on a manual clock: makes the next frame and announces or drops it. False when no
+    // frame was made (no frames, a real-time clock, no host yet, or the board is gone).
+    bool ProduceFrame();
+    // Waits (at most the time given) until nothing is queued for the host and its incoming window is empty.
+    bool WaitForHostIdle(unsigned milliseconds);
+    // Whether the host has introduced itself, so that frames stream.
+    bool Streaming();
+    // Frames made since streaming began, and those of them that the host never heard of.
+    uint64_t FramesProduced();
+    uint64_t FramesDropped();
+    // The board left the bus: it makes no more frames and neither takes nor posts messages.
+    void Unplug();
+
     // Protocol-3 payloads of the system-information exchange: the sequence number of a request (false
     // when the bytes are not one), and the bytes of a response.
     static bool ParseSystemInfoRequest(const std::string& bytes, uint32_t& sequenceNumber);
@@ -85,9 +110,14 @@ public:
 
 private:
     void Run();
+    void RunFrames();
+    bool MakeFrame();
     // Called with mLock held.
     void TakeHostMessage();
     void PostPending();
+    bool HostIdle() const;
+    // Queues a message of the processor's own; false (nothing queued) when it would not fit the window.
+    bool Queue(std::string bytes);
 
     const SimMailboxModel& mModel;
     SimRegisterSpace& mRegisters;
@@ -97,10 +127,25 @@ private:
     std::mutex mLock;
     std::condition_variable mWake;
     std::condition_variable mTaken;
+    // Signalled whenever the host's incoming side or the queue changes, and on streaming or stopping.
+    std::condition_variable mHostSide;
     bool mStop;
     bool mTake;
     bool mChanged;
+    bool mPresent;
     std::deque<Message> mPending;
     std::vector<Message> mReceived;
+
+    SimFrameSource* mFrames;
+    const bool mManualClock;
+    // Frames are made one at a time, outside mLock, by the frame thread or ProduceFrame's caller.
+    std::mutex mProduceLock;
+    bool mStreaming;
+    uint32_t mFrameNumber;
+    uint32_t mSequenceNumber;
+    uint64_t mFramesProduced;
+    uint64_t mFramesDropped;
+
     std::thread mThread;
+    std::thread mFrameThread;
 };

@@ -81,9 +81,14 @@ SimPCIFunction::SimPCIFunction(const SimDeviceConfig& config, bool manualClock)
                            [this](uint32_t) { return static_cast<uint32_t>(mClock.Ticks() >> 32); });
     if (const SimMailboxModel* mailbox = SimFindMailboxModel(mModel.name))
     {
+        SimFrameSource::Kind kind = SimFrameSource::Kind::Camera;
+        if (SimFrameSource::FindKind(mModel.name, kind))
+        {
+            mFrames = std::make_unique<SimFrameSource>(mConfig, kind, mCardMemory);
+        }
         // The processor names itself after the board and answers on its link-local address.
         mProcessor = std::make_unique<SimDeviceProcessor>(*mailbox, mRegisters, mInterrupts, mModel.name,
-                                                          "169.254.7.1");
+                                                          "169.254.7.1", mFrames.get(), manualClock);
     }
 }
 
@@ -264,6 +269,11 @@ SimDeviceProcessor* SimPCIFunction::Processor()
     return mProcessor.get();
 }
 
+SimFrameSource* SimPCIFunction::Frames()
+{
+    return mFrames.get();
+}
+
 void SimPCIFunction::StepFrame()
 {
     {
@@ -274,12 +284,20 @@ void SimPCIFunction::StepFrame()
         mFrameRemainder = scaled % mConfig.rateNumerator;
     }
     mInterrupts.Raise(cSimInterruptVideoOutput);
+    if (mProcessor && mPresent)
+    {
+        mProcessor->ProduceFrame();
+    }
 }
 
 void SimPCIFunction::Unplug()
 {
     mPresent = false;
     mInterrupts.SetPresent(false);
+    if (mProcessor)
+    {
+        mProcessor->Unplug();
+    }
     for (const std::unique_ptr<SimDmaEngine>& engine : mDmaEngines)
     {
         engine->Halt();

@@ -13,6 +13,7 @@
 #include "platform/sim/SimDeviceConfig.h"
 #include "platform/sim/SimDeviceProcessor.h"
 #include "platform/sim/SimDmaEngine.h"
+#include "platform/sim/SimFrameSource.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
 
@@ -56,9 +57,12 @@ public:
     SimDmaEngine& DmaEngine(unsigned index);
     // The board's own processor behind the mailbox; null for a board without one.
     SimDeviceProcessor* Processor();
+    // What the processor streams; null for a board that streams nothing.
+    SimFrameSource* Frames();
 
     // One frame of the output sync generator: device time moves on by a frame period (manual clock) and
-    // the frame interrupt is raised.
+    // the frame interrupt is raised. On a manual clock the processor of a streaming board also makes its
+    // next frame, once its host has asked for the system information (SimDeviceProcessor::ProduceFrame).
     void StepFrame();
     // The board leaves the bus.
     void Unplug();
@@ -83,6 +87,7 @@ private:
     SimCardMemory mCardMemory;
     // After everything they reach, so that they stop first.
     std::vector<std::unique_ptr<SimDmaEngine>> mDmaEngines;
+    std::unique_ptr<SimFrameSource> mFrames;
     std::unique_ptr<SimDeviceProcessor> mProcessor;
     std::mutex mFrameLock;
     uint64_t mFrameRemainder; // of ticks per frame, in units of 1 / rateNumerator

@@ -50,6 +50,9 @@ TEST(SimDeviceListTest, OptionsSetRateTransportScriptAndClip)
     EXPECT_EQ(2.0, devices[0].recordStart);
     EXPECT_EQ(5.0, devices[0].recordStop);
     EXPECT_EQ("A001C003", devices[0].clip);
+    // The longest clip name a frame notice carries.
+    const std::string longest(32, 'C');
+    EXPECT_EQ(longest, SimDeviceList::Parse("Pemto:clip=" + longest).at(0).clip);
 
     const struct
     {
@@ -89,6 +92,8 @@ TEST(SimDeviceListTest, AMalformedEntryIsReportedAndLeftOut)
         "Pemto:record=a-b",
         "Pemto:record=1.2.3-4",
         "Pemto:clip=",
+        // Longer than a frame notice has room for (32 bytes).
+        "Pemto:clip=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456",
         "Pemto:rate=24:rate=25",
         ":rate=24",
     };
