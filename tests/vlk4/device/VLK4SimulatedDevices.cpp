@@ -65,3 +65,36 @@ void VLK4SimulatedDevices::RaiseInterrupt(uint32_t statusBits, size_t index)
 {
     mpMachine->Device(index).Interrupts().Raise(statusBits);
 }
+
+bool VLK4SimulatedDevices::PostToHost(uint8_t protocol, const std::string& bytes, size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr && processor->Post(protocol, SimDeviceProcessor::kSender, bytes);
+}
+
+size_t VLK4SimulatedDevices::PendingToHost(size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr ? processor->Pending() : 0;
+}
+
+bool VLK4SimulatedDevices::WriteCardMemory(uint64_t address, const void* bytes, uint64_t length, size_t index)
+{
+    return mpMachine->Device(index).CardMemory().Write(address, bytes, length);
+}
+
+uint64_t VLK4SimulatedDevices::DmaChainsStarted(size_t index)
+{
+    SimPCIFunction& device = mpMachine->Device(index);
+    uint64_t chains = 0;
+    for (unsigned engine = 0; engine < device.DmaEngineCount(); engine++)
+    {
+        chains += device.DmaEngine(engine).ChainsStarted();
+    }
+    return chains;
+}
+
+void VLK4SimulatedDevices::Unplug(size_t index)
+{
+    mpMachine->Machine().Unplug(index);
+}

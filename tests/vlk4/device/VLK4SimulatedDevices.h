@@ -39,6 +39,18 @@ public:
     // The device raises the interrupt status bits.
     void RaiseInterrupt(uint32_t statusBits, size_t index = 0);
 
+    // The device's own processor queues a message for the host, sent as the processor; false for a board
+    // without a processor or a message longer than the mailbox holds.
+    bool PostToHost(uint8_t protocol, const std::string& bytes, size_t index = 0);
+    // Messages the processor has queued and not yet placed in the host's window.
+    size_t PendingToHost(size_t index = 0);
+    // Places bytes in the device's own memory, where its DMA engines read them; false outside it.
+    bool WriteCardMemory(uint64_t address, const void* bytes, uint64_t length, size_t index = 0);
+    // Chains the device's DMA engines have started, over all engines.
+    uint64_t DmaChainsStarted(size_t index = 0);
+    // The device leaves the bus.
+    void Unplug(size_t index = 0);
+
 private:
     std::unique_ptr<VLK4SimulatedMachine> mpMachine;
 };

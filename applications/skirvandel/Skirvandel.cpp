@@ -1,0 +1,990 @@
+#include "applications/skirvandel/Skirvandel.h"
+
+#include "applications/skirvandel/SkirvandelAbout.h"
+#include "ekvinternal/gui/EKVPreviewWidget.h"
+#include "ekvinternal/gui/EkvComboBox.h"
+#include "ekvinternal/gui/EkvPushButton.h"
+#include "ekvstuff/system/EKVDiskStatus.h"
+#include "vlk4/device/VLK4DeviceFactory.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
+#include "vlk4/utility/VLK4RecordRAW.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <type_traits>
+
+namespace
+{
+const char* const cSettingsOrganisation = "ekv";
+const char* const cSettingsApplication = "Skirvandel";
+const char* const cKeyStopOnDrop = "StopOnDrop";
+const char* const cKeyCurrentFolder = "CurrentRecordFolderIndex";
+const char* const cKeyFolderCount = "NumRecordWorkingFolders";
+const char* const cKeyFolders = "RecordFolders";
+const char* const cKeyFolderName = "RecordFolderName";
+const char* const cKeyCameraControl = "CameraControlIndex";
+
+const char* const cCaptureIcon = ":/ekvapp/media/slate/capture.png";
+const char* const cCapturePressedIcon = ":/ekvapp/media/slate/capture-pressed.png";
+const char* const cSplashImage = ":/resources/media/splash.png";
+
+const char* const cStatusFrameSheet =
+    "QFrame#statusLabelFrame {border-image:  none;border-left:   1px solid rgb(24,24,24);border-right:  1px "
+    "solid rgb(24,24,24);border-top:    1px solid rgb(24,24,24);border-bottom: 1px solid "
+    "rgb(25,25,25);border-radius: 4px;background-color:   qlineargradient(x1:0, y1:0, x2:0, y2:1,stop:0 "
+    "rgb(34,34,34), stop:1 rgb(23,23,23));}";
+const char* const cControlsFrameSheet =
+    "QFrame#controlsFrame {border-image:  none;border-left:   1px solid rgb(24,24,24);border-right:  1px "
+    "solid rgb(24,24,24);border-top:    1px solid rgb(24,24,24);border-bottom: 1px solid "
+    "rgb(25,25,25);border-radius: 4px;background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,stop:0 "
+    "rgb(34,34,34), stop:1 rgb(23,23,23));}";
+const char* const cReadOnlyFieldSheet = "QLineEdit:read-only, QLineEdit:disabled {color: rgb(255,255,255);}";
+const char* const cFormatAllowedSheet = "color:rgb(221,186,7)";
+const char* const cFormatRefusedSheet = "color:rgb(152,29,29)";
+
+const char* const cDestinationMissingTitle = "Capture Destination Not Found";
+
+// The free-space thresholds are single-precision numbers compared with the double result.
+const double cTwoMinutesOfSpace = static_cast<double>(31.8f);
+const double cOneMinuteOfSpace = static_cast<double>(15.9f);
+const double cTooLittleSpace = 1.0;
+
+// The camera records only 4K and UHD pictures at 30 frames per second or less.
+const char* const cCameraGeometries[] = {"4096", "3840"};
+const char* const cCameraRates[] = {"23.98", "24.00", "25.00", "29.97", "30.00"};
+
+QHBoxLayout* CaptionedRow(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(caption, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(label);
+    row->addSpacing(5);
+    row->addWidget(field, 1);
+    return row;
+}
+
+QScreen* MainScreen()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+               ? QGuiApplication::primaryScreen()
+               : nullptr;
+}
+} // namespace
+
+Skirvandel::Skirvandel(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), mDeviceKind(kDeviceOther), mDeviceIndex(0), mCameraControlType(0),
+      mCaptureAllowed(true), mReady(false), mpEngine(nullptr), mEnginePreview(true), mpCentralWidget(nullptr),
+      mpCentralLayout(nullptr), mpTimer(nullptr)
+{
+    AddVideoPreviewAndStatusGroupBox();
+    AddTransportControls();
+    AddFolderGroupBox();
+    AddFileSettingsGroupBox();
+    AddDebugGroupBox();
+    AddItemsToLayoutManager();
+
+    UpdateBoardEnumerator();
+    NewBoardChoice(0);
+
+    AddSignalsAndSlots();
+    RecallSettings();
+    Stop();
+
+    mpPreview->updateFrame(QImage(QString::fromLatin1(cSplashImage)), true);
+
+    mReady = true;
+    StartRecordThread();
+
+    show();
+    forceWindowOntoMainScreenIfOff(this);
+    centerWindowInDesktop(this);
+
+    NewCameraControlChoice(mpCameraControlChoice->currentIndex());
+}
+
+Skirvandel::~Skirvandel()
+{
+    const bool recording = mpEngine != nullptr && mpEngine->mRecord.load();
+    Stop();
+    if (recording)
+    {
+        WaitForClipClosed(kClipCloseWaitMs);
+    }
+    SaveSettings();
+    // Left running, the engine's threads would outlive the window and meet the process's teardown in the
+    // middle of a transfer; the engine's own stop closes whatever clip is still open.
+    StopRecordThread();
+    // The choices empty themselves as the widgets go, after this part of the window is gone.
+    for (QObject* choice : {static_cast<QObject*>(mpDeviceList), static_cast<QObject*>(mpCameraControlChoice),
+                            static_cast<QObject*>(mpDestinationChoice)})
+    {
+        disconnect(choice, nullptr, this, nullptr);
+    }
+}
+
+QStringList Skirvandel::DeviceListEntries(EKVStatus listing, const std::vector<NamedInstanceType>& devices)
+{
+    QStringList entries;
+    if (listing != EKV_STATUS_SUCCESS)
+    {
+        entries << QStringLiteral("No Boards Installed");
+        return entries;
+    }
+    for (const NamedInstanceType& device : devices)
+    {
+        entries << QStringLiteral("%1:%2    %3:%4")
+                       .arg(QString::fromStdString(device.name), QString::number(device.instance),
+                            QString::fromStdString(device.host), QString::fromStdString(device.address));
+    }
+    return entries;
+}
+
+int32_t Skirvandel::DeviceKindOf(const QString& entry)
+{
+    if (entry.contains(QLatin1String("Pemto"), Qt::CaseSensitive) ||
+        entry.contains(QLatin1String("DAVU"), Qt::CaseSensitive))
+    {
+        return kDeviceCamera;
+    }
+    if (entry.contains(QLatin1String("Zefra"), Qt::CaseSensitive))
+    {
+        return kDeviceRecorder;
+    }
+    return kDeviceOther;
+}
+
+void Skirvandel::AddVideoPreviewAndStatusGroupBox()
+{
+    mpPreviewGroup = new QGroupBox(this);
+
+    mpPreview = new EKVPreviewWidget(mpPreviewGroup);
+    mpPreview->setStyleSheet(QStringLiteral("QFrame {border-image: none;}"));
+    mpPreview->setMinimumSize(800, 450);
+
+    mpTransportFrame = new QFrame(mpPreviewGroup);
+    mpTransportFrame->setObjectName(QStringLiteral("transport"));
+    mpTransportFrame->setFixedHeight(60);
+
+    mpStatusFrame = new QFrame(mpTransportFrame);
+    mpStatusFrame->setObjectName(QStringLiteral("statusLabelFrame"));
+    mpStatusFrame->setStyleSheet(QString::fromLatin1(cStatusFrameSheet));
+    mpStatusIcon = new QLabel(mpStatusFrame);
+    mpStatusIcon->setPixmap(QPixmap(QString::fromLatin1(cCaptureIcon)));
+    mpStatusText = new QLabel(QStringLiteral("Previewing"), mpStatusFrame);
+    auto* statusRow = new QHBoxLayout(mpStatusFrame);
+    statusRow->addWidget(mpStatusIcon);
+    statusRow->addSpacing(5);
+    statusRow->addWidget(mpStatusText);
+
+    auto* transportRow = new QHBoxLayout(mpTransportFrame);
+    transportRow->addStretch();
+    transportRow->addWidget(mpStatusFrame);
+    transportRow->addStretch();
+
+    mpTimecodeFrame = new QFrame(mpPreviewGroup);
+    mpTimecodeFrame->setObjectName(QStringLiteral("timecode"));
+    mpFormatCaption = new QLabel(QStringLiteral("FORMAT"), mpTimecodeFrame);
+    mpFormatCaption->setFixedWidth(120);
+    mpFormatCaption->setAlignment(Qt::AlignHCenter);
+    mpDurationCaption = new QLabel(QStringLiteral("DURATION"), mpTimecodeFrame);
+    mpDurationCaption->setFixedWidth(120);
+    mpDurationCaption->setAlignment(Qt::AlignHCenter);
+    mpTimecodeLabel = new QLabel(QStringLiteral("00:00:00:00"), mpTimecodeFrame);
+    mpDurationLabel = new QLabel(QStringLiteral("00:00:00:00"), mpTimecodeFrame);
+    mpDurationLabel->setObjectName(QStringLiteral("yellowText"));
+    mpVideoFormatLabel = new QLabel(mpTimecodeFrame);
+    mpVideoFormatLabel->setStyleSheet(QString::fromLatin1(cFormatAllowedSheet));
+
+    auto* grid = new QGridLayout(mpTimecodeFrame);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    grid->addWidget(mpFormatCaption, 0, 0, Qt::AlignCenter);
+    grid->addWidget(mpTimecodeLabel, 0, 1, Qt::AlignCenter);
+    grid->addWidget(mpDurationCaption, 0, 2, Qt::AlignCenter);
+    grid->addWidget(mpVideoFormatLabel, 1, 0, Qt::AlignCenter);
+    grid->addWidget(mpDurationLabel, 1, 2, Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout(mpPreviewGroup);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(mpPreview, 1);
+    column->addWidget(mpTransportFrame);
+    column->addWidget(mpTimecodeFrame);
+}
+
+void Skirvandel::AddTransportControls()
+{
+    mpTransportGroup = new QGroupBox(this);
+
+    mpCameraControlCaption = new QLabel(QStringLiteral("Camera Control"), mpTransportGroup);
+    mpCameraControlCaption->setToolTip(QStringLiteral("Set Camera Control to None"));
+    mpCameraControlCaption->setMinimumWidth(95);
+    mpCameraControlCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mpCameraControlChoice = new EkvComboBox(mpTransportGroup);
+    mpCameraControlChoice->setMinimumWidth(120);
+    mpCameraControlChoice->setMaximumWidth(150);
+    mpCameraControlChoice->addItem(QStringLiteral("None"));
+    mpStopOnDrop = new QCheckBox(QStringLiteral("Stop on Dropped Frame"), mpTransportGroup);
+
+    mpCrashCaptureCaption = new QLabel(QStringLiteral("Crash Capture Control"), mpTransportGroup);
+    mpCrashCaptureCaption->setAlignment(Qt::AlignHCenter);
+
+    mpControlsFrame = new QFrame(mpTransportGroup);
+    mpControlsFrame->setObjectName(QStringLiteral("controlsFrame"));
+    mpControlsFrame->setStyleSheet(QString::fromLatin1(cControlsFrameSheet));
+    mpControlsFrame->setContentsMargins(2, 2, 2, 2);
+
+    mpRecordButton = new EkvPushButton(mpControlsFrame);
+    mpRecordButton->setObjectName(QStringLiteral("recordButton"));
+    mpRecordButton->setToolTip(QStringLiteral("Record"));
+    mpRecordButton->setFocusPolicy(Qt::NoFocus);
+    mpRecordButton->setMaximumWidth(40);
+    mpStopButton = new EkvPushButton(mpControlsFrame);
+    mpStopButton->setObjectName(QStringLiteral("stopButton"));
+    mpStopButton->setToolTip(QStringLiteral("Stop"));
+    mpStopButton->setFocusPolicy(Qt::NoFocus);
+    mpStopButton->setMaximumWidth(40);
+
+    auto* buttons = new QHBoxLayout(mpControlsFrame);
+    const std::pair<EkvPushButton*, const char*> columns[] = {{mpRecordButton, "Record"},
+                                                              {mpStopButton, "Stop"}};
+    for (const auto& [button, caption] : columns)
+    {
+        auto* column = new QVBoxLayout;
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        auto* label = new QLabel(QString::fromLatin1(caption), mpControlsFrame);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        column->addWidget(label);
+        buttons->addLayout(column);
+    }
+
+    auto* cameraRow = new QHBoxLayout;
+    cameraRow->setSpacing(0);
+    cameraRow->addWidget(mpCameraControlCaption);
+    cameraRow->addSpacing(5);
+    cameraRow->addWidget(mpCameraControlChoice);
+
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addLayout(cameraRow);
+    left->addWidget(mpStopOnDrop);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(mpCrashCaptureCaption);
+    right->addWidget(mpControlsFrame);
+    right->addStretch();
+
+    auto* row = new QHBoxLayout(mpTransportGroup);
+    row->addLayout(left);
+    row->addStretch();
+    row->addLayout(right);
+}
+
+void Skirvandel::AddFolderGroupBox()
+{
+    mpFolderGroup = new QGroupBox(this);
+
+    mpDestinationCaption = new QLabel(QStringLiteral("Destination"), mpFolderGroup);
+    mpDestinationCaption->setMinimumWidth(75);
+    mpDestinationChoice = new EkvComboBox(mpFolderGroup);
+    mpDestinationChoice->setMaxCount(kMaxRecordFolders);
+    mpAddFolderButton = new EkvPushButton(QString(), mpFolderGroup);
+    mpAddFolderButton->setObjectName(QStringLiteral("plusButton"));
+    mpRemoveFolderButton = new EkvPushButton(QString(), mpFolderGroup);
+    mpRemoveFolderButton->setObjectName(QStringLiteral("minusButton"));
+    mpFreeSpaceLabel = new QLabel(QStringLiteral("free space here"), mpFolderGroup);
+
+    auto* destination = new QHBoxLayout;
+    destination->addWidget(mpDestinationCaption);
+    destination->addWidget(mpDestinationChoice, 1);
+    destination->addWidget(mpAddFolderButton);
+    destination->addWidget(mpRemoveFolderButton);
+
+    auto* row = new QHBoxLayout(mpFolderGroup);
+    row->addLayout(destination);
+    row->addSpacing(80);
+    row->addWidget(mpFreeSpaceLabel);
+    row->addSpacing(20);
+}
+
+void Skirvandel::AddFileSettingsGroupBox()
+{
+    mpFileSettingsGroup = new QGroupBox(this);
+
+    mpDeviceNameField = new QLineEdit(mpFileSettingsGroup);
+    mpDeviceNameField->setReadOnly(true);
+    mpDeviceNameField->setMinimumWidth(300);
+    mpDeviceNameField->setStyleSheet(QString::fromLatin1(cReadOnlyFieldSheet));
+    mpFolderNameField = new QLineEdit(mpFileSettingsGroup);
+    mpFolderNameField->setReadOnly(true);
+    mpFolderNameField->setMinimumWidth(300);
+    mpFolderNameField->setStyleSheet(QString::fromLatin1(cReadOnlyFieldSheet));
+    mpVideoFileType = new EkvComboBox(mpFileSettingsGroup);
+    mpVideoFileType->setMinimumWidth(150);
+    mpVideoFileType->setMaximumWidth(200);
+    mpAudioFileType = new EkvComboBox(mpFileSettingsGroup);
+    mpAudioFileType->setMinimumWidth(150);
+    mpAudioFileType->setMaximumWidth(200);
+    mpAudioFileType->addItem(QStringLiteral("WAV"));
+
+    auto* grid = new QGridLayout(mpFileSettingsGroup);
+    grid->setColumnStretch(1, 1);
+    grid->addLayout(CaptionedRow(QStringLiteral("Device Name"), mpDeviceNameField, mpFileSettingsGroup), 0,
+                    0);
+    grid->addLayout(CaptionedRow(QStringLiteral("Video File type"), mpVideoFileType, mpFileSettingsGroup), 0,
+                    2, Qt::AlignRight);
+    grid->addLayout(CaptionedRow(QStringLiteral("Folder Name"), mpFolderNameField, mpFileSettingsGroup), 1,
+                    0);
+    grid->addLayout(CaptionedRow(QStringLiteral("Audio File type"), mpAudioFileType, mpFileSettingsGroup), 1,
+                    2, Qt::AlignRight);
+}
+
+void Skirvandel::AddDebugGroupBox()
+{
+    mpDebugGroup = new QGroupBox(this);
+
+    auto* caption = new QLabel(QStringLiteral("Host/Board"), mpDebugGroup);
+    mpDeviceList = new EkvComboBox(mpDebugGroup);
+    mpBufferLevelLabel = new QLabel(mpDebugGroup);
+    mpDebugLabel = new QLabel(mpDebugGroup);
+
+    auto* deviceRow = new QHBoxLayout;
+    deviceRow->addWidget(caption);
+    deviceRow->addWidget(mpDeviceList, 1);
+
+    auto* column = new QVBoxLayout(mpDebugGroup);
+    column->addLayout(deviceRow);
+    column->addWidget(mpBufferLevelLabel);
+    column->addWidget(mpDebugLabel);
+    mpDebugGroup->hide();
+}
+
+void Skirvandel::AddItemsToLayoutManager()
+{
+    mpCentralWidget = new QWidget(this);
+    mpCentralLayout = new QVBoxLayout(mpCentralWidget);
+    mpCentralLayout->addWidget(mpPreviewGroup, 1);
+    mpCentralLayout->addWidget(mpTransportGroup, 0);
+    mpCentralLayout->addWidget(mpFolderGroup, 0);
+    mpCentralLayout->addWidget(mpFileSettingsGroup, 0);
+    // The debug group belongs to the central widget whether or not the layout shows it.
+    mpDebugGroup->setParent(mpCentralWidget);
+    mpDebugGroup->hide();
+    setCentralWidget(mpCentralWidget);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("About Skirvandel"), this, &Skirvandel::OpenAbout);
+}
+
+void Skirvandel::UpdateBoardEnumerator()
+{
+    VLK4DeviceFactory factory;
+    mpDeviceList->clear();
+    std::vector<NamedInstanceType> devices;
+    // A listing that could not be made is as much a failure as a list that cannot be read.
+    EKVStatus status = factory.FindLocalDevices();
+    if (status > 0)
+    {
+        status = factory.GetAllDevices(devices);
+    }
+    mpDeviceList->addItems(DeviceListEntries(status, devices));
+}
+
+void Skirvandel::AddSignalsAndSlots()
+{
+    connect(mpDeviceList, &QComboBox::currentIndexChanged, this, &Skirvandel::NewBoardChoice);
+    connect(mpAddFolderButton, &QPushButton::clicked, this, qOverload<>(&Skirvandel::AddRecordFolder));
+    connect(mpRemoveFolderButton, &QPushButton::clicked, this, &Skirvandel::DeleteCurrentRecordFolder);
+    connect(mpCameraControlChoice, &QComboBox::currentIndexChanged, this,
+            &Skirvandel::NewCameraControlChoice);
+    connect(mpStopButton, &QPushButton::clicked, this, &Skirvandel::Stop);
+    connect(mpRecordButton, &QPushButton::clicked, this, &Skirvandel::Record);
+    connect(mpDestinationChoice, &QComboBox::currentIndexChanged, this, &Skirvandel::NewRecordFolderChoice);
+
+    auto* debugShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")), this);
+    debugShortcut->setContext(Qt::WindowShortcut);
+    connect(debugShortcut, &QShortcut::activated, this, &Skirvandel::ToggleDebugGroupBox);
+    auto* escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeShortcut->setContext(Qt::WindowShortcut);
+    connect(escapeShortcut, &QShortcut::activated, this, &Skirvandel::Stop);
+
+    mpTimer = new QTimer(this);
+    connect(mpTimer, &QTimer::timeout, this, &Skirvandel::UpdateTimer);
+    mpTimer->start(200);
+}
+
+void Skirvandel::RecallSettings()
+{
+    QSettings settings(QString::fromLatin1(cSettingsOrganisation), QString::fromLatin1(cSettingsApplication));
+    if (settings.value(QLatin1String(cKeyStopOnDrop), false).toBool())
+    {
+        mpStopOnDrop->setChecked(true);
+    }
+    // The stored count, not the array's own size, says how many entries there are; the choice keeps no
+    // more than its maximum, so reading further would only be thrown away.
+    const int count = qBound(0, settings.value(QLatin1String(cKeyFolderCount), 0).toInt(), kMaxRecordFolders);
+    settings.beginReadArray(QLatin1String(cKeyFolders));
+    for (int i = 0; i < count; ++i)
+    {
+        settings.setArrayIndex(i);
+        mpDestinationChoice->addItem(settings.value(QLatin1String(cKeyFolderName)).toString());
+    }
+    settings.endArray();
+    mpDestinationChoice->setCurrentIndex(settings.value(QLatin1String(cKeyCurrentFolder), 0).toInt());
+
+    // A stored choice that this device does not offer leaves the buttons with the user, not the camera.
+    int cameraControl = settings.value(QLatin1String(cKeyCameraControl), 0).toInt();
+    if (cameraControl < 0 || cameraControl >= mpCameraControlChoice->count())
+    {
+        cameraControl = 0;
+    }
+    mpCameraControlChoice->setCurrentIndex(cameraControl);
+}
+
+void Skirvandel::SaveSettings()
+{
+    QSettings settings(QString::fromLatin1(cSettingsOrganisation), QString::fromLatin1(cSettingsApplication));
+    settings.setValue(QLatin1String(cKeyStopOnDrop), mpStopOnDrop->isChecked());
+    settings.setValue(QLatin1String(cKeyCurrentFolder), mpDestinationChoice->currentIndex());
+    settings.setValue(QLatin1String(cKeyFolderCount),
+                      static_cast<unsigned int>(mpDestinationChoice->count()));
+    settings.beginWriteArray(QLatin1String(cKeyFolders));
+    for (int i = 0; i < mpDestinationChoice->count(); ++i)
+    {
+        settings.setArrayIndex(i);
+        settings.setValue(QLatin1String(cKeyFolderName), mpDestinationChoice->itemText(i));
+    }
+    settings.endArray();
+    settings.setValue(QLatin1String(cKeyCameraControl), mpCameraControlChoice->currentIndex());
+}
+
+void Skirvandel::StartRecordThread()
+{
+    mpEngine = new VLK4RecordRAW(mDeviceIndex, mpDestinationChoice->currentText(), true,
+                                 static_cast<VandelControlType>(mCameraControlType));
+    mEnginePreview = true;
+    qRegisterMetaType<QImage>("QImage");
+
+    connect(mpEngine, &VLK4Record::newFrameSignal, mpPreview, &EKVPreviewWidget::updateFrame);
+    connect(mpEngine, &VLK4Record::newStatusString, mpPreview, &EKVPreviewWidget::updateStatusString);
+    connect(mpEngine, &VLK4RecordRAW::captureState, this, &Skirvandel::SetCaptureState);
+    connect(mpEngine, &VLK4RecordRAW::unitName, this, &Skirvandel::SetDeviceCaptureUnitName);
+    connect(mpEngine, &VLK4RecordRAW::clipName, this, &Skirvandel::SetDeviceCaptureCurrentClipName);
+    connect(mpEngine, &VLK4RecordRAW::videoFormat, this, &Skirvandel::SetDeviceCaptureVideoFormat);
+    connect(mpEngine, &VLK4RecordRAW::currentTimeCode, this, &Skirvandel::SetDeviceCaptureTimeCode);
+    connect(mpEngine, &VLK4RecordRAW::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration);
+    connect(mpEngine, &VLK4RecordRAW::currentbufferLevel, this, &Skirvandel::SetDeviceCaptureBufferLevel);
+    connect(mpEngine, &VLK4RecordRAW::oops, this, &Skirvandel::SetDeviceCaptureError);
+    connect(this, &Skirvandel::SetCameraControl, mpEngine, &VLK4RecordRAW::SetCameraControl);
+    connect(this, &Skirvandel::SetCaptureDirectory, mpEngine, &VLK4RecordRAW::SetCaptureDirectory);
+
+    mpEngine->start(QThread::InheritPriority);
+}
+
+void Skirvandel::StopRecordThread()
+{
+    delete mpEngine;
+    mpEngine = nullptr;
+}
+
+void Skirvandel::SetupStyleSheetSettings() {}
+
+QString Skirvandel::GetCurrentRecordDirectoryQString()
+{
+    return mpDestinationChoice->currentText();
+}
+
+std::string Skirvandel::GetCurrentRecordDirectoryStdString()
+{
+    return mpDestinationChoice->currentText().toStdString();
+}
+
+VLK4FileWriterRaw* Skirvandel::EngineFileWriter() const
+{
+    return mpEngine != nullptr ? mpEngine->mFileWriter.load() : nullptr;
+}
+
+void Skirvandel::ConnectFileWriter()
+{
+    VLK4FileWriterRaw* writer = EngineFileWriter();
+    if (writer == nullptr)
+    {
+        return;
+    }
+    // Record runs again for every camera start and every click; the writer's reports must still arrive
+    // once each.
+    connect(writer, &VLK4FileWriterRaw::currentTimeCode, this, &Skirvandel::SetDeviceCaptureTimeCode,
+            Qt::UniqueConnection);
+    connect(writer, &VLK4FileWriterRaw::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration,
+            Qt::UniqueConnection);
+    connect(writer, &VLK4FileWriterRaw::oops, this, &Skirvandel::SetDeviceCaptureError, Qt::UniqueConnection);
+}
+
+void Skirvandel::DisconnectFileWriter()
+{
+    VLK4FileWriterRaw* writer = EngineFileWriter();
+    if (writer == nullptr)
+    {
+        return;
+    }
+    disconnect(writer, &VLK4FileWriterRaw::currentTimeCode, this, &Skirvandel::SetDeviceCaptureTimeCode);
+    disconnect(writer, &VLK4FileWriterRaw::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration);
+    disconnect(writer, &VLK4FileWriterRaw::oops, this, &Skirvandel::SetDeviceCaptureError);
+}
+
+void Skirvandel::WaitForClipClosed(int milliseconds)
+{
+    if (mpEngine == nullptr)
+    {
+        return;
+    }
+    // The writer thread sees the cleared recording flag at its next frame, completes the clip's files and
+    // only then sets its frame count back to 0.
+    QDeadlineTimer deadline(milliseconds);
+    while (mpEngine->getFramesWritten() != 0 && mpEngine->isRunning() && !deadline.hasExpired())
+    {
+        QThread::msleep(10);
+    }
+}
+
+void Skirvandel::NewBoardChoice(int boardIndex)
+{
+    mDeviceIndex = boardIndex;
+    mDeviceKind = DeviceKindOf(mpDeviceList->itemText(boardIndex));
+    UpdateUiForDevice();
+}
+
+void Skirvandel::UpdateUiForDevice()
+{
+    mpCameraControlChoice->clear();
+    mpVideoFileType->clear();
+    switch (mDeviceKind)
+    {
+    case kDeviceCamera:
+        mpCameraControlChoice->addItem(QStringLiteral("None"));
+        mpCameraControlChoice->addItem(QStringLiteral("EKV DAVU"));
+        mpCameraControlChoice->setCurrentIndex(0);
+        mpVideoFileType->addItem(QStringLiteral("EKV DNG"));
+        mpTimecodeLabel->show();
+        mpDeviceNameField->setText(QStringLiteral("EKV DAVU"));
+        break;
+    case kDeviceRecorder:
+        mpCameraControlChoice->addItem(QStringLiteral("None"));
+        mpCameraControlChoice->addItem(QStringLiteral("Canon C500"));
+        mpVideoFileType->addItem(QStringLiteral("Canon RMF"));
+        mpTimecodeLabel->show();
+        mpDeviceNameField->clear();
+        break;
+    default:
+        mpCameraControlChoice->addItem(QStringLiteral("None"));
+        mpTimecodeLabel->hide();
+        mpDeviceNameField->clear();
+        break;
+    }
+}
+
+void Skirvandel::NewCameraControlChoice(int cameraChoiceIndex)
+{
+    if (mpEngine != nullptr)
+    {
+        mpEngine->setPreview(true);
+        mEnginePreview = true;
+    }
+    const bool byHand = cameraChoiceIndex == 0;
+    mpRecordButton->setEnabled(byHand);
+    mpStopButton->setEnabled(byHand);
+    emit SetCameraControl(cameraChoiceIndex != 0);
+}
+
+void Skirvandel::NewRecordFolderChoice(int folderIndex)
+{
+    const QString folder = mpDestinationChoice->currentText();
+    CheckIfPathExists(folder, true, true);
+    emit SetCaptureDirectory(folder);
+}
+
+bool Skirvandel::CheckIfPathExists(QString path, bool create, bool warn)
+{
+    if (QDir(path).exists())
+    {
+        return true;
+    }
+    if (create && !path.isEmpty() && QDir().mkpath(path))
+    {
+        return true;
+    }
+    if (warn)
+    {
+        QMessageBox::warning(this, QString::fromLatin1(cDestinationMissingTitle),
+                             QStringLiteral("The specified capture destination can not be found or created. "
+                                            "Please select a new capture destination."),
+                             QMessageBox::Ok);
+    }
+    return false;
+}
+
+void Skirvandel::UpdateTimer()
+{
+    const QString folder = mpDestinationChoice->currentText();
+    CheckIfPathExists(folder, true, false);
+    if (mpDestinationChoice->currentIndex() < 0)
+    {
+        mpFreeSpaceLabel->setText(
+            QStringLiteral("<font color=\"#B53931\">warning: no capture destination set!</font>"));
+        return;
+    }
+    double freeSpace = 0.0;
+    if (!QueryFreeSpace(folder, freeSpace))
+    {
+        return;
+    }
+    const bool recording = mpEngine != nullptr && !mEnginePreview;
+    const QString amount = QString::number(freeSpace, 'f', 1);
+    if (freeSpace < cTooLittleSpace)
+    {
+        if (recording)
+        {
+            Stop();
+            mpFreeSpaceLabel->setText(
+                QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">stopping capture</font>")
+                    .arg(amount));
+        }
+        else
+        {
+            mpFreeSpaceLabel->setText(
+                QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">not enough space</font>")
+                    .arg(amount));
+        }
+    }
+    else if (freeSpace < cTwoMinutesOfSpace)
+    {
+        const bool oneMinute = freeSpace < cOneMinuteOfSpace;
+        mpFreeSpaceLabel->setText(
+            QStringLiteral("%1 GB free for capture <font color=\"#B53931\"> [under %2 %3 %4]</font>")
+                .arg(amount, oneMinute ? QStringLiteral("1") : QStringLiteral("2"),
+                     oneMinute ? QStringLiteral("minute") : QStringLiteral("minutes"),
+                     recording ? QStringLiteral("remaining") : QStringLiteral("available")));
+    }
+    else
+    {
+        mpFreeSpaceLabel->setText(QStringLiteral("%1 GB free for capture").arg(amount));
+    }
+}
+
+bool Skirvandel::QueryFreeSpace(const QString& path, double& freeSpace)
+{
+    double totalSpace = 0.0;
+    const QByteArray localPath = path.toLocal8Bit();
+    return EKVDiskStatus::GetFreeAndTotalSpace(localPath.constData(), freeSpace, totalSpace,
+                                               EKVDiskStatusUnitType_Gigabytes);
+}
+
+void Skirvandel::SetCaptureState(bool recording)
+{
+    if (recording)
+    {
+        Record();
+    }
+    else
+    {
+        Stop();
+    }
+}
+
+void Skirvandel::Record()
+{
+    if (!mReady)
+    {
+        return;
+    }
+    const QString folder = mpDestinationChoice->currentText();
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isWritable())
+    {
+        QMessageBox::warning(
+            this, QString::fromLatin1(cDestinationMissingTitle),
+            QStringLiteral("The specified capture destination can not be found or written to. "
+                           "Please select a new capture destination and try capture again."),
+            QMessageBox::Ok);
+        return;
+    }
+    // Only a recording that starts listens to the writer, so the stop that follows is the one that lets go.
+    ConnectFileWriter();
+    if (mpEngine != nullptr)
+    {
+        mpEngine->mRecord = true;
+        mpEngine->setPreview(false);
+        mEnginePreview = false;
+    }
+    UpdateCaptureStateUi(true);
+}
+
+void Skirvandel::Stop()
+{
+    if (!mReady)
+    {
+        return;
+    }
+    mpRecordButton->setChecked(false);
+    if (mpEngine != nullptr)
+    {
+        mpEngine->mRecord = false;
+        mpEngine->setPreview(true);
+        mEnginePreview = true;
+        DisconnectFileWriter();
+    }
+    UpdateCaptureStateUi(false);
+}
+
+void Skirvandel::UpdateCaptureStateUi(bool recording)
+{
+    if (recording)
+    {
+        mpStatusIcon->setPixmap(QPixmap(QString::fromLatin1(cCapturePressedIcon)));
+        mpStatusText->setText(QStringLiteral("<font color=\"#B53931\">Recording</font>"));
+    }
+    else
+    {
+        mpStatusIcon->setPixmap(QPixmap(QString::fromLatin1(cCaptureIcon)));
+        mpStatusText->setText(QStringLiteral("<font color=\"#888888\">Previewing</font>"));
+    }
+}
+
+void Skirvandel::AddRecordFolder()
+{
+    Stop();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Open Directory"), mpDestinationChoice->currentText(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!folder.isEmpty())
+    {
+        AddRecordFolder(folder);
+    }
+}
+
+void Skirvandel::AddRecordFolder(QString path)
+{
+    mpDestinationChoice->addItem(path);
+    mpDestinationChoice->setCurrentIndex(mpDestinationChoice->count() - 1);
+}
+
+void Skirvandel::DeleteCurrentRecordFolder()
+{
+    const int current = mpDestinationChoice->currentIndex();
+    if (current >= 0)
+    {
+        mpDestinationChoice->removeItem(current);
+    }
+}
+
+void Skirvandel::SetDeviceCaptureUnitName(QString unitName)
+{
+    mpDeviceNameField->setText(unitName);
+}
+
+void Skirvandel::SetDeviceCaptureCurrentClipName(QString clipName)
+{
+    mpFolderNameField->setText(clipName);
+}
+
+void Skirvandel::SetDeviceCaptureVideoFormat(QString state)
+{
+    mpVideoFormatLabel->setText(state);
+    if (state == mLastVideoFormat)
+    {
+        return;
+    }
+    mLastVideoFormat = state;
+
+    bool allowed = true;
+    if (mDeviceKind == kDeviceCamera)
+    {
+        bool geometry = false;
+        for (const char* size : cCameraGeometries)
+        {
+            geometry = geometry || state.contains(QLatin1String(size), Qt::CaseSensitive);
+        }
+        bool rate = false;
+        for (const char* framesPerSecond : cCameraRates)
+        {
+            rate = rate || state.contains(QLatin1String(framesPerSecond), Qt::CaseSensitive);
+        }
+        allowed = geometry && rate;
+        if (!allowed)
+        {
+            QMessageBox::warning(this, QStringLiteral("Unsupported Format"),
+                                 QStringLiteral("Skirvandel does not support %1 format with EKV DAVU at this "
+                                                "time.\n\nSupported formats are 4K/UHD geometries and frame "
+                                                "rates at 30 FPS or less.")
+                                     .arg(state),
+                                 QMessageBox::Ok);
+        }
+    }
+    SetEnableCapture(allowed);
+}
+
+void Skirvandel::SetEnableCapture(bool enable)
+{
+    mCaptureAllowed = enable;
+    mpVideoFormatLabel->setStyleSheet(
+        QString::fromLatin1(enable ? cFormatAllowedSheet : cFormatRefusedSheet));
+    const bool buttons = enable && mpCameraControlChoice->currentIndex() == 0;
+    mpRecordButton->setEnabled(buttons);
+    mpStopButton->setEnabled(buttons);
+}
+
+void Skirvandel::SetDeviceCaptureTimeCode(QString state)
+{
+    mpTimecodeLabel->setText(state);
+}
+
+void Skirvandel::SetDeviceCaptureRecordDuration(QString recordDuration)
+{
+    mpDurationLabel->setText(recordDuration);
+}
+
+void Skirvandel::SetDeviceCaptureBufferLevel(int bufferLevel)
+{
+    mpBufferLevelLabel->setText(QStringLiteral("Buffer Level %1").arg(bufferLevel));
+}
+
+void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
+{
+    qDebug().noquote() << QStringLiteral("\"%1\" ->Error Number %2").arg(errorString).arg(errorNumber);
+    if (errorNumber == 0)
+    {
+        if (mpStopOnDrop->isChecked())
+        {
+            Stop();
+        }
+        return;
+    }
+    if (errorNumber != 6)
+    {
+        return;
+    }
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("EKV Device Disconnected"));
+    box.setIcon(QMessageBox::Critical);
+    QPushButton* quit = box.addButton(QStringLiteral("Quit Skirvandel"), QMessageBox::NoRole);
+    box.setDefaultButton(quit);
+    if (mDeviceKind == kDeviceCamera)
+    {
+        box.setText(QStringLiteral("EKV DAVU has been disconnected or put into playback mode.\n"));
+        box.setInformativeText(
+            QStringLiteral("Make sure your Thunderbolt cable is connected and the camera is "
+                           "NOT set to playback mode.\n\nThen relaunch Skirvandel.\n"));
+    }
+    else
+    {
+        box.setText(QStringLiteral("Device has been disconnected.\n"));
+        box.setInformativeText(QStringLiteral("Make sure Thunderbolt cable is connected.\n\nThen relauch "
+                                              "Skirvandel.\n"));
+    }
+    box.exec();
+    QCoreApplication::quit();
+}
+
+void Skirvandel::ToggleDebugGroupBox()
+{
+    if (mpCentralLayout->indexOf(mpDebugGroup) < 0)
+    {
+        mpCentralLayout->addWidget(mpDebugGroup, 0);
+        mpDebugGroup->show();
+    }
+    else
+    {
+        delete mpCentralLayout->takeAt(mpCentralLayout->count() - 1);
+        mpDebugGroup->hide();
+    }
+}
+
+void Skirvandel::OpenAbout()
+{
+    SkirvandelAbout about(this);
+    about.exec();
+}
+
+bool centerWidgetInRect(QRect rect, QWidget* widget)
+{
+    if (widget == nullptr || MainScreen() == nullptr)
+    {
+        return false;
+    }
+    const int x = (rect.left() + rect.right()) / 2 - widget->width() / 2;
+    const int y = (rect.top() + rect.bottom()) / 2 - widget->height() / 2;
+    widget->move(x, y);
+    return true;
+}
+
+bool centerWidgetInRectIfOutside(QRect rect, QWidget* widget)
+{
+    if (widget == nullptr || MainScreen() == nullptr)
+    {
+        return false;
+    }
+    if (!rect.contains(widget->pos()))
+    {
+        return centerWidgetInRect(rect, widget);
+    }
+    return true;
+}
+
+bool forceWindowOntoMainScreenIfOff(QWidget* widget)
+{
+    QScreen* screen = MainScreen();
+    if (widget == nullptr || screen == nullptr)
+    {
+        return false;
+    }
+    return centerWidgetInRectIfOutside(screen->availableGeometry(), widget);
+}
+
+bool centerWindowInDesktop(QWidget* widget)
+{
+    QScreen* screen = MainScreen();
+    if (widget == nullptr || screen == nullptr)
+    {
+        return false;
+    }
+    return centerWidgetInRect(screen->availableGeometry(), widget);
+}
+
+bool isDirectoryEmpty(QString path)
+{
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool doesDirectoryExist(QString path)
+{
+    return QDir(path).exists();
+}

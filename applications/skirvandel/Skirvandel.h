@@ -1,0 +1,177 @@
+#pragma once
+
+#include "ekvstuff/system/EKVStatus.h"
+#include "vlk4/device/NamedInstanceType.h"
+#include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EKVPreviewWidget;
+class EkvComboBox;
+class EkvPushButton;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QVBoxLayout;
+class VLK4FileWriterRaw;
+class VLK4RecordRAW;
+
+// The recorder's only window. It lists the local devices, starts the recording engine for the first one,
+// shows the engine's preview frames and status, keeps the record folders, watches the free disk space,
+// and starts and stops recording by hand or leaves that to the camera.
+class Skirvandel : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Device kinds, taken from the text of the device list's entry.
+    static constexpr int32_t kDeviceOther = 0;
+    static constexpr int32_t kDeviceCamera = 1;
+    static constexpr int32_t kDeviceRecorder = 2;
+    // The destination choice keeps no more folders than this.
+    static constexpr int kMaxRecordFolders = 15;
+    // How long quitting waits for the engine to close a clip in progress before it stops the engine.
+    static constexpr int kClipCloseWaitMs = 5000;
+
+    explicit Skirvandel(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~Skirvandel() override;
+
+    Skirvandel(const Skirvandel&) = delete;
+    Skirvandel& operator=(const Skirvandel&) = delete;
+
+    // The entries of the device list for a listing's result: one per device, or "No Boards Installed"
+    // when the listing failed.
+    static QStringList DeviceListEntries(EKVStatus listing, const std::vector<NamedInstanceType>& devices);
+    // The device kind that an entry's text names.
+    static int32_t DeviceKindOf(const QString& entry);
+
+    QString GetCurrentRecordDirectoryQString();
+    std::string GetCurrentRecordDirectoryStdString();
+    void StopRecordThread();
+    void SetupStyleSheetSettings();
+
+signals:
+    void SetCameraControl(bool cameraControl);
+    void SetCaptureDirectory(QString path);
+
+private slots:
+    void NewBoardChoice(int boardIndex);
+    void NewCameraControlChoice(int cameraChoiceIndex);
+    void NewRecordFolderChoice(int folderIndex);
+    void UpdateTimer();
+    void SetCaptureState(bool recording);
+    void Record();
+    void Stop();
+    void AddRecordFolder();
+    void DeleteCurrentRecordFolder();
+    void SetDeviceCaptureUnitName(QString unitName);
+    void SetDeviceCaptureCurrentClipName(QString clipName);
+    void SetDeviceCaptureVideoFormat(QString state);
+    void SetDeviceCaptureTimeCode(QString state);
+    void SetDeviceCaptureRecordDuration(QString recordDuration);
+    void SetDeviceCaptureBufferLevel(int bufferLevel);
+    void SetDeviceCaptureError(int errorNumber, QString errorString);
+    void ToggleDebugGroupBox();
+    void OpenAbout();
+
+protected:
+    // The free space of the volume that holds the folder, in units of 1,000,000,000 bytes; false when it
+    // cannot be had. Tests put their own numbers here.
+    virtual bool QueryFreeSpace(const QString& path, double& freeSpace);
+
+    void AddVideoPreviewAndStatusGroupBox();
+    void AddTransportControls();
+    void AddFolderGroupBox();
+    void AddFileSettingsGroupBox();
+    void AddDebugGroupBox();
+    void AddItemsToLayoutManager();
+    void UpdateBoardEnumerator();
+    void AddSignalsAndSlots();
+    void RecallSettings();
+    void StartRecordThread();
+    void SaveSettings();
+    void UpdateUiForDevice();
+    void SetEnableCapture(bool enable);
+    void UpdateCaptureStateUi(bool recording);
+    bool CheckIfPathExists(QString path, bool create, bool warn);
+    void AddRecordFolder(QString path);
+    // The engine's file writer as the engine's thread last published it; null without one.
+    VLK4FileWriterRaw* EngineFileWriter() const;
+    void ConnectFileWriter();
+    void DisconnectFileWriter();
+    // After a stop, lets the engine's writer close the clip it was writing, for at most the given time.
+    void WaitForClipClosed(int milliseconds);
+
+    int32_t mDeviceKind;
+    int32_t mDeviceIndex;
+    int32_t mCameraControlType;
+    QString mLastVideoFormat;
+    bool mCaptureAllowed;
+    bool mReady;
+    VLK4RecordRAW* mpEngine;
+    // What the window last told the engine through setPreview; the engine starts with previews on.
+    bool mEnginePreview;
+    VLK4TrivakUltraSetupUtility mSetupUtility;
+
+    QWidget* mpCentralWidget;
+    QVBoxLayout* mpCentralLayout;
+    QTimer* mpTimer;
+
+    QGroupBox* mpPreviewGroup;
+    EKVPreviewWidget* mpPreview;
+    QFrame* mpTransportFrame;
+    QFrame* mpStatusFrame;
+    QLabel* mpStatusIcon;
+    QLabel* mpStatusText;
+    QFrame* mpTimecodeFrame;
+    QLabel* mpFormatCaption;
+    QLabel* mpDurationCaption;
+    QLabel* mpTimecodeLabel;
+    QLabel* mpDurationLabel;
+    QLabel* mpVideoFormatLabel;
+
+    QGroupBox* mpTransportGroup;
+    QLabel* mpCameraControlCaption;
+    EkvComboBox* mpCameraControlChoice;
+    QCheckBox* mpStopOnDrop;
+    QLabel* mpCrashCaptureCaption;
+    QFrame* mpControlsFrame;
+    EkvPushButton* mpRecordButton;
+    EkvPushButton* mpStopButton;
+
+    QGroupBox* mpFolderGroup;
+    QLabel* mpDestinationCaption;
+    EkvComboBox* mpDestinationChoice;
+    EkvPushButton* mpAddFolderButton;
+    EkvPushButton* mpRemoveFolderButton;
+    QLabel* mpFreeSpaceLabel;
+
+    QGroupBox* mpFileSettingsGroup;
+    QLineEdit* mpDeviceNameField;
+    QLineEdit* mpFolderNameField;
+    EkvComboBox* mpVideoFileType;
+    EkvComboBox* mpAudioFileType;
+
+    QGroupBox* mpDebugGroup;
+    EkvComboBox* mpDeviceList;
+    QLabel* mpBufferLevelLabel;
+    QLabel* mpDebugLabel;
+};
+
+// Window placement on the primary screen. Each returns false for a null widget or when there is no screen.
+bool centerWidgetInRect(QRect rect, QWidget* widget);
+bool centerWidgetInRectIfOutside(QRect rect, QWidget* widget);
+bool forceWindowOntoMainScreenIfOff(QWidget* widget);
+bool centerWindowInDesktop(QWidget* widget);
+bool isDirectoryEmpty(QString path);
+bool doesDirectoryExist(QString path);

@@ -1,0 +1,132 @@
+// The window with the simulated camera (EKV_SIM_DEVICES=Pemto): the device list, the camera's controls,
+// the writer's reports, and clips recorded by hand and completed when the program quits mid-clip.
+
+#include "tests/applications/skirvandel/SkirvandelTestTools.h"
+#include "tests/ekvstuff/EKVTestDirectory.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
+
+#include <memory>
+
+using namespace SkirvandelTest;
+
+namespace
+{
+// Generous: the engine opens the device and the simulated camera streams in real time, under the
+// sanitizers. Nothing is measured against these bounds.
+constexpr int cDeviceWaitMs = 60000;
+constexpr int cClipWaitMs = 120000;
+
+class SkirvandelCamera : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SimulatedDevices(), "Pemto");
+        ClearSettings();
+        DebugLines::Clear();
+        mRecordFolder = QString::fromStdString(mFolders.File("record"));
+        QDir().mkpath(mRecordFolder);
+        StoreFolders({mRecordFolder}, 0);
+    }
+
+    DebugLines mDebug;
+    EKVTestDirectory mFolders;
+    QString mRecordFolder;
+};
+} // namespace
+
+TEST_F(SkirvandelCamera, ListsTheCameraAndOffersItsControls)
+{
+    Window window;
+    EXPECT_EQ(window.Entries(window.mpDeviceList),
+              QStringList{QStringLiteral("Pemto:0    localhost:127.0.0.1")});
+    EXPECT_EQ(window.mDeviceKind, Skirvandel::kDeviceCamera);
+    EXPECT_EQ(window.Entries(window.mpCameraControlChoice),
+              (QStringList{QStringLiteral("None"), QStringLiteral("EKV DAVU")}));
+    EXPECT_EQ(window.mpCameraControlChoice->currentIndex(), 0);
+    EXPECT_EQ(window.Entries(window.mpVideoFileType), QStringList{QStringLiteral("EKV DNG")});
+    EXPECT_FALSE(window.mpTimecodeLabel->isHidden());
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+
+    // The device answers the engine's system-information request with its name.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            const QString name = window.mpDeviceNameField->text();
+            return !name.isEmpty() && name != QStringLiteral("EKV DAVU");
+        },
+        cDeviceWaitMs))
+        << window.mpDeviceNameField->text().toStdString();
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"Zero Local Device\" ->Error Number 2")), 0);
+}
+
+TEST_F(SkirvandelCamera, AStoredCameraControlHandsRecordingToTheCamera)
+{
+    Settings().setValue(QStringLiteral("CameraControlIndex"), 1);
+    Window window;
+    EXPECT_EQ(window.mpCameraControlChoice->currentIndex(), 1);
+    EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled());
+}
+
+TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileRecording)
+{
+    Window window;
+    ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs))
+        << "the engine sets up its file writer once the camera is open";
+    VLK4FileWriterRaw* writer = window.EngineFileWriter();
+    const QString probe = QStringLiteral("\"probe\" ->Error Number 65536");
+
+    ASSERT_TRUE(window.Invoke("Record"));
+    ASSERT_TRUE(window.Invoke("Record"));
+    ASSERT_TRUE(window.Invoke("SetCaptureState", Q_ARG(bool, true)));
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    EXPECT_EQ(DebugLines::Count(probe), 1) << "three starts, one connection";
+
+    ASSERT_TRUE(window.Invoke("Stop"));
+    DebugLines::Clear();
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    EXPECT_EQ(DebugLines::Count(probe), 0) << "a stop lets go of the writer";
+
+    // A start that finds no destination connects nothing.
+    window.mpDestinationChoice->setCurrentIndex(-1);
+    ModalCloser closer;
+    ASSERT_TRUE(window.Invoke("Record"));
+    EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Capture Destination Not Found")});
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    EXPECT_EQ(DebugLines::Count(probe), 0);
+}
+
+TEST_F(SkirvandelCamera, RecordThenStopWritesAClipFromTheCamera)
+{
+    Window window;
+    ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ASSERT_TRUE(window.Invoke("Record"));
+    const QString clip = WaitForClip(mRecordFolder, QStringLiteral("*.dng"), 3, cClipWaitMs);
+    ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the camera";
+    ASSERT_TRUE(window.Invoke("Stop"));
+    EXPECT_EQ(window.StatusText(), cPreviewingText);
+
+    ASSERT_TRUE(WaitForCompleteWav(clip, cClipWaitMs));
+    ExpectCompleteWav(clip);
+    EXPECT_TRUE(QFileInfo(clip + QStringLiteral("/00000001.dng")).isFile());
+    EXPECT_TRUE(WaitFor([&] { return window.mpFolderNameField->text() == QFileInfo(clip).fileName(); },
+                        cDeviceWaitMs))
+        << "the folder name field shows the clip";
+    EXPECT_EQ(ClipFolders(mRecordFolder).size(), 1);
+}
+
+TEST_F(SkirvandelCamera, QuittingDuringARecordingCompletesTheClip)
+{
+    auto window = std::make_unique<Window>();
+    ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ASSERT_TRUE(window->Invoke("Record"));
+    const QString clip = WaitForClip(mRecordFolder, QStringLiteral("*.dng"), 3, cClipWaitMs);
+    ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the camera";
+
+    window.reset();
+
+    // Nothing runs any more: whatever the files say now is what the user keeps.
+    ExpectCompleteWav(clip);
+    EXPECT_EQ(StoredFolders(), QStringList{mRecordFolder}) << "the settings were saved on the way out";
+}

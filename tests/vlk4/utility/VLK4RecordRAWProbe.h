@@ -1,0 +1,196 @@
+#pragma once
+
+#include "vlk4/utility/VLK4RecordRAW.h"
+#include "vlk4/utility/WriteFilesThread.h"
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The engine with its inner state in reach of a test.
+class VLK4RecordRAWProbe : public VLK4RecordRAW
+{
+public:
+    VLK4RecordRAWProbe(int deviceIndex, const QString& captureDirectory, bool preview,
+                       VandelControlType cameraControl)
+        : VLK4RecordRAW(deviceIndex, captureDirectory, preview, cameraControl)
+    {
+    }
+
+    using VLK4RecordRAW::AllocateUnpackedBuffer;
+    using VLK4RecordRAW::LastFrameNumber;
+    using VLK4RecordRAW::MakeCanonPreview;
+    using VLK4RecordRAW::ResetFrameNumbering;
+    using VLK4RecordRAW::SafeClipName;
+    using VLK4RecordRAW::VideoFormatText;
+
+    using VLK4RecordRAW::mBoardID;
+    using VLK4RecordRAW::mCameraControl;
+    using VLK4RecordRAW::mCircularBuffer;
+    using VLK4RecordRAW::mFrameBytes;
+    using VLK4RecordRAW::mHeight;
+    using VLK4RecordRAW::mPixelFormat;
+    using VLK4RecordRAW::mPreview;
+    using VLK4RecordRAW::mPreviewImage;
+    using VLK4RecordRAW::mPreviewIndex;
+    using VLK4RecordRAW::mRecordData;
+    using VLK4RecordRAW::mRowBytes;
+    using VLK4RecordRAW::mSlotsTaken;
+    using VLK4RecordRAW::mStop;
+    using VLK4RecordRAW::mUnPackedBuffer;
+    using VLK4RecordRAW::mUnpackedBufferSize;
+    using VLK4RecordRAW::mUnpackedRowBytes;
+    using VLK4RecordRAW::mVideoFormat;
+    using VLK4RecordRAW::mWidth;
+
+    // Slot capacities of 0 are the engine's own.
+    void SetSlotCapacities(uint32_t video, uint32_t audio, uint32_t anc)
+    {
+        mCapacities[0] = video;
+        mCapacities[1] = audio;
+        mCapacities[2] = anc;
+    }
+
+    void ChooseSlotCapacities() override
+    {
+        VLK4RecordRAW::ChooseSlotCapacities();
+        mVideoBufferSize = mCapacities[0] != 0 ? mCapacities[0] : mVideoBufferSize;
+        mAudioBufferSize = mCapacities[1] != 0 ? mCapacities[1] : mAudioBufferSize;
+        mAncBufferSize = mCapacities[2] != 0 ? mCapacities[2] : mAncBufferSize;
+    }
+
+    void SetClipName(const QString& name)
+    {
+        QMutexLocker hold(&mStringLock);
+        mClipName = name;
+    }
+
+    QString ClipName()
+    {
+        QMutexLocker hold(&mStringLock);
+        return mClipName;
+    }
+
+    QString CaptureDirectoryNow()
+    {
+        QMutexLocker hold(&mStringLock);
+        return mCaptureDirectory;
+    }
+
+    bool WriterThreadFinished() { return mWriteThread == nullptr || mWriteThread->isFinished(); }
+
+private:
+    uint32_t mCapacities[3] = {0, 0, 0};
+};
+
+// What the engine emits, collected from whichever thread emits it (direct connections: the engine's
+// threads run no event loop), with bounded waits for what a test expects next.
+class RecordedSignals
+{
+public:
+    struct Image
+    {
+        const uchar* bits;
+        int width;
+        int height;
+        bool clear;
+    };
+
+    explicit RecordedSignals(VLK4RecordRAW& engine)
+    {
+        const auto direct = Qt::DirectConnection;
+        QObject::connect(
+            &engine, &VLK4Record::newFrameSignal, &engine,
+            [this](QImage image, bool clear)
+            {
+                Add(
+                    [&]
+                    {
+                        images.push_back(Image{image.constBits(), image.width(), image.height(), clear});
+                        lastImage = image.copy();
+                    });
+            },
+            direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::oops, &engine,
+            [this](int code, QString text) { Add([&] { oops.emplace_back(code, text.toStdString()); }); },
+            direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::captureState, &engine,
+            [this](bool recording) { Add([&] { captureStates.push_back(recording); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::unitName, &engine,
+            [this](QString name) { Add([&] { unitNames.push_back(name.toStdString()); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::clipName, &engine,
+            [this](QString name) { Add([&] { clipNames.push_back(name.toStdString()); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::recordDuration, &engine,
+            [this](QString text) { Add([&] { durations.push_back(text.toStdString()); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::currentTimeCode, &engine,
+            [this](QString text) { Add([&] { timeCodes.push_back(text.toStdString()); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::videoFormat, &engine,
+            [this](QString text) { Add([&] { formats.push_back(text.toStdString()); }); }, direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::currentbufferLevel, &engine,
+            [this](int level) { Add([&] { levels.push_back(level); }); }, direct);
+    }
+
+    // Waits at most the time given until the condition holds (checked under the lock).
+    bool WaitFor(const std::function<bool(const RecordedSignals&)>& condition,
+                 std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+    {
+        std::unique_lock<std::mutex> hold(mLock);
+        return mChanged.wait_for(hold, limit, [&] { return condition(*this); });
+    }
+
+    // A copy taken under the lock.
+    template <typename T> T Read(const std::function<T(const RecordedSignals&)>& read)
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        return read(*this);
+    }
+
+    size_t OopsCount(int code) const
+    {
+        size_t n = 0;
+        for (const auto& report : oops)
+        {
+            n += report.first == code ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<Image> images;
+    QImage lastImage;
+    std::vector<std::pair<int, std::string>> oops;
+    std::vector<bool> captureStates;
+    std::vector<std::string> unitNames;
+    std::vector<std::string> clipNames;
+    std::vector<std::string> durations;
+    std::vector<std::string> timeCodes;
+    std::vector<std::string> formats;
+    std::vector<int> levels;
+
+private:
+    template <typename F> void Add(F&& add)
+    {
+        {
+            std::lock_guard<std::mutex> hold(mLock);
+            add();
+        }
+        mChanged.notify_all();
+    }
+
+    std::mutex mLock;
+    std::condition_variable mChanged;
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "ekvstuff/system/EKVStatus.h"
+#include "vlk4/utility/EKVCircularBuffer.h"
+#include "vlk4/utility/EKVRAWDataBuffer.h"
+#include "vlk4/utility/VLK4Record.h"
+#include "vlk4/utility/VandelControlType.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+class VLK4Device;
+class VLK4DmaIO;
+class VLK4FileWriterRaw;
+class VLK4MetaDataRaw;
+class VLK4P2PCommWidget;
+class WriteFilesThread;
+
+namespace ekv::vlk4tandemrecord
+{
+class NewFrameMessage;
+}
+
+// The recording engine. Its own thread (the DMA thread) opens the first local device and then services
+// the device's mailbox: every frame notice moves the frame's video, audio and ancillary data from card
+// memory into a slot of the ring by DMA. A second thread (WriteFilesThread) takes the slots: while
+// recording it hands them to the clip file writer, while not it makes preview images of them. The
+// window talks to the engine through the signals, the two slots, mRecord and setPreview only.
+class VLK4RecordRAW : public VLK4Record
+{
+    Q_OBJECT
+
+public:
+    static constexpr unsigned kSlotCount = 16;
+    // Board ids of the two devices the engine records from.
+    static constexpr uint32_t kCanonRecorderBoardID = 0x10393100;
+    static constexpr uint32_t kCameraBoardID = 0x10424900;
+
+    VLK4RecordRAW(int deviceIndex, QString captureDirectory, bool preview, VandelControlType cameraControl);
+    // Stops both threads and waits for the engine's thread to end before anything is freed.
+    ~VLK4RecordRAW() override;
+
+    void run() override;
+
+    bool SetupDevice();
+    void SetupCircularBuffer(uint32_t videoSize, uint32_t audioSize, uint32_t ancSize);
+    void DmaThreadLoop();
+    void WriteThreadLoop();
+    EKVStatus RequestSystemInfo(uint32_t sequenceNumber);
+    QString FindNextSequenceDirectory(QString directory);
+    void PreviewCanonRaw(uint32_t* data, uint32_t size);
+    void PreviewPemtoRaw(uint32_t* data, uint32_t size);
+    void CalculateVideoFrame();
+    void DisposeDevice();
+
+    // Written by the window: true while the user records. Read once per slot by the writer thread.
+    std::atomic<bool> mRecord;
+    // Read by the window to connect the writer's signals; set once by the device set-up.
+    std::atomic<VLK4FileWriterRaw*> mFileWriter;
+
+public slots:
+    void SetCameraControl(bool cameraControl);
+    void SetCaptureDirectory(QString path);
+
+signals:
+    void recordDuration(QString recordDuration);
+    void unitName(QString unitName);
+    void clipName(QString clipName);
+    void currentTimeCode(QString tc);
+    void videoFormat(QString videoFormat);
+    void currentbufferLevel(int bufferLevel);
+    void oops(int oopsNumber, QString oopsString);
+    void captureState(bool recording);
+
+protected:
+    VLK4MetaDataRaw* mMetaData;
+    int mDeviceIndex;
+    QString mCaptureDirectory;
+    QString mClipName;
+    QString mSystemName;
+    QString mSystemIPAddress;
+    VLK4Device* mDevice;
+    VLK4DmaIO* mDmaIO;
+    VLK4P2PCommWidget* mP2PComm;
+    std::atomic<uint32_t> mVideoFormat;
+    uint32_t mVideoBufferSize;
+    uint32_t mAudioBufferSize;
+    uint32_t mAncBufferSize;
+    // Stop flag of both threads; the ring's abort flag points at it.
+    std::atomic<bool> mStop;
+    EKVRAWDataBuffer mRecordData[kSlotCount];
+    EKVCircularBuffer<EKVRAWDataBuffer*> mCircularBuffer;
+    QImage* mPreviewImage[kSlotCount];
+    uint32_t mPreviewIndex;
+    uint32_t mBoardID;
+    WriteFilesThread* mWriteThread;
+    std::atomic<int> mCameraControl;
+    uint32_t mPixelFormat;
+    uint32_t mWidth;
+    uint32_t mHeight;
+    uint32_t mUnpackedRowBytes;
+    uint32_t mRowBytes;
+    uint32_t mUnpackedBufferSize;
+    uint16_t* mUnPackedBuffer;
+    // Bytes of one packed camera frame, as CalculateVideoFrame derives them.
+    uint32_t mFrameBytes = 0;
+    // Slots the writer thread has taken and decided about (recording or not), counted for observers.
+    std::atomic<uint32_t> mSlotsTaken{0};
+    // Guards the strings that several threads read and write.
+    QMutex mStringLock;
+
+    // The device names its clips; the name becomes a folder under the record folder, so it must stay one
+    // folder there: separators and control characters become "_", "." and ".." count as no name, and the
+    // name is cut to kMaxClipNameBytes bytes of UTF-8.
+    static constexpr int kMaxClipNameBytes = 200;
+    static QString SafeClipName(const QString& name);
+    // "4096x2160p 23.98"; empty for a format the format table does not hold.
+    static QString VideoFormatText(uint32_t format);
+    // The frame numbering and the preview cadence are kept for the whole process; a process that runs
+    // more than one engine after another starts them again here, while no engine runs.
+    static void ResetFrameNumbering();
+    static int LastFrameNumber();
+
+    // Sets the slot capacities: the largest frame, audio and ancillary data a device announces.
+    virtual void ChooseSlotCapacities();
+    // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
+    bool AllocateUnpackedBuffer();
+    // Each takes the next of the preview images; true when an image was made and sent.
+    bool MakeCanonPreview(uint32_t* data, uint32_t size);
+    bool MakePemtoPreview(uint32_t* data, uint32_t size);
+    QImage* NextPreviewImage();
+
+private:
+    // False when the ring gave no slot, which ends the loop.
+    bool HandleFrameNotice(const ekv::vlk4tandemrecord::NewFrameMessage& frame);
+    // Cuts a length the device announced to what the slot can hold, reporting the cut.
+    uint32_t FitToCapacity(uint32_t length, uint64_t capacity, const char* report);
+    // Makes the preview of a slot, if one can be made; true when an image was sent.
+    bool PreviewSlot(EKVRAWDataBuffer* slot, QString& lastTimecode);
+    void EmitStatus();
+    QString CaptureDirectory();
+    QString SystemName();
+
+    // Transport changes the camera announces, seen by the DMA thread only.
+    bool mStartTrigger;
+    bool mEndTrigger;
+    int mPreviousTransportState;
+};
