@@ -1,6 +1,9 @@
-// The window on a real X display (run under xvfb-run) with the simulated camera: once the camera streams,
-// the status fields are filled, and a picture of the screen is left in the build tree's artefacts.
+// The window in its look on a real X display (run under xvfb-run), previewing the simulated device its
+// CTest entry names: once the device streams, the status fields are filled and the preview view shows the
+// device's picture in place of the splash image. A picture of the screen is left in the build tree's
+// artefacts, one per device.
 
+#include "ekvinternal/gui/EKVPreviewWidget.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 
@@ -9,17 +12,56 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cstdlib>
+#include <string>
+
 using namespace SkirvandelTest;
 
-TEST(SkirvandelScreenshot, TheStatusFieldsFillFromTheCamera)
+namespace
+{
+
+// The share of pixels that differ between two pictures of the same size.
+double ChangedShare(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size() || before.isNull())
+    {
+        return 1.0;
+    }
+    const QImage a = before.convertToFormat(QImage::Format_RGB32);
+    const QImage b = after.convertToFormat(QImage::Format_RGB32);
+    qint64 changed = 0;
+    for (int y = 0; y < a.height(); y++)
+    {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); x++)
+        {
+            if (rowA[x] != rowB[x])
+            {
+                changed++;
+            }
+        }
+    }
+    return static_cast<double>(changed) / (static_cast<double>(a.width()) * a.height());
+}
+
+} // namespace
+
+TEST(SkirvandelScreenshot, TheWindowPreviewsTheSimulatedDevice)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X display";
-    ASSERT_EQ(SimulatedDevices(), "Pemto");
+    const std::string device = SimulatedDevices();
+    ASSERT_TRUE(device == "Pemto" || device == "ZefraQuad") << device;
     ClearSettings();
     EKVTestDirectory folders;
     StoreFolders({QString::fromStdString(folders.Path())}, 0);
 
     Window window;
+    window.show();
+    QTest::qWait(200);
+    // What the preview view shows before the first frame: the splash image.
+    const QImage splash = window.mpPreview->grab().toImage();
+
     const bool filled = WaitFor(
         [&]
         {
@@ -34,10 +76,12 @@ TEST(SkirvandelScreenshot, TheStatusFieldsFillFromTheCamera)
     // Let the window paint what it now holds before the screen is taken.
     window.repaint();
     QTest::qWait(500);
+    const QImage preview = window.mpPreview->grab().toImage();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QPixmap shot = screen->grabWindow(0);
-    const QString path = QStringLiteral(EKV_ARTEFACT_DIR) + QStringLiteral("/skirvandel-window.png");
+    const QString path = QStringLiteral(EKV_ARTEFACT_DIR) + QStringLiteral("/skirvandel-window-") +
+                         QString::fromStdString(device) + QStringLiteral(".png");
     QDir().mkpath(QStringLiteral(EKV_ARTEFACT_DIR));
     ASSERT_TRUE(shot.save(path, "PNG")) << path.toStdString();
     EXPECT_FALSE(QImage(path).isNull());
@@ -50,4 +94,6 @@ TEST(SkirvandelScreenshot, TheStatusFieldsFillFromTheCamera)
                     .match(window.mpTimecodeLabel->text())
                     .hasMatch())
         << window.mpTimecodeLabel->text().toStdString();
+    // The device's picture replaced the splash image over most of the view.
+    EXPECT_GT(ChangedShare(splash, preview), 0.5);
 }

@@ -59,6 +59,7 @@ public:
     using Skirvandel::mpEngine;
     using Skirvandel::mpFolderNameField;
     using Skirvandel::mpFreeSpaceLabel;
+    using Skirvandel::mpPreview;
     using Skirvandel::mpRecordButton;
     using Skirvandel::mpRemoveFolderButton;
     using Skirvandel::mpStatusFrame;
