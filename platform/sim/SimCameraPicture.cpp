@@ -1,6 +1,7 @@
 #include "platform/sim/SimCameraPicture.h"
 
 #include "platform/sim/SimCardMemory.h"
+#include "platform/sim/SimColourBars.h"
 
 #include <algorithm>
 
@@ -12,27 +13,13 @@ constexpr uint16_t kBarOff = 256;
 constexpr uint16_t kMovingBar = 3800;
 constexpr unsigned kBarPositions = SimCameraPicture::cWidth / SimCameraPicture::cBarStep;
 
-enum Colour
-{
-    kRed,
-    kGreen,
-    kBlue
-};
-
-// Red, green and blue of the colour bars, left to right: white, yellow, cyan, green, magenta, red, blue,
-// black.
-constexpr bool kColourBars[8][3] = {
-    {true, true, true},  {true, true, false},  {false, true, true},  {false, true, false},
-    {true, false, true}, {true, false, false}, {false, false, true}, {false, false, false},
-};
-
-Colour SiteColour(unsigned x, unsigned y)
+SimColour SiteColour(unsigned x, unsigned y)
 {
     if (y % 2 == 0)
     {
-        return x % 2 == 0 ? kGreen : kBlue;
+        return x % 2 == 0 ? SimColour_Green : SimColour_Blue;
     }
-    return x % 2 == 0 ? kRed : kGreen;
+    return x % 2 == 0 ? SimColour_Red : SimColour_Green;
 }
 } // namespace
 
@@ -41,7 +28,7 @@ uint16_t SimCameraPicture::StillSample(unsigned x, unsigned y)
     if (y < kBarRows)
     {
         const unsigned bar = x * 8 / cWidth;
-        return kColourBars[bar][SiteColour(x, y)] ? kBarOn : kBarOff;
+        return cSimColourBars[bar][SiteColour(x, y)] ? kBarOn : kBarOff;
     }
     // A 12-bit ramp: one step per column.
     return static_cast<uint16_t>(x);

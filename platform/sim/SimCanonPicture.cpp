@@ -1,6 +1,7 @@
 #include "platform/sim/SimCanonPicture.h"
 
 #include "platform/sim/SimCardMemory.h"
+#include "platform/sim/SimColourBars.h"
 
 namespace
 {
@@ -12,27 +13,13 @@ constexpr uint16_t kMovingBar = 960;
 constexpr unsigned kBarPositions = SimCanonPicture::cPictureWidth / SimCanonPicture::cBarWidth;
 constexpr unsigned kSamplesPerWord = 3;
 
-enum Colour
-{
-    kRed,
-    kGreen,
-    kBlue
-};
-
-// Red, green and blue of the colour bars, left to right: white, yellow, cyan, green, magenta, red, blue,
-// black.
-constexpr bool kColourBars[8][3] = {
-    {true, true, true},  {true, true, false},  {false, true, true},  {false, true, false},
-    {true, false, true}, {true, false, false}, {false, false, true}, {false, false, false},
-};
-
-Colour SiteColour(unsigned line, unsigned column)
+SimColour SiteColour(unsigned line, unsigned column)
 {
     if (line % 2 == 0)
     {
-        return column % 2 == 0 ? kRed : kGreen;
+        return column % 2 == 0 ? SimColour_Red : SimColour_Green;
     }
-    return column % 2 == 0 ? kGreen : kBlue;
+    return column % 2 == 0 ? SimColour_Green : SimColour_Blue;
 }
 
 bool InPicture(unsigned line, unsigned column)
@@ -66,7 +53,7 @@ uint16_t SimCanonPicture::StillSample(unsigned line, unsigned column)
     const unsigned x = column - cPictureLeft;
     if (line - cPictureTop < kBarLines)
     {
-        return kColourBars[x * 8 / cPictureWidth][SiteColour(line, column)] ? kBarOn : kBarOff;
+        return cSimColourBars[x * 8 / cPictureWidth][SiteColour(line, column)] ? kBarOn : kBarOff;
     }
     return static_cast<uint16_t>(x * 1023 / (cPictureWidth - 1));
 }
