@@ -595,18 +595,7 @@ void VLK4RecordRAW::WriteThreadLoop()
         else if (recording && !mRecord)
         {
             PrintLine("Stop Recording");
-            if (heldSlot != nullptr)
-            {
-                mCircularBuffer.ReturnConsumedSlot(heldSlot);
-                heldSlot = nullptr;
-            }
-            if (mFramesWritten != 0)
-            {
-                mFileWriter.load()->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData,
-                                                 SystemName());
-                mFileWriter.load()->CleanupAudio();
-            }
-            mFramesWritten = 0;
+            CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
             emit recordDuration("00:00:00:00");
             recording = false;
         }
@@ -706,19 +695,24 @@ void VLK4RecordRAW::WriteThreadLoop()
     // closed as a stop would close it, so that its audio and description are complete.
     if (recording)
     {
-        if (heldSlot != nullptr)
-        {
-            mCircularBuffer.ReturnConsumedSlot(heldSlot);
-            heldSlot = nullptr;
-        }
-        if (mFramesWritten != 0)
-        {
-            mFileWriter.load()->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData,
-                                             SystemName());
-            mFileWriter.load()->CleanupAudio();
-        }
-        mFramesWritten = 0;
+        CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
     }
+}
+
+void VLK4RecordRAW::CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFolder,
+                              const QString& startTimecode, const QString& lastTimecode)
+{
+    if (heldSlot != nullptr)
+    {
+        mCircularBuffer.ReturnConsumedSlot(heldSlot);
+        heldSlot = nullptr;
+    }
+    if (mFramesWritten != 0)
+    {
+        mFileWriter.load()->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData, SystemName());
+        mFileWriter.load()->CleanupAudio();
+    }
+    mFramesWritten = 0;
 }
 
 bool VLK4RecordRAW::PreviewSlot(EKVRAWDataBuffer* slot, QString& lastTimecode)

@@ -141,6 +141,10 @@ private:
     uint32_t FitToCapacity(uint32_t length, uint64_t capacity, const char* report);
     // Makes the preview of a slot, if one can be made; true when an image was sent.
     bool PreviewSlot(EKVRAWDataBuffer* slot, QString& lastTimecode);
+    // Ends the writer's clip: gives back a slot still held and, when frames were written, completes the
+    // clip's files.
+    void CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFolder, const QString& startTimecode,
+                   const QString& lastTimecode);
     void EmitStatus();
     QString CaptureDirectory();
     QString SystemName();

@@ -98,3 +98,32 @@ void VLK4SimulatedDevices::Unplug(size_t index)
 {
     mpMachine->Machine().Unplug(index);
 }
+
+void VLK4SimulatedDevices::StepFrame(size_t index)
+{
+    mpMachine->Device(index).StepFrame();
+}
+
+bool VLK4SimulatedDevices::WaitForHostIdle(unsigned milliseconds, size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr && processor->WaitForHostIdle(milliseconds);
+}
+
+bool VLK4SimulatedDevices::Streaming(size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr && processor->Streaming();
+}
+
+uint64_t VLK4SimulatedDevices::FramesProduced(size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr ? processor->FramesProduced() : 0;
+}
+
+uint64_t VLK4SimulatedDevices::FramesDropped(size_t index)
+{
+    SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
+    return processor != nullptr ? processor->FramesDropped() : 0;
+}

@@ -51,6 +51,19 @@ public:
     // The device leaves the bus.
     void Unplug(size_t index = 0);
 
+    // One frame period of the device on the machine's manual clock: a streaming device makes its next
+    // frame and announces it, or drops it when its host has not emptied the mailbox.
+    void StepFrame(size_t index = 0);
+    // Waits (at most the time given) until the device has nothing queued for its host and the host has
+    // taken the last message from its window; false when that does not happen in time or there is no
+    // processor.
+    bool WaitForHostIdle(unsigned milliseconds, size_t index = 0);
+    // Whether the device streams frames (its host has asked for the system information).
+    bool Streaming(size_t index = 0);
+    // Frames the device made since it began streaming, and those the host never heard of.
+    uint64_t FramesProduced(size_t index = 0);
+    uint64_t FramesDropped(size_t index = 0);
+
 private:
     std::unique_ptr<VLK4SimulatedMachine> mpMachine;
 };

@@ -1,0 +1,849 @@
+// The recording engine on the whole road with devices that stream by themselves: the simulated camera and
+// recorder make their frames on the machine's manual clock, one per step, and the engine takes each through
+// the driver into its ring, its clip files and its previews. Every step waits until the host has taken the
+// frame's notice from the mailbox and the engine's writer has dealt with the frame, so that the same
+// things happen in the same order on every run.
+
+#include "vlk4/utility/VLK4RecordRAW.h"
+
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/SimCameraPicture.h"
+#include "platform/sim/SimCanonPicture.h"
+#include "platform/sim/SimFrameRate.h"
+#include "platform/sim/SimTimeCode.h"
+#include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestTool.h"
+#include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "tests/vlk4/utility/TandemRecordNotice.h"
+#include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+constexpr auto kLimit = std::chrono::milliseconds(20000);
+constexpr unsigned kIdleMilliseconds = 20000;
+
+// The name of a system-information answer that the test posts to keep the engine's mailbox thread busy.
+constexpr const char* kHoldingName = "held by the test";
+
+std::string Content(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::string FrameFile(uint32_t position, const char* extension)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%08u.%s", position, extension);
+    return name;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The entries of a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+uint32_t LittleEndian32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    }
+    return value;
+}
+
+SimTimeCode::Fields TimeCodeOf(uint32_t frameNumber, const SimFrameRate& rate = SimFrameRate(24000, 1001))
+{
+    return SimTimeCode::OfFrame(frameNumber, rate);
+}
+
+std::string TimeCodeText(const SimTimeCode::Fields& t, char frameSeparator = ':')
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%02u:%02u:%02u%c%02u", t.hours, t.minutes, t.seconds, frameSeparator,
+                  t.frames);
+    return text;
+}
+
+uint32_t Bcd(uint32_t value)
+{
+    return value / 10 * 16 + value % 10;
+}
+
+// The samples of a WAV file's data chunk: 16-bit little-endian, interleaved over its channels. Empty when
+// the file has no data chunk.
+std::vector<int16_t> WavSamples(const std::string& wav)
+{
+    std::vector<int16_t> samples;
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
+    {
+        return samples;
+    }
+    size_t at = 12;
+    while (at + 8 <= wav.size())
+    {
+        const std::string id = wav.substr(at, 4);
+        const uint32_t size = LittleEndian32(wav, at + 4);
+        if (id == "data")
+        {
+            const size_t end = std::min(wav.size(), at + 8 + size_t{size});
+            for (size_t s = at + 8; s + 1 < end; s += 2)
+            {
+                samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(wav[s]) |
+                                                       static_cast<uint8_t>(wav[s + 1]) << 8));
+            }
+            return samples;
+        }
+        at += 8 + size_t{size} + (size & 1);
+    }
+    return samples;
+}
+
+// Sample frames of a two-channel WAV whose channels are not the upper 16 bits of the device's first two
+// channels, the first sample frame being the device's sample of that index.
+size_t WavMismatches(const std::vector<int16_t>& samples, uint64_t firstIndex)
+{
+    size_t mismatches = 0;
+    for (size_t frame = 0; frame * 2 + 1 < samples.size(); ++frame)
+    {
+        for (unsigned channel = 0; channel < 2; ++channel)
+        {
+            const auto device = static_cast<uint32_t>(SimAudio::Sample(channel, firstIndex + frame));
+            mismatches += samples[frame * 2 + channel] != static_cast<int16_t>(device >> 16) ? 1 : 0;
+        }
+    }
+    return mismatches;
+}
+
+// The camera's preview of a frame made from the test picture itself: each 2 x 2 quad of the Bayer pattern
+// (green, blue over red, green) gives one pixel of the 8-bit samples, the greens averaged.
+QImage ExpectedCameraPreview(uint32_t frame)
+{
+    QImage image(SimCameraPicture::cWidth / 2, SimCameraPicture::cHeight / 2, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const unsigned even = 2 * static_cast<unsigned>(y);
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const unsigned left = 2 * static_cast<unsigned>(x);
+            const int green1 = SimCameraPicture::Sample(frame, left, even) >> 4;
+            const int blue = SimCameraPicture::Sample(frame, left + 1, even) >> 4;
+            const int red = SimCameraPicture::Sample(frame, left, even + 1) >> 4;
+            const int green2 = SimCameraPicture::Sample(frame, left + 1, even + 1) >> 4;
+            pixel[x] = qRgb(red, (green1 + green2) / 2, blue);
+        }
+    }
+    return image;
+}
+
+// The recorder's preview of a frame made from the test picture: nearest pixels of the 3840 x 2160 picture
+// area (from line 10 and column 12) at 1930 x 1089, each pixel's colours taken from the 2 x 2 samples at
+// its position as the Bayer phase there says, 8 bits each.
+QImage ExpectedCanonPreview(uint32_t frame)
+{
+    constexpr int kWidth = SimCanonPicture::cWidth / 2;
+    constexpr int kHeight = 1089;
+    constexpr unsigned kLastLine = SimCanonPicture::cHeight - 1;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    auto sample = [frame](unsigned line, unsigned column)
+    { return SimCanonPicture::Sample(frame, line, column) >> 2; };
+    const float lineStep = static_cast<float>(SimCanonPicture::cPictureHeight) / static_cast<float>(kHeight);
+    const float columnStep = static_cast<float>(SimCanonPicture::cPictureWidth) / static_cast<float>(kWidth);
+    for (int row = 0; row < kHeight; ++row)
+    {
+        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(row));
+        const auto line = static_cast<unsigned>(static_cast<float>(row) * lineStep +
+                                                static_cast<float>(SimCanonPicture::cPictureTop));
+        const unsigned next = std::min(line + 1, kLastLine);
+        float position = static_cast<float>(SimCanonPicture::cPictureLeft);
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const auto column = static_cast<unsigned>(position);
+            const int here = sample(line, column);
+            const int right = sample(line, column + 1);
+            const int below = sample(next, column);
+            const int belowRight = sample(next, column + 1);
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            if (line % 2 == 0)
+            {
+                red = column % 2 == 0 ? here : right;
+                green = column % 2 == 0 ? right : here;
+                blue = column % 2 == 0 ? belowRight : below;
+            }
+            else
+            {
+                red = column % 2 == 0 ? below : belowRight;
+                green = column % 2 == 0 ? here : right;
+                blue = column % 2 == 0 ? right : here;
+            }
+            pixel[x] = qRgb(red, green, blue);
+            position += columnStep;
+        }
+    }
+    return image;
+}
+
+// Pixels of which a colour differs by more than the tolerance; the whole picture when the sizes differ.
+size_t PixelsApart(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+    {
+        return static_cast<size_t>(std::max(a.width() * a.height(), b.width() * b.height()));
+    }
+    size_t apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const bool near = std::abs(qRed(p[x]) - qRed(q[x])) <= tolerance &&
+                              std::abs(qGreen(p[x]) - qGreen(q[x])) <= tolerance &&
+                              std::abs(qBlue(p[x]) - qBlue(q[x])) <= tolerance;
+            apart += near ? 0 : 1;
+        }
+    }
+    return apart;
+}
+
+// Samples of a DNG decoded totally raw (dcraw -D -4: a 16-bit big-endian PGM) that are not the test
+// picture's samples of the frame; all of them when the image is not the camera's.
+size_t DecodedMismatches(const std::string& pgm, uint32_t frame)
+{
+    const std::string header = "P5\n4096 2160\n65535\n";
+    const size_t total = size_t{SimCameraPicture::cWidth} * SimCameraPicture::cHeight;
+    if (pgm.size() != header.size() + total * 2 || pgm.compare(0, header.size(), header) != 0)
+    {
+        return total;
+    }
+    size_t mismatches = 0;
+    for (unsigned y = 0; y < SimCameraPicture::cHeight; ++y)
+    {
+        for (unsigned x = 0; x < SimCameraPicture::cWidth; ++x)
+        {
+            const size_t at = header.size() + (size_t{y} * SimCameraPicture::cWidth + x) * 2;
+            const auto value =
+                static_cast<uint16_t>(static_cast<uint8_t>(pgm[at]) << 8 | static_cast<uint8_t>(pgm[at + 1]));
+            mismatches += value != SimCameraPicture::Sample(frame, x, y) ? 1 : 0;
+        }
+    }
+    return mismatches;
+}
+
+// Samples of a packed Canon RAW frame (samples of all lines one after another, three to a little-endian
+// word at bits 2, 12 and 22) that are not the test picture's; all of them when the size is not a frame's.
+size_t CanonMismatches(const std::string& raw, uint32_t frame)
+{
+    const size_t total = size_t{SimCanonPicture::cWidth} * SimCanonPicture::cHeight;
+    if (raw.size() != SimCanonPicture::cPackedFrameBytes)
+    {
+        return total;
+    }
+    size_t mismatches = 0;
+    for (unsigned line = 0; line < SimCanonPicture::cHeight; ++line)
+    {
+        for (unsigned column = 0; column < SimCanonPicture::cWidth; ++column)
+        {
+            const size_t index = size_t{line} * SimCanonPicture::cWidth + column;
+            const uint32_t word = LittleEndian32(raw, index / 3 * 4);
+            const uint32_t value = word >> (2 + 10 * (index % 3)) & 0x3FF;
+            mismatches += value != SimCanonPicture::Sample(frame, line, column) ? 1 : 0;
+        }
+    }
+    return mismatches;
+}
+
+class VLK4RecordRAWStreamTest : public ::testing::Test
+{
+protected:
+    // What the engine's writer does with the next slot.
+    enum class Writer
+    {
+        Reports, // previews or writes it, then reports the ring's level
+        Holds,   // keeps it: the first slot of a clip
+    };
+
+    // A machine of the devices named as EKV_SIM_DEVICES names them, on the manual clock, and an engine on
+    // its first device, up and running: the device streams once the engine has asked who it is.
+    void Start(const std::string& devices, bool preview, VandelControlType control = VandelControl_None)
+    {
+        mDevices = std::make_unique<VLK4SimulatedDevices>(devices);
+        VLK4RecordRAWProbe::ResetFrameNumbering();
+        mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), preview,
+                                                       control);
+        mSignals = std::make_unique<RecordedSignals>(*mEngine);
+        QObject::connect(
+            mEngine.get(), &VLK4RecordRAW::captureState, mEngine.get(),
+            [this](bool recording)
+            {
+                std::lock_guard<std::mutex> hold(mLock);
+                mCaptureStates.emplace_back(recording, VLK4RecordRAWProbe::LastFrameNumber());
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            mEngine.get(), &VLK4RecordRAW::unitName, mEngine.get(),
+            [this](QString name)
+            {
+                if (name.toStdString() != kHoldingName)
+                {
+                    return;
+                }
+                std::unique_lock<std::mutex> hold(mLock);
+                mHeld = true;
+                mChanged.notify_all();
+                mChanged.wait_for(hold, kLimit, [this] { return mReleased; });
+            },
+            Qt::DirectConnection);
+        mEngine->start(QThread::InheritPriority);
+        ASSERT_TRUE(mSignals->WaitFor([](const RecordedSignals& s) { return !s.unitNames.empty(); }, kLimit))
+            << "the engine did not come up";
+        ASSERT_TRUE(mDevices->Streaming());
+        ASSERT_TRUE(mDevices->WaitForHostIdle(kIdleMilliseconds));
+    }
+
+    void TearDown() override
+    {
+        Release();
+        StopEngine();
+        mDevices.reset();
+    }
+
+    // Destroys the engine, which must end both its loops.
+    void StopEngine()
+    {
+        if (mEngine == nullptr)
+        {
+            return;
+        }
+        std::promise<void> ended;
+        std::future<void> done = ended.get_future();
+        std::thread stopper(
+            [this, &ended]
+            {
+                mEngine.reset();
+                ended.set_value();
+            });
+        if (done.wait_for(kLimit) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the engine did not stop";
+            stopper.detach();
+            std::quick_exit(1);
+        }
+        stopper.join();
+        mSignals.reset();
+    }
+
+    bool WaitForReports(size_t count)
+    {
+        return mSignals->WaitFor([count](const RecordedSignals& s) { return s.levels.size() >= count; },
+                                 kLimit);
+    }
+
+    size_t Reports()
+    {
+        return mSignals->Read<size_t>([](const RecordedSignals& s) { return s.levels.size(); });
+    }
+
+    // One frame period: the device makes its next frame and announces it; the host takes the notice, moves
+    // the frame into a slot, and the writer deals with it as expected.
+    testing::AssertionResult Step(Writer writer = Writer::Reports)
+    {
+        const size_t reports = Reports();
+        const uint32_t taken = mEngine->mSlotsTaken;
+        mDevices->StepFrame();
+        if (!mDevices->WaitForHostIdle(kIdleMilliseconds))
+        {
+            return testing::AssertionFailure() << "the host did not take the frame's notice";
+        }
+        const bool dealt =
+            writer == Writer::Reports
+                ? mSignals->WaitFor([reports](const RecordedSignals& s) { return s.levels.size() > reports; },
+                                    kLimit)
+                : Eventually([this, taken] { return mEngine->mSlotsTaken > taken; });
+        if (!dealt)
+        {
+            return testing::AssertionFailure() << "the writer did not deal with the frame";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult Steps(uint32_t count)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            testing::AssertionResult stepped = Step();
+            if (!stepped)
+            {
+                return stepped;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Makes the host late: its mailbox thread is kept busy with a message until Release, so that the next
+    // notice stays in the mailbox and a frame after it finds the mailbox full.
+    testing::AssertionResult Hold()
+    {
+        {
+            std::lock_guard<std::mutex> hold(mLock);
+            mHeld = false;
+            mReleased = false;
+        }
+        if (!mDevices->PostToHost(3, TandemRecordNotice::SystemInfoResponseBytes(77, kHoldingName)))
+        {
+            return testing::AssertionFailure() << "the device did not take the message";
+        }
+        std::unique_lock<std::mutex> hold(mLock);
+        if (!mChanged.wait_for(hold, kLimit, [this] { return mHeld; }))
+        {
+            return testing::AssertionFailure() << "the host did not take the message";
+        }
+        hold.unlock();
+        if (!mDevices->WaitForHostIdle(kIdleMilliseconds))
+        {
+            return testing::AssertionFailure() << "the host did not empty its mailbox";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+    std::vector<std::pair<bool, int>> CaptureStates()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        return mCaptureStates;
+    }
+
+    std::vector<std::pair<int, std::string>> Oops()
+    {
+        return mSignals->Read<std::vector<std::pair<int, std::string>>>([](const RecordedSignals& s)
+                                                                        { return s.oops; });
+    }
+
+    std::vector<std::string> TimeCodes()
+    {
+        return mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.timeCodes; });
+    }
+
+    QImage LastImage()
+    {
+        return mSignals->Read<QImage>([](const RecordedSignals& s) { return s.lastImage; });
+    }
+
+    size_t Images()
+    {
+        return mSignals->Read<size_t>([](const RecordedSignals& s) { return s.images.size(); });
+    }
+
+    EKVTestDirectory mDirectory;
+    std::unique_ptr<VLK4SimulatedDevices> mDevices;
+    std::unique_ptr<VLK4RecordRAWProbe> mEngine;
+    std::unique_ptr<RecordedSignals> mSignals;
+
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mHeld = false;
+    bool mReleased = false;
+    // Each captureState with the frame number of the notice that raised it.
+    std::vector<std::pair<bool, int>> mCaptureStates;
+};
+
+TEST_F(VLK4RecordRAWStreamTest, FramesArriveInOrderWithTheirOwnTimeCodes)
+{
+    testing::internal::CaptureStdout();
+    Start("Pemto", true);
+    ASSERT_TRUE(Steps(6));
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    std::vector<std::string> expected;
+    for (uint32_t frame = 1; frame <= 6; ++frame)
+    {
+        expected.push_back(TimeCodeText(TimeCodeOf(frame)));
+        EXPECT_EQ(mEngine->mRecordData[frame - 1].frameNumber, frame);
+    }
+    EXPECT_EQ(expected.front(), "01:00:00:00");
+    EXPECT_EQ(TimeCodes(), expected);
+    EXPECT_EQ(Images(), 6u);
+    EXPECT_EQ(VLK4RecordRAWProbe::LastFrameNumber(), 6);
+    EXPECT_EQ(Occurrences(printed, "frames dropped"), 0u) << printed;
+    EXPECT_EQ(mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.formats; }),
+              std::vector<std::string>(6, "4096x2160p 23.98"));
+    EXPECT_EQ(mDevices->FramesProduced(), 6u);
+    EXPECT_EQ(mDevices->FramesDropped(), 0u);
+    EXPECT_TRUE(Oops().empty());
+}
+
+TEST_F(VLK4RecordRAWStreamTest, AFrameTheHostIsTooLateForIsDroppedAndTheGapReportedOnlyWhileRecording)
+{
+    testing::internal::CaptureStdout();
+    Start("Pemto", false);
+    ASSERT_TRUE(Steps(2));
+
+    // Frame 3 waits in the mailbox while the host is busy; frame 4 finds the mailbox full.
+    ASSERT_TRUE(Hold());
+    mDevices->StepFrame();
+    mDevices->StepFrame();
+    EXPECT_EQ(mDevices->FramesDropped(), 1u);
+    Release();
+    ASSERT_TRUE(mDevices->WaitForHostIdle(kIdleMilliseconds));
+    ASSERT_TRUE(WaitForReports(3));
+    ASSERT_TRUE(Step());
+    EXPECT_EQ(VLK4RecordRAWProbe::LastFrameNumber(), 5);
+    EXPECT_TRUE(Oops().empty()) << "no report while not recording";
+    const uint32_t numbers[] = {1, 2, 3, 5};
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(mEngine->mRecordData[i].frameNumber, numbers[i]) << i;
+    }
+
+    // While recording: frames 6 (held) and 7 make the clip's first two files, 8 the third, 9 is dropped.
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(1));
+    ASSERT_TRUE(Hold());
+    mDevices->StepFrame();
+    mDevices->StepFrame();
+    Release();
+    ASSERT_TRUE(mDevices->WaitForHostIdle(kIdleMilliseconds));
+    // Frames 1, 2, 3, 5, 7 and 8 were reported.
+    ASSERT_TRUE(WaitForReports(6));
+    EXPECT_EQ(mEngine->getFramesWritten(), 3u);
+    ASSERT_TRUE(Step());
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(mDevices->FramesDropped(), 2u);
+    EXPECT_EQ(Occurrences(printed, "1 frames dropped, current frame: 5\n"), 1u) << printed;
+    EXPECT_EQ(Occurrences(printed, "1 frames dropped, current frame: 10\n"), 1u);
+    EXPECT_EQ(Occurrences(printed, "frames dropped"), 2u);
+    EXPECT_EQ(Oops(),
+              (std::vector<std::pair<int, std::string>>{{0, "Frame Dropped after 3 Frames Written"}}));
+    // The clip's files keep consecutive names over the gap.
+    const std::string folder = mDirectory.File("A001C001");
+    EXPECT_EQ(Entries(folder), Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"),
+                                       FrameFile(4, "dng"), FrameFile(1, "wav")}));
+}
+
+class VLK4RecordRAWTransportTest : public VLK4RecordRAWStreamTest,
+                                   public ::testing::WithParamInterface<VandelControlType>
+{
+};
+
+TEST_P(VLK4RecordRAWTransportTest, TheCamerasTransportScriptStartsAndEndsClipsOnce)
+{
+    testing::internal::CaptureStdout();
+    // At 24 frames a second the camera records from a quarter to half a second: frames 7 to 12.
+    Start("Pemto:rate=24:record=0.25-0.5", false, GetParam());
+    ASSERT_TRUE(Steps(15));
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    if (GetParam() == VandelControl_Camera)
+    {
+        EXPECT_EQ(CaptureStates(), (std::vector<std::pair<bool, int>>{{true, 7}, {false, 13}}));
+    }
+    else
+    {
+        EXPECT_TRUE(CaptureStates().empty());
+    }
+    EXPECT_EQ(Occurrences(printed, "    type = Start Clip Message\n"), 1u) << printed;
+    EXPECT_EQ(Occurrences(printed, "    type = End Clip Message\n"), 1u);
+    EXPECT_LT(printed.find("Start Clip"), printed.find("End Clip"));
+    EXPECT_EQ(mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.formats; }),
+              std::vector<std::string>(15, "4096x2160p 24.00"));
+    EXPECT_TRUE(Oops().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Control, VLK4RecordRAWTransportTest,
+                         ::testing::Values(VandelControl_None, VandelControl_Camera),
+                         [](const ::testing::TestParamInfo<VandelControlType>& info)
+                         { return info.param == VandelControl_Camera ? "Camera" : "Buttons"; });
+
+class VLK4RecordRAWStreamEndTest : public VLK4RecordRAWStreamTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VLK4RecordRAWStreamEndTest, BothLoopsEndAndTheClipInProgressIsClosed)
+{
+    const bool unplug = GetParam();
+    Start("Pemto", false);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(2));
+    ASSERT_EQ(mEngine->getFramesWritten(), 3u);
+
+    if (unplug)
+    {
+        mDevices->Unplug();
+        ASSERT_TRUE(mEngine->wait(QDeadlineTimer(kLimit.count()))) << "the loops did not end";
+        EXPECT_TRUE(mEngine->WriterThreadFinished());
+        EXPECT_EQ(Oops(), (std::vector<std::pair<int, std::string>>{{6, "Device connection terminated"}}));
+        // Nothing more comes of the device.
+        mDevices->StepFrame();
+        EXPECT_EQ(mDevices->FramesProduced(), 4u);
+    }
+    else
+    {
+        StopEngine();
+    }
+
+    const std::string folder = mDirectory.File("A001C001");
+    EXPECT_EQ(Entries(folder),
+              Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"), FrameFile(1, "wav")}));
+    const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("6006 samples"), std::string::npos)
+        << sox.out;
+    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    EXPECT_EQ(samples.size(), 6006u * 2);
+    // The clip begins with frame 2.
+    EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(2)), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, VLK4RecordRAWStreamEndTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Unplug" : "Destructor"; });
+
+TEST_F(VLK4RecordRAWStreamTest, ACameraClipIsARunOfDngFilesAndAWaveFileThatReadersRead)
+{
+    Start("Pemto:clip=A007C012", false);
+    // The clip runs from frame 22 to frame 27; its audio wraps round the device's one-second ring in
+    // frame 24.
+    ASSERT_TRUE(Steps(21));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(5));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    EXPECT_TRUE(Oops().empty());
+    EXPECT_EQ(mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.clipNames; }),
+              (std::vector<std::string>{"A007C012"}));
+
+    const std::string folder = mDirectory.File("A007C012");
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= 6; ++position)
+    {
+        files.push_back(FrameFile(position, "dng"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+
+    const EKVTestTool::Result identify = EKVTestTool::Run({"dcraw", "-i", "-v", files[2]}, folder);
+    ASSERT_TRUE(identify.started) << identify.problem;
+    EXPECT_EQ(identify.exitCode, 0) << identify.err;
+    EXPECT_EQ(EKVTestTool::Value(identify.out, "Full size", ':'), "4096 x 2160") << identify.out;
+    EXPECT_EQ(EKVTestTool::Value(identify.out, "Filter pattern", ':'), "GB/RG");
+
+    // The third file is frame 24.
+    const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "-c", files[2]}, folder);
+    ASSERT_TRUE(decode.started) << decode.problem;
+    ASSERT_EQ(decode.exitCode, 0) << decode.err;
+    EXPECT_EQ(DecodedMismatches(decode.out, 24), 0u);
+    EXPECT_NE(DecodedMismatches(decode.out, 25), 0u) << "the moving bar tells the frames apart";
+
+    // Every file carries its own frame's time code.
+    std::vector<std::string> arguments = {"exiftool", "-T", "-FileName", "-TimeCodes", "-ImageWidth"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    std::string expectedRows;
+    for (uint32_t position = 1; position <= 6; ++position)
+    {
+        expectedRows +=
+            files[position - 1] + "\t" + TimeCodeText(TimeCodeOf(21 + position), '.') + "\t4096\n";
+    }
+    EXPECT_EQ(exif.out, expectedRows);
+
+    const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    EXPECT_EQ(EKVTestTool::Value(sox.out, "Channels", ':'), "2");
+    EXPECT_EQ(EKVTestTool::Value(sox.out, "Sample Rate", ':'), "48000");
+    EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("12012 samples"), std::string::npos)
+        << sox.out;
+    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    ASSERT_EQ(samples.size(), 12012u * 2);
+    EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(22)), 0u);
+}
+
+TEST_F(VLK4RecordRAWStreamTest, ARecorderClipIsRmfFilesAClipDescriptionAndAWaveFileThatReadersRead)
+{
+    Start("ZefraQuad:clip=B002C007", false);
+    // The clip runs from frame 3 to frame 6.
+    ASSERT_TRUE(Steps(2));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(3));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    EXPECT_TRUE(Oops().empty());
+
+    const std::string folder = mDirectory.File("B002C007");
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= 4; ++position)
+    {
+        files.push_back(FrameFile(position, "RMF"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    expectedEntries.push_back("CLIPINFO.XML");
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+
+    // The recorder's word-aligned frames are stored packed.
+    const std::string second = Content(folder + "/" + files[1]);
+    ASSERT_GT(second.size(), 65536u);
+    EXPECT_EQ(CanonMismatches(second.substr(65536), 4), 0u);
+    EXPECT_NE(CanonMismatches(second.substr(65536), 5), 0u) << "the moving bar tells the frames apart";
+
+    std::vector<std::string> arguments = {"exiftool",      "-T", "-n", "-FileName", "-FileType", "-TimeCode",
+                                          "-ImageFileName"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    std::string expectedRows;
+    for (uint32_t position = 1; position <= 4; ++position)
+    {
+        const SimTimeCode::Fields t = TimeCodeOf(2 + position);
+        const uint32_t bcd = Bcd(t.hours) << 24 | Bcd(t.minutes) << 16 | Bcd(t.seconds) << 8 | Bcd(t.frames);
+        expectedRows +=
+            files[position - 1] + "\tDPX\t" + std::to_string(bcd) + "\t" + files[position - 1] + "\n";
+    }
+    EXPECT_EQ(exif.out, expectedRows);
+
+    const EKVTestTool::Result parse = EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, folder);
+    ASSERT_TRUE(parse.started) << parse.problem;
+    EXPECT_EQ(parse.exitCode, 0) << parse.err;
+    auto element = [&](const std::string& name)
+    {
+        const EKVTestTool::Result r = EKVTestTool::Run(
+            {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='" + name + "'])",
+             "CLIPINFO.XML"},
+            folder);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        std::string value = r.out;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        {
+            value.pop_back();
+        }
+        return value;
+    };
+    EXPECT_EQ(element("StartTimecode"), TimeCodeText(TimeCodeOf(3)));
+    EXPECT_EQ(element("StopTimecode"), TimeCodeText(TimeCodeOf(6)));
+    EXPECT_EQ(element("VideoFileCount"), "4");
+    EXPECT_EQ(element("Creator"), "ZefraQuad");
+
+    const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    EXPECT_EQ(EKVTestTool::Value(sox.out, "Channels", ':'), "2");
+    EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("8008 samples"), std::string::npos)
+        << sox.out;
+    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    ASSERT_EQ(samples.size(), 8008u * 2);
+    EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(3)), 0u);
+}
+
+TEST_F(VLK4RecordRAWStreamTest, TheCameraPreviewIsTheTestPictureBinnedTwoByTwo)
+{
+    Start("Pemto", true);
+    ASSERT_TRUE(Steps(3));
+    const QImage image = LastImage();
+    const QImage expected = ExpectedCameraPreview(3);
+    ASSERT_EQ(image.size(), QSize(2048, 1080));
+    EXPECT_EQ(PixelsApart(image, expected, 1), 0u);
+    // The bar has moved on since the frame before, and the preview shows where it is now.
+    EXPECT_GT(PixelsApart(image, ExpectedCameraPreview(2), 1), 0u);
+    const int barColumn = static_cast<int>(SimCameraPicture::BarColumn(3) / 2 + 4);
+    EXPECT_EQ(image.pixel(barColumn, 100), qRgb(237, 237, 237));
+}
+
+TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPixels)
+{
+    Start("ZefraQuad", true);
+    ASSERT_TRUE(Steps(3));
+    const QImage image = LastImage();
+    const QImage expected = ExpectedCanonPreview(3);
+    ASSERT_EQ(image.size(), QSize(1930, 1089));
+    EXPECT_EQ(PixelsApart(image, expected, 1), 0u);
+    EXPECT_GT(PixelsApart(image, ExpectedCanonPreview(2), 1), 0u);
+    EXPECT_EQ(TimeCodes().back(), TimeCodeText(TimeCodeOf(3)));
+}
+
+} // namespace
