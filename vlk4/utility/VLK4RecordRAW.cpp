@@ -101,12 +101,15 @@ constexpr int kNumberedFolderNames = 40;
 
 void PrintLine(const char* format, ...)
 {
+    // Both engine threads print: the stream is held for the whole line so that lines never interleave.
+    flockfile(stdout);
     va_list arguments;
     va_start(arguments, format);
     std::vprintf(format, arguments);
     va_end(arguments);
     std::printf("\n");
     std::fflush(stdout);
+    funlockfile(stdout);
 }
 
 bool IsPathSeparatorOrControl(QChar c)
@@ -349,6 +352,9 @@ void VLK4RecordRAW::DmaThreadLoop()
         {
             if (!HandleFrameNotice(message.GetExtension(ekv::vlk4tandemrecord::new_frame)))
             {
+                // No slot: the ring was aborted or failed. The writer must stop too, or the wait for it
+                // below would never end.
+                mStop = true;
                 break;
             }
         }
@@ -726,6 +732,11 @@ bool VLK4RecordRAW::PreviewSlot(EKVRAWDataBuffer* slot, QString& lastTimecode)
         mMetaData->initMetaData(anc, ancSize);
         lastTimecode = QString::fromLatin1(mMetaData->GetTimeCodeASCII());
         emit currentTimeCode(lastTimecode);
+        // The unpacking reads a whole camera frame, whatever the slot holds.
+        if (slot->videoBuffer.GetBufferSize() < uint64_t{mRowBytes} * mHeight)
+        {
+            return false;
+        }
         return MakePemtoPreview(video, videoSize);
     }
     if (mBoardID == kCanonRecorderBoardID)
@@ -822,6 +833,13 @@ QString VLK4RecordRAW::FindNextSequenceDirectory(QString directory)
     }
     baseName = SafeClipName(baseName);
 
+    // The window may have taken the record folder away since the recording started; an empty path would
+    // make the clip folder in the process's working folder.
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+    {
+        emit oops(kOopsFailure, QString("Cannot Create Clip Folder In %1").arg(directory));
+        return QString();
+    }
     QDir parent(directory);
     QString chosen;
     if (!baseName.isEmpty())

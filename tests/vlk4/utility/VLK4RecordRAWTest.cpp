@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -180,16 +181,41 @@ TEST_F(VLK4RecordRAWTest, LongNamesAreCutToTwoHundredBytesOnACharacterBoundary)
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
-TEST_F(VLK4RecordRAWTest, ADateTimeFolderThatCannotBeMadeIsReportedAndGivesNoFolder)
+TEST_F(VLK4RecordRAWTest, ARecordFolderThatIsGoneIsReportedAndGivesNoClipFolder)
 {
+    // The window can take its folder away between the start of a recording and the clip's set-up.
     RecordedSignals emitted(mEngine);
-    const QString missing = Directory() + "/missing";
-    mEngine.SetClipName("A001");
-    EXPECT_TRUE(mEngine.FindNextSequenceDirectory(missing).isEmpty());
+    size_t reports = 0;
+    for (const QString& gone : {Directory() + "/missing", QString()})
+    {
+        mEngine.SetClipName("A001");
+        EXPECT_TRUE(mEngine.FindNextSequenceDirectory(gone).isEmpty()) << gone.toStdString();
+        ASSERT_EQ(emitted.oops.size(), ++reports);
+        EXPECT_EQ(emitted.oops.back().first, 0x10000);
+        EXPECT_NE(emitted.oops.back().second.find(gone.toStdString()), std::string::npos)
+            << emitted.oops.back().second;
+    }
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_FALSE(QFileInfo::exists("A001"));
+}
+
+TEST_F(VLK4RecordRAWTest, ADateTimeFolderThatIsTakenIsReportedAndGivesNoFolder)
+{
+    // Another clip's folders hold the date-time names of the next ten seconds: none may be written into.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 10; ++second)
+    {
+        ASSERT_TRUE(QDir(Directory()).mkdir(now.addSecs(second).toString("yyyy-MM-dd-HH-mm-ss")));
+    }
+    const std::vector<std::string> before = Entries();
+    RecordedSignals emitted(mEngine);
+    mEngine.SetClipName("");
+    EXPECT_TRUE(mEngine.FindNextSequenceDirectory(Directory()).isEmpty());
     ASSERT_EQ(emitted.oops.size(), 1u);
     EXPECT_EQ(emitted.oops[0].first, 0x10000);
-    EXPECT_NE(emitted.oops[0].second.find("missing/"), std::string::npos) << emitted.oops[0].second;
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_NE(emitted.oops[0].second.find(mDirectory.Path() + "/"), std::string::npos)
+        << emitted.oops[0].second;
+    EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(VLK4RecordRAWTest, TheFormatTextNamesRasterScanAndRate)
