@@ -21,7 +21,7 @@ constexpr int kPriorityValues[] = {-10, 0, 10, 19, 5};
 
 EKVThreadImpl::EKVThreadImpl(EKVThread* owner)
     : mpOwner(owner), mThread{}, mHasThread(false), mPriority(2), mFunction(nullptr), mpContext(nullptr),
-      mLock(nullptr), mTerminate(false), mExited(false), mExitMutex{}, mExitCondition{}, mTid(0), mStarted(false)
+      mLock(nullptr), mTerminate(false), mExited(false), mExitMutex{}, mExitCondition{}, mTid(0), mStarted(false), mLaunched(false)
 {
     int error = pthread_mutex_init(&mExitMutex, nullptr);
     if (error != 0)
@@ -87,6 +87,7 @@ EKVStatus EKVThreadImpl::Start()
     mExited = false;
     pthread_mutex_lock(&mExitMutex);
     mStarted = false;
+    mLaunched = false;
     mTid = 0;
     pthread_mutex_unlock(&mExitMutex);
 
@@ -100,8 +101,12 @@ EKVStatus EKVThreadImpl::Start()
     }
     mHasThread = true;
 
-    // Wait for the thread to publish its kernel id: the priority is applied to that id.
+    // The new thread may already run, but pthread_create stores its handle only on return: the thread
+    // waits for this before it runs its function, so that it recognises itself.
     pthread_mutex_lock(&mExitMutex);
+    mLaunched = true;
+    pthread_cond_broadcast(&mExitCondition);
+    // Wait for the thread to publish its kernel id: the priority is applied to that id.
     while (!mStarted)
     {
         pthread_cond_wait(&mExitCondition, &mExitMutex);
@@ -126,6 +131,10 @@ void EKVThreadImpl::ThreadProc()
     mTid = static_cast<pid_t>(syscall(SYS_gettid));
     mStarted = true;
     pthread_cond_broadcast(&mExitCondition);
+    while (!mLaunched)
+    {
+        pthread_cond_wait(&mExitCondition, &mExitMutex);
+    }
     pthread_mutex_unlock(&mExitMutex);
 
     try

@@ -47,4 +47,6 @@ private:
     // The kernel's id of the running thread, published by the thread before it runs its function.
     pid_t mTid;
     bool mStarted;
+    // Set by Start once the thread's handle is stored: until then the new thread cannot know itself.
+    bool mLaunched;
 };
