@@ -6,7 +6,7 @@
 #include <new>
 #include <system_error>
 
-IOWorkLoop::IOWorkLoop() : mGateLock(nullptr), mWorkToDo(false), mTerminating(false) {}
+IOWorkLoop::IOWorkLoop() : mGateLock(nullptr), mWorkToDo(false), mTerminating(false), mSleepers(0) {}
 
 IOWorkLoop* IOWorkLoop::workLoop()
 {
@@ -144,12 +144,23 @@ bool IOWorkLoop::tryCloseGate()
 
 int IOWorkLoop::sleepGate(void* event, UInt32 interruptible)
 {
-    return IORecursiveLockSleep(mGateLock, event, interruptible);
+    mSleepers++;
+    const int result = IORecursiveLockSleep(mGateLock, event, interruptible);
+    mSleepers--;
+    return result;
 }
 
 int IOWorkLoop::sleepGate(void* event, AbsoluteTime deadline, UInt32 interruptible)
 {
-    return IORecursiveLockSleepDeadline(mGateLock, event, deadline, interruptible);
+    mSleepers++;
+    const int result = IORecursiveLockSleepDeadline(mGateLock, event, deadline, interruptible);
+    mSleepers--;
+    return result;
+}
+
+unsigned IOWorkLoop::sleepersInGate() const
+{
+    return mSleepers.load();
 }
 
 void IOWorkLoop::wakeupGate(void* event, bool oneThread)

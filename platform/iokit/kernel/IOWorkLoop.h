@@ -42,6 +42,10 @@ public:
     int sleepGate(void* event, UInt32 interruptible);
     int sleepGate(void* event, AbsoluteTime deadline, UInt32 interruptible);
     void wakeupGate(void* event, bool oneThread);
+    // How many threads sleep on the gate. A sleeper is counted before it lets the gate go, so whoever
+    // takes the gate after seeing it counted acts after it sleeps (tests use it to order a wake-up after
+    // a wait).
+    unsigned sleepersInGate() const;
 
     // Runs the action with the gate closed.
     IOReturn runAction(Action action, OSObject* target, void* arg0 = nullptr, void* arg1 = nullptr,
@@ -67,4 +71,5 @@ private:
     bool mTerminating;
     std::thread mThread;
     std::atomic<std::thread::id> mThreadID;
+    std::atomic<unsigned> mSleepers;
 };

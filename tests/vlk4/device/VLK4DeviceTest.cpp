@@ -492,6 +492,7 @@ TEST_F(VLK4DeviceTest, TheInterruptBlockWaitsForADeviceInterruptBySource)
     mMachine.RaiseInterrupt(kStatusP2PComm2);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     mMachine.RaiseInterrupt(kStatusP2PComm1);
     waiter.join();
     EXPECT_EQ(2, result);
@@ -562,6 +563,7 @@ TEST_F(VLK4DeviceTest, TwoInterruptBlocksWaitIndependently)
     EXPECT_EQ(0u, fired);
     EXPECT_FALSE(firstReturned);
 
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     mMachine.RaiseInterrupt(kStatusP2PComm1);
     waiter.join();
     EXPECT_EQ(2, firstResult);

@@ -27,6 +27,11 @@ bool VLK4SimulatedDevices::WaitForMessagesInDriver(uint32_t count, size_t index)
     return mpMachine->WaitForMessagesInDriver(count, index);
 }
 
+bool VLK4SimulatedDevices::WaitForSleepersInDriver(unsigned count, size_t index)
+{
+    return mpMachine->WaitForSleepersInDriver(count, index);
+}
+
 uint32_t VLK4SimulatedDevices::PeekRegister(uint32_t reg, size_t index)
 {
     return mpMachine->Device(index).Registers().Peek(reg);

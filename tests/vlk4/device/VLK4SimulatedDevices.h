@@ -30,6 +30,9 @@ public:
     int UserClients(size_t index = 0);
     // Waits (a few seconds at most) until that many messages are inside the device's driver.
     bool WaitForMessagesInDriver(uint32_t count, size_t index = 0);
+    // Waits (a few seconds at most) until that many threads sleep inside the device's driver: a wake-up
+    // sent after this meets their waits.
+    bool WaitForSleepersInDriver(unsigned count, size_t index = 0);
     // A register of the device's FPGA window, as the device holds it.
     uint32_t PeekRegister(uint32_t reg, size_t index = 0);
     // Sets a register of the FPGA window as the device would hold it.

@@ -120,6 +120,12 @@ TEST_F(IOCommandGateTest, ASleeperOpensTheGateAndGetsItBackWhenWoken)
     {
         std::this_thread::yield();
     }
+    // The sleeper is counted before it lets the gate go, so the wake-up below, taken through the gate,
+    // comes after it sleeps.
+    while (mWorkLoop->sleepersInGate() != 1)
+    {
+        std::this_thread::yield();
+    }
     RunOn(mGate,
           [&]
           {
@@ -128,6 +134,7 @@ TEST_F(IOCommandGateTest, ASleeperOpensTheGateAndGetsItBackWhenWoken)
           });
     sleeper.join();
     EXPECT_EQ(slept.load(), THREAD_AWAKENED);
+    EXPECT_EQ(mWorkLoop->sleepersInGate(), 0u);
 }
 
 TEST_F(IOCommandGateTest, ASleepEndsAtItsDeadline)

@@ -201,6 +201,7 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitIsWokenByTheDevicesInterrupt)
     EKVStatus result = 0;
     std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     waiter.join();
     EXPECT_EQ(2, result);
@@ -219,6 +220,7 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitIsWokenByTheDevicesInterrupt)
     _VLK4InterruptStatus status = {};
     std::thread second([&] { result = mLink->InterruptWait(kP2PComm1, kLongWaitMs, &status); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     second.join();
     EXPECT_EQ(2, result);
@@ -437,6 +439,7 @@ TEST_F(VLK4InterruptLinkRoadTest, RemovingTheLastEntryStopsTheThreadAndClosesIts
     // A later configuration starts anew.
     ASSERT_EQ(2, mLink->EventConfig(kP2PComm1, &event));
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     EXPECT_EQ(2, event.WaitForSignal(3000));
 }
@@ -464,6 +467,7 @@ TEST_F(VLK4InterruptLinkRoadTest, ACallbackMayRemoveTheLastEntryFromItsOwnPass)
     log.action = nullptr;
     ASSERT_EQ(2, mLink->CallbackConfig(kP2PComm1, Record, &context));
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     ASSERT_TRUE(Eventually([&] { return log.Count() == 2; }));
 }
@@ -485,12 +489,14 @@ TEST_F(VLK4InterruptLinkRoadTest, ACallbackMayReplaceItsEntryWithAnother)
     };
     ASSERT_EQ(2, mLink->CallbackConfig(kP2PComm1, Record, &first));
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     ASSERT_EQ(2, replaced.WaitForSignal(3000));
     EXPECT_EQ(1u, log.Count());
 
     // The new entry's source is waited for and served.
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm2);
     ASSERT_TRUE(Eventually([&] { return log.Count() == 2; }));
     EXPECT_EQ(2, log.Calls()[1].id);
@@ -561,6 +567,7 @@ TEST_F(VLK4InterruptLinkRoadTest, ClosingTheWaitTargetEndsAWaitInProgress)
     EKVStatus result = 0;
     std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     const auto start = Clock::now();
     EXPECT_EQ(2, mLink->InterruptWaitClose());
     waiter.join();
@@ -573,6 +580,7 @@ TEST_F(VLK4InterruptLinkRoadTest, ClosingTheWaitTargetEndsAWaitInProgress)
     RaiseAndSettle(kStatusP2PComm1, kP2PComm1);
     std::thread again([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     Raise(kStatusP2PComm1);
     again.join();
     EXPECT_EQ(2, result);
@@ -588,6 +596,7 @@ TEST_F(VLK4InterruptLinkRoadTest, DeletingTheLinkEndsAWaitAndStopsItsThread)
     EKVStatus result = 0;
     std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, nullptr); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(2));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(2));
     const auto start = Clock::now();
     mLink.reset();
     waiter.join();

@@ -263,6 +263,7 @@ TEST_F(VLK4LocalDriverRoadTest, AnInterruptWakesTheWaitOnItsSourceOnly)
     EKVStatus secondResult = 0;
     std::thread secondWaiter([&] { secondResult = Wait(second, kP2PComm2, kLongWait, secondStatus); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(2));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(2));
 
     mMachine.Device().Interrupts().Raise(kStatusP2PComm2);
     secondWaiter.join();
@@ -327,6 +328,7 @@ TEST_F(VLK4LocalDriverRoadTest, AWaitThatNothingWakesTimesOutAndLosesNothing)
             returned = true;
         });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     EXPECT_FALSE(returned);
     mMachine.Device().Interrupts().Raise(kStatusP2PComm1);
     waiter.join();
@@ -371,6 +373,7 @@ TEST_F(VLK4LocalDriverRoadTest, ClosingATargetWakesItsWaiterWithAnEmptyReply)
     EKVStatus result = 0;
     std::thread waiter([&] { result = Wait(handle, kP2PComm1, kLongWait, status); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     EXPECT_EQ(2, mMessage.InterruptIO(&handle, 0, 0, nullptr, kClose));
     waiter.join();
     EXPECT_EQ(2, result);
@@ -385,6 +388,7 @@ TEST_F(VLK4LocalDriverRoadTest, StoppingTheHardwareEndsEveryWait)
     EKVStatus result = 0;
     std::thread waiter([&] { result = Wait(handle, kP2PComm1, kLongWait, status); });
     ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     ASSERT_TRUE(mMachine.Machine().PowerDown(0));
     waiter.join();
     EXPECT_EQ(2, result);

@@ -8,6 +8,8 @@
 #include "platform/iokit/IOKitLib.h"
 #include "platform/iokit/IORegistry.h"
 #include "platform/iokit/kernel/IOCatalogue.h"
+#include "platform/iokit/kernel/IOCommandGate.h"
+#include "platform/iokit/kernel/IOWorkLoop.h"
 #include "platform/iokit/kernel/IOService.h"
 #include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimMachine.h"
@@ -98,6 +100,20 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return driver != nullptr && driver->MessagesInFlight() == count;
+    }
+
+    // Waits (a few seconds at most) until that many threads sleep inside the device's driver. A message in
+    // flight may not have reached its wait yet; one that sleeps has, so a wake-up sent after this meets it.
+    bool WaitForSleepersInDriver(unsigned count, size_t index = 0)
+    {
+        auto* driver = OSDynamicCast(macdriver, mMachine->Driver(index));
+        IOCommandGate* gate = driver != nullptr ? driver->GetCommandGate() : nullptr;
+        IOWorkLoop* loop = gate != nullptr ? gate->getWorkLoop() : nullptr;
+        for (int i = 0; i < 5000 && loop != nullptr && loop->sleepersInGate() != count; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return loop != nullptr && loop->sleepersInGate() == count;
     }
 
 private:
