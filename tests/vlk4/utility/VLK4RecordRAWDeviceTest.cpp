@@ -10,6 +10,7 @@
 #include "tests/vlk4/utility/CanonAncillaryData.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/TandemRecordNotice.h"
+#include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
 #include <gtest/gtest.h>
@@ -148,21 +149,7 @@ protected:
         {
             return;
         }
-        std::promise<void> ended;
-        std::future<void> done = ended.get_future();
-        std::thread stopper(
-            [this, &ended]
-            {
-                mEngine.reset();
-                ended.set_value();
-            });
-        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
-        {
-            ADD_FAILURE() << "the engine did not stop";
-            stopper.detach();
-            std::quick_exit(1);
-        }
-        stopper.join();
+        DestroyEngineWithin(mEngine, std::chrono::seconds(20));
         // Only now: the engine's threads emitted into it up to their end.
         mSignals.reset();
     }

@@ -15,6 +15,7 @@
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/utility/TandemRecordNotice.h"
+#include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
 #include <gtest/gtest.h>
@@ -382,21 +383,7 @@ protected:
         {
             return;
         }
-        std::promise<void> ended;
-        std::future<void> done = ended.get_future();
-        std::thread stopper(
-            [this, &ended]
-            {
-                mEngine.reset();
-                ended.set_value();
-            });
-        if (done.wait_for(kLimit) != std::future_status::ready)
-        {
-            ADD_FAILURE() << "the engine did not stop";
-            stopper.detach();
-            std::quick_exit(1);
-        }
-        stopper.join();
+        DestroyEngineWithin(mEngine, kLimit);
         mSignals.reset();
     }
 
