@@ -29,11 +29,19 @@ function(ekv_library name)
   ekv_target_settings(${name})
 endfunction()
 
-# ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL] [LOCK <resource>]):
+# The lock that tests holding a real-time stream take: a simulated device running on its own clock, or
+# the recording engine's threads running against one, with the driver's real-time waits (a DMA transfer's
+# completion, the mailbox's) on the road. Two such tests at once starve each other of the cores that the
+# devices and driver they stand for would never have to share; every other test still runs beside them.
+set(EKV_STREAM_LOCK realtime_stream)
+
+# ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL] [LOCK <resource>]
+#          [STREAMING <gtest filter>]):
 # one GoogleTest binary of the test sources under dir whose file names match. LOCK names a resource
-# (a fixed port, say) that no two tests holding the same lock use at once.
+# (a fixed port, say) that no two tests holding the same lock use at once. The tests that STREAMING's
+# filter selects also take the stream lock.
 function(ekv_test name)
-  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE;LOCK" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE;LOCK;STREAMING" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(T_ONLY)
     list(FILTER sources INCLUDE REGEX "${T_ONLY}")
@@ -51,8 +59,18 @@ function(ekv_test name)
   if(T_SERIAL)
     set(props RUN_SERIAL TRUE)
   endif()
-  if(T_LOCK)
-    list(APPEND props RESOURCE_LOCK ${T_LOCK})
+  if(NOT T_STREAMING)
+    if(T_LOCK)
+      list(APPEND props RESOURCE_LOCK ${T_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+    return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+  if(T_LOCK)
+    message(FATAL_ERROR "ekv_test(${name}): a binary takes either LOCK or STREAMING")
+  endif()
+  gtest_discover_tests(${name} TEST_FILTER "-${T_STREAMING}" DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 300 ${props})
+  gtest_discover_tests(${name} TEST_FILTER "${T_STREAMING}" DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 300 ${props} RESOURCE_LOCK ${EKV_STREAM_LOCK})
 endfunction()

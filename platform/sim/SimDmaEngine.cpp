@@ -1,5 +1,6 @@
 #include "platform/sim/SimDmaEngine.h"
 
+#include "platform/iokit/kernel/RealtimeScheduling.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
@@ -145,6 +146,8 @@ void SimDmaEngine::WriteControl(uint32_t value)
             if (!mThread.joinable())
             {
                 mThread = std::thread([this] { Run(); });
+                // The engine is hardware: a busy host does not slow its copy.
+                RequestRealtimeScheduling(mThread.native_handle(), RealtimeRank::DeviceEngine);
             }
             mWake.notify_all();
         }

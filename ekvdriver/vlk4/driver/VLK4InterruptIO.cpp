@@ -4,11 +4,15 @@
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
 namespace
 {
+std::atomic<VLK4InterruptIOWaitHook> gWaitHook{nullptr};
+std::atomic<void*> gWaitHookContext{nullptr};
+
 constexpr uint64_t kSignalCommands =
     VLK4_InterruptIO_Wake | VLK4_InterruptIO_Set | VLK4_InterruptIO_Clear | VLK4_InterruptIO_Extra;
 constexpr uint64_t kUserStateRelease = 0x1;
@@ -175,24 +179,38 @@ EKVStatus VLK4InterruptIOWait(VLK4InterruptIOModule* module, _VLK4InterruptIOMes
     module->wanted |= message->sourceMask;
     if (clearFirst)
     {
-        // Only what fires from now on ends the wait.
+        // Only what fires from now on ends the wait. The event is cleared with the fired mask, under the
+        // lock, so that nothing a later pass signals is undone.
         target->fired &= ~message->sourceMask;
+        VLK4EventClear(target->event);
     }
-    else if (target->fired & target->waitMask)
+    const uint64_t owner1 = target->owner1;
+    const uint64_t owner2 = target->owner2;
+    Unlock(module);
+
+    const VLK4InterruptIOWaitHook hook = gWaitHook.load();
+    if (hook != nullptr)
+    {
+        hook(gWaitHookContext.load());
+    }
+
+    // A pass (or a close) that landed since the lock was let go signalled nobody: the event is only a
+    // wake-up for a sleeper. What it left in the target ends the wait at once.
+    Lock(module);
+    if (target->owner1 != owner1 || target->owner2 != owner2)
+    {
+        Unlock(module);
+        return VLK4_STATUS_SUCCESS;
+    }
+    if (target->fired & target->waitMask)
     {
         // It fired since the owner last collected: no interrupt between two waits is lost.
         Collect(target, message);
         Unlock(module);
         return VLK4_STATUS_SUCCESS;
     }
-    const uint64_t owner1 = target->owner1;
-    const uint64_t owner2 = target->owner2;
     Unlock(module);
 
-    if (clearFirst)
-    {
-        VLK4EventClear(target->event);
-    }
     status = VLK4EventWaitForSignal(target->event, static_cast<uint32_t>(message->timeout));
 
     Lock(module);
@@ -218,7 +236,6 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
     const uint64_t flags = message->header.flags;
     const uint64_t mask = message->sourceMask;
     bool wake = (flags & VLK4_InterruptIO_Wake) != 0;
-    bool clear = false;
     if ((flags & VLK4_InterruptIO_Set) && (mask & target->waitMask))
     {
         target->fired |= mask;
@@ -228,10 +245,11 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
     }
     if (flags & VLK4_InterruptIO_Clear)
     {
+        // Cleared with the fired mask, under the lock, so that a pass landing after it is never undone.
         target->fired &= ~mask;
         target->waitMask = mask;
         module->wanted |= mask;
-        clear = true;
+        VLK4EventClear(target->event);
     }
     if (flags & VLK4_InterruptIO_Extra)
     {
@@ -239,10 +257,6 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
         module->wanted |= mask;
     }
     Unlock(module);
-    if (clear)
-    {
-        VLK4EventClear(target->event);
-    }
     if (wake)
     {
         VLK4EventSignal(target->event);
@@ -516,6 +530,12 @@ constexpr VLK4InterruptIOConnection kConnections[] = {
     {VLK4_MessageType_UserState, VLK4InterruptIOUserState, &VLK4InterruptIOModule::previousUserState},
 };
 } // namespace
+
+void VLK4InterruptIOSetWaitHook(VLK4InterruptIOWaitHook hook, void* context)
+{
+    gWaitHookContext.store(context);
+    gWaitHook.store(hook);
+}
 
 EKVStatus VLK4InterruptIOInitialize(VLK4Root* root)
 {

@@ -28,3 +28,8 @@ enum : uint64_t
 inline constexpr uint32_t cVLK4InterruptTargetCount = 32;
 
 EKVStatus VLK4InterruptIOInitialize(VLK4Root* root);
+
+// For tests: a function that every interrupt wait calls on its own thread after it has let the module's
+// lock go and before it looks again and sleeps, the moment at which a deferred pass may land. Null (none) by default.
+typedef void (*VLK4InterruptIOWaitHook)(void* context);
+void VLK4InterruptIOSetWaitHook(VLK4InterruptIOWaitHook hook, void* context);

@@ -135,6 +135,29 @@ bool IsMappedWithAccess(uint64_t start, uint64_t end, bool read, bool write)
     return covered >= end;
 }
 
+// Wires [start, end) as the platform does before a device reaches it: every page is made resident
+// and, where the device writes, writable, so that the transfer itself never waits for the host to
+// fault a page in (first touches of a large frame buffer would otherwise stall a transfer for longer
+// than the driver waits for it). A page the device writes is touched by adding nothing to one of its
+// bytes atomically: the page is faulted in for writing and its contents never change, even while
+// another thread writes that byte.
+void Wire(uint64_t start, uint64_t end, bool write)
+{
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    for (uint64_t address = start; address < end; address = (address / page + 1) * page)
+    {
+        auto* byte = reinterpret_cast<uint8_t*>(address);
+        if (write)
+        {
+            __atomic_fetch_add(byte, 0, __ATOMIC_RELAXED);
+        }
+        else
+        {
+            static_cast<void>(__atomic_load_n(byte, __ATOMIC_RELAXED));
+        }
+    }
+}
+
 bool IsKnownTask(task_t task)
 {
     return task != nullptr && (task == IORegistry::ProcessTask() || task == IORegistry::ForeignTask());
@@ -190,10 +213,14 @@ IOReturn IOMemoryDescriptor::prepare(IODirection forDirection)
     {
         return kIOReturnVMError;
     }
+    const IODirection direction = forDirection == kIODirectionNone ? mDirection : forDirection;
+    Wire(mAddress, mAddress + mLength, (direction & kIODirectionIn) != 0);
     mPrepareCount++;
     return kIOReturnSuccess;
 }
 
+// The stand-in's wiring holds nothing that must be let go: the pages stay resident as long as the
+// process keeps them, and the count only pairs each complete with a prepare.
 IOReturn IOMemoryDescriptor::complete(IODirection forDirection)
 {
     if (mPrepareCount == 0)

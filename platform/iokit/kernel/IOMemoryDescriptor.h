@@ -20,7 +20,8 @@ public:
                                                 IOOptionBits options, task_t task);
 
     // Checks that every page of the range is mapped with the access the direction needs
-    // (kIOReturnVMError otherwise). Each prepare is matched by a complete.
+    // (kIOReturnVMError otherwise) and wires it: each page is made resident, for writing where the
+    // device writes, without changing a byte. Each prepare is matched by a complete.
     IOReturn prepare(IODirection forDirection = kIODirectionNone);
     IOReturn complete(IODirection forDirection = kIODirectionNone);
 

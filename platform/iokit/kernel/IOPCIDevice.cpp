@@ -5,6 +5,7 @@
 #include "platform/iokit/kernel/IOMappedRegisters.h"
 #include "platform/iokit/kernel/IOMemoryMap.h"
 #include "platform/iokit/kernel/IOPCIFunction.h"
+#include "platform/iokit/kernel/RealtimeScheduling.h"
 
 #include <cstring>
 #include <new>
@@ -123,6 +124,8 @@ bool IOPCIDevice::initWithFunction(IOPCIFunction* function, std::shared_ptr<IORe
     {
         return false;
     }
+    // This thread stands for primary interrupt context, which preempts every thread of the host.
+    RequestRealtimeScheduling(mThread.native_handle(), RealtimeRank::Interrupt);
     mFunction->SetInterruptSink(this);
     return true;
 }

@@ -6,7 +6,10 @@
 #include <new>
 #include <system_error>
 
-IOWorkLoop::IOWorkLoop() : mGateLock(nullptr), mWorkToDo(false), mTerminating(false), mSleepers(0) {}
+IOWorkLoop::IOWorkLoop()
+    : mGateLock(nullptr), mWorkToDo(false), mTerminating(false), mThreadRecord(nullptr), mSleepers(0)
+{
+}
 
 IOWorkLoop* IOWorkLoop::workLoop()
 {
@@ -34,9 +37,10 @@ bool IOWorkLoop::init()
     {
         return false;
     }
-    // The platform would run this thread at real-time priority where the caller asks for it; the
-    // stand-in leaves it at normal priority, which the system grants everywhere.
-    return true;
+    // The thread runs at normal priority until its owner asks for a time-constraint policy through
+    // getThread(), as on the platform.
+    mThreadRecord = KernelThreadDescribe(mThread.native_handle());
+    return mThreadRecord != nullptr;
 }
 
 void IOWorkLoop::free()
@@ -56,6 +60,11 @@ void IOWorkLoop::free()
         {
             mThread.join();
         }
+    }
+    if (mThreadRecord != nullptr)
+    {
+        thread_deallocate(mThreadRecord);
+        mThreadRecord = nullptr;
     }
     for (IOEventSource* source : mSources)
     {
@@ -118,8 +127,7 @@ bool IOWorkLoop::onThread() const
 
 thread_t IOWorkLoop::getThread() const
 {
-    // The handle only names the loop's thread to the policy call, which never looks inside it.
-    return reinterpret_cast<thread_t>(const_cast<IOWorkLoop*>(this));
+    return mThreadRecord;
 }
 
 bool IOWorkLoop::inGate() const

@@ -70,6 +70,7 @@ private:
     bool mWorkToDo;
     bool mTerminating;
     std::thread mThread;
+    thread_t mThreadRecord; // names mThread to the scheduling-policy call
     std::atomic<std::thread::id> mThreadID;
     std::atomic<unsigned> mSleepers;
 };

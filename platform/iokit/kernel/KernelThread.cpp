@@ -1,6 +1,7 @@
 #include "platform/iokit/kernel/KernelThread.h"
 
 #include "platform/iokit/IORegistry.h"
+#include "platform/iokit/kernel/RealtimeScheduling.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,9 @@ struct _IOKernelThread
     std::condition_variable finished;
     bool done = false;
     std::thread::id id;
+    pthread_t native{};
+    // A thread described for the policy call only (a work loop's): it has no continuation to end.
+    bool described = false;
 };
 
 namespace
@@ -54,6 +58,7 @@ kern_return_t kernel_thread_start(thread_continue_t continuation, void* paramete
                 Release(thread);
             });
         thread->id = body.get_id();
+        thread->native = body.native_handle();
         body.detach();
     }
     catch (const std::system_error&)
@@ -73,9 +78,21 @@ void thread_deallocate(thread_t thread)
     }
 }
 
+thread_t KernelThreadDescribe(pthread_t native)
+{
+    auto* thread = new (std::nothrow) _IOKernelThread;
+    if (thread != nullptr)
+    {
+        thread->references = 1;
+        thread->native = native;
+        thread->described = true;
+    }
+    return thread;
+}
+
 kern_return_t thread_terminate(thread_t thread)
 {
-    if (thread == nullptr || thread->id == std::this_thread::get_id())
+    if (thread == nullptr || thread->described || thread->id == std::this_thread::get_id())
     {
         return KERN_INVALID_ARGUMENT;
     }
@@ -105,7 +122,12 @@ kern_return_t thread_policy_set(thread_t thread, thread_policy_flavor_t flavor, 
     {
         return KERN_INVALID_ARGUMENT;
     }
-    // Accepted and left at normal priority: a real-time thread of the stand-in could starve the
-    // machine it shares with everything else.
+    // The thread runs at real-time priority where Linux grants it; where it refuses, the request is
+    // accepted and has no effect, as where the system refuses real-time scheduling.
+    std::lock_guard<std::mutex> guard(thread->state);
+    if (!thread->done)
+    {
+        RequestRealtimeScheduling(thread->native, RealtimeRank::WorkLoop);
+    }
     return KERN_SUCCESS;
 }

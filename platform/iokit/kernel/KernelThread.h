@@ -4,6 +4,8 @@
 
 #include "platform/iokit/kernel/IOKernelTypes.h"
 
+#include <pthread.h>
+
 typedef struct _IOKernelThread* thread_t;
 typedef void (*thread_continue_t)(void* parameter, wait_result_t result);
 
@@ -21,8 +23,9 @@ task_t current_task();
 // The kernel's own task, whose memory the kernel allocates for itself: in the stand-in the one process.
 extern const task_t kernel_task;
 
-// Scheduling policies. The stand-in leaves every thread at normal priority: a time-constraint request is
-// accepted and has no effect, as where the system refuses real-time scheduling.
+// Scheduling policies. A time-constraint request puts the thread under Linux's real-time policy where
+// Linux grants it (root, or the scheduling capability); elsewhere it is accepted and has no effect, as
+// where the system refuses real-time scheduling.
 typedef int thread_policy_flavor_t;
 typedef int* thread_policy_t;
 typedef unsigned int mach_msg_type_number_t;
@@ -37,6 +40,10 @@ struct thread_time_constraint_policy
 };
 constexpr mach_msg_type_number_t THREAD_TIME_CONSTRAINT_POLICY_COUNT =
     sizeof(thread_time_constraint_policy) / sizeof(int);
+
+// The stand-in's own threads (a work loop's) described as a kernel thread, for the policy call: the record
+// names the thread and owns nothing of it. Given back with thread_deallocate; it cannot be terminated.
+thread_t KernelThreadDescribe(pthread_t native);
 
 kern_return_t thread_policy_set(thread_t thread, thread_policy_flavor_t flavor, thread_policy_t policy,
                                 mach_msg_type_number_t count);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace
@@ -214,6 +215,43 @@ TEST_F(VLK4InterruptIOTest, ClearThenWaitCountsOnlyWhatFiresAfterTheClear)
     EXPECT_EQ(2, wait.header.status);
     EXPECT_EQ(kSourceA, wait.firedMask);
     EXPECT_EQ(2u, wait.sourceTimes[2]);
+}
+
+// The interleaving that loses an interrupt if the wait clears its event after letting the lock go: the
+// deferred pass lands between the clear of the fired mask and the sleep. The seam runs that pass on the
+// waiting thread at exactly that moment.
+TEST_F(VLK4InterruptIOTest, AClearThenWaitKeepsAnInterruptThatLandsBeforeItSleeps)
+{
+    const uint64_t handle = Open(kSourceA);
+    Interrupt(kSourceA, 1);
+    int passes = 0;
+    std::function<void()> landInTheGap = [&]
+    {
+        if (passes++ == 0)
+        {
+            Interrupt(kSourceA, 2);
+        }
+    };
+    VLK4InterruptIOSetWaitHook([](void* context) { (*static_cast<std::function<void()>*>(context))(); },
+                               &landInTheGap);
+    // Lost, the interrupt would leave the wait asleep until its timeout.
+    auto wait = Command(VLK4_InterruptIO_Wait | VLK4_InterruptIO_Clear, handle, kSourceA, 2000000);
+    const int64_t status = Send(wait);
+    VLK4InterruptIOSetWaitHook(nullptr, nullptr);
+    EXPECT_EQ(1, passes);
+    EXPECT_EQ(2, status);
+    EXPECT_EQ(kSourceA, wait.firedMask);
+    EXPECT_EQ(2u, wait.sourceTimes[2]);
+
+    // The same for a clear command followed by a plain wait.
+    Interrupt(kSourceA, 3);
+    auto clear = Command(VLK4_InterruptIO_Clear, handle, kSourceA);
+    EXPECT_EQ(2, Send(clear));
+    Interrupt(kSourceA, 4);
+    wait = Command(VLK4_InterruptIO_Wait, handle, kSourceA, 2000000);
+    EXPECT_EQ(2, Send(wait));
+    EXPECT_EQ(kSourceA, wait.firedMask);
+    EXPECT_EQ(4u, wait.sourceTimes[2]);
 }
 
 TEST_F(VLK4InterruptIOTest, SignalCommandsSetClearWakeAndAddSources)
