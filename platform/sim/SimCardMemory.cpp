@@ -5,6 +5,35 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+#if defined(__SANITIZE_THREAD__)
+// The board's memory moves bytes as hardware does: out of sight of the host's race checker, and at the
+// hardware's pace. ThreadSanitizer's copy checks every byte against its shadow, which makes a frame's
+// copy slower than the driver's wait for the transfer; its build copies in words without the checks.
+__attribute__((no_sanitize("thread"), optimize("O2", "no-tree-loop-distribute-patterns"))) void
+CopyBytes(uint8_t* to, const uint8_t* from, uint64_t length)
+{
+    uint64_t i = 0;
+    for (; i + 8 <= length; i += 8)
+    {
+        uint64_t word;
+        __builtin_memcpy(&word, from + i, 8);
+        __builtin_memcpy(to + i, &word, 8);
+    }
+    for (; i < length; i++)
+    {
+        to[i] = from[i];
+    }
+}
+#else
+void CopyBytes(uint8_t* to, const uint8_t* from, uint64_t length)
+{
+    std::memcpy(to, from, length);
+}
+#endif
+} // namespace
+
 SimCardMemory::SimCardMemory() : mChunks(std::make_unique<std::atomic<uint8_t*>[]>(kChunkCount))
 {
     for (uint64_t i = 0; i < kChunkCount; i++)
@@ -83,7 +112,7 @@ bool SimCardMemory::Read(uint64_t address, void* destination, uint64_t length) c
                      const uint8_t* chunk = mChunks[index].load(std::memory_order_acquire);
                      if (chunk != nullptr)
                      {
-                         std::memcpy(out + done, chunk + offset, piece);
+                         CopyBytes(out + done, chunk + offset, piece);
                      }
                      else
                      {
@@ -110,7 +139,7 @@ bool SimCardMemory::Write(uint64_t address, const void* source, uint64_t length)
                          stored = false;
                          return;
                      }
-                     std::memcpy(chunk + offset, in + done, piece);
+                     CopyBytes(chunk + offset, in + done, piece);
                  });
     return stored;
 }

@@ -136,6 +136,7 @@ VLK4RecordRAW::~VLK4RecordRAW()
 {
     mStop = true;
     wait();
+    static_cast<void>(mRunEnded.load(std::memory_order_acquire));
     delete mWriteThread;
     mWriteThread = nullptr;
     DisposeDevice();
@@ -168,6 +169,7 @@ void VLK4RecordRAW::run()
         DmaThreadLoop();
     }
     DisposeDevice();
+    mRunEnded.store(true, std::memory_order_release);
 }
 
 bool VLK4RecordRAW::SetupDevice()
@@ -393,6 +395,7 @@ void VLK4RecordRAW::DmaThreadLoop()
     }
 
     mWriteThread->wait();
+    static_cast<void>(mWriterEnded.load(std::memory_order_acquire));
 }
 
 uint32_t VLK4RecordRAW::FitToCapacity(uint32_t length, uint64_t capacity, const char* report)
@@ -565,6 +568,13 @@ void VLK4RecordRAW::WriteThreadLoop()
     QString clipFolder;
     QString startTimecode("00:00:00:00");
     QString lastTimecode;
+
+    // Whatever way the loop ends, its last act is to say so.
+    struct Ended
+    {
+        std::atomic<bool>& ended;
+        ~Ended() { ended.store(true, std::memory_order_release); }
+    } ended{mWriterEnded};
 
     mFramesWritten = 0;
     if (mStop)

@@ -92,6 +92,11 @@ protected:
     uint32_t mAncBufferSize;
     // Stop flag of both threads; the ring's abort flag points at it.
     std::atomic<bool> mStop;
+    // Set last by the engine's thread: what it left behind is handed to the destructor through this flag,
+    // a hand-off that holds whatever QThread::wait uses inside.
+    std::atomic<bool> mRunEnded{false};
+    // The same hand-off from the writer thread to the engine's thread, which waits for it.
+    std::atomic<bool> mWriterEnded{false};
     EKVRAWDataBuffer mRecordData[kSlotCount];
     EKVCircularBuffer<EKVRAWDataBuffer*> mCircularBuffer;
     QImage* mPreviewImage[kSlotCount];

@@ -136,7 +136,7 @@ EKVStatus VLK4InterruptIOOpen(VLK4InterruptIOModule* module, _VLK4InterruptIOMes
             target->owner1 = message->header.owner1;
             target->owner2 = message->header.owner2;
             target->waitMask = message->sourceMask;
-            module->wanted |= message->sourceMask;
+            __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
             VLK4EventClear(target->event);
             message->handle = handle;
             Unlock(module);
@@ -176,7 +176,7 @@ EKVStatus VLK4InterruptIOWait(VLK4InterruptIOModule* module, _VLK4InterruptIOMes
     }
     const bool clearFirst = (message->header.flags & VLK4_InterruptIO_Clear) != 0;
     target->waitMask = message->sourceMask;
-    module->wanted |= message->sourceMask;
+    __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
     if (clearFirst)
     {
         // Only what fires from now on ends the wait. The event is cleared with the fired mask, under the
@@ -240,7 +240,7 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
     {
         target->fired |= mask;
         target->waitMask = mask;
-        module->wanted |= mask;
+        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
         wake = true;
     }
     if (flags & VLK4_InterruptIO_Clear)
@@ -248,13 +248,13 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
         // Cleared with the fired mask, under the lock, so that a pass landing after it is never undone.
         target->fired &= ~mask;
         target->waitMask = mask;
-        module->wanted |= mask;
+        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
         VLK4EventClear(target->event);
     }
     if (flags & VLK4_InterruptIO_Extra)
     {
         target->extraMask = mask;
-        module->wanted |= mask;
+        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
     }
     Unlock(module);
     if (wake)
@@ -294,10 +294,10 @@ void VLK4InterruptIOUserClose(VLK4InterruptIOModule* module, const _VLK4MessageH
 }
 
 // Service pass, primary interrupt context: the deferred pass is wanted when a target waits for a source
-// that fired. Reads the wanted mask without the lock.
+// that fired. Reads the wanted mask without the lock, atomically, as every change of it is made.
 EKVStatus VLK4InterruptIOService(VLK4InterruptIOModule* module, _VLK4InterruptMessage* message)
 {
-    if (message->sourceMask & module->wanted)
+    if (message->sourceMask & __atomic_load_n(&module->wanted, __ATOMIC_RELAXED))
     {
         message->result |= VLK4_InterruptResult_Deferred;
     }
@@ -334,7 +334,7 @@ EKVStatus VLK4InterruptIODpc(VLK4InterruptIOModule* module, _VLK4InterruptMessag
             Lock(module);
         }
     }
-    module->wanted = wanted;
+    __atomic_store_n(&module->wanted, wanted, __ATOMIC_RELAXED);
     Unlock(module);
     return VLK4_STATUS_SUCCESS;
 }

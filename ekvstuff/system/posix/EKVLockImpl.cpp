@@ -75,7 +75,7 @@ EKVStatus EKVLockImpl::Lock(uint32_t milliseconds)
 
     // Deadlines run on the monotonic clock, so a change of the time of day cannot stretch or cut a wait.
     const timespec deadline = EKVTime::DeadlineAfterMilliseconds(milliseconds);
-    const int error = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
+    const int error = LockBefore(deadline);
     if (error == 0)
     {
         mOwner.store(self, std::memory_order_release);
@@ -88,6 +88,33 @@ EKVStatus EKVLockImpl::Lock(uint32_t milliseconds)
     }
     EKV_REPORT(0, 3, "EKVLockImpl::Lock(%s) mutex lock reported error %d", Name(), error);
     return EKV_STATUS_FAILED;
+}
+
+int EKVLockImpl::LockBefore(const timespec& deadline)
+{
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer's runtime does not see pthread_mutex_clocklock, and would take every later unlock
+    // for the unlock of a free mutex. Its build waits on the mutex with calls it sees instead, in short
+    // steps measured against the same monotonic deadline.
+    for (;;)
+    {
+        const int error = pthread_mutex_trylock(&mMutex);
+        if (error != EBUSY)
+        {
+            return error;
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec))
+        {
+            return ETIMEDOUT;
+        }
+        timespec step{0, 200000};
+        nanosleep(&step, nullptr);
+    }
+#else
+    return pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
+#endif
 }
 
 EKVStatus EKVLockImpl::Unlock()

@@ -20,6 +20,8 @@ public:
 
 private:
     const char* Name() const;
+    // Takes the mutex before the monotonic deadline: 0, ETIMEDOUT or the error.
+    int LockBefore(const timespec& deadline);
 
     std::string mName;
     bool mHasName;

@@ -250,6 +250,11 @@ void VLK4NetworkTestPeer::DiscoveryLoop()
             if (received > 0 && IsQuery(buffer.data(), static_cast<size_t>(received)))
             {
                 ++mQueries;
+                std::function<void(const sockaddr_in&)> onQuery;
+                {
+                    std::lock_guard<std::mutex> hold(mDiscoveryHooksLock);
+                    onQuery = mOnQuery;
+                }
                 if (onQuery)
                 {
                     onQuery(from);
@@ -266,6 +271,11 @@ void VLK4NetworkTestPeer::DiscoveryLoop()
 void VLK4NetworkTestPeer::AnswerQuery(const HostSockets& asked, const sockaddr_in& from)
 {
     const auto* to = reinterpret_cast<const sockaddr*>(&from);
+    std::vector<std::vector<unsigned char>> packetsBeforeAnswer;
+    {
+        std::lock_guard<std::mutex> hold(mDiscoveryHooksLock);
+        packetsBeforeAnswer = mPacketsBeforeAnswer;
+    }
     for (const std::vector<unsigned char>& packet : packetsBeforeAnswer)
     {
         sendto(asked.udp, packet.data(), packet.size(), 0, to, sizeof(from));
@@ -535,4 +545,16 @@ void VLK4NetworkTestPeer::Answer(int connection, std::vector<unsigned char>& mes
     case Reply::CloseAtOnce:
         break;
     }
+}
+
+void VLK4NetworkTestPeer::SetPacketsBeforeAnswer(std::vector<std::vector<unsigned char>> packets)
+{
+    std::lock_guard<std::mutex> hold(mDiscoveryHooksLock);
+    mPacketsBeforeAnswer = std::move(packets);
+}
+
+void VLK4NetworkTestPeer::SetOnQuery(std::function<void(const sockaddr_in&)> function)
+{
+    std::lock_guard<std::mutex> hold(mDiscoveryHooksLock);
+    mOnQuery = std::move(function);
 }

@@ -117,10 +117,10 @@ public:
     std::atomic<int> responsesPerQuery{1};
     std::atomic<bool> answerAsEveryHost{false};
     std::atomic<bool> discoveryMute{false};
-    // Raw packets sent to the querier before the answers; set before the first query.
-    std::vector<std::vector<unsigned char>> packetsBeforeAnswer;
-    // Called with the querier's address on every query, before any answer; set before the first query.
-    std::function<void(const sockaddr_in&)> onQuery;
+    // Raw packets sent to the querier before the answers.
+    void SetPacketsBeforeAnswer(std::vector<std::vector<unsigned char>> packets);
+    // Called with the querier's address on every query, before any answer.
+    void SetOnQuery(std::function<void(const sockaddr_in&)> function);
     // The TCP port each answer names; 0 names the host's own service.
     std::atomic<uint16_t> advertisedPort{0};
 
@@ -164,4 +164,10 @@ private:
     std::thread mServiceThread;
     std::mutex mConnectionLock;
     std::list<std::thread> mConnectionThreads;
+
+private:
+    // The discovery thread reads these while a test may set them.
+    std::mutex mDiscoveryHooksLock;
+    std::vector<std::vector<unsigned char>> mPacketsBeforeAnswer;
+    std::function<void(const sockaddr_in&)> mOnQuery;
 };

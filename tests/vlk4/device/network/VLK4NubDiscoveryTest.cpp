@@ -347,8 +347,8 @@ TEST_F(VLK4DiscoverNubsTest, MalformedAndShortPacketsAreIgnored)
     cut.resize(cut.size() - 10);
     auto lying = GoodResponse();
     PutBig32(lying, 8, 8192);
-    peer.packetsBeforeAnswer = {std::vector<unsigned char>(10, 'x'), cut, lying,
-                                VLK4NetworkTestPeer::BuildResponse(TwoBoards(), 0xFFFF, 1)};
+    peer.SetPacketsBeforeAnswer({std::vector<unsigned char>(10, 'x'), cut, lying,
+                                 VLK4NetworkTestPeer::BuildResponse(TwoBoards(), 0xFFFF, 1)});
     ::testing::internal::CaptureStdout();
     const int result = Discover("127.0.0.1", cVlk4dAddressHost, 5);
     const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -383,7 +383,7 @@ TEST_F(VLK4DiscoverNubsTest, PacketsThatAnswerNothingDoNotKeepTheWaitGoing)
     const int junk = socket(AF_INET, SOCK_DGRAM, 0);
     std::atomic<bool> stop{false};
     std::atomic<uint16_t> target{0};
-    peer.onQuery = [&target](const sockaddr_in& from) { target = ntohs(from.sin_port); };
+    peer.SetOnQuery([&target](const sockaddr_in& from) { target = ntohs(from.sin_port); });
     std::thread sender(
         [&]
         {

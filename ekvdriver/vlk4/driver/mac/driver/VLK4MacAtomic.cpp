@@ -48,7 +48,8 @@ uint32_t VLK4AtomicSwapUInt32(volatile uint32_t* target, uint32_t value)
 {
     for (;;)
     {
-        const uint32_t old = *target;
+        // Read atomically too: a plain read beside another thread's swap is a data race.
+        const uint32_t old = __atomic_load_n(target, __ATOMIC_RELAXED);
         if (OSCompareAndSwap(old, value, target))
         {
             return old;
