@@ -60,7 +60,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 21, .fields = 25, .values = 15, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 21, .fields = 25, .values = 15, .inputSelectFields = 1, .virtualRegisters = 3}));
 
 } // namespace
 

@@ -34,7 +34,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 6, .fields = 13, .values = 12, .inputSelectFields = 2, .virtualRegisters = 1}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 6, .fields = 13, .values = 12, .inputSelectFields = 2, .virtualRegisters = 1}));
 
 } // namespace
 

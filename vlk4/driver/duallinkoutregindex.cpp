@@ -33,7 +33,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 6, .fields = 12, .values = 14, .inputSelectFields = 1, .virtualRegisters = 1}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 6, .fields = 12, .values = 14, .inputSelectFields = 1, .virtualRegisters = 1}));
 
 } // namespace
 

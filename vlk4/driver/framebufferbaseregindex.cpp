@@ -84,7 +84,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 21, .fields = 37, .values = 50, .inputSelectFields = 1, .virtualRegisters = 1}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 21, .fields = 37, .values = 50, .inputSelectFields = 1, .virtualRegisters = 1}));
 
 } // namespace
 

@@ -17,7 +17,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 1, .fields = 2, .values = 5, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 1, .fields = 2, .values = 5, .inputSelectFields = 0, .virtualRegisters = 0}));
 
 } // namespace
 

@@ -111,7 +111,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 49, .fields = 38, .values = 34, .inputSelectFields = 4, .virtualRegisters = 8}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 49, .fields = 38, .values = 34, .inputSelectFields = 4, .virtualRegisters = 8}));
 
 } // namespace
 

@@ -99,7 +99,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 21, .fields = 51, .values = 42, .inputSelectFields = 1, .virtualRegisters = 10}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 21, .fields = 51, .values = 42, .inputSelectFields = 1, .virtualRegisters = 10}));
 
 } // namespace
 

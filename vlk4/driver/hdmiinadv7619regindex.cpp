@@ -93,7 +93,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 17, .fields = 49, .values = 90, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 17, .fields = 49, .values = 90, .inputSelectFields = 0, .virtualRegisters = 0}));
 
 } // namespace
 

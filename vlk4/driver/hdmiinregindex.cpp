@@ -76,7 +76,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 15, .fields = 38, .values = 69, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 15, .fields = 38, .values = 69, .inputSelectFields = 0, .virtualRegisters = 0}));
 
 } // namespace
 

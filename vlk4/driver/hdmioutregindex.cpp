@@ -80,7 +80,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 20, .fields = 39, .values = 49, .inputSelectFields = 1, .virtualRegisters = 0}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 20, .fields = 39, .values = 49, .inputSelectFields = 1, .virtualRegisters = 0}));
 
 } // namespace
 

@@ -67,7 +67,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 14, .fields = 31, .values = 64, .inputSelectFields = 0, .virtualRegisters = 1}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 14, .fields = 31, .values = 64, .inputSelectFields = 0, .virtualRegisters = 1}));
 
 } // namespace
 

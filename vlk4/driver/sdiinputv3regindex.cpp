@@ -59,7 +59,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 14, .fields = 28, .values = 36, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 14, .fields = 28, .values = 36, .inputSelectFields = 0, .virtualRegisters = 0}));
 
 } // namespace
 

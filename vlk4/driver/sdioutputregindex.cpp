@@ -88,7 +88,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 21, .fields = 50, .values = 63, .inputSelectFields = 2, .virtualRegisters = 3}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 21, .fields = 50, .values = 63, .inputSelectFields = 2, .virtualRegisters = 3}));
 
 } // namespace
 

@@ -98,7 +98,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
-static_assert(VLK4CheckRegisterIndex(cRows, {.registers = 21, .fields = 60, .values = 67, .inputSelectFields = 2, .virtualRegisters = 2}));
+static_assert(VLK4CheckRegisterIndex(
+    cRows, {.registers = 21, .fields = 60, .values = 67, .inputSelectFields = 2, .virtualRegisters = 2}));
 
 } // namespace
 

@@ -65,6 +65,18 @@ struct BlockRow
 };
 
 const BlockRow cBlocks[] = {
+    {"UFC", Class<VLK4UFCWidget>(), {54, 123, 91, 1, 0}},
+    {"Scaler4k2k", Class<VLK4Scaler4k2kWidget>(), {4, 12, 18, 4, 1}},
+    {"C763If", Table(cVLK4C763IfRegisterIndex), {7, 18, 13, 1, 0}},
+    {"CVTDeinterlacer", Table(cVLK4CVTDeinterlacerRegisterIndex), {18, 43, 78, 0, 0}},
+    {"CTLFrameRateConverter", Table(cVLK4CTLFrameRateConverterRegisterIndex), {9, 18, 24, 0, 0}},
+    {"AncExtractor", Table(cVLK4AncExtractorRegisterIndex), {32, 180, 277, 1, 3}},
+    {"AncExtractorV2", Class<VLK4AncExtractorV2Widget>(), {32, 180, 277, 1, 3}},
+    {"AncInserter", Table(cVLK4AncInserterRegisterIndex), {18, 40, 71, 1, 3}},
+    {"AncInserterV2", Class<VLK4AncInserterV2Widget>(), {18, 40, 71, 1, 3}},
+    {"ProResEncoder", Class<VLK4ProResEncoderWidget>(), {38, 77, 23, 4, 2}},
+    {"ProResDecoder", Class<VLK4ProResDecoderWidget>(), {19, 54, 12, 0, 1}},
+    {"IntopixJP2KDec", Table(cVLK4IntopixJP2KDecRegisterIndex), {18, 25, 9, 0, 0}},
     {"SDIInput", Table(cVLK4SDIInputRegisterIndex), {14, 31, 64, 0, 1}},
     {"SDIInputV3", Class<VLK4SDIInputV3Widget>(), {14, 28, 36, 0, 0}},
     {"SDIOutput", Table(cVLK4SDIOutputRegisterIndex), {21, 50, 63, 2, 3}},
@@ -79,6 +91,18 @@ const BlockRow cBlocks[] = {
     {"CSC", Class<VLK4CSCWidget>(), {21, 25, 15, 1, 3}},
     {"DualLinkIn", Class<VLK4DualLinkInWidget>(), {6, 13, 12, 2, 1}},
     {"DualLinkOut", Class<VLK4DualLinkOutWidget>(), {6, 12, 14, 1, 1}},
+    {"DualSyncGenerator", Table(cVLK4DualSyncGeneratorRegisterIndex), {6, 20, 72, 0, 0}},
+    {"Genlock", Table(cVLK4GenlockRegisterIndex), {2, 9, 16, 0, 0}},
+    {"Si5338", Table(cVLK4Si5338RegisterIndex), {2, 12, 17, 0, 0}},
+    {"ReferenceInput", Table(cVLK4ReferenceInputRegisterIndex), {1, 3, 14, 0, 0}},
+    {"LTCControl", Table(cVLK4LTCControlRegisterIndex), {6, 3, 9, 0, 0}},
+    {"LTCIO", Class<VLK4LTCIOWidget>(), {7, 6, 15, 0, 1}},
+    {"TimeCodeBurn", Class<VLK4TimeCodeBurnWidget>(), {5, 7, 24, 1, 1}},
+    {"AnalogVideoIn", Table(cVLK4AnalogVideoInRegisterIndex), {2, 13, 39, 0, 0}},
+    {"AnalogVideoOut", Table(cVLK4AnalogVideoOutRegisterIndex), {2, 7, 39, 0, 0}},
+    {"IMBLVDSOut", Table(cVLK4IMBLVDSOutRegisterIndex), {11, 8, 21, 0, 0}},
+    {"PanelDisplay", Class<VLK4PanelDisplayWidget>(), {8, 18, 36, 1, 2}},
+    {"PtoIConverter", Class<VLK4PtoIConverterWidget>(), {8, 13, 0, 0, 0}},
 };
 
 // Each block built once for the whole test program.
@@ -164,6 +188,7 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
         total.inputSelectFields += counts.inputSelectFields;
         total.virtualRegisters += counts.virtualRegisters;
     }
+    EXPECT_EQ((VLK4RegisterIndexCounts{574, 1402, 1876, 31, 50}), total);
 }
 
 struct RegisterSpot
@@ -178,6 +203,33 @@ struct RegisterSpot
 
 // clang-format off
 const RegisterSpot cRegisterSpots[] = {
+    {"UFC", 46, 46, false, "Filter Coefficient Address", 4},
+    {"UFC", 53, 63, false, "UFC InputSelect", 1},
+    {"Scaler4k2k", 0, 0, false, "Control", 8},
+    {"Scaler4k2k", 3, 0, true, "BufferConfiguration", 0},
+    {"AncExtractor", 18, 18, false, "AnalogYCaptureEnableF1", 32},
+    {"AncExtractor", 19, 19, false, "AnalogYCaptureEnableF2", 32},
+    {"AncExtractor", 20, 20, false, "AnalogCCaptureEnableF1", 32},
+    {"AncExtractor", 21, 21, false, "AnalogCCaptureEnableF2", 32},
+    {"AncExtractor", 27, 62, false, "AncExtractor SoftwareDebug", 1},
+    {"AncExtractor", 28, 63, false, "AncExtractor InputSelect", 1},
+    {"AncExtractor", 29, 0, true, "AncConfiguration", 0},
+    {"AncExtractor", 30, 16, true, "VideoConfiguration", 0},
+    {"AncExtractor", 31, 32, true, "SDITransport", 0},
+    {"AncInserter", 10, 10, false, "PyldIDBytes", 12},
+    {"AncInserter", 14, 63, false, "AncInserter InputSelect", 1},
+    {"AncInserter", 17, 32, true, "SDITransport", 0},
+    {"ProResEncoder", 32, 32, false, "ProResEncoder InputSelect", 4},
+    {"ProResEncoder", 33, 34, false, "SDMFrameAddress", 0},
+    {"ProResEncoder", 34, 64, false, "HeaderQuantMatrix", 0},
+    {"ProResEncoder", 35, 128, false, "EncodeQuantMatrix", 0},
+    {"ProResEncoder", 36, 0, true, "CodecConfiguration", 0},
+    {"ProResEncoder", 37, 16, true, "CSCPresetNum", 0},
+    {"ProResDecoder", 18, 0, true, "CodecConfiguration", 0},
+    {"IntopixJP2KDec", 0, 0, false, "OPBControl", 2},
+    {"IntopixJP2KDec", 5, 16, false, "StreamInputControl", 0},
+    {"IntopixJP2KDec", 10, 32, false, "VideoOutputControl", 20},
+    {"IntopixJP2KDec", 17, 48, false, "FrameLengthBase", 0},
     {"SDIInput", 1, 3, false, "RXStatus1", 13},
     {"SDIInput", 13, 0, true, "VideoCropMode", 0},
     {"SDIInputV3", 6, 22, false, "RXControl1", 2},
@@ -202,6 +254,17 @@ const RegisterSpot cRegisterSpots[] = {
     {"CSC", 17, 63, false, "CSC InputSelect", 1},
     {"CSC", 20, 32, true, "PresetNum", 0},
     {"DualLinkIn", 5, 0, true, "VideoFormat", 0},
+    {"DualSyncGenerator", 0, 0, false, "SourceFrameRate1", 10},
+    {"DualSyncGenerator", 1, 1, false, "SourceFrameRate2", 2},
+    {"LTCControl", 4, 4, false, "TimeCodeControl", 2},
+    {"LTCIO", 6, 0, true, "VideoConfiguration", 0},
+    {"TimeCodeBurn", 3, 63, false, "TimeCodeBurn InputSelect", 1},
+    {"TimeCodeBurn", 4, 0, true, "VideoConfiguration", 0},
+    {"IMBLVDSOut", 1, 2, false, "DispHorizActive", 0},
+    {"IMBLVDSOut", 10, 63, false, "InputSelect", 2},
+    {"PanelDisplay", 5, 63, false, "PanelDisplay InputSelect", 1},
+    {"PanelDisplay", 7, 16, true, "PanelRate", 0},
+    {"PtoIConverter", 4, 4, false, "F2StartLine", 1},
 };
 // clang-format on
 
@@ -240,6 +303,29 @@ constexpr VLK4FieldDisplayPreference Hex = VLK4_FieldDisplayPreference_Hexadecim
 
 // clang-format off
 const FieldSpot cFieldSpots[] = {
+    {"UFC", 2, 3, 12, 6, U, Dec, 0, "H Filter Select", 9},
+    {"UFC", 46, 0, 0, 17, U, Hex, 0, "Filter Coefficient Address", 0},
+    {"UFC", 46, 1, 16, 1, U, Dec, 0, "Filter Coefficient Proc", 2},
+    {"UFC", 46, 3, 0, 4, U, Dec, 0, "Filter Coefficient Coef", 0},
+    {"UFC", 47, 0, 0, 32, S, Dec, 0, "Filter Coefficient Data", 0},
+    {"Scaler4k2k", 2, 3, 24, 8, U, Hex, 0, "InputSelect SourceD", 0},
+    {"CVTDeinterlacer", 2, 0, 12, 4, U, Dec, 0, "LowAngleRegion0Weight", 0},
+    {"CVTDeinterlacer", 2, 3, 0, 4, U, Dec, 0, "LowAngleRegion3Weight", 0},
+    {"AncExtractor", 0, 5, 24, 2, U, Dec, 0, "Syncro", 3},
+    {"AncExtractor", 6, 1, 28, 1, U, Dec, 0, "ByteCountCurrent Overflow", 0},
+    {"AncExtractor", 18, 0, 0, 1, U, Dec, 0, "AnalogYF1Capture0", 2},
+    {"AncExtractor", 19, 9, 9, 1, U, Dec, 0, "AnalogYF2Capture9", 2},
+    {"AncExtractor", 20, 10, 10, 1, U, Dec, 0, "AnalogCF1Capture10", 2},
+    {"AncExtractor", 21, 31, 31, 1, U, Dec, 0, "AnalogCF2Capture31", 2},
+    {"AncInserter", 10, 0, 0, 8, U, Dec, 0, "PyldIDByte1", 13},
+    {"AncInserter", 10, 7, 29, 3, U, Dec, 0, "PyldIDChannelID 8", 0},
+    {"AncInserter", 10, 8, 30, 2, U, Dec, 0, "PyldIDChannelID", 8},
+    {"AncInserter", 10, 11, 24, 8, U, Dec, 0, "PyldIDByte4", 0},
+    {"AncInserter", 12, 0, 0, 32, U, Hex, 0, "CLinesField1", 0},
+    {"ProResEncoder", 15, 0, 0, 27, X, Dec, 24, "CSC CoefficientA0", 0},
+    {"ProResEncoder", 26, 0, 0, 23, U, Hex, 0, "TargetFrame Size", 0},
+    {"ProResEncoder", 32, 1, 8, 8, U, Hex, 0, "InputSelect SourceB", 0},
+    {"ProResDecoder", 12, 0, 12, 3, U, Dec, 0, "VideoTimingMode HCadence", 0},
     {"SDIInput", 1, 2, 12, 4, U, Dec, 0, "RXFormat", 23},
     {"SDIOutputV3", 13, 0, 0, 14, U, Dec, 0, "OutputRetimeVV Count", 0},
     {"HDMIIn", 10, 0, 0, 22, U, Hex, 0, "DviClockCount", 0},
@@ -253,6 +339,16 @@ const FieldSpot cFieldSpots[] = {
     {"CSC", 16, 0, 4, 25, S, Dec, 0, "CSC KeyGain", 0},
     {"DualLinkIn", 4, 1, 16, 8, U, Hex, 0, "InputXPTSelB", 0},
     {"DualLinkOut", 2, 0, 0, 12, U, Dec, 0, "RGBDelay", 2},
+    {"DualSyncGenerator", 0, 8, 24, 3, U, Dec, 0, "Ch1 Color fid", 0},
+    {"Si5338", 0, 0, 0, 8, U, Dec, 0, "SubAddr", 0},
+    {"AnalogVideoOut", 0, 0, 0, 6, U, Dec, 0, "DACMode", 26},
+    {"AnalogVideoOut", 1, 1, 8, 8, U, Dec, 0, "CompositeInputXptSel", 0},
+    {"IMBLVDSOut", 0, 4, 24, 1, U, Dec, 0, "Config Mode", 4},
+    {"IMBLVDSOut", 0, 5, 25, 1, U, Dec, 0, "Config TestMode", 0},
+    {"IMBLVDSOut", 10, 1, 16, 8, U, Dec, 0, "InSelLinkB", 0},
+    {"PanelDisplay", 0, 0, 0, 16, U, Hex, 0, "PanelControl SPIData", 0},
+    {"PanelDisplay", 0, 1, 8, 16, U, Hex, 0, "PanelControl SPIAddress", 0},
+    {"PtoIConverter", 6, 0, 0, 11, U, Dec, 0, "F2StartLine", 0},
 };
 // clang-format on
 
@@ -285,6 +381,20 @@ struct ValueSpot
 
 // clang-format off
 const ValueSpot cValueSpots[] = {
+    {"UFC", 2, 3, 0, 0, "HFilter Interpolator"},
+    {"UFC", 2, 3, 1, 16, "HFilter Unity"},
+    {"UFC", 17, 1, 3, 7, "MotionDetectMode On"},
+    {"CTLFrameRateConverter", 0, 1, 0, 1, "DisableSPIRead"},
+    {"CTLFrameRateConverter", 0, 1, 1, 0, "EnableSPIRead"},
+    {"AncExtractor", 0, 6, 0, 0, "Enabled"},
+    {"AncExtractor", 0, 6, 1, 1, "Disabled"},
+    {"AncExtractor", 21, 31, 0, 0, "Digital"},
+    {"AncExtractor", 21, 31, 1, 1, "Analog"},
+    {"AncInserter", 1, 9, 0, 0, "Enable"},
+    {"AncInserter", 10, 0, 12, 141, "425 2xSD B"},
+    {"AncInserter", 10, 8, 7, 7, "Ch8"},
+    {"IntopixJP2KDec", 10, 12, 0, 1, "RegSync Frame"},
+    {"IntopixJP2KDec", 12, 0, 2, 3, "ClockSelect 148MHz"},
     {"SDIInput", 1, 2, 0, 0, "1035i 3000"},
     {"SDIInput", 1, 2, 14, 14, "1080p 5000"},
     {"SDIInput", 1, 2, 15, 0, "NTSC 422"},
@@ -308,6 +418,17 @@ const ValueSpot cValueSpots[] = {
     {"FrameBufferBase", 10, 4, 3, 1, "b00"},
     {"FrameBufferBase", 10, 6, 31, 31, "Bayer12 PACK BE"},
     {"DualLinkOut", 2, 0, 1, 2048, "Max"},
+    {"DualSyncGenerator", 0, 2, 8, 8, "RefSrcFreeRun"},
+    {"Genlock", 0, 1, 0, 102, "LMH1983"},
+    {"Si5338", 0, 1, 0, 112, "Si5338"},
+    {"ReferenceInput", 0, 0, 3, 8, "FrameRate 5000"},
+    {"ReferenceInput", 0, 0, 4, 3, "FrameRate 3000"},
+    {"LTCIO", 0, 0, 10, 10, "FrameRate 4795"},
+    {"AnalogVideoIn", 1, 4, 2, 4, "NoInput4"},
+    {"AnalogVideoOut", 0, 0, 24, 25, "Composite480iPALM"},
+    {"AnalogVideoOut", 0, 0, 25, 24, "Composite576i"},
+    {"AnalogVideoOut", 1, 0, 6, 6, "Unused6"},
+    {"IMBLVDSOut", 0, 4, 3, 3, "Mode422 3D"},
 };
 // clang-format on
 
@@ -339,6 +460,11 @@ TEST(VLK4RegisterIndexWalkTest, DerivedBlocksShowTheirBaseIndexAndSecondGenerati
         {"SDIInputV2", Class<VLK4SDIInputV2Widget>(), "SDIInput"},
         {"SDIOutputV2", Class<VLK4SDIOutputV2Widget>(), "SDIOutput"},
         {"HDMI4kOutTu", Class<VLK4HDMI4kOutTuWidget>(), "HDMI4kOutV2"},
+        {"TUDeinterlacer", Class<VLK4TUDeinterlacerWidget>(), "C763If"},
+        {"AnalogComponentIn", Class<VLK4AnalogComponentInWidget>(), "AnalogVideoIn"},
+        {"AnalogComponentOut", Class<VLK4AnalogComponentOutWidget>(), "AnalogVideoOut"},
+        {"AncExtractorV2", Class<VLK4AncExtractorV2Widget>(), "AncExtractor"},
+        {"AncInserterV2", Class<VLK4AncInserterV2Widget>(), "AncInserter"},
     };
     for (const Same& same : cases)
     {
