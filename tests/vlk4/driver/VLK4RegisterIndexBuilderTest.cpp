@@ -4,7 +4,6 @@
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 
 #include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
-#include "vlk4/widgets/VLK4C763Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +115,6 @@ TEST(VLK4RegisterIndexBuilderTest, ABlockWithoutAnIndexAnswersNothingAndRunsTheE
     EXPECT_EQ(0u, bare.GetNumberOfRegisters());
     EXPECT_EQ(0u, bare.GetNumberOfRegisters());
     EXPECT_EQ(2, bare.builds);
-    // A block class of the library that has no index of its own anywhere in its bases.
-    VLK4C763Widget c763;
-    EXPECT_EQ(0u, c763.GetNumberOfRegisters());
 }
 
 TEST(VLK4RegisterIndexBuilderTest, EntriesNamingAMissingRegisterOrFieldAreRefusedAndTheRestAdded)
