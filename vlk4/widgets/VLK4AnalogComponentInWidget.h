@@ -7,4 +7,6 @@ class VLK4AnalogComponentInWidget : public VLK4FeatureWidget
 {
 public:
     VLK4AnalogComponentInWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

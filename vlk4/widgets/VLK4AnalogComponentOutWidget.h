@@ -7,4 +7,6 @@ class VLK4AnalogComponentOutWidget : public VLK4FeatureWidget
 {
 public:
     VLK4AnalogComponentOutWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

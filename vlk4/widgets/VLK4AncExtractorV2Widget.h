@@ -7,4 +7,6 @@ class VLK4AncExtractorV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4AncExtractorV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4AncInserterV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4AncInserterV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

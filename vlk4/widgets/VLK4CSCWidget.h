@@ -7,4 +7,6 @@ class VLK4CSCWidget : public VLK4FeatureWidget
 {
 public:
     VLK4CSCWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4DualLinkInWidget : public VLK4FeatureWidget
 {
 public:
     VLK4DualLinkInWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

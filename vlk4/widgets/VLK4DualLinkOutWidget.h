@@ -7,4 +7,6 @@ class VLK4DualLinkOutWidget : public VLK4FeatureWidget
 {
 public:
     VLK4DualLinkOutWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4FrameBufferCaptureWidget : public VLK4FeatureWidget
 {
 public:
     VLK4FrameBufferCaptureWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4FrameBufferPlayWidget : public VLK4FeatureWidget
 {
 public:
     VLK4FrameBufferPlayWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

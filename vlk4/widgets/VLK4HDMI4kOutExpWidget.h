@@ -7,4 +7,6 @@ class VLK4HDMI4kOutExpWidget : public VLK4FeatureWidget
 {
 public:
     VLK4HDMI4kOutExpWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4HDMI4kOutTuWidget : public VLK4FeatureWidget
 {
 public:
     VLK4HDMI4kOutTuWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

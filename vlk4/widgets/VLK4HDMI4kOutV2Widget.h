@@ -7,4 +7,6 @@ class VLK4HDMI4kOutV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4HDMI4kOutV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

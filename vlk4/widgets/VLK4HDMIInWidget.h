@@ -7,4 +7,6 @@ class VLK4HDMIInWidget : public VLK4FeatureWidget
 {
 public:
     VLK4HDMIInWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4HDMIOutWidget : public VLK4FeatureWidget
 {
 public:
     VLK4HDMIOutWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4LTCIOWidget : public VLK4FeatureWidget
 {
 public:
     VLK4LTCIOWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

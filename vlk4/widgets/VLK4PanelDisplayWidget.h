@@ -7,4 +7,6 @@ class VLK4PanelDisplayWidget : public VLK4FeatureWidget
 {
 public:
     VLK4PanelDisplayWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4ProResDecoderWidget : public VLK4FeatureWidget
 {
 public:
     VLK4ProResDecoderWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

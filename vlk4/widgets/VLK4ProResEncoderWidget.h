@@ -7,4 +7,6 @@ class VLK4ProResEncoderWidget : public VLK4FeatureWidget
 {
 public:
     VLK4ProResEncoderWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

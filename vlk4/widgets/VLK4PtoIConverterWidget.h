@@ -7,4 +7,6 @@ class VLK4PtoIConverterWidget : public VLK4FeatureWidget
 {
 public:
     VLK4PtoIConverterWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

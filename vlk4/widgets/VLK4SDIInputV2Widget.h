@@ -7,4 +7,6 @@ class VLK4SDIInputV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4SDIInputV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

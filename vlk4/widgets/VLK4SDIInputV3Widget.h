@@ -7,4 +7,6 @@ class VLK4SDIInputV3Widget : public VLK4FeatureWidget
 {
 public:
     VLK4SDIInputV3Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

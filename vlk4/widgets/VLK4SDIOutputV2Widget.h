@@ -7,4 +7,6 @@ class VLK4SDIOutputV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4SDIOutputV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

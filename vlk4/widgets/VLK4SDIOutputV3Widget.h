@@ -7,4 +7,6 @@ class VLK4SDIOutputV3Widget : public VLK4FeatureWidget
 {
 public:
     VLK4SDIOutputV3Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

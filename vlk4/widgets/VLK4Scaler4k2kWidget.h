@@ -7,4 +7,6 @@ class VLK4Scaler4k2kWidget : public VLK4FeatureWidget
 {
 public:
     VLK4Scaler4k2kWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

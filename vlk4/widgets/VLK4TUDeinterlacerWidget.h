@@ -7,4 +7,6 @@ class VLK4TUDeinterlacerWidget : public VLK4FeatureWidget
 {
 public:
     VLK4TUDeinterlacerWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

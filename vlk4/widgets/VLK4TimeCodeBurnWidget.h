@@ -7,4 +7,6 @@ class VLK4TimeCodeBurnWidget : public VLK4FeatureWidget
 {
 public:
     VLK4TimeCodeBurnWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

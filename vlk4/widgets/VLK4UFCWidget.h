@@ -7,4 +7,6 @@ class VLK4UFCWidget : public VLK4FeatureWidget
 {
 public:
     VLK4UFCWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -1,0 +1,478 @@
+// Every video-path block's register index, built as a register browser builds it before the block is
+// initialised (no video source map), walked row for row: its counts, the arguments every entry shares,
+// and the entries each block is known by. Blocks whose class is not in the library yet are built from
+// their table through a test block.
+
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
+#include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
+#include "vlk4/widgets/VLK4AnalogComponentInWidget.h"
+#include "vlk4/widgets/VLK4AnalogComponentOutWidget.h"
+#include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
+#include "vlk4/widgets/VLK4AncInserterV2Widget.h"
+#include "vlk4/widgets/VLK4CSCWidget.h"
+#include "vlk4/widgets/VLK4DualLinkInWidget.h"
+#include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4FrameBufferCaptureWidget.h"
+#include "vlk4/widgets/VLK4FrameBufferPlayWidget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
+#include "vlk4/widgets/VLK4HDMIInWidget.h"
+#include "vlk4/widgets/VLK4HDMIOutWidget.h"
+#include "vlk4/widgets/VLK4LTCIOWidget.h"
+#include "vlk4/widgets/VLK4PanelDisplayWidget.h"
+#include "vlk4/widgets/VLK4ProResDecoderWidget.h"
+#include "vlk4/widgets/VLK4ProResEncoderWidget.h"
+#include "vlk4/widgets/VLK4PtoIConverterWidget.h"
+#include "vlk4/widgets/VLK4SDIInputV2Widget.h"
+#include "vlk4/widgets/VLK4SDIInputV3Widget.h"
+#include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
+#include "vlk4/widgets/VLK4SDIOutputV3Widget.h"
+#include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
+#include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
+#include "vlk4/widgets/VLK4TimeCodeBurnWidget.h"
+#include "vlk4/widgets/VLK4UFCWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using Maker = std::function<std::unique_ptr<VLK4Widget>()>;
+
+template <typename Block> Maker Class()
+{
+    return [] { return std::make_unique<Block>(); };
+}
+
+Maker Table(const VLK4RegisterIndexTable& rows)
+{
+    return [&rows] { return std::make_unique<VLK4RegisterIndexTestBlock>(rows, nullptr); };
+}
+
+struct BlockRow
+{
+    const char* label;
+    Maker make;
+    // Registers, fields, literal named values, input-select fields, virtual registers.
+    VLK4RegisterIndexCounts counts;
+};
+
+const BlockRow cBlocks[] = {
+    {"UFC", Class<VLK4UFCWidget>(), {54, 123, 91, 1, 0}},
+    {"Scaler4k2k", Class<VLK4Scaler4k2kWidget>(), {4, 12, 18, 4, 1}},
+    {"C763If", Table(cVLK4C763IfRegisterIndex), {7, 18, 13, 1, 0}},
+    {"CVTDeinterlacer", Table(cVLK4CVTDeinterlacerRegisterIndex), {18, 43, 78, 0, 0}},
+    {"CTLFrameRateConverter", Table(cVLK4CTLFrameRateConverterRegisterIndex), {9, 18, 24, 0, 0}},
+    {"AncExtractor", Table(cVLK4AncExtractorRegisterIndex), {32, 180, 277, 1, 3}},
+    {"AncExtractorV2", Class<VLK4AncExtractorV2Widget>(), {32, 180, 277, 1, 3}},
+    {"AncInserter", Table(cVLK4AncInserterRegisterIndex), {18, 40, 71, 1, 3}},
+    {"AncInserterV2", Class<VLK4AncInserterV2Widget>(), {18, 40, 71, 1, 3}},
+    {"ProResEncoder", Class<VLK4ProResEncoderWidget>(), {38, 77, 23, 4, 2}},
+    {"ProResDecoder", Class<VLK4ProResDecoderWidget>(), {19, 54, 12, 0, 1}},
+    {"IntopixJP2KDec", Table(cVLK4IntopixJP2KDecRegisterIndex), {18, 25, 9, 0, 0}},
+    {"SDIInput", Table(cVLK4SDIInputRegisterIndex), {14, 31, 64, 0, 1}},
+    {"SDIInputV3", Class<VLK4SDIInputV3Widget>(), {14, 28, 36, 0, 0}},
+    {"SDIOutput", Table(cVLK4SDIOutputRegisterIndex), {21, 50, 63, 2, 3}},
+    {"SDIOutputV3", Class<VLK4SDIOutputV3Widget>(), {21, 60, 67, 2, 2}},
+    {"HDMIIn", Class<VLK4HDMIInWidget>(), {15, 38, 69, 0, 0}},
+    {"HDMIInAdv7619", Table(cVLK4HDMIInAdv7619RegisterIndex), {17, 49, 90, 0, 0}},
+    {"HDMIOut", Class<VLK4HDMIOutWidget>(), {20, 39, 49, 1, 0}},
+    {"HDMI4kOut", Table(cVLK4HDMI4kOutRegisterIndex), {49, 38, 34, 4, 8}},
+    {"HDMI4kOutV2", Class<VLK4HDMI4kOutV2Widget>(), {21, 51, 42, 1, 10}},
+    {"HDMI4kOutExp", Class<VLK4HDMI4kOutExpWidget>(), {1, 2, 5, 0, 0}},
+    {"FrameBufferBase", Table(cVLK4FrameBufferBaseRegisterIndex), {21, 37, 50, 1, 1}},
+    {"CSC", Class<VLK4CSCWidget>(), {21, 25, 15, 1, 3}},
+    {"DualLinkIn", Class<VLK4DualLinkInWidget>(), {6, 13, 12, 2, 1}},
+    {"DualLinkOut", Class<VLK4DualLinkOutWidget>(), {6, 12, 14, 1, 1}},
+    {"DualSyncGenerator", Table(cVLK4DualSyncGeneratorRegisterIndex), {6, 20, 72, 0, 0}},
+    {"Genlock", Table(cVLK4GenlockRegisterIndex), {2, 9, 16, 0, 0}},
+    {"Si5338", Table(cVLK4Si5338RegisterIndex), {2, 12, 17, 0, 0}},
+    {"ReferenceInput", Table(cVLK4ReferenceInputRegisterIndex), {1, 3, 14, 0, 0}},
+    {"LTCControl", Table(cVLK4LTCControlRegisterIndex), {6, 3, 9, 0, 0}},
+    {"LTCIO", Class<VLK4LTCIOWidget>(), {7, 6, 15, 0, 1}},
+    {"TimeCodeBurn", Class<VLK4TimeCodeBurnWidget>(), {5, 7, 24, 1, 1}},
+    {"AnalogVideoIn", Table(cVLK4AnalogVideoInRegisterIndex), {2, 13, 39, 0, 0}},
+    {"AnalogVideoOut", Table(cVLK4AnalogVideoOutRegisterIndex), {2, 7, 39, 0, 0}},
+    {"IMBLVDSOut", Table(cVLK4IMBLVDSOutRegisterIndex), {11, 8, 21, 0, 0}},
+    {"PanelDisplay", Class<VLK4PanelDisplayWidget>(), {8, 18, 36, 1, 2}},
+    {"PtoIConverter", Class<VLK4PtoIConverterWidget>(), {8, 13, 0, 0, 0}},
+};
+
+// Each block built once for the whole test program.
+VLK4Widget& Built(const std::string& label)
+{
+    static std::map<std::string, std::unique_ptr<VLK4Widget>> built;
+    auto found = built.find(label);
+    if (found == built.end())
+    {
+        for (const BlockRow& row : cBlocks)
+        {
+            if (label == row.label)
+            {
+                found = built.emplace(label, row.make()).first;
+                found->second->GetNumberOfRegisters();
+            }
+        }
+    }
+    if (found == built.end())
+    {
+        ADD_FAILURE() << "no block " << label;
+        static VLK4RegisterIndexTestBlock none({}, nullptr);
+        return none;
+    }
+    return *found->second;
+}
+
+TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntriesShare)
+{
+    VLK4RegisterIndexCounts total;
+    for (const BlockRow& row : cBlocks)
+    {
+        SCOPED_TRACE(row.label);
+        const VLK4Widget& block = Built(row.label);
+        VLK4RegisterIndexCounts counts;
+        for (const VLK4RegisterInfo& reg : block.GetRegisters())
+        {
+            SCOPED_TRACE(reg.GetRegisterName());
+            ++counts.registers;
+            EXPECT_EQ(1u, reg.GetRegisterRange());
+            EXPECT_EQ("", reg.GetRegisterDescription());
+            EXPECT_FALSE(reg.IsRegisterReadOnly());
+            EXPECT_FALSE(reg.IsRegisterWriteOnly());
+            EXPECT_NE(reg.IsRegisterHardware(), reg.IsRegisterVirtual());
+            if (reg.IsRegisterVirtual())
+            {
+                ++counts.virtualRegisters;
+                EXPECT_EQ(0u, reg.GetNumberOfFields());
+            }
+            for (unsigned long f = 0; f < reg.GetNumberOfFields(); ++f)
+            {
+                SCOPED_TRACE(reg.GetFieldName(f));
+                ++counts.fields;
+                counts.values += reg.GetNumberOfEnumValues(f);
+                EXPECT_LE(reg.GetFieldOffset(f) + reg.GetFieldSize(f), 32u);
+                for (unsigned long v = 0; v < reg.GetNumberOfEnumValues(f); ++v)
+                {
+                    EXPECT_EQ("", reg.GetEnumDescription(f, v));
+                }
+                if (reg.GetFieldDescription(f).empty())
+                {
+                    continue;
+                }
+                // An input select: one byte of the block's input-select word, no names without a map.
+                ++counts.inputSelectFields;
+                EXPECT_EQ("Current input source widget", reg.GetFieldDescription(f));
+                EXPECT_TRUE(reg.GetRegisterOffset() == 63 || reg.GetRegisterOffset() == 32);
+                EXPECT_EQ(0u, reg.GetFieldOffset(f) % 8);
+                EXPECT_EQ(8u, reg.GetFieldSize(f));
+                EXPECT_EQ(VLK4_FieldType_Unsigned, reg.GetFieldType(f));
+                EXPECT_EQ(VLK4_FieldDisplayPreference_Hexadecimal, reg.GetFieldDisplayPreference(f));
+                EXPECT_EQ(0u, reg.GetNumberOfEnumValues(f));
+            }
+        }
+        EXPECT_EQ(row.counts.registers, counts.registers);
+        EXPECT_EQ(row.counts.fields, counts.fields);
+        EXPECT_EQ(row.counts.values, counts.values);
+        EXPECT_EQ(row.counts.inputSelectFields, counts.inputSelectFields);
+        EXPECT_EQ(row.counts.virtualRegisters, counts.virtualRegisters);
+        total.registers += counts.registers;
+        total.fields += counts.fields;
+        total.values += counts.values;
+        total.inputSelectFields += counts.inputSelectFields;
+        total.virtualRegisters += counts.virtualRegisters;
+    }
+    EXPECT_EQ((VLK4RegisterIndexCounts{574, 1402, 1876, 31, 50}), total);
+}
+
+struct RegisterSpot
+{
+    const char* block;
+    unsigned long reg;
+    unsigned long word;
+    bool isVirtual;
+    const char* name;
+    unsigned long fields;
+};
+
+// clang-format off
+const RegisterSpot cRegisterSpots[] = {
+    {"UFC", 46, 46, false, "Filter Coefficient Address", 4},
+    {"UFC", 53, 63, false, "UFC InputSelect", 1},
+    {"Scaler4k2k", 0, 0, false, "Control", 8},
+    {"Scaler4k2k", 3, 0, true, "BufferConfiguration", 0},
+    {"AncExtractor", 18, 18, false, "AnalogYCaptureEnableF1", 32},
+    {"AncExtractor", 19, 19, false, "AnalogYCaptureEnableF2", 32},
+    {"AncExtractor", 20, 20, false, "AnalogCCaptureEnableF1", 32},
+    {"AncExtractor", 21, 21, false, "AnalogCCaptureEnableF2", 32},
+    {"AncExtractor", 27, 62, false, "AncExtractor SoftwareDebug", 1},
+    {"AncExtractor", 28, 63, false, "AncExtractor InputSelect", 1},
+    {"AncExtractor", 29, 0, true, "AncConfiguration", 0},
+    {"AncExtractor", 30, 16, true, "VideoConfiguration", 0},
+    {"AncExtractor", 31, 32, true, "SDITransport", 0},
+    {"AncInserter", 10, 10, false, "PyldIDBytes", 12},
+    {"AncInserter", 14, 63, false, "AncInserter InputSelect", 1},
+    {"AncInserter", 17, 32, true, "SDITransport", 0},
+    {"ProResEncoder", 32, 32, false, "ProResEncoder InputSelect", 4},
+    {"ProResEncoder", 33, 34, false, "SDMFrameAddress", 0},
+    {"ProResEncoder", 34, 64, false, "HeaderQuantMatrix", 0},
+    {"ProResEncoder", 35, 128, false, "EncodeQuantMatrix", 0},
+    {"ProResEncoder", 36, 0, true, "CodecConfiguration", 0},
+    {"ProResEncoder", 37, 16, true, "CSCPresetNum", 0},
+    {"ProResDecoder", 18, 0, true, "CodecConfiguration", 0},
+    {"IntopixJP2KDec", 0, 0, false, "OPBControl", 2},
+    {"IntopixJP2KDec", 5, 16, false, "StreamInputControl", 0},
+    {"IntopixJP2KDec", 10, 32, false, "VideoOutputControl", 20},
+    {"IntopixJP2KDec", 17, 48, false, "FrameLengthBase", 0},
+    {"SDIInput", 1, 3, false, "RXStatus1", 13},
+    {"SDIInput", 13, 0, true, "VideoCropMode", 0},
+    {"SDIInputV3", 6, 22, false, "RXControl1", 2},
+    {"SDIOutput", 17, 63, false, "SDIOutput InputSelect", 2},
+    {"SDIOutput", 20, 32, true, "VideoCropMode", 0},
+    {"SDIOutputV3", 18, 63, false, "SDIOutputV3 InputSelect", 2},
+    {"SDIOutputV3", 20, 16, true, "SDITransport", 0},
+    {"HDMIIn", 13, 16, false, "i2c2Control", 7},
+    {"HDMIInAdv7619", 15, 16, false, "i2c2Control", 7},
+    {"HDMIOut", 18, 18, false, "Hot Plug Detect", 2},
+    {"HDMIOut", 19, 63, false, "HDMIOut InputSelect", 1},
+    {"HDMI4kOut", 27, 27, false, "VField2EnableHighStatus", 0},
+    {"HDMI4kOut", 28, 32, false, "HActiveCorrect", 0},
+    {"HDMI4kOut", 40, 63, false, "HDMI4kOut InputSelect", 4},
+    {"HDMI4kOut", 48, 44, true, "HotPlugCount", 0},
+    {"HDMI4kOutV2", 6, 48, false, "Delay3", 4},
+    {"HDMI4kOutV2", 10, 63, false, "HDMI4kOutV2 InputSelect", 1},
+    {"HDMI4kOutV2", 14, 48, true, "AudioFormat", 0},
+    {"FrameBufferBase", 10, 10, false, "Control", 9},
+    {"FrameBufferBase", 19, 63, false, "FrameBufferBase InputSelect", 1},
+    {"FrameBufferBase", 20, 0, true, "FrameBufferConfiguration", 0},
+    {"CSC", 17, 63, false, "CSC InputSelect", 1},
+    {"CSC", 20, 32, true, "PresetNum", 0},
+    {"DualLinkIn", 5, 0, true, "VideoFormat", 0},
+    {"DualSyncGenerator", 0, 0, false, "SourceFrameRate1", 10},
+    {"DualSyncGenerator", 1, 1, false, "SourceFrameRate2", 2},
+    {"LTCControl", 4, 4, false, "TimeCodeControl", 2},
+    {"LTCIO", 6, 0, true, "VideoConfiguration", 0},
+    {"TimeCodeBurn", 3, 63, false, "TimeCodeBurn InputSelect", 1},
+    {"TimeCodeBurn", 4, 0, true, "VideoConfiguration", 0},
+    {"IMBLVDSOut", 1, 2, false, "DispHorizActive", 0},
+    {"IMBLVDSOut", 10, 63, false, "InputSelect", 2},
+    {"PanelDisplay", 5, 63, false, "PanelDisplay InputSelect", 1},
+    {"PanelDisplay", 7, 16, true, "PanelRate", 0},
+    {"PtoIConverter", 4, 4, false, "F2StartLine", 1},
+};
+// clang-format on
+
+TEST(VLK4RegisterIndexWalkTest, RegistersStandAtTheirIndexWordAndKind)
+{
+    for (const RegisterSpot& spot : cRegisterSpots)
+    {
+        SCOPED_TRACE(testing::Message() << spot.block << " register " << spot.reg);
+        const VLK4RegisterInfo& reg = Built(spot.block).GetRegister(spot.reg);
+        EXPECT_EQ(spot.name, reg.GetRegisterName());
+        EXPECT_EQ(spot.word, reg.GetRegisterOffset());
+        EXPECT_EQ(spot.isVirtual, reg.IsRegisterVirtual());
+        EXPECT_EQ(spot.fields, reg.GetNumberOfFields());
+    }
+}
+
+struct FieldSpot
+{
+    const char* block;
+    unsigned long reg;
+    unsigned long field;
+    unsigned long bit;
+    unsigned long width;
+    VLK4FieldType type;
+    VLK4FieldDisplayPreference display;
+    unsigned long significand;
+    const char* name;
+    unsigned long values;
+};
+
+constexpr VLK4FieldType U = VLK4_FieldType_Unsigned;
+constexpr VLK4FieldType S = VLK4_FieldType_Signed;
+constexpr VLK4FieldType X = VLK4_FieldType_SignedFixedPoint;
+constexpr VLK4FieldDisplayPreference Dec = VLK4_FieldDisplayPreference_Decimal;
+constexpr VLK4FieldDisplayPreference Hex = VLK4_FieldDisplayPreference_Hexadecimal;
+
+// clang-format off
+const FieldSpot cFieldSpots[] = {
+    {"UFC", 2, 3, 12, 6, U, Dec, 0, "H Filter Select", 9},
+    {"UFC", 46, 0, 0, 17, U, Hex, 0, "Filter Coefficient Address", 0},
+    {"UFC", 46, 1, 16, 1, U, Dec, 0, "Filter Coefficient Proc", 2},
+    {"UFC", 46, 3, 0, 4, U, Dec, 0, "Filter Coefficient Coef", 0},
+    {"UFC", 47, 0, 0, 32, S, Dec, 0, "Filter Coefficient Data", 0},
+    {"Scaler4k2k", 2, 3, 24, 8, U, Hex, 0, "InputSelect SourceD", 0},
+    {"CVTDeinterlacer", 2, 0, 12, 4, U, Dec, 0, "LowAngleRegion0Weight", 0},
+    {"CVTDeinterlacer", 2, 3, 0, 4, U, Dec, 0, "LowAngleRegion3Weight", 0},
+    {"AncExtractor", 0, 5, 24, 2, U, Dec, 0, "Syncro", 3},
+    {"AncExtractor", 6, 1, 28, 1, U, Dec, 0, "ByteCountCurrent Overflow", 0},
+    {"AncExtractor", 18, 0, 0, 1, U, Dec, 0, "AnalogYF1Capture0", 2},
+    {"AncExtractor", 19, 9, 9, 1, U, Dec, 0, "AnalogYF2Capture9", 2},
+    {"AncExtractor", 20, 10, 10, 1, U, Dec, 0, "AnalogCF1Capture10", 2},
+    {"AncExtractor", 21, 31, 31, 1, U, Dec, 0, "AnalogCF2Capture31", 2},
+    {"AncInserter", 10, 0, 0, 8, U, Dec, 0, "PyldIDByte1", 13},
+    {"AncInserter", 10, 7, 29, 3, U, Dec, 0, "PyldIDChannelID 8", 0},
+    {"AncInserter", 10, 8, 30, 2, U, Dec, 0, "PyldIDChannelID", 8},
+    {"AncInserter", 10, 11, 24, 8, U, Dec, 0, "PyldIDByte4", 0},
+    {"AncInserter", 12, 0, 0, 32, U, Hex, 0, "CLinesField1", 0},
+    {"ProResEncoder", 15, 0, 0, 27, X, Dec, 24, "CSC CoefficientA0", 0},
+    {"ProResEncoder", 26, 0, 0, 23, U, Hex, 0, "TargetFrame Size", 0},
+    {"ProResEncoder", 32, 1, 8, 8, U, Hex, 0, "InputSelect SourceB", 0},
+    {"ProResDecoder", 12, 0, 12, 3, U, Dec, 0, "VideoTimingMode HCadence", 0},
+    {"SDIInput", 1, 2, 12, 4, U, Dec, 0, "RXFormat", 23},
+    {"SDIOutputV3", 13, 0, 0, 14, U, Dec, 0, "OutputRetimeVV Count", 0},
+    {"HDMIIn", 10, 0, 0, 22, U, Hex, 0, "DviClockCount", 0},
+    {"HDMIIn", 11, 0, 0, 21, U, Hex, 0, "FPSClockCount", 0},
+    {"HDMIInAdv7619", 2, 1, 8, 3, U, Dec, 0, "VideoStandard", 8},
+    {"HDMI4kOutV2", 2, 2, 8, 4, U, Dec, 0, "VideoSetup VideoStandard", 10},
+    {"FrameBufferBase", 10, 4, 5, 1, U, Dec, 0, "8b10bConvert", 4},
+    {"FrameBufferBase", 10, 6, 8, 8, U, Dec, 0, "PixelFormat", 32},
+    {"CSC", 3, 0, 0, 27, X, Dec, 24, "CSC CoefficientA0", 0},
+    {"CSC", 11, 0, 0, 27, X, Dec, 24, "CSC CoefficientC2", 0},
+    {"CSC", 16, 0, 4, 25, S, Dec, 0, "CSC KeyGain", 0},
+    {"DualLinkIn", 4, 1, 16, 8, U, Hex, 0, "InputXPTSelB", 0},
+    {"DualLinkOut", 2, 0, 0, 12, U, Dec, 0, "RGBDelay", 2},
+    {"DualSyncGenerator", 0, 8, 24, 3, U, Dec, 0, "Ch1 Color fid", 0},
+    {"Si5338", 0, 0, 0, 8, U, Dec, 0, "SubAddr", 0},
+    {"AnalogVideoOut", 0, 0, 0, 6, U, Dec, 0, "DACMode", 26},
+    {"AnalogVideoOut", 1, 1, 8, 8, U, Dec, 0, "CompositeInputXptSel", 0},
+    {"IMBLVDSOut", 0, 4, 24, 1, U, Dec, 0, "Config Mode", 4},
+    {"IMBLVDSOut", 0, 5, 25, 1, U, Dec, 0, "Config TestMode", 0},
+    {"IMBLVDSOut", 10, 1, 16, 8, U, Dec, 0, "InSelLinkB", 0},
+    {"PanelDisplay", 0, 0, 0, 16, U, Hex, 0, "PanelControl SPIData", 0},
+    {"PanelDisplay", 0, 1, 8, 16, U, Hex, 0, "PanelControl SPIAddress", 0},
+    {"PtoIConverter", 6, 0, 0, 11, U, Dec, 0, "F2StartLine", 0},
+};
+// clang-format on
+
+TEST(VLK4RegisterIndexWalkTest, FieldsStandAtTheirIndexWithTheirBitsTypeAndNumberOfValues)
+{
+    for (const FieldSpot& spot : cFieldSpots)
+    {
+        SCOPED_TRACE(testing::Message() << spot.block << " register " << spot.reg << " field " << spot.field);
+        const VLK4RegisterInfo& reg = Built(spot.block).GetRegister(spot.reg);
+        ASSERT_LT(spot.field, reg.GetNumberOfFields());
+        EXPECT_EQ(spot.name, reg.GetFieldName(spot.field));
+        EXPECT_EQ(spot.bit, reg.GetFieldOffset(spot.field));
+        EXPECT_EQ(spot.width, reg.GetFieldSize(spot.field));
+        EXPECT_EQ(spot.type, reg.GetFieldType(spot.field));
+        EXPECT_EQ(spot.display, reg.GetFieldDisplayPreference(spot.field));
+        EXPECT_EQ(spot.significand, reg.GetSignificandSize(spot.field));
+        EXPECT_EQ(spot.values, reg.GetNumberOfEnumValues(spot.field));
+    }
+}
+
+struct ValueSpot
+{
+    const char* block;
+    unsigned long reg;
+    unsigned long field;
+    unsigned long entry;
+    int value;
+    const char* name;
+};
+
+// clang-format off
+const ValueSpot cValueSpots[] = {
+    {"UFC", 2, 3, 0, 0, "HFilter Interpolator"},
+    {"UFC", 2, 3, 1, 16, "HFilter Unity"},
+    {"UFC", 17, 1, 3, 7, "MotionDetectMode On"},
+    {"CTLFrameRateConverter", 0, 1, 0, 1, "DisableSPIRead"},
+    {"CTLFrameRateConverter", 0, 1, 1, 0, "EnableSPIRead"},
+    {"AncExtractor", 0, 6, 0, 0, "Enabled"},
+    {"AncExtractor", 0, 6, 1, 1, "Disabled"},
+    {"AncExtractor", 21, 31, 0, 0, "Digital"},
+    {"AncExtractor", 21, 31, 1, 1, "Analog"},
+    {"AncInserter", 1, 9, 0, 0, "Enable"},
+    {"AncInserter", 10, 0, 12, 141, "425 2xSD B"},
+    {"AncInserter", 10, 8, 7, 7, "Ch8"},
+    {"IntopixJP2KDec", 10, 12, 0, 1, "RegSync Frame"},
+    {"IntopixJP2KDec", 12, 0, 2, 3, "ClockSelect 148MHz"},
+    {"SDIInput", 1, 2, 0, 0, "1035i 3000"},
+    {"SDIInput", 1, 2, 14, 14, "1080p 5000"},
+    {"SDIInput", 1, 2, 15, 0, "NTSC 422"},
+    {"SDIInput", 1, 2, 22, 7, "PAL 444"},
+    {"SDIInput", 1, 0, 0, 1, "6000"},
+    {"SDIInputV3", 7, 0, 9, 10, "4795"},
+    {"SDIOutputV3", 0, 3, 0, 0, "000 3fb"},
+    {"HDMIInAdv7619", 0, 1, 0, 76, "IO RegisterBank"},
+    {"HDMIInAdv7619", 0, 1, 7, 62, "InfoFrame RegisterBank"},
+    {"HDMIInAdv7619", 2, 1, 6, 6, "1470pHDMIFP"},
+    {"HDMIInAdv7619", 2, 1, 7, 6, "2205pHDMIFP"},
+    {"HDMIInAdv7619", 2, 5, 0, 1, "Progressive"},
+    {"HDMIInAdv7619", 2, 7, 0, 1, "3DFP Enable"},
+    {"HDMIOut", 2, 2, 0, 0, "FrameRateInvalid"},
+    {"HDMI4kOutV2", 2, 4, 10, 10, "FrameRate 4795"},
+    {"HDMI4kOutV2", 2, 8, 1, 2, "VideoSrc FrameBuffer"},
+    {"HDMI4kOutExp", 0, 0, 2, 3, "422 12Bit"},
+    {"FrameBufferBase", 10, 4, 0, 0, "Round"},
+    {"FrameBufferBase", 10, 4, 1, 1, "Truncate"},
+    {"FrameBufferBase", 10, 4, 2, 0, "MSB"},
+    {"FrameBufferBase", 10, 4, 3, 1, "b00"},
+    {"FrameBufferBase", 10, 6, 31, 31, "Bayer12 PACK BE"},
+    {"DualLinkOut", 2, 0, 1, 2048, "Max"},
+    {"DualSyncGenerator", 0, 2, 8, 8, "RefSrcFreeRun"},
+    {"Genlock", 0, 1, 0, 102, "LMH1983"},
+    {"Si5338", 0, 1, 0, 112, "Si5338"},
+    {"ReferenceInput", 0, 0, 3, 8, "FrameRate 5000"},
+    {"ReferenceInput", 0, 0, 4, 3, "FrameRate 3000"},
+    {"LTCIO", 0, 0, 10, 10, "FrameRate 4795"},
+    {"AnalogVideoIn", 1, 4, 2, 4, "NoInput4"},
+    {"AnalogVideoOut", 0, 0, 24, 25, "Composite480iPALM"},
+    {"AnalogVideoOut", 0, 0, 25, 24, "Composite576i"},
+    {"AnalogVideoOut", 1, 0, 6, 6, "Unused6"},
+    {"IMBLVDSOut", 0, 4, 3, 3, "Mode422 3D"},
+};
+// clang-format on
+
+TEST(VLK4RegisterIndexWalkTest, NamedValuesStandInTheOrderAdded)
+{
+    for (const ValueSpot& spot : cValueSpots)
+    {
+        SCOPED_TRACE(testing::Message() << spot.block << " register " << spot.reg << " field " << spot.field
+                                        << " entry " << spot.entry);
+        const VLK4RegisterInfo& reg = Built(spot.block).GetRegister(spot.reg);
+        ASSERT_LT(spot.field, reg.GetNumberOfFields());
+        ASSERT_LT(spot.entry, reg.GetNumberOfEnumValues(spot.field));
+        EXPECT_EQ(spot.value, reg.GetEnumValue(spot.field, spot.entry));
+        EXPECT_EQ(spot.name, reg.GetEnumName(spot.field, spot.entry));
+    }
+}
+
+TEST(VLK4RegisterIndexWalkTest, DerivedBlocksShowTheirBaseIndexAndSecondGenerationsTheFirst)
+{
+    struct Same
+    {
+        const char* label;
+        Maker make;
+        const char* as;
+    };
+    const Same cases[] = {
+        {"FrameBufferCapture", Class<VLK4FrameBufferCaptureWidget>(), "FrameBufferBase"},
+        {"FrameBufferPlay", Class<VLK4FrameBufferPlayWidget>(), "FrameBufferBase"},
+        {"SDIInputV2", Class<VLK4SDIInputV2Widget>(), "SDIInput"},
+        {"SDIOutputV2", Class<VLK4SDIOutputV2Widget>(), "SDIOutput"},
+        {"HDMI4kOutTu", Class<VLK4HDMI4kOutTuWidget>(), "HDMI4kOutV2"},
+        {"TUDeinterlacer", Class<VLK4TUDeinterlacerWidget>(), "C763If"},
+        {"AnalogComponentIn", Class<VLK4AnalogComponentInWidget>(), "AnalogVideoIn"},
+        {"AnalogComponentOut", Class<VLK4AnalogComponentOutWidget>(), "AnalogVideoOut"},
+        {"AncExtractorV2", Class<VLK4AncExtractorV2Widget>(), "AncExtractor"},
+        {"AncInserterV2", Class<VLK4AncInserterV2Widget>(), "AncInserter"},
+    };
+    for (const Same& same : cases)
+    {
+        SCOPED_TRACE(same.label);
+        std::unique_ptr<VLK4Widget> block = same.make();
+        EXPECT_EQ(Built(same.as).GetRegisters().size(), block->GetNumberOfRegisters());
+        EXPECT_EQ(VLK4DescribeIndex(Built(same.as)), VLK4DescribeIndex(*block));
+    }
+}
+
+} // namespace
