@@ -28,3 +28,12 @@ enum : uint64_t
 inline constexpr uint32_t cVLK4InterruptTargetCount = 32;
 
 EKVStatus VLK4InterruptIOInitialize(VLK4Root* root);
+
+// The module that VLK4InterruptIOInitialize connected: the context of its handlers.
+typedef struct _VLK4InterruptIO VLK4InterruptIO;
+
+// Set and clear the module's enable flag, which follows the device's interrupt switch; -6 without a
+// module.
+EKVStatus VLK4InterruptIOEnable(VLK4InterruptIO* module);
+EKVStatus VLK4InterruptIODisable(VLK4InterruptIO* module);
+EKVStatus VLK4InterruptIOGetEnable(VLK4InterruptIO* module, bool* enabled);
