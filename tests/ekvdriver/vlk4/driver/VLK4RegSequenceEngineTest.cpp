@@ -1,7 +1,5 @@
-// A task command that cannot have the task semaphore within 100 ms gives up with -3. The engine alone on
-// a root of its own: a device register that a sequence's read task reads holds the deferred pass (and with
-// it the engine's lock) for as long as the test wants, so that the task command that took the semaphore
-// waits for the lock while the other one waits for the semaphore.
+// The engine alone on a root of its own, its messages sent from several threads without the command gate,
+// so that task commands meet the deferred pass head on.
 
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4RegSequence.h"
@@ -15,10 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -70,7 +71,11 @@ private:
     bool mHeld = false;
 };
 
-TEST(VLK4RegSequenceTaskLockTest, ATaskCommandThatCannotHaveTheSemaphoreIn100MillisecondsTimesOut)
+// A task command that cannot have the task semaphore within 100 ms gives up with -3: a device register that
+// a sequence's read task reads holds the deferred pass (and with it the engine's lock) for as long as the
+// test wants, so that the task command that took the semaphore waits for the lock while the other one waits
+// for the semaphore.
+TEST(VLK4RegSequenceEngineTest, ATaskCommandThatCannotHaveTheSemaphoreIn100MillisecondsTimesOut)
 {
     VLK4HoldingDriver driver;
     std::array<uint32_t, 16> device{};
@@ -167,6 +172,98 @@ TEST(VLK4RegSequenceTaskLockTest, ATaskCommandThatCannotHaveTheSemaphoreIn100Mil
     EXPECT_EQ(-1, one + other) << one << " " << other; // one -3, the other 2
     EXPECT_TRUE(one == -3 || other == -3);
     EXPECT_EQ(2, tick.get());
+
+    VLK4RootSetHardwareState(root, 3);
+    VLK4RootSetRootState(root, 2);
+    VLK4RootClose(root);
+}
+
+// Task sets replaced while deferred passes run on another thread: every pass runs one whole set. Each set
+// writes one value to the first and the last of its tasks' registers, with reads between them.
+TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunHalfOldHalfNew)
+{
+    VLK4TestDriver driver;
+    std::array<uint32_t, 16> memory{};
+    VLK4Root* root = VLK4RootOpen();
+    ASSERT_NE(nullptr, root);
+    VLK4RootSetDeviceInfo(root, VLK4_DeviceType_Dravine, 1);
+    ASSERT_EQ(2, VLK4RootSetRootState(root, 1));
+    VLK4Register* registers = nullptr;
+    ASSERT_EQ(2, VLK4RootGetRegister(root, &registers));
+    ASSERT_EQ(
+        2, VLK4RegisterAddMap(registers, nullptr, memory.data(), memory.size(), 0, VLK4_RegisterMap_Memory));
+    ASSERT_EQ(2, VLK4RootSetHardwareState(root, 2));
+
+    const auto task = reinterpret_cast<uint64_t>(IORegistry::ProcessTask());
+    auto open = VLK4TestMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
+    open.header.owner1 = task;
+    open.header.owner2 = task;
+    open.header.flags = 1;
+    open.sourceMask = kClock;
+    open.slotCount = 1;
+    open.tasksPerSlot = 256;
+    open.taskSize = 32;
+    VLK4RootSendMessage(root, &open.header);
+    ASSERT_EQ(2, open.header.status);
+    auto control = [&](uint64_t flags, _VLK4RegSequenceTask* tasks, int32_t repeat, int64_t start)
+    {
+        auto message =
+            VLK4TestMessage<_VLK4RegisterSequenceControlMessage>(VLK4_MessageType_RegisterSequenceControl);
+        message.header.owner1 = task;
+        message.header.owner2 = task;
+        message.header.flags = flags;
+        message.sequence = open.sequence;
+        message.tasksAddress = reinterpret_cast<uint64_t>(tasks);
+        message.repeatCount = static_cast<uint32_t>(repeat);
+        message.startTime = start;
+        VLK4RootSendMessage(root, &message.header);
+        return static_cast<EKVStatus>(message.header.status);
+    };
+    std::vector<_VLK4RegSequenceTask> tasks(256);
+    auto fill = [&](uint32_t value)
+    {
+        for (_VLK4RegSequenceTask& each : tasks)
+        {
+            each = {VLK4_RegSequenceTask_Read, 0xFFFFFFFF, 0xFFFFFFFF, 0, 2, 0, 0xFFFFFFFF, 0};
+        }
+        tasks.front() = {VLK4_RegSequenceTask_Write, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, value, 0xFFFFFFFF, 0};
+        tasks.back() = {VLK4_RegSequenceTask_Write, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, value, 0xFFFFFFFF, 0};
+    };
+    fill(1);
+    ASSERT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
+    ASSERT_EQ(2, control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
+
+    constexpr uint64_t kPasses = 3000;
+    std::atomic<bool> ticking{true};
+    std::atomic<uint64_t> torn{0};
+    std::thread clock(
+        [&]
+        {
+            for (uint64_t count = 1; count <= kPasses; count++)
+            {
+                auto pass = VLK4TestMessage<_VLK4InterruptMessage>(VLK4_MessageType_Interrupt);
+                pass.header.flags = VLK4_InterruptFlag_Device | VLK4_InterruptFlag_Deferred;
+                pass.sourceMask = kClock;
+                pass.sourceTimes[8] = count;
+                VLK4RootSendMessage(root, &pass.header);
+                // Only the passes write the two registers, and this thread sends them.
+                if (memory[0] != memory[1])
+                {
+                    torn++;
+                }
+            }
+            ticking = false;
+        });
+    uint32_t value = 1;
+    while (ticking.load())
+    {
+        fill(++value);
+        EXPECT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
+    }
+    clock.join();
+    EXPECT_EQ(0u, torn.load());
+    EXPECT_GT(value, 2u);
+    EXPECT_NE(0u, memory[0]);
 
     VLK4RootSetHardwareState(root, 3);
     VLK4RootSetRootState(root, 2);
