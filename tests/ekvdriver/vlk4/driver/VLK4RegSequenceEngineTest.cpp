@@ -233,36 +233,40 @@ TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunH
     ASSERT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
     ASSERT_EQ(2, control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
 
+    // Each side goes on until both did their share, so that neither runs out alone however the threads
+    // are scheduled.
     constexpr uint64_t kPasses = 3000;
-    std::atomic<bool> ticking{true};
+    constexpr uint32_t kReplacements = 1000;
+    std::atomic<uint64_t> passes{0};
+    std::atomic<uint32_t> replacements{0};
     std::atomic<uint64_t> torn{0};
     std::thread clock(
         [&]
         {
-            for (uint64_t count = 1; count <= kPasses; count++)
+            while (passes.load() < kPasses || replacements.load() < kReplacements)
             {
                 auto pass = VLK4TestMessage<_VLK4InterruptMessage>(VLK4_MessageType_Interrupt);
                 pass.header.flags = VLK4_InterruptFlag_Device | VLK4_InterruptFlag_Deferred;
                 pass.sourceMask = kClock;
-                pass.sourceTimes[8] = count;
+                pass.sourceTimes[8] = passes.load() + 1;
                 VLK4RootSendMessage(root, &pass.header);
                 // Only the passes write the two registers, and this thread sends them.
                 if (memory[0] != memory[1])
                 {
                     torn++;
                 }
+                passes++;
             }
-            ticking = false;
         });
     uint32_t value = 1;
-    while (ticking.load())
+    while (passes.load() < kPasses || replacements.load() < kReplacements)
     {
         fill(++value);
         EXPECT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
+        replacements++;
     }
     clock.join();
     EXPECT_EQ(0u, torn.load());
-    EXPECT_GT(value, 2u);
     EXPECT_NE(0u, memory[0]);
 
     VLK4RootSetHardwareState(root, 3);
