@@ -12,8 +12,8 @@ constexpr uint32_t kCommonReadOnly =
 
 SimInterruptController::SimInterruptController(const SimDeviceModel& model, SimRegisterSpace& registers,
                                                SimRegisterSpace& dma)
-    : mModel(model), mStatus(0), mEnable(0), mDmaEngineBits(0), mDmaCommon(0), mMessageSignalled(false),
-      mPresent(true), mLineAsserted(false), mMessagesSent(0), mSink(nullptr)
+    : mModel(model), mVideoOutputAcknowledged(0), mStatus(0), mEnable(0), mDmaEngineBits(0), mDmaCommon(0),
+      mMessageSignalled(false), mPresent(true), mLineAsserted(false), mMessagesSent(0), mSink(nullptr)
 {
     const uint32_t enable = model.interruptEnable;
     const uint32_t status = model.interruptEnable + 1;
@@ -33,6 +33,11 @@ SimInterruptController::SimInterruptController(const SimDeviceModel& model, SimR
                            [this](uint32_t, uint32_t value)
                            {
                                std::lock_guard<std::mutex> lock(mLock);
+                               if (value & mStatus & cSimInterruptVideoOutput)
+                               {
+                                   mVideoOutputAcknowledged++;
+                                   mAcknowledgeSignal.notify_all();
+                               }
                                mStatus &= ~value;
                                Update(false);
                            });
@@ -122,6 +127,19 @@ uint64_t SimInterruptController::MessagesSent() const
 {
     std::lock_guard<std::mutex> lock(mLock);
     return mMessagesSent;
+}
+
+uint64_t SimInterruptController::VideoOutputAcknowledged() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mVideoOutputAcknowledged;
+}
+
+bool SimInterruptController::WaitVideoOutputAcknowledged(uint64_t count,
+                                                         std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mLock);
+    return mAcknowledgeSignal.wait_for(lock, timeout, [&] { return mVideoOutputAcknowledged > count; });
 }
 
 uint32_t SimInterruptController::ReadCommon() const

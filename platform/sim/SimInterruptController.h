@@ -9,6 +9,8 @@
 
 #include "platform/sim/SimDeviceModel.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -36,6 +38,10 @@ public:
     uint32_t DmaEngineBits() const;
     bool LineAsserted() const;
     uint64_t MessagesSent() const;
+    // How often the host cleared a pending output-frame bit in the status register, and a wait until it has
+    // done so more than count times (false when that does not happen within the time given).
+    uint64_t VideoOutputAcknowledged() const;
+    bool WaitVideoOutputAcknowledged(uint64_t count, std::chrono::milliseconds timeout) const;
 
     void SetMessageSignalled(bool enable);
     // A board that is gone signals nothing.
@@ -50,6 +56,8 @@ private:
 
     const SimDeviceModel& mModel;
     mutable std::mutex mLock;
+    mutable std::condition_variable mAcknowledgeSignal;
+    uint64_t mVideoOutputAcknowledged;
     uint32_t mStatus;
     uint32_t mEnable;
     uint32_t mDmaEngineBits;

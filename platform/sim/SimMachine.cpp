@@ -57,6 +57,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         {
             continue;
         }
+        slot.function->SequenceClock().SetServingService(slot.nub);
         mSlots.push_back(std::move(slot));
         // Offered to the drivers; one that no driver takes is reported by the kernel and stays unserved.
         mSlots.back().nub->registerService();
@@ -67,6 +68,7 @@ void SimMachine::Terminate(Slot& slot)
 {
     if (slot.nub != nullptr)
     {
+        slot.function->SequenceClock().SetServingService(nullptr);
         slot.nub->terminate();
         slot.nub->release();
         slot.nub = nullptr;

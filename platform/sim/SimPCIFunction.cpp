@@ -44,7 +44,8 @@ SimPCIFunction::SimPCIFunction(const SimDeviceConfig& config, bool manualClock)
       mDma(static_cast<uint32_t>(config.model->window0Length / 4)),
       mRegisters(static_cast<uint32_t>(config.model->window1Length / 4)),
       mClock(config.model->deviceTimeFrequency, manualClock), mInterrupts(*config.model, mRegisters, mDma),
-      mFrameRemainder(0)
+      mFrameRemainder(0),
+      mSequenceClock(mInterrupts, mClock, config.rateNumerator, config.rateDenominator, manualClock)
 {
     const uint64_t slice = kBusBase + (sNextSlice.fetch_add(1) % kBusSlices) * kBusSlice;
     mBusAddress[0] = slice;
@@ -262,6 +263,11 @@ unsigned SimPCIFunction::DmaEngineCount() const
 SimDmaEngine& SimPCIFunction::DmaEngine(unsigned index)
 {
     return *mDmaEngines.at(index);
+}
+
+SimSequenceClock& SimPCIFunction::SequenceClock()
+{
+    return mSequenceClock;
 }
 
 SimDeviceProcessor* SimPCIFunction::Processor()

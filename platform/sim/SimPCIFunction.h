@@ -16,6 +16,7 @@
 #include "platform/sim/SimFrameSource.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/SimSequenceClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -55,6 +56,9 @@ public:
     SimCardMemory& CardMemory();
     unsigned DmaEngineCount() const;
     SimDmaEngine& DmaEngine(unsigned index);
+    // The output frame interrupt that register sequences count: ticking in real time at the configured
+    // rate, or by hand on a manual clock.
+    SimSequenceClock& SequenceClock();
     // The board's own processor behind the mailbox; null for a board without one.
     SimDeviceProcessor* Processor();
     // What the processor streams; null for a board that streams nothing.
@@ -91,4 +95,6 @@ private:
     std::unique_ptr<SimDeviceProcessor> mProcessor;
     std::mutex mFrameLock;
     uint64_t mFrameRemainder; // of ticks per frame, in units of 1 / rateNumerator
+    // Last, so that it stops ticking before anything it reaches goes.
+    SimSequenceClock mSequenceClock;
 };

@@ -570,3 +570,41 @@ EKVStatus VLK4InterruptIOInitialize(VLK4Root* root)
     }
     return VLK4_STATUS_SUCCESS;
 }
+
+namespace
+{
+VLK4InterruptIOModule* AsModule(VLK4InterruptIO* module)
+{
+    return reinterpret_cast<VLK4InterruptIOModule*>(module);
+}
+} // namespace
+
+EKVStatus VLK4InterruptIOEnable(VLK4InterruptIO* module)
+{
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    AsModule(module)->enable = 1;
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4InterruptIODisable(VLK4InterruptIO* module)
+{
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    AsModule(module)->enable = 0;
+    return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4InterruptIOGetEnable(VLK4InterruptIO* module, bool* enabled)
+{
+    if (module == nullptr || enabled == nullptr)
+    {
+        return VLK4_STATUS_MISSING;
+    }
+    *enabled = AsModule(module)->enable != 0;
+    return VLK4_STATUS_SUCCESS;
+}

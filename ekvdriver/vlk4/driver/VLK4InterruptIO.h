@@ -30,6 +30,16 @@ inline constexpr uint32_t cVLK4InterruptTargetCount = 32;
 EKVStatus VLK4InterruptIOInitialize(VLK4Root* root);
 
 // For tests: a function that every interrupt wait calls on its own thread after it has let the module's
-// lock go and before it looks again and sleeps, the moment at which a deferred pass may land. Null (none) by default.
+// lock go and before it looks again and sleeps, the moment at which a deferred pass may land. Null (none)
+// by default.
 typedef void (*VLK4InterruptIOWaitHook)(void* context);
 void VLK4InterruptIOSetWaitHook(VLK4InterruptIOWaitHook hook, void* context);
+
+// The module that VLK4InterruptIOInitialize connected: the context of its handlers.
+typedef struct _VLK4InterruptIO VLK4InterruptIO;
+
+// Set and clear the module's enable flag, which follows the device's interrupt switch; -6 without a
+// module.
+EKVStatus VLK4InterruptIOEnable(VLK4InterruptIO* module);
+EKVStatus VLK4InterruptIODisable(VLK4InterruptIO* module);
+EKVStatus VLK4InterruptIOGetEnable(VLK4InterruptIO* module, bool* enabled);

@@ -1,5 +1,7 @@
 #include "platform/iokit/kernel/IOFilterInterruptEventSource.h"
 
+#include "platform/iokit/kernel/IOService.h"
+
 #include <new>
 
 IOFilterInterruptEventSource::IOFilterInterruptEventSource() : mFilter(nullptr) {}
@@ -43,5 +45,9 @@ void IOFilterInterruptEventSource::interruptOccurred(void* refCon, IOService* nu
     if (mFilter(mOwner, this))
     {
         signalInterrupt();
+    }
+    else
+    {
+        getProvider()->interruptsServed(1);
     }
 }

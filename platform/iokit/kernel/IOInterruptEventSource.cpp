@@ -87,7 +87,9 @@ int IOInterruptEventSource::getIntIndex() const
 
 void IOInterruptEventSource::PrimaryHandler(OSObject* target, void* refCon, IOService* nub, int source)
 {
-    static_cast<IOInterruptEventSource*>(target)->interruptOccurred(refCon, nub, source);
+    auto* self = static_cast<IOInterruptEventSource*>(target);
+    self->mProvider->interruptArrived();
+    self->interruptOccurred(refCon, nub, source);
 }
 
 void IOInterruptEventSource::interruptOccurred(void* refCon, IOService* nub, int source)
@@ -117,6 +119,7 @@ bool IOInterruptEventSource::checkForWork()
         {
             reinterpret_cast<Action>(mAction)(mOwner, this, count);
         }
+        mProvider->interruptsServed(static_cast<uint64_t>(count));
         if (mLevel && isEnabled())
         {
             mProvider->enableInterrupt(mIntIndex);

@@ -479,3 +479,25 @@ void IOService::setRegistry(std::shared_ptr<IORegistry> registry)
     std::lock_guard<std::recursive_mutex> lock(mLock);
     mRegistry = std::move(registry);
 }
+
+void IOService::interruptArrived()
+{
+    std::lock_guard<std::mutex> lock(mInterruptWorkLock);
+    mInterruptsArrived++;
+}
+
+void IOService::interruptsServed(uint64_t count)
+{
+    {
+        std::lock_guard<std::mutex> lock(mInterruptWorkLock);
+        mInterruptsServed += count;
+    }
+    mInterruptWorkSignal.notify_all();
+}
+
+bool IOService::waitForInterruptsServed(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(mInterruptWorkLock);
+    return mInterruptWorkSignal.wait_for(lock, timeout,
+                                         [this] { return mInterruptsServed >= mInterruptsArrived; });
+}

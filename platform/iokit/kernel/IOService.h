@@ -15,6 +15,8 @@
 #include "platform/iokit/kernel/IOPMPowerState.h"
 #include "platform/iokit/kernel/OSObject.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -106,6 +108,14 @@ public:
     virtual IOReturn enableInterrupt(int source);
     virtual IOReturn disableInterrupt(int source);
 
+    // Interrupts of this provider in the work: one arrives when it reaches an interrupt event source and is
+    // served once the source's filter declined it or its action ran on the work loop. Whoever raised an
+    // interrupt can so wait until everything that arrived has been served; false when that did not happen
+    // within the time given.
+    void interruptArrived();
+    void interruptsServed(uint64_t count);
+    bool waitForInterruptsServed(std::chrono::milliseconds timeout);
+
     // The registry that the service is known in: its own or its provider chain's.
     std::shared_ptr<IORegistry> getRegistry() const;
     void setRegistry(std::shared_ptr<IORegistry> registry);
@@ -120,6 +130,10 @@ private:
     void Unpublish();
     static void TerminateVictim(IOService* victim);
 
+    std::mutex mInterruptWorkLock;
+    std::condition_variable mInterruptWorkSignal;
+    uint64_t mInterruptsArrived = 0;
+    uint64_t mInterruptsServed = 0;
     mutable std::recursive_mutex mLock;
     IOService* mProvider;             // retained while attached
     std::vector<IOService*> mClients; // each retained

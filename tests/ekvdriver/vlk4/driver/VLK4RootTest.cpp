@@ -228,12 +228,11 @@ TEST_F(VLK4RootTest, UnknownTypesAndWrongSizesStayUnhandled)
         uint64_t type;
         uint64_t size;
     };
-    // Types that no module of this driver handles yet keep their right size here; the others appear
-    // only with a wrong one.
+    // Types that some module handles appear only with a wrong size.
     const Case cases[] = {{0, 96},   {17, 96},  {1000, 96}, {0x100000005ull, 96},
                           {5, 88},   {5, 104},  {7, 80},    {11, 96},
-                          {9, 128},  {10, 616}, {12, 88},   {13, 104},
-                          {14, 136}, {15, 200}, {16, 1600}, {4, 88},
+                          {9, 128},  {10, 616}, {12, 88},   {13, 96},
+                          {14, 128}, {15, 192}, {16, 1600}, {4, 88},
                           {6, 88},   {8, 600}};
     for (const Case& c : cases)
     {
