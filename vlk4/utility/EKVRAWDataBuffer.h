@@ -23,4 +23,7 @@ public:
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t rowBytes = 0;
+    // False when a transfer of the frame failed: the slot then holds pieces of several frames and is given
+    // back unwritten.
+    bool complete = true;
 };

@@ -447,6 +447,10 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
     {
         const long long skipped = static_cast<long long>(frameNumber) - static_cast<long long>(previous) - 1;
         PrintLine("%lld frames dropped, current frame: %d", skipped, frameNumber);
+        if (skipped > 0)
+        {
+            mFramesDropped += static_cast<uint32_t>(skipped);
+        }
         if (mRecord)
         {
             emit oops(
@@ -469,12 +473,15 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
 
     const uint32_t videoLength = FitToCapacity(frame.video_dma_length(), slot->videoBuffer.GetBufferSize(),
                                                "video_dma_length > recordData->videoBuffer.GetBufferSize()");
-    EKVStatus status =
-        mDmaIO->DoDma(false, slot->videoBuffer.GetBuffer(), videoAddress, videoLength, 1, 0, 0, false);
+    // A slot whose transfer failed holds whatever its earlier frame left beside what did arrive: it is never
+    // written as a frame.
+    slot->complete = true;
+    EKVStatus status = MoveFromCard(slot, slot->videoBuffer.GetBuffer(), videoAddress, videoLength);
     slot->videoBuffer.SetDataSize(videoLength);
     if (status != EKV_STATUS_SUCCESS)
     {
         emit oops(kOopsFailure, "Video DMA Failure");
+        slot->complete = false;
     }
 
     // The audio of a frame comes in two parts when the device's audio ring wrapped; together they must
@@ -493,32 +500,36 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         tailLength = static_cast<uint32_t>(audioCapacity - headLength);
     }
     uint8_t* audioBytes = static_cast<uint8_t*>(slot->audioBuffer.GetBuffer());
-    status = mDmaIO->DoDma(false, audioBytes, audioHeadAddress, headLength, 1, 0, 0, false);
+    status = MoveFromCard(slot, audioBytes, audioHeadAddress, headLength);
     slot->audioBuffer.SetDataSize(headLength);
     if (status != EKV_STATUS_SUCCESS)
     {
         emit oops(kOopsFailure, "Audio DMA Failure");
+        slot->complete = false;
     }
     if (frame.audio_tail_dma_length() != 0 && tailLength != 0)
     {
-        status = mDmaIO->DoDma(false, audioBytes + headLength, audioTailAddress, tailLength, 1, 0, 0, false);
+        status = MoveFromCard(slot, audioBytes + headLength, audioTailAddress, tailLength);
         slot->audioBuffer.SetDataSize(uint64_t{headLength} + tailLength);
         if (status != EKV_STATUS_SUCCESS)
         {
             emit oops(kOopsFailure, "Audio DMA Failure");
+            slot->complete = false;
         }
     }
 
     const uint32_t announcedAnc = frame.anc_f1_dma_length();
     const uint32_t ancLength = FitToCapacity(announcedAnc, slot->ancBuffer.GetBufferSize(),
                                              "anc_f1_dma_length > recordData->ancBuffer.GetBufferSize()");
-    status = mDmaIO->DoDma(false, slot->ancBuffer.GetBuffer(), ancAddress, ancLength, 1, 0, 0, false);
+    status = ancLength != 0 ? MoveFromCard(slot, slot->ancBuffer.GetBuffer(), ancAddress, ancLength)
+                            : EKV_STATUS_SUCCESS;
     if (!camera || announcedAnc != 0)
     {
         slot->ancBuffer.SetDataSize(ancLength);
         if (status != EKV_STATUS_SUCCESS)
         {
             emit oops(kOopsFailure, "ANC DMA Failure");
+            slot->complete = false;
         }
     }
     else
@@ -536,8 +547,25 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
 
+    if (!slot->complete)
+    {
+        // The frame is lost as surely as one the device dropped, and is reported the same way.
+        mFramesDropped++;
+        PrintLine("Frame %d dropped: its DMA failed", frameNumber);
+        if (mRecord)
+        {
+            emit oops(
+                kOopsDropped,
+                QString("Frame Dropped after %1 Frames Written").arg(static_cast<uint32_t>(mFramesWritten)));
+        }
+    }
     mCircularBuffer.PublishProducedSlot();
     return true;
+}
+
+EKVStatus VLK4RecordRAW::MoveFromCard(EKVRAWDataBuffer*, void* host, uint32_t cardAddress, uint32_t length)
+{
+    return mDmaIO->DoDma(false, host, cardAddress, length, 1, 0, 0, false);
 }
 
 QString VLK4RecordRAW::CaptureDirectory()
@@ -578,6 +606,14 @@ void VLK4RecordRAW::WriteThreadLoop()
         if (slot == nullptr)
         {
             break;
+        }
+        if (!slot->complete)
+        {
+            // Neither written nor previewed: the DMA thread has counted and reported it as dropped.
+            mCircularBuffer.ReturnConsumedSlot();
+            mSlotsTaken++;
+            EmitStatus();
+            continue;
         }
 
         if (!recording && mRecord)

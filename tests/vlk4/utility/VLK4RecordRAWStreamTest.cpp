@@ -14,8 +14,8 @@
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/EngineShutdown.h"
+#include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
 #include <gtest/gtest.h>
@@ -831,6 +831,125 @@ TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPi
     EXPECT_EQ(PixelsApart(image, expected, 1), 0u);
     EXPECT_GT(PixelsApart(image, ExpectedCanonPreview(2), 1), 0u);
     EXPECT_EQ(TimeCodes().back(), TimeCodeText(TimeCodeOf(3)));
+}
+
+// Each written DNG of the folder, in order, is the camera's picture of its frame and carries that frame's
+// time code.
+void ExpectCameraFrames(const std::string& folder, const std::vector<uint32_t>& frames)
+{
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= frames.size(); ++position)
+    {
+        files.push_back(FrameFile(position, "dng"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+    std::string expectedRows;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "-c", files[i]}, folder);
+        ASSERT_TRUE(decode.started) << decode.problem;
+        ASSERT_EQ(decode.exitCode, 0) << decode.err;
+        EXPECT_EQ(DecodedMismatches(decode.out, frames[i]), 0u) << files[i] << " is not frame " << frames[i];
+        expectedRows += files[i] + "\t" + TimeCodeText(TimeCodeOf(frames[i]), '.') + "\n";
+    }
+    std::vector<std::string> arguments = {"exiftool", "-T", "-FileName", "-TimeCodes"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    EXPECT_EQ(exif.out, expectedRows);
+}
+
+// Each written RMF of the folder, in order, holds the recorder's picture of its frame and that frame's
+// time code; the clip description counts them.
+void ExpectRecorderFrames(const std::string& folder, const std::vector<uint32_t>& frames)
+{
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= frames.size(); ++position)
+    {
+        files.push_back(FrameFile(position, "RMF"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    expectedEntries.push_back("CLIPINFO.XML");
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+    std::string expectedRows;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const std::string content = Content(folder + "/" + files[i]);
+        ASSERT_GT(content.size(), 65536u);
+        EXPECT_EQ(CanonMismatches(content.substr(65536), frames[i]), 0u)
+            << files[i] << " is not frame " << frames[i];
+        const SimTimeCode::Fields t = TimeCodeOf(frames[i]);
+        const uint32_t bcd = Bcd(t.hours) << 24 | Bcd(t.minutes) << 16 | Bcd(t.seconds) << 8 | Bcd(t.frames);
+        expectedRows += files[i] + "\t" + std::to_string(bcd) + "\n";
+    }
+    std::vector<std::string> arguments = {"exiftool", "-T", "-n", "-FileName", "-TimeCode"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    EXPECT_EQ(exif.out, expectedRows);
+    const EKVTestTool::Result count = EKVTestTool::Run(
+        {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
+         "CLIPINFO.XML"},
+        folder);
+    EXPECT_EQ(count.exitCode, 0) << count.err;
+    EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames.size()));
+}
+
+TEST_F(VLK4RecordRAWStreamTest, ACameraFrameWhoseTransferFailedIsADropNotAFile)
+{
+    testing::internal::CaptureStdout();
+    Start("Pemto", false);
+    // Half of frame 5's picture and half of frame 7's audio arrive.
+    mEngine->FailTransfer(5, VLK4RecordRAWProbe::Transfer::Video);
+    mEngine->FailTransfer(7, VLK4RecordRAWProbe::Transfer::Audio);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(6));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mDevices->FramesDropped(), 0u);
+    EXPECT_EQ(Occurrences(printed, "Frame 5 dropped: its DMA failed\n"), 1u) << printed;
+    EXPECT_EQ(Occurrences(printed, "Frame 7 dropped: its DMA failed\n"), 1u);
+    EXPECT_EQ(Occurrences(printed, "frames dropped"), 0u);
+    EXPECT_EQ(Oops(),
+              (std::vector<std::pair<int, std::string>>{{0x10000, "Video DMA Failure"},
+                                                        {0, "Frame Dropped after 3 Frames Written"},
+                                                        {0x10000, "Audio DMA Failure"},
+                                                        {0, "Frame Dropped after 4 Frames Written"}}));
+    const std::string folder = mDirectory.File("A001C001");
+    ExpectCameraFrames(folder, {2, 3, 4, 6, 8});
+    const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find(std::to_string(5 * 2002) + " samples"),
+              std::string::npos)
+        << sox.out;
+}
+
+TEST_F(VLK4RecordRAWStreamTest, ARecorderFrameWhoseTransferFailedIsADropNotAFile)
+{
+    Start("ZefraQuad", false);
+    mEngine->FailTransfer(4, VLK4RecordRAWProbe::Transfer::Anc);
+    mEngine->FailTransfer(6, VLK4RecordRAWProbe::Transfer::Video);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(5));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+
+    EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mSignals->Read<size_t>([](const RecordedSignals& s) { return s.OopsCount(0); }), 2u);
+    ExpectRecorderFrames(mDirectory.File("A001C001"), {2, 3, 5, 7});
 }
 
 } // namespace
