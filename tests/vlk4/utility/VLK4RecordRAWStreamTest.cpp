@@ -952,4 +952,47 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderFrameWhoseTransferFailedIsADropNotAFile
     ExpectRecorderFrames(mDirectory.File("A001C001"), {2, 3, 5, 7});
 }
 
+class VLK4RecordRAWSlowHostTest : public VLK4RecordRAWStreamTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VLK4RecordRAWSlowHostTest, AFrameTheHostIsLateToMoveIsStillItsOwnFrame)
+{
+    const bool camera = GetParam();
+    Start(camera ? "Pemto" : "ZefraQuad", false);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(1));
+    // The host's DMA thread is busy while frame 4's notice waits in its mailbox; the device goes on making
+    // frames 5 to 9, which it drops, in buffers of its memory other than frame 4's.
+    ASSERT_TRUE(Hold());
+    for (int i = 0; i < 6; ++i)
+    {
+        mDevices->StepFrame();
+    }
+    EXPECT_EQ(mDevices->FramesDropped(), 5u);
+    Release();
+    ASSERT_TRUE(mDevices->WaitForHostIdle(kIdleMilliseconds));
+    // Frames 1, 3 (with the held 2) and 4 were reported.
+    ASSERT_TRUE(WaitForReports(3));
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+
+    const std::string folder = mDirectory.File("A001C001");
+    if (camera)
+    {
+        ExpectCameraFrames(folder, {2, 3, 4, 10});
+    }
+    else
+    {
+        ExpectRecorderFrames(folder, {2, 3, 4, 10});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, VLK4RecordRAWSlowHostTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Camera" : "Recorder"; });
+
 } // namespace
