@@ -773,7 +773,12 @@ void Skirvandel::Record()
     ConnectFileWriter();
     if (mpEngine != nullptr)
     {
-        mpEngine->mRecord = true;
+        // With the camera in control the engine has started already, on the camera's own frame; this start
+        // may come late and must not outlive the camera's stop.
+        if (mpCameraControlChoice->currentIndex() == 0)
+        {
+            mpEngine->mRecord = true;
+        }
         mpEngine->setPreview(false);
         mEnginePreview = false;
     }

@@ -377,6 +377,7 @@ void VLK4RecordRAW::DmaThreadLoop()
             PrintLine("    type = End Clip Message");
             if (mCameraControl == 1)
             {
+                mRecord = false;
                 emit captureState(false);
             }
         }
@@ -385,6 +386,7 @@ void VLK4RecordRAW::DmaThreadLoop()
             PrintLine("    type = Start Clip Message");
             if (mCameraControl == 1)
             {
+                mRecord = true;
                 emit captureState(true);
             }
         }
@@ -433,6 +435,15 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
             }
         }
         mPreviousTransportState = state;
+        // The camera's own start and stop take effect with this frame, whenever the window hears of them.
+        if (mCameraControl == 1 && mStartTrigger)
+        {
+            mRecord = true;
+        }
+        if (mCameraControl == 1 && mEndTrigger)
+        {
+            mRecord = false;
+        }
     }
 
     mVideoFormat = frame.video_format();
@@ -559,6 +570,7 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
                 QString("Frame Dropped after %1 Frames Written").arg(static_cast<uint32_t>(mFramesWritten)));
         }
     }
+    slot->record = mRecord;
     mCircularBuffer.PublishProducedSlot();
     return true;
 }
@@ -600,9 +612,12 @@ void VLK4RecordRAW::WriteThreadLoop()
         return;
     }
 
+    // A slot that the drain below took and that belongs to a recording: it is dealt with next.
+    EKVRAWDataBuffer* next = nullptr;
     do
     {
-        EKVRAWDataBuffer* slot = mCircularBuffer.StartConsumeNextBuffer();
+        EKVRAWDataBuffer* slot = next != nullptr ? next : mCircularBuffer.StartConsumeNextBuffer();
+        next = nullptr;
         if (slot == nullptr)
         {
             break;
@@ -616,7 +631,7 @@ void VLK4RecordRAW::WriteThreadLoop()
             continue;
         }
 
-        if (!recording && mRecord)
+        if (!recording && slot->record)
         {
             if (!QFileInfo(CaptureDirectory()).isDir())
             {
@@ -634,7 +649,7 @@ void VLK4RecordRAW::WriteThreadLoop()
             clipFailed = false;
             heldSlot = nullptr;
         }
-        else if (recording && !mRecord)
+        else if (recording && !slot->record)
         {
             PrintLine("Stop Recording");
             CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
@@ -723,8 +738,15 @@ void VLK4RecordRAW::WriteThreadLoop()
             // The preview shows the newest frame: the backlog is thrown away.
             while (mCircularBuffer.mCount != 0)
             {
-                if (mCircularBuffer.StartConsumeNextBuffer() == nullptr)
+                EKVRAWDataBuffer* later = mCircularBuffer.StartConsumeNextBuffer();
+                if (later == nullptr)
                 {
+                    break;
+                }
+                // A frame that came once recording was asked for is the clip's first, not backlog.
+                if (later->record && later->complete)
+                {
+                    next = later;
                     break;
                 }
                 mCircularBuffer.ReturnConsumedSlot();
@@ -732,6 +754,10 @@ void VLK4RecordRAW::WriteThreadLoop()
         }
         EmitStatus();
     } while (!mStop);
+    if (next != nullptr)
+    {
+        mCircularBuffer.ReturnConsumedSlot(next);
+    }
 
     // The loops end during a recording when the device is lost or the engine is destroyed: the clip is
     // closed as a stop would close it, so that its audio and description are complete.

@@ -594,7 +594,11 @@ TEST_P(VLK4RecordRAWTransportTest, TheCamerasTransportScriptStartsAndEndsClipsOn
     testing::internal::CaptureStdout();
     // At 24 frames a second the camera records from a quarter to half a second: frames 7 to 12.
     Start("Pemto:rate=24:record=0.25-0.5", false, GetParam());
-    ASSERT_TRUE(Steps(15));
+    const bool camera = GetParam() == VandelControl_Camera;
+    ASSERT_TRUE(Steps(6));
+    // Given the control, the camera's start records from its own frame on, with no window to ask.
+    ASSERT_TRUE(Step(camera ? Writer::Holds : Writer::Reports));
+    ASSERT_TRUE(Steps(8));
     const std::string printed = testing::internal::GetCapturedStdout();
 
     if (GetParam() == VandelControl_Camera)
@@ -609,8 +613,24 @@ TEST_P(VLK4RecordRAWTransportTest, TheCamerasTransportScriptStartsAndEndsClipsOn
     EXPECT_EQ(Occurrences(printed, "    type = End Clip Message\n"), 1u);
     EXPECT_LT(printed.find("Start Clip"), printed.find("End Clip"));
     EXPECT_EQ(mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.formats; }),
-              std::vector<std::string>(15, "4096x2160p 24.00"));
+              std::vector<std::string>(camera ? 14 : 15, "4096x2160p 24.00"));
     EXPECT_TRUE(Oops().empty());
+    if (camera)
+    {
+        EXPECT_FALSE(mEngine->mRecord);
+        EXPECT_EQ(Entries(mDirectory.File("A001C001")),
+                  Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"), FrameFile(4, "dng"),
+                          FrameFile(5, "dng"), FrameFile(6, "dng"), FrameFile(1, "wav")}));
+        const EKVTestTool::Result exif =
+            EKVTestTool::Run({"exiftool", "-T", "-TimeCodes", FrameFile(1, "dng"), FrameFile(6, "dng")},
+                             mDirectory.File("A001C001"));
+        EXPECT_EQ(exif.out, TimeCodeText(TimeCodeOf(7, SimFrameRate(24, 1)), '.') + "\n" +
+                                TimeCodeText(TimeCodeOf(12, SimFrameRate(24, 1)), '.') + "\n");
+    }
+    else
+    {
+        EXPECT_TRUE(Entries(mDirectory.Path()).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Control, VLK4RecordRAWTransportTest,
