@@ -69,6 +69,9 @@ const char* const cFormatAllowedSheet = "color:rgb(221,186,7)";
 const char* const cFormatRefusedSheet = "color:rgb(152,29,29)";
 
 const char* const cDestinationMissingTitle = "Capture Destination Not Found";
+// The colour of the free-space label's warnings.
+const char* const cWarningText = "<font color=\"#B53931\">%1</font>";
+const char* const cNoDevice = "no device present: cannot record";
 
 // The free-space thresholds are single-precision numbers compared with the double result.
 const double cTwoMinutesOfSpace = static_cast<double>(31.8f);
@@ -658,7 +661,7 @@ void Skirvandel::UpdateTimer()
     CheckIfPathExists(folder, true, false);
     if (mpDestinationChoice->currentIndex() < 0)
     {
-        mpFreeSpaceLabel->setText(
+        SetFreeSpaceText(
             QStringLiteral("<font color=\"#B53931\">warning: no capture destination set!</font>"));
         return;
     }
@@ -674,13 +677,13 @@ void Skirvandel::UpdateTimer()
         if (recording)
         {
             Stop();
-            mpFreeSpaceLabel->setText(
+            SetFreeSpaceText(
                 QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">stopping capture</font>")
                     .arg(amount));
         }
         else
         {
-            mpFreeSpaceLabel->setText(
+            SetFreeSpaceText(
                 QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">not enough space</font>")
                     .arg(amount));
         }
@@ -688,7 +691,7 @@ void Skirvandel::UpdateTimer()
     else if (freeSpace < cTwoMinutesOfSpace)
     {
         const bool oneMinute = freeSpace < cOneMinuteOfSpace;
-        mpFreeSpaceLabel->setText(
+        SetFreeSpaceText(
             QStringLiteral("%1 GB free for capture <font color=\"#B53931\"> [under %2 %3 %4]</font>")
                 .arg(amount, oneMinute ? QStringLiteral("1") : QStringLiteral("2"),
                      oneMinute ? QStringLiteral("minute") : QStringLiteral("minutes"),
@@ -696,7 +699,27 @@ void Skirvandel::UpdateTimer()
     }
     else
     {
-        mpFreeSpaceLabel->setText(QStringLiteral("%1 GB free for capture").arg(amount));
+        SetFreeSpaceText(QStringLiteral("%1 GB free for capture").arg(amount));
+    }
+}
+
+void Skirvandel::SetFreeSpaceText(const QString& text)
+{
+    mpFreeSpaceLabel->setText(mErrorText.isEmpty() ? text
+                                                   : QString::fromLatin1(cWarningText).arg(mErrorText));
+}
+
+void Skirvandel::ShowError(const QString& text)
+{
+    mErrorText = text;
+    SetFreeSpaceText(QString());
+}
+
+void Skirvandel::RefuseRecord()
+{
+    if (mpEngine != nullptr && mpEngine->mRecord.load())
+    {
+        Stop();
     }
 }
 
@@ -726,10 +749,12 @@ void Skirvandel::Record()
     {
         return;
     }
+    mErrorText.clear();
     const QString folder = mpDestinationChoice->currentText();
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isWritable())
     {
+        RefuseRecord();
         QMessageBox::warning(
             this, QString::fromLatin1(cDestinationMissingTitle),
             QStringLiteral("The specified capture destination can not be found or written to. "
@@ -737,11 +762,23 @@ void Skirvandel::Record()
             QMessageBox::Ok);
         return;
     }
+    // Without a device the engine has no writer: a recording would only look like one.
+    if (EngineFileWriter() == nullptr)
+    {
+        ShowError(QString::fromLatin1(cNoDevice));
+        RefuseRecord();
+        return;
+    }
     // Only a recording that starts listens to the writer, so the stop that follows is the one that lets go.
     ConnectFileWriter();
     if (mpEngine != nullptr)
     {
-        mpEngine->mRecord = true;
+        // With the camera in control the engine has started already, on the camera's own frame; this start
+        // may come late and must not outlive the camera's stop.
+        if (mpCameraControlChoice->currentIndex() == 0)
+        {
+            mpEngine->mRecord = true;
+        }
         mpEngine->setPreview(false);
         mEnginePreview = false;
     }
@@ -890,6 +927,15 @@ void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
     }
     if (errorNumber != 6)
     {
+        ShowError(errorString);
+        // A writer that cannot write makes every further frame a loss too: the recording stops, as it does
+        // when the disk runs low.
+        const bool recording = mpEngine != nullptr && !mEnginePreview;
+        if (recording && errorNumber == VLK4FileWriterRaw::kOopsWriteFailure && sender() != nullptr &&
+            sender() == EngineFileWriter())
+        {
+            Stop();
+        }
         return;
     }
     QMessageBox box(this);

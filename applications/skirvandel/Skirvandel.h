@@ -111,6 +111,12 @@ protected:
     void DisconnectFileWriter();
     // After a stop, lets the engine's writer close the clip it was writing, for at most the given time.
     void WaitForClipClosed(int milliseconds);
+    // The free-space label shows the text, or the error that stands.
+    void SetFreeSpaceText(const QString& text);
+    // The error stands in the free-space label until the next Record.
+    void ShowError(const QString& text);
+    // A Record that is refused also ends a recording the camera started in the engine.
+    void RefuseRecord();
 
     int32_t mDeviceKind;
     int32_t mDeviceIndex;
@@ -121,6 +127,8 @@ protected:
     VLK4RecordRAW* mpEngine;
     // What the window last told the engine through setPreview; the engine starts with previews on.
     bool mEnginePreview;
+    // The engine's or writer's last error, shown instead of the free space; empty when none stands.
+    QString mErrorText;
     VLK4TrivakUltraSetupUtility mSetupUtility;
 
     QWidget* mpCentralWidget;

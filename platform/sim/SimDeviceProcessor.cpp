@@ -40,8 +40,8 @@ SimDeviceProcessor::SimDeviceProcessor(const SimMailboxModel& model, SimRegister
                                        std::string systemAddress, SimFrameSource* frames, bool manualClock)
     : mModel(model), mRegisters(registers), mInterrupts(interrupts), mSystemName(std::move(systemName)),
       mSystemAddress(std::move(systemAddress)), mStop(false), mTake(true), mChanged(false), mPresent(true),
-      mFrames(frames), mManualClock(manualClock), mStreaming(false), mFrameNumber(0), mSequenceNumber(0),
-      mFramesProduced(0), mFramesDropped(0)
+      mWindowBuffer(kNoBuffer), mHostBuffer(kNoBuffer), mFrames(frames), mManualClock(manualClock),
+      mStreaming(false), mFrameNumber(0), mSequenceNumber(0), mFramesProduced(0), mFramesDropped(0)
 {
     // The two status words are where each side hands a window over; the payload words are plain storage.
     auto handOver = [this](uint32_t reg, uint32_t value)
@@ -52,7 +52,19 @@ SimDeviceProcessor::SimDeviceProcessor(const SimMailboxModel& model, SimRegister
         mWake.notify_all();
         mHostSide.notify_all();
     };
-    mRegisters.SetWriteHook(mModel.base + kHostIncoming + kStatusWord, 1, handOver);
+    mRegisters.SetWriteHook(mModel.base + kHostIncoming + kStatusWord, 1,
+                            [this](uint32_t reg, uint32_t value)
+                            {
+                                std::lock_guard<std::mutex> hold(mLock);
+                                if (value == 0 && mRegisters.Peek(reg) != 0)
+                                {
+                                    HostTookMessage();
+                                }
+                                mRegisters.Poke(reg, value);
+                                mChanged = true;
+                                mWake.notify_all();
+                                mHostSide.notify_all();
+                            });
     mRegisters.SetWriteHook(mModel.base + kHostOutgoing + kStatusWord, 1, handOver);
     mThread = std::thread([this] { Run(); });
     if (mFrames != nullptr && !mManualClock)
@@ -203,6 +215,8 @@ bool SimDeviceProcessor::MakeFrame()
     else
     {
         mSequenceNumber++;
+        mFrames->Hold(frame.buffer);
+        mPending.back().buffer = frame.buffer;
     }
     mChanged = true;
     mWake.notify_all();
@@ -318,6 +332,7 @@ void SimDeviceProcessor::PostPending()
     }
     const Message message = std::move(mPending.front());
     mPending.pop_front();
+    mWindowBuffer = message.buffer;
     for (uint32_t k = 0; k < kWindowWords - 1; k++)
     {
         uint32_t word = 0;
@@ -339,6 +354,16 @@ void SimDeviceProcessor::PostPending()
     mLock.unlock();
     mInterrupts.Raise(mModel.hostIncomingBit);
     mLock.lock();
+}
+
+void SimDeviceProcessor::HostTookMessage()
+{
+    if (mHostBuffer != kNoBuffer)
+    {
+        mFrames->Release(static_cast<uint32_t>(mHostBuffer));
+    }
+    mHostBuffer = mWindowBuffer;
+    mWindowBuffer = kNoBuffer;
 }
 
 bool SimDeviceProcessor::ParseSystemInfoRequest(const std::string& bytes, uint32_t& sequenceNumber)

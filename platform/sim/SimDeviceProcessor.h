@@ -16,7 +16,9 @@
 // itself with its first system-information request, and announces each in a frame notice, frame numbers
 // counting from 1. Like the hardware, it does not wait for a slow host: a notice goes out only when, at
 // the frame's time, the host's incoming window is empty and nothing else waits for it; otherwise the frame
-// is dropped on the device and the host sees the frame number jump. Clip messages and system-information
+// is dropped on the device and the host sees the frame number jump. The buffer of an announced frame is
+// held until the host has moved the frame: the host handles one message at a time, so it has done with a
+// notice once it takes the next message from its window. Clip messages and system-information
 // answers are queued and never dropped. In real time a frame thread keeps the rate on the steady clock
 // (frame k at the start plus k periods, so that late wake-ups do not add up); on a manual clock each
 // ProduceFrame (SimPCIFunction::StepFrame) makes exactly one frame on the caller's thread.
@@ -59,7 +61,10 @@ public:
         uint8_t protocol;
         uint8_t sender;
         std::string bytes;
+        // The frame buffer a frame notice names; kNoBuffer for other messages.
+        int64_t buffer = kNoBuffer;
     };
+    static constexpr int64_t kNoBuffer = -1;
 
     static constexpr unsigned kWindowWords = 32;
     static constexpr unsigned kPayloadBytes = 124;
@@ -114,6 +119,8 @@ private:
     bool MakeFrame();
     // Called with mLock held.
     void TakeHostMessage();
+    // The host emptied its incoming window: it has done with the message before the one it took.
+    void HostTookMessage();
     void PostPending();
     bool HostIdle() const;
     // Queues a message of the processor's own; false (nothing queued) when it would not fit the window.
@@ -134,6 +141,9 @@ private:
     bool mChanged;
     bool mPresent;
     std::deque<Message> mPending;
+    // The frame buffers of the notice in the host's window and of the one the host took last.
+    int64_t mWindowBuffer;
+    int64_t mHostBuffer;
     std::vector<Message> mReceived;
 
     SimFrameSource* mFrames;

@@ -16,6 +16,8 @@ struct SimFrame
     uint32_t frameNumber = 0;
     std::string clipName;
     uint32_t videoFormat = 0;
+    // The frame buffer of card memory that holds the picture and ancillary data.
+    uint32_t buffer = 0;
     uint32_t videoAddress = 0;
     uint32_t videoLength = 0;
     uint32_t ancAddress = 0;

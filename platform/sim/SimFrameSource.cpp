@@ -58,8 +58,8 @@ std::string SimFrameSource::BoundedClipName(const std::string& name)
 SimFrameSource::SimFrameSource(const SimDeviceConfig& config, Kind kind, SimCardMemory& memory)
     : mKind(kind), mMemory(memory), mRate(config.rateNumerator, config.rateDenominator),
       mHasRecord(config.hasRecord), mRecordStart(config.recordStart), mRecordStop(config.recordStop),
-      mClipName(BoundedClipName(config.clip.empty() ? cDefaultClipName : config.clip)),
-      mPrepared(false), mBufferFrame{}
+      mClipName(BoundedClipName(config.clip.empty() ? cDefaultClipName : config.clip)), mPrepared(false),
+      mBufferFrame(cBufferCount, 0), mNextBuffer(0), mHeld(cBufferCount, false)
 {
 }
 
@@ -93,14 +93,52 @@ uint32_t SimFrameSource::BufferIndex(uint32_t frameNumber)
     return (frameNumber > 0 ? frameNumber - 1 : 0) % cBufferCount;
 }
 
+uint32_t SimFrameSource::BufferVideoAddress(uint32_t buffer)
+{
+    return cVideoBase + buffer % cBufferCount * cVideoStride;
+}
+
+uint32_t SimFrameSource::BufferAncAddress(uint32_t buffer)
+{
+    return BufferVideoAddress(buffer) + cAncOffset;
+}
+
 uint32_t SimFrameSource::VideoAddress(uint32_t frameNumber)
 {
-    return cVideoBase + BufferIndex(frameNumber) * cVideoStride;
+    return BufferVideoAddress(BufferIndex(frameNumber));
 }
 
 uint32_t SimFrameSource::AncAddress(uint32_t frameNumber)
 {
-    return cAncBase + BufferIndex(frameNumber) * cAncStride;
+    return BufferAncAddress(BufferIndex(frameNumber));
+}
+
+void SimFrameSource::Hold(uint32_t buffer)
+{
+    std::lock_guard<std::mutex> hold(mHeldLock);
+    mHeld[buffer % cBufferCount] = true;
+}
+
+void SimFrameSource::Release(uint32_t buffer)
+{
+    std::lock_guard<std::mutex> hold(mHeldLock);
+    mHeld[buffer % cBufferCount] = false;
+}
+
+bool SimFrameSource::NextFreeBuffer(uint32_t& buffer)
+{
+    std::lock_guard<std::mutex> hold(mHeldLock);
+    for (uint32_t k = 0; k < cBufferCount; k++)
+    {
+        const uint32_t candidate = (mNextBuffer + k) % cBufferCount;
+        if (!mHeld[candidate])
+        {
+            buffer = candidate;
+            mNextBuffer = (candidate + 1) % cBufferCount;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SimFrameSource::Prepare()
@@ -119,7 +157,7 @@ bool SimFrameSource::Prepare()
     {
         mCanonPicture = std::make_unique<SimCanonPicture>();
     }
-    for (uint32_t buffer = 0; buffer < cBufferCount; buffer++)
+    for (uint32_t buffer = 0; buffer < cPreparedBuffers; buffer++)
     {
         const uint32_t frameNumber = buffer + 1;
         const bool written = mKind == Kind::Camera
@@ -136,19 +174,22 @@ bool SimFrameSource::Produce(uint32_t frameNumber, SimFrame& frame)
 {
     bool stored = Prepare();
 
-    const uint32_t buffer = BufferIndex(frameNumber);
+    uint32_t buffer = 0;
+    const bool free = NextFreeBuffer(buffer);
     const SimTimeCode::Fields timeCode = SimTimeCode::OfFrame(frameNumber, mRate);
     frame = SimFrame();
     frame.frameNumber = frameNumber;
     frame.clipName = mClipName;
     frame.videoFormat = mRate.VideoFormat();
-    frame.videoAddress = VideoAddress(frameNumber);
-    frame.ancAddress = AncAddress(frameNumber);
+    frame.buffer = buffer;
+    frame.videoAddress = BufferVideoAddress(buffer);
+    frame.ancAddress = BufferAncAddress(buffer);
 
     if (mKind == Kind::Camera)
     {
-        stored =
-            mCameraPicture->Render(mMemory, frame.videoAddress, frameNumber, mBufferFrame[buffer]) && stored;
+        stored = free &&
+                 mCameraPicture->Render(mMemory, frame.videoAddress, frameNumber, mBufferFrame[buffer]) &&
+                 stored;
         frame.videoLength = SimCameraPicture::cFrameBytes;
         // The camera sends no ancillary data: the host makes its time code block from the notice.
         frame.ancLength = 0;
@@ -159,19 +200,23 @@ bool SimFrameSource::Produce(uint32_t frameNumber, SimFrame& frame)
     }
     else
     {
-        stored =
-            mCanonPicture->Render(mMemory, frame.videoAddress, frameNumber, mBufferFrame[buffer]) && stored;
+        stored = free &&
+                 mCanonPicture->Render(mMemory, frame.videoAddress, frameNumber, mBufferFrame[buffer]) &&
+                 stored;
         frame.videoLength = SimCanonPicture::cFrameBytes;
         const std::vector<uint8_t> anc = SimCanonAncillary::Frame(timeCode, mRate.DropFrame());
-        stored = mMemory.Write(frame.ancAddress, anc.data(), anc.size()) && stored;
+        stored = stored && mMemory.Write(frame.ancAddress, anc.data(), anc.size());
         frame.ancLength = static_cast<uint32_t>(anc.size());
         const bool recording = Recording(frameNumber);
         const bool wasRecording = Recording(frameNumber - 1);
         frame.clipStarts = recording && !wasRecording;
         frame.clipEnds = !recording && wasRecording;
     }
-    // A buffer whose writes failed is written whole again next time.
-    mBufferFrame[buffer] = stored ? frameNumber : 0;
+    if (free)
+    {
+        // A buffer whose writes failed is written whole again next time.
+        mBufferFrame[buffer] = stored ? frameNumber : 0;
+    }
 
     const uint64_t first = mRate.FirstAudioSample(frameNumber);
     const uint32_t count = mRate.AudioSamples(frameNumber);

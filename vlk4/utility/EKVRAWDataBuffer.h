@@ -23,4 +23,10 @@ public:
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t rowBytes = 0;
+    // False when a transfer of the frame failed: the slot then holds pieces of several frames and is given
+    // back unwritten.
+    bool complete = true;
+    // Whether the recording flag was set when the frame arrived: a frame belongs to the recording that ran
+    // when it came, however late the writer gets to it.
+    bool record = false;
 };

@@ -379,6 +379,7 @@ void VLK4RecordRAW::DmaThreadLoop()
             PrintLine("    type = End Clip Message");
             if (mCameraControl == 1)
             {
+                mRecord = false;
                 emit captureState(false);
             }
         }
@@ -387,6 +388,7 @@ void VLK4RecordRAW::DmaThreadLoop()
             PrintLine("    type = Start Clip Message");
             if (mCameraControl == 1)
             {
+                mRecord = true;
                 emit captureState(true);
             }
         }
@@ -436,6 +438,15 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
             }
         }
         mPreviousTransportState = state;
+        // The camera's own start and stop take effect with this frame, whenever the window hears of them.
+        if (mCameraControl == 1 && mStartTrigger)
+        {
+            mRecord = true;
+        }
+        if (mCameraControl == 1 && mEndTrigger)
+        {
+            mRecord = false;
+        }
     }
 
     mVideoFormat = frame.video_format();
@@ -450,6 +461,10 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
     {
         const long long skipped = static_cast<long long>(frameNumber) - static_cast<long long>(previous) - 1;
         PrintLine("%lld frames dropped, current frame: %d", skipped, frameNumber);
+        if (skipped > 0)
+        {
+            mFramesDropped += static_cast<uint32_t>(skipped);
+        }
         if (mRecord)
         {
             emit oops(
@@ -472,12 +487,15 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
 
     const uint32_t videoLength = FitToCapacity(frame.video_dma_length(), slot->videoBuffer.GetBufferSize(),
                                                "video_dma_length > recordData->videoBuffer.GetBufferSize()");
-    EKVStatus status =
-        mDmaIO->DoDma(false, slot->videoBuffer.GetBuffer(), videoAddress, videoLength, 1, 0, 0, false);
+    // A slot whose transfer failed holds whatever its earlier frame left beside what did arrive: it is never
+    // written as a frame.
+    slot->complete = true;
+    EKVStatus status = MoveFromCard(slot, slot->videoBuffer.GetBuffer(), videoAddress, videoLength);
     slot->videoBuffer.SetDataSize(videoLength);
     if (status != EKV_STATUS_SUCCESS)
     {
         emit oops(kOopsFailure, "Video DMA Failure");
+        slot->complete = false;
     }
 
     // The audio of a frame comes in two parts when the device's audio ring wrapped; together they must
@@ -496,32 +514,36 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         tailLength = static_cast<uint32_t>(audioCapacity - headLength);
     }
     uint8_t* audioBytes = static_cast<uint8_t*>(slot->audioBuffer.GetBuffer());
-    status = mDmaIO->DoDma(false, audioBytes, audioHeadAddress, headLength, 1, 0, 0, false);
+    status = MoveFromCard(slot, audioBytes, audioHeadAddress, headLength);
     slot->audioBuffer.SetDataSize(headLength);
     if (status != EKV_STATUS_SUCCESS)
     {
         emit oops(kOopsFailure, "Audio DMA Failure");
+        slot->complete = false;
     }
     if (frame.audio_tail_dma_length() != 0 && tailLength != 0)
     {
-        status = mDmaIO->DoDma(false, audioBytes + headLength, audioTailAddress, tailLength, 1, 0, 0, false);
+        status = MoveFromCard(slot, audioBytes + headLength, audioTailAddress, tailLength);
         slot->audioBuffer.SetDataSize(uint64_t{headLength} + tailLength);
         if (status != EKV_STATUS_SUCCESS)
         {
             emit oops(kOopsFailure, "Audio DMA Failure");
+            slot->complete = false;
         }
     }
 
     const uint32_t announcedAnc = frame.anc_f1_dma_length();
     const uint32_t ancLength = FitToCapacity(announcedAnc, slot->ancBuffer.GetBufferSize(),
                                              "anc_f1_dma_length > recordData->ancBuffer.GetBufferSize()");
-    status = mDmaIO->DoDma(false, slot->ancBuffer.GetBuffer(), ancAddress, ancLength, 1, 0, 0, false);
+    status = ancLength != 0 ? MoveFromCard(slot, slot->ancBuffer.GetBuffer(), ancAddress, ancLength)
+                            : EKV_STATUS_SUCCESS;
     if (!camera || announcedAnc != 0)
     {
         slot->ancBuffer.SetDataSize(ancLength);
         if (status != EKV_STATUS_SUCCESS)
         {
             emit oops(kOopsFailure, "ANC DMA Failure");
+            slot->complete = false;
         }
     }
     else
@@ -539,8 +561,26 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
 
+    if (!slot->complete)
+    {
+        // The frame is lost as surely as one the device dropped, and is reported the same way.
+        mFramesDropped++;
+        PrintLine("Frame %d dropped: its DMA failed", frameNumber);
+        if (mRecord)
+        {
+            emit oops(
+                kOopsDropped,
+                QString("Frame Dropped after %1 Frames Written").arg(static_cast<uint32_t>(mFramesWritten)));
+        }
+    }
+    slot->record = mRecord;
     mCircularBuffer.PublishProducedSlot();
     return true;
+}
+
+EKVStatus VLK4RecordRAW::MoveFromCard(EKVRAWDataBuffer*, void* host, uint32_t cardAddress, uint32_t length)
+{
+    return mDmaIO->DoDma(false, host, cardAddress, length, 1, 0, 0, false);
 }
 
 QString VLK4RecordRAW::CaptureDirectory()
@@ -582,15 +622,26 @@ void VLK4RecordRAW::WriteThreadLoop()
         return;
     }
 
+    // A slot that the drain below took and that belongs to a recording: it is dealt with next.
+    EKVRAWDataBuffer* next = nullptr;
     do
     {
-        EKVRAWDataBuffer* slot = mCircularBuffer.StartConsumeNextBuffer();
+        EKVRAWDataBuffer* slot = next != nullptr ? next : mCircularBuffer.StartConsumeNextBuffer();
+        next = nullptr;
         if (slot == nullptr)
         {
             break;
         }
+        if (!slot->complete)
+        {
+            // Neither written nor previewed: the DMA thread has counted and reported it as dropped.
+            mCircularBuffer.ReturnConsumedSlot();
+            mSlotsTaken++;
+            EmitStatus();
+            continue;
+        }
 
-        if (!recording && mRecord)
+        if (!recording && slot->record)
         {
             if (!QFileInfo(CaptureDirectory()).isDir())
             {
@@ -608,7 +659,7 @@ void VLK4RecordRAW::WriteThreadLoop()
             clipFailed = false;
             heldSlot = nullptr;
         }
-        else if (recording && !mRecord)
+        else if (recording && !slot->record)
         {
             PrintLine("Stop Recording");
             CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
@@ -697,8 +748,15 @@ void VLK4RecordRAW::WriteThreadLoop()
             // The preview shows the newest frame: the backlog is thrown away.
             while (mCircularBuffer.mCount != 0)
             {
-                if (mCircularBuffer.StartConsumeNextBuffer() == nullptr)
+                EKVRAWDataBuffer* later = mCircularBuffer.StartConsumeNextBuffer();
+                if (later == nullptr)
                 {
+                    break;
+                }
+                // A frame that came once recording was asked for is the clip's first, not backlog.
+                if (later->record && later->complete)
+                {
+                    next = later;
                     break;
                 }
                 mCircularBuffer.ReturnConsumedSlot();
@@ -706,6 +764,10 @@ void VLK4RecordRAW::WriteThreadLoop()
         }
         EmitStatus();
     } while (!mStop);
+    if (next != nullptr)
+    {
+        mCircularBuffer.ReturnConsumedSlot(next);
+    }
 
     // The loops end during a recording when the device is lost or the engine is destroyed: the clip is
     // closed as a stop would close it, so that its audio and description are complete.

@@ -132,6 +132,8 @@ protected:
 
     // Sets the slot capacities: the largest frame, audio and ancillary data a device announces.
     virtual void ChooseSlotCapacities();
+    // Moves bytes of the slot's frame from card memory into the slot; 2 when all of them arrived.
+    virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
     bool AllocateUnpackedBuffer();
     // Each takes the next of the preview images; true when an image was made and sent.

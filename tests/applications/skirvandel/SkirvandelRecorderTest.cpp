@@ -4,6 +4,11 @@
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <memory>
 
 using namespace SkirvandelTest;
@@ -45,4 +50,109 @@ TEST(SkirvandelRecorder, QuittingDuringARecordingCompletesTheClipDescriptionAndT
         EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clip.toStdString());
     ASSERT_TRUE(lint.started) << lint.problem;
     EXPECT_EQ(lint.exitCode, 0) << lint.err;
+}
+
+namespace
+{
+// A file system of its own, of a few frames' room, mounted over a folder while it lives.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const std::string& folder, const char* size) : mFolder(folder)
+    {
+        const std::string options = std::string("size=") + size;
+        mMounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        mProblem = mMounted ? std::string() : std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (mMounted)
+        {
+            ::umount2(mFolder.c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mMounted; }
+    const std::string& problem() const { return mProblem; }
+
+private:
+    std::string mFolder;
+    bool mMounted = false;
+    std::string mProblem;
+};
+} // namespace
+
+TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsWhatWasWritten)
+{
+    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
+    ClearSettings();
+    EKVTestDirectory folders;
+    const QString recordFolder = QString::fromStdString(folders.File("record"));
+    QDir().mkpath(recordFolder);
+    // Room for four of the recorder's frames (11 MB each) and the clip's audio and description.
+    SmallFileSystem disk(recordFolder.toStdString(), "48m");
+    if (!disk.mounted())
+    {
+        GTEST_SKIP() << "cannot mount a size-limited tmpfs here: " << disk.problem();
+    }
+    std::cout << "[ info ] recording onto a 48 MB tmpfs that runs out of space (ENOSPC)\n";
+    StoreFolders({recordFolder}, 0);
+
+    DebugLines debug;
+    DebugLines::Clear();
+    auto window = std::make_unique<Window>();
+    // The guard's own stop below 1 GB would come first: here the disk fills faster than it looks.
+    window->fakeFreeSpace = 500.0;
+    ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ASSERT_TRUE(window->Invoke("Record"));
+    ASSERT_TRUE(WaitFor([&] { return window->StatusText() == cPreviewingText; }, cClipWaitMs))
+        << "the recording went on when no frame could be written";
+    EXPECT_FALSE(window->EngineRecording());
+    const QString label = window->mpFreeSpaceLabel->text();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("<font color=\"#B53931\">")) &&
+                label.contains(QStringLiteral("Failure")))
+        << label.toStdString();
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), label) << "the error stands until the next Record";
+
+    const QStringList clips = ClipFolders(recordFolder);
+    ASSERT_EQ(clips.size(), 1);
+    const QString clip = clips[0];
+    ASSERT_TRUE(
+        WaitFor([&] { return QFileInfo::exists(clip + QStringLiteral("/CLIPINFO.XML")); }, cClipWaitMs));
+    window.reset();
+
+    // Every frame file left is whole and read as a DPX frame; the description counts them.
+    const QStringList frames = QDir(clip).entryList({QStringLiteral("*.RMF")}, QDir::Files, QDir::Name);
+    ASSERT_GE(frames.size(), 1);
+    EXPECT_LE(frames.size(), 4);
+    std::vector<std::string> arguments = {"exiftool", "-T", "-FileType"};
+    for (int i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(frames[i], QStringLiteral("%1.RMF").arg(i + 1, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(QFileInfo(clip + "/" + frames[i]).size(), 65536 + 11209440) << frames[i].toStdString();
+        arguments.push_back(frames[i].toStdString());
+    }
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, clip.toStdString());
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    std::string rows;
+    for (int i = 0; i < frames.size(); ++i)
+    {
+        rows += "DPX\n";
+    }
+    EXPECT_EQ(exif.out, rows);
+
+    const EKVTestTool::Result lint =
+        EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clip.toStdString());
+    ASSERT_TRUE(lint.started) << lint.problem;
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    const EKVTestTool::Result count = EKVTestTool::Run(
+        {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
+         "CLIPINFO.XML"},
+        clip.toStdString());
+    EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames.size()));
+    ExpectCompleteWav(clip);
 }

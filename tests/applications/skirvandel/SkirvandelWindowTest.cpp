@@ -4,6 +4,7 @@
 #include "applications/skirvandel/SkirvandelAbout.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -36,12 +37,21 @@ protected:
         return path;
     }
 
-    // A window whose destination is a fresh folder, recording when asked.
+    // A window whose destination is a fresh folder, recording when asked: with no device the engine has
+    // no file writer and the window would refuse, so the engine, once it has given up, is given one that
+    // writes nothing.
     std::unique_ptr<Window> WindowWithFolder(QString& folder)
     {
         folder = Folder("record");
         StoreFolders({folder}, 0);
-        return std::make_unique<Window>();
+        auto window = std::make_unique<Window>();
+        EXPECT_TRUE(WaitFor([&] { return window->mpEngine->isFinished(); }, 60000));
+        window->mpEngine->mFileWriter = new VLK4FileWriterRaw(false, 2);
+        // The engine's report that it found no device stands in the free-space label until a Record.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(window->Invoke("Record"));
+        EXPECT_TRUE(window->Invoke("Stop"));
+        return window;
     }
 
     DebugLines mDebug;
@@ -598,4 +608,61 @@ TEST(SkirvandelPlacement, DirectoryHelpers)
     std::ofstream(directory.File(".hidden")) << "x";
     EXPECT_FALSE(isDirectoryEmpty(path));
     EXPECT_FALSE(doesDirectoryExist(path + QStringLiteral("/missing")));
+}
+
+TEST_F(SkirvandelWindow, RecordWithNoDeviceIsRefusedAndTheFreeSpaceLabelSaysWhy)
+{
+    StoreFolders({Folder("record")}, 0);
+    Window window;
+    ASSERT_TRUE(WaitFor([&] { return window.mpEngine->isFinished(); }, 60000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.mpFreeSpaceLabel->text(),
+              QStringLiteral("<font color=\"#B53931\">Zero Local Device</font>"));
+    const QString refused = QStringLiteral("<font color=\"#B53931\">no device present: cannot record</font>");
+    for (const char* start : {"Record", "SetCaptureState"})
+    {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(std::string(start) == "Record" ? window.Invoke(start)
+                                                   : window.Invoke(start, Q_ARG(bool, true)));
+        EXPECT_FALSE(window.EngineRecording());
+        EXPECT_NE(window.StatusText(), cRecordingText);
+        EXPECT_EQ(window.mpFreeSpaceLabel->text(), refused);
+        window.fakeFreeSpace = 120.0;
+        ASSERT_TRUE(window.Invoke("UpdateTimer"));
+        EXPECT_EQ(window.mpFreeSpaceLabel->text(), refused) << "the timer leaves the reason standing";
+    }
+}
+
+TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSpaceLabelUntilRecord)
+{
+    QString folder;
+    auto window = WindowWithFolder(folder);
+    window->fakeFreeSpace = 120.0;
+    VLK4FileWriterRaw* writer = window->EngineFileWriter();
+    ASSERT_NE(writer, nullptr);
+
+    // An engine error while recording is shown; the recording goes on.
+    ASSERT_TRUE(window->Invoke("Record"));
+    ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000),
+                               Q_ARG(QString, QStringLiteral("Video DMA Failure"))));
+    EXPECT_TRUE(window->EngineRecording());
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(),
+              QStringLiteral("<font color=\"#B53931\">Video DMA Failure</font>"));
+
+    // The writer's failure stops it, as the low-disk guard would.
+    const QString failure = QStringLiteral("Frame File Write Failure /record/A001C001/00000004.RMF");
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
+    EXPECT_FALSE(window->EngineRecording());
+    EXPECT_EQ(window->StatusText(), cPreviewingText);
+    const QString shown = QStringLiteral("<font color=\"#B53931\">%1</font>").arg(failure);
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), shown);
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(failure)), 1);
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), shown);
+
+    // The next Record clears it.
+    ASSERT_TRUE(window->Invoke("Record"));
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
+    EXPECT_TRUE(window->EngineRecording());
 }

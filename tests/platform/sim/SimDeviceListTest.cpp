@@ -111,6 +111,24 @@ TEST(SimDeviceListTest, AMalformedEntryIsReportedAndLeftOut)
     }
 }
 
+TEST(SimDeviceListTest, AClipNameOverTheNoticesRoomIsLeftOutAndTheReportNamesTheLimit)
+{
+    // 33 bytes, all of one byte or the last character taking two.
+    for (const std::string& clip : {std::string(33, 'C'), std::string(31, 'C') + "\xC3\xA9"})
+    {
+        testing::internal::CaptureStderr();
+        const std::vector<SimDeviceConfig> devices =
+            SimDeviceList::Parse("Pemto:clip=" + clip + ",ZefraQuad");
+        const std::string reported = testing::internal::GetCapturedStderr();
+        EXPECT_EQ((std::vector<std::string>{"ZefraQuad"}), Names(devices)) << clip;
+        EXPECT_EQ("EKV_SIM_DEVICES: left out malformed entry \"Pemto:clip=" + clip +
+                      "\": clip name is longer than 32 bytes\n",
+                  reported);
+    }
+    EXPECT_EQ(std::string(30, 'C') + "\xC3\xA9",
+              SimDeviceList::Parse("Pemto:clip=" + std::string(30, 'C') + "\xC3\xA9").at(0).clip);
+}
+
 TEST(SimDeviceListTest, TheEnvironmentNamesTheDevicesAndUnsetMeansOneCamera)
 {
     const char* saved = std::getenv(SimDeviceList::cVariable);

@@ -35,8 +35,10 @@ TEST(SimFrameSourceTest, OnlyTheCameraAndTheRecorderStream)
     EXPECT_FALSE(SimFrameSource::FindKind(nullptr, kind));
 }
 
-TEST(SimFrameSourceTest, FramesGoRoundARingOfFourBuffersWithinTheHostsSlots)
+TEST(SimFrameSourceTest, FramesGoRoundTheBuffersThatCardMemoryHoldsWithinTheHostsSlots)
 {
+    // 16 MiB buffers from 16 MiB up to the end of the 1 GiB of card memory.
+    EXPECT_EQ(63u, SimFrameSource::cBufferCount);
     for (const char* device : {"Pemto", "ZefraQuad"})
     {
         SCOPED_TRACE(device);
@@ -52,27 +54,64 @@ TEST(SimFrameSourceTest, FramesGoRoundARingOfFourBuffersWithinTheHostsSlots)
             SimFrame frame;
             ASSERT_TRUE(source.Produce(n, frame));
             EXPECT_EQ(n, frame.frameNumber);
+            EXPECT_EQ(n - 1, frame.buffer);
+            EXPECT_EQ(0x01000000u * n, frame.videoAddress);
             EXPECT_LE(frame.videoLength, kVideoCapacity);
             EXPECT_LE(frame.audioHeadLength + frame.audioTailLength, kAudioCapacity);
             EXPECT_LE(frame.ancLength, kAncCapacity);
             // Nothing a notice names overlaps anything else of the board's memory.
-            EXPECT_LE(uint64_t{frame.ancAddress} + kAncCapacity, SimFrameSource::cAudioBase);
             EXPECT_LE(uint64_t{frame.audioHeadAddress} + frame.audioHeadLength,
                       SimFrameSource::cAudioBase + SimAudio::cRingBytes);
             EXPECT_LE(SimFrameSource::cAudioBase + uint64_t{SimAudio::cRingBytes},
                       SimFrameSource::cVideoBase);
-            EXPECT_LE(frame.videoLength, SimFrameSource::cVideoStride);
-            EXPECT_LE(uint64_t{frame.videoAddress} + frame.videoLength, SimCardMemory::cSize);
+            EXPECT_LE(uint64_t{frame.videoAddress} + frame.videoLength, frame.ancAddress);
+            EXPECT_LE(uint64_t{frame.ancAddress} + kAncCapacity, frame.videoAddress + 0x01000000u);
+            EXPECT_LE(uint64_t{frame.ancAddress} + kAncCapacity, SimCardMemory::cSize);
             videoAddresses.insert(frame.videoAddress);
             ancAddresses.insert(frame.ancAddress);
-            if (n == 5)
-            {
-                EXPECT_EQ(SimFrameSource::VideoAddress(1), frame.videoAddress);
-            }
         }
-        EXPECT_EQ(4u, videoAddresses.size());
-        EXPECT_EQ(4u, ancAddresses.size());
+        EXPECT_EQ(5u, videoAddresses.size());
+        EXPECT_EQ(5u, ancAddresses.size());
+        EXPECT_EQ(0x3F000000u, SimFrameSource::BufferVideoAddress(62));
     }
+}
+
+TEST(SimFrameSourceTest, AHeldBufferIsNeverWrittenAndAFrameThatFindsAllHeldIsNotMade)
+{
+    SimCardMemory memory;
+    SimFrameSource source(Config("Pemto"), SimFrameSource::Kind::Camera, memory);
+    SimFrame frame;
+    ASSERT_TRUE(source.Produce(1, frame));
+    ASSERT_EQ(0u, frame.buffer);
+    // The host was told of frame 1 and is slow to move it; buffers 1 to 61 are held as well.
+    for (uint32_t buffer = 0; buffer < 62; buffer++)
+    {
+        source.Hold(buffer);
+    }
+    ASSERT_TRUE(source.Produce(2, frame));
+    EXPECT_EQ(62u, frame.buffer);
+    source.Hold(62);
+    EXPECT_FALSE(source.Produce(3, frame)) << "every buffer is held";
+    source.Release(5);
+    ASSERT_TRUE(source.Produce(4, frame));
+    EXPECT_EQ(5u, frame.buffer);
+    EXPECT_EQ(SimFrameSource::BufferVideoAddress(5), frame.videoAddress);
+
+    // Buffer 0 still holds frame 1 whole: its bar at columns 16 to 79 of every row.
+    std::vector<uint8_t> picture(SimCameraPicture::cFrameBytes);
+    ASSERT_TRUE(memory.Read(SimFrameSource::BufferVideoAddress(0), picture.data(), picture.size()));
+    size_t mismatches = 0;
+    for (unsigned y = 0; y < SimCameraPicture::cHeight; y += 7)
+    {
+        for (unsigned x = 0; x < SimCameraPicture::cWidth; x += 2)
+        {
+            const uint8_t* at = &picture[size_t{y} * SimCameraPicture::cRowBytes + x / 2 * 3];
+            const uint32_t pair = at[0] | at[1] << 8 | at[2] << 16;
+            mismatches += (pair & 0xFFF) != SimCameraPicture::Sample(1, x, y) ? 1 : 0;
+            mismatches += (pair >> 12) != SimCameraPicture::Sample(1, x + 1, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0u, mismatches);
 }
 
 TEST(SimFrameSourceTest, PreparedBuffersAlreadyHoldTheFirstFrames)

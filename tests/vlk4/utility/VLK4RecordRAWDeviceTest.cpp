@@ -356,7 +356,8 @@ TEST_P(VLK4RecordRAWCameraControlTest, TheCamerasTransportChangesAreStartsAndEnd
             Post(TandemRecordNotice::SystemInfoResponseBytes(9, "Pemto Two"));
         }
     }
-    ASSERT_TRUE(WaitForSlots(7));
+    // With the camera in control the engine records its clips itself, holding the first slot of each.
+    ASSERT_TRUE(Eventually([this] { return mEngine->mSlotsTaken == 7; }));
     const std::string printed = testing::internal::GetCapturedStdout();
 
     if (GetParam() == VandelControl_Camera)
@@ -390,7 +391,7 @@ TEST_P(VLK4RecordRAWCameraControlTest, TheRecordersClipMessagesAreStartsAndEndsO
     Post(TandemRecordNotice::Bytes(both));
     frame.frameNumber = 3;
     PostFrame(frame);
-    ASSERT_TRUE(WaitForSlots(3));
+    ASSERT_TRUE(Eventually([this] { return mEngine->mSlotsTaken == 3; }));
     const std::string printed = testing::internal::GetCapturedStdout();
 
     if (GetParam() == VandelControl_Camera)

@@ -86,8 +86,42 @@ public:
 
     bool WriterThreadFinished() { return mWriteThread == nullptr || mWriteThread->isFinished(); }
 
+    // Which of a frame's transfers breaks off halfway, as a DMA that fails.
+    enum class Transfer
+    {
+        Video,
+        Audio,
+        Anc,
+    };
+    void FailTransfer(uint32_t frameNumber, Transfer transfer)
+    {
+        std::lock_guard<std::mutex> hold(mFaultLock);
+        mFaults.emplace_back(frameNumber, transfer);
+    }
+
+    EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length) override
+    {
+        std::unique_lock<std::mutex> hold(mFaultLock);
+        for (const auto& [frame, transfer] : mFaults)
+        {
+            const EKVBuffer& buffer = transfer == Transfer::Video   ? slot->videoBuffer
+                                      : transfer == Transfer::Audio ? slot->audioBuffer
+                                                                    : slot->ancBuffer;
+            if (frame == slot->frameNumber && host == buffer.GetBuffer())
+            {
+                hold.unlock();
+                VLK4RecordRAW::MoveFromCard(slot, host, cardAddress, length / 2);
+                return EKV_STATUS_FAILED;
+            }
+        }
+        hold.unlock();
+        return VLK4RecordRAW::MoveFromCard(slot, host, cardAddress, length);
+    }
+
 private:
     uint32_t mCapacities[3] = {0, 0, 0};
+    std::mutex mFaultLock;
+    std::vector<std::pair<uint32_t, Transfer>> mFaults;
 };
 
 // What the engine emits, collected from whichever thread emits it (direct connections: the engine's

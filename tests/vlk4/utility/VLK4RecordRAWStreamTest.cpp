@@ -14,8 +14,8 @@
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/EngineShutdown.h"
+#include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
 #include <gtest/gtest.h>
@@ -594,7 +594,11 @@ TEST_P(VLK4RecordRAWTransportTest, TheCamerasTransportScriptStartsAndEndsClipsOn
     testing::internal::CaptureStdout();
     // At 24 frames a second the camera records from a quarter to half a second: frames 7 to 12.
     Start("Pemto:rate=24:record=0.25-0.5", false, GetParam());
-    ASSERT_TRUE(Steps(15));
+    const bool camera = GetParam() == VandelControl_Camera;
+    ASSERT_TRUE(Steps(6));
+    // Given the control, the camera's start records from its own frame on, with no window to ask.
+    ASSERT_TRUE(Step(camera ? Writer::Holds : Writer::Reports));
+    ASSERT_TRUE(Steps(8));
     const std::string printed = testing::internal::GetCapturedStdout();
 
     if (GetParam() == VandelControl_Camera)
@@ -609,8 +613,24 @@ TEST_P(VLK4RecordRAWTransportTest, TheCamerasTransportScriptStartsAndEndsClipsOn
     EXPECT_EQ(Occurrences(printed, "    type = End Clip Message\n"), 1u);
     EXPECT_LT(printed.find("Start Clip"), printed.find("End Clip"));
     EXPECT_EQ(mSignals->Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.formats; }),
-              std::vector<std::string>(15, "4096x2160p 24.00"));
+              std::vector<std::string>(camera ? 14 : 15, "4096x2160p 24.00"));
     EXPECT_TRUE(Oops().empty());
+    if (camera)
+    {
+        EXPECT_FALSE(mEngine->mRecord);
+        EXPECT_EQ(Entries(mDirectory.File("A001C001")),
+                  Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"), FrameFile(4, "dng"),
+                          FrameFile(5, "dng"), FrameFile(6, "dng"), FrameFile(1, "wav")}));
+        const EKVTestTool::Result exif =
+            EKVTestTool::Run({"exiftool", "-T", "-TimeCodes", FrameFile(1, "dng"), FrameFile(6, "dng")},
+                             mDirectory.File("A001C001"));
+        EXPECT_EQ(exif.out, TimeCodeText(TimeCodeOf(7, SimFrameRate(24, 1)), '.') + "\n" +
+                                TimeCodeText(TimeCodeOf(12, SimFrameRate(24, 1)), '.') + "\n");
+    }
+    else
+    {
+        EXPECT_TRUE(Entries(mDirectory.Path()).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Control, VLK4RecordRAWTransportTest,
@@ -832,5 +852,167 @@ TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPi
     EXPECT_GT(PixelsApart(image, ExpectedCanonPreview(2), 1), 0u);
     EXPECT_EQ(TimeCodes().back(), TimeCodeText(TimeCodeOf(3)));
 }
+
+// Each written DNG of the folder, in order, is the camera's picture of its frame and carries that frame's
+// time code.
+void ExpectCameraFrames(const std::string& folder, const std::vector<uint32_t>& frames)
+{
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= frames.size(); ++position)
+    {
+        files.push_back(FrameFile(position, "dng"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+    std::string expectedRows;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "-c", files[i]}, folder);
+        ASSERT_TRUE(decode.started) << decode.problem;
+        ASSERT_EQ(decode.exitCode, 0) << decode.err;
+        EXPECT_EQ(DecodedMismatches(decode.out, frames[i]), 0u) << files[i] << " is not frame " << frames[i];
+        expectedRows += files[i] + "\t" + TimeCodeText(TimeCodeOf(frames[i]), '.') + "\n";
+    }
+    std::vector<std::string> arguments = {"exiftool", "-T", "-FileName", "-TimeCodes"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    EXPECT_EQ(exif.out, expectedRows);
+}
+
+// Each written RMF of the folder, in order, holds the recorder's picture of its frame and that frame's
+// time code; the clip description counts them.
+void ExpectRecorderFrames(const std::string& folder, const std::vector<uint32_t>& frames)
+{
+    std::vector<std::string> files;
+    for (uint32_t position = 1; position <= frames.size(); ++position)
+    {
+        files.push_back(FrameFile(position, "RMF"));
+    }
+    std::vector<std::string> expectedEntries = files;
+    expectedEntries.push_back(FrameFile(1, "wav"));
+    expectedEntries.push_back("CLIPINFO.XML");
+    ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
+    std::string expectedRows;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const std::string content = Content(folder + "/" + files[i]);
+        ASSERT_GT(content.size(), 65536u);
+        EXPECT_EQ(CanonMismatches(content.substr(65536), frames[i]), 0u)
+            << files[i] << " is not frame " << frames[i];
+        const SimTimeCode::Fields t = TimeCodeOf(frames[i]);
+        const uint32_t bcd = Bcd(t.hours) << 24 | Bcd(t.minutes) << 16 | Bcd(t.seconds) << 8 | Bcd(t.frames);
+        expectedRows += files[i] + "\t" + std::to_string(bcd) + "\n";
+    }
+    std::vector<std::string> arguments = {"exiftool", "-T", "-n", "-FileName", "-TimeCode"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const EKVTestTool::Result exif = EKVTestTool::Run(arguments, folder);
+    ASSERT_TRUE(exif.started) << exif.problem;
+    EXPECT_EQ(exif.exitCode, 0) << exif.err;
+    EXPECT_EQ(exif.out, expectedRows);
+    const EKVTestTool::Result count = EKVTestTool::Run(
+        {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
+         "CLIPINFO.XML"},
+        folder);
+    EXPECT_EQ(count.exitCode, 0) << count.err;
+    EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames.size()));
+}
+
+TEST_F(VLK4RecordRAWStreamTest, ACameraFrameWhoseTransferFailedIsADropNotAFile)
+{
+    testing::internal::CaptureStdout();
+    Start("Pemto", false);
+    // Half of frame 5's picture and half of frame 7's audio arrive.
+    mEngine->FailTransfer(5, VLK4RecordRAWProbe::Transfer::Video);
+    mEngine->FailTransfer(7, VLK4RecordRAWProbe::Transfer::Audio);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(6));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mDevices->FramesDropped(), 0u);
+    EXPECT_EQ(Occurrences(printed, "Frame 5 dropped: its DMA failed\n"), 1u) << printed;
+    EXPECT_EQ(Occurrences(printed, "Frame 7 dropped: its DMA failed\n"), 1u);
+    EXPECT_EQ(Occurrences(printed, "frames dropped"), 0u);
+    EXPECT_EQ(Oops(),
+              (std::vector<std::pair<int, std::string>>{{0x10000, "Video DMA Failure"},
+                                                        {0, "Frame Dropped after 3 Frames Written"},
+                                                        {0x10000, "Audio DMA Failure"},
+                                                        {0, "Frame Dropped after 4 Frames Written"}}));
+    const std::string folder = mDirectory.File("A001C001");
+    ExpectCameraFrames(folder, {2, 3, 4, 6, 8});
+    const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find(std::to_string(5 * 2002) + " samples"),
+              std::string::npos)
+        << sox.out;
+}
+
+TEST_F(VLK4RecordRAWStreamTest, ARecorderFrameWhoseTransferFailedIsADropNotAFile)
+{
+    Start("ZefraQuad", false);
+    mEngine->FailTransfer(4, VLK4RecordRAWProbe::Transfer::Anc);
+    mEngine->FailTransfer(6, VLK4RecordRAWProbe::Transfer::Video);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(5));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+
+    EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mSignals->Read<size_t>([](const RecordedSignals& s) { return s.OopsCount(0); }), 2u);
+    ExpectRecorderFrames(mDirectory.File("A001C001"), {2, 3, 5, 7});
+}
+
+class VLK4RecordRAWSlowHostTest : public VLK4RecordRAWStreamTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VLK4RecordRAWSlowHostTest, AFrameTheHostIsLateToMoveIsStillItsOwnFrame)
+{
+    const bool camera = GetParam();
+    Start(camera ? "Pemto" : "ZefraQuad", false);
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(1));
+    // The host's DMA thread is busy while frame 4's notice waits in its mailbox; the device goes on making
+    // frames 5 to 9, which it drops, in buffers of its memory other than frame 4's.
+    ASSERT_TRUE(Hold());
+    for (int i = 0; i < 6; ++i)
+    {
+        mDevices->StepFrame();
+    }
+    EXPECT_EQ(mDevices->FramesDropped(), 5u);
+    Release();
+    ASSERT_TRUE(mDevices->WaitForHostIdle(kIdleMilliseconds));
+    // Frames 1, 3 (with the held 2) and 4 were reported.
+    ASSERT_TRUE(WaitForReports(3));
+    ASSERT_TRUE(Steps(1));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+
+    const std::string folder = mDirectory.File("A001C001");
+    if (camera)
+    {
+        ExpectCameraFrames(folder, {2, 3, 4, 10});
+    }
+    else
+    {
+        ExpectRecorderFrames(folder, {2, 3, 4, 10});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, VLK4RecordRAWSlowHostTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Camera" : "Recorder"; });
 
 } // namespace
