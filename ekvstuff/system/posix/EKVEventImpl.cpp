@@ -6,7 +6,7 @@
 #include <cerrno>
 
 EKVEventImpl::EKVEventImpl(bool manualReset)
-    : mMutex{}, mCondition{}, mSignalled(false), mManualReset(manualReset), mGeneration(0)
+    : mMutex{}, mCondition{}, mSignalled(false), mManualReset(manualReset), mGeneration(0), mSleepers(0)
 {
     pthread_mutex_init(&mMutex, nullptr);
     pthread_condattr_t attr;
@@ -58,6 +58,7 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
     if (!mSignalled)
     {
         const uint64_t generation = mGeneration;
+        ++mSleepers;
         for (;;)
         {
             const int error = pthread_cond_timedwait(&mCondition, &mMutex, &deadline);
@@ -81,6 +82,7 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
             }
             break;
         }
+        --mSleepers;
     }
     if (!mManualReset)
     {
@@ -88,6 +90,14 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
     }
     pthread_mutex_unlock(&mMutex);
     return result;
+}
+
+uint32_t EKVEventImpl::Sleepers()
+{
+    pthread_mutex_lock(&mMutex);
+    const uint32_t sleepers = mSleepers;
+    pthread_mutex_unlock(&mMutex);
+    return sleepers;
 }
 
 EKVStatus EKVEventImpl::GetEventObject(uint64_t* handle)

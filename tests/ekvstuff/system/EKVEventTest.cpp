@@ -7,6 +7,27 @@
 #include <thread>
 #include <vector>
 
+namespace
+{
+constexpr uint32_t kLongWaitMs = 10000;
+
+// Waits (a few seconds at most) until that many threads sleep on the event: a Signal sent after this
+// meets their waits.
+bool WaitForSleepers(const EKVEvent& event, uint32_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (event.Sleepers() != count)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+} // namespace
+
 TEST(EKVEvent, ZeroWaitOnSetAndClearEvents)
 {
     EKVEvent manual(true, "");
@@ -56,31 +77,25 @@ TEST(EKVEvent, OneSignalReleasesEveryWaiterOfAnAutomaticEvent)
 {
     EKVEvent event(false, "");
     constexpr int kWaiters = 6;
-    std::atomic<int> waiting{0};
     std::atomic<int> released{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < kWaiters; ++i)
     {
         threads.emplace_back([&] {
-            ++waiting;
-            if (event.WaitForSignal(10000) == EKV_STATUS_SUCCESS)
+            if (event.WaitForSignal(kLongWaitMs) == EKV_STATUS_SUCCESS)
             {
                 ++released;
             }
         });
     }
-    while (waiting < kWaiters)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Give the waiters time to reach the condition wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    event.Signal();
+    EXPECT_TRUE(WaitForSleepers(event, kWaiters)) << "the waiters never slept on the event";
+    EXPECT_EQ(event.Signal(), EKV_STATUS_SUCCESS);
     for (auto& thread : threads)
     {
         thread.join();
     }
     EXPECT_EQ(released, kWaiters);
+    EXPECT_EQ(event.Sleepers(), 0u);
     EXPECT_EQ(event.WaitForSignal(0), EKV_STATUS_TIMEOUT) << "clear afterwards";
 }
 
@@ -89,11 +104,32 @@ TEST(EKVEvent, ClearedEventWithoutSignalDoesNotWakeWaiter)
     // A waiter must not take a Clear (or any wake-up without a Signal) for a signal.
     EKVEvent event(true, "");
     std::atomic<EKVStatus> result{0};
-    std::thread waiter([&] { result = event.WaitForSignal(150); });
+    std::atomic<bool> returned{false};
+    std::atomic<bool> signalled{false};
+    std::atomic<bool> signalledBeforeReturn{false};
+    std::thread waiter([&] {
+        result = event.WaitForSignal(kLongWaitMs);
+        signalledBeforeReturn = signalled.load();
+        returned = true;
+    });
+    EXPECT_TRUE(WaitForSleepers(event, 1));
+    EXPECT_EQ(event.Clear(), EKV_STATUS_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    event.Clear();
+    EXPECT_FALSE(returned) << "the Clear woke the waiter";
+    EXPECT_EQ(event.Sleepers(), 1u);
+    signalled = true;
+    event.Signal();
     waiter.join();
-    EXPECT_EQ(result, EKV_STATUS_TIMEOUT);
+    EXPECT_EQ(result, EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(signalledBeforeReturn) << "the waiter returned before the Signal";
+}
+
+TEST(EKVEvent, AClearedEventTimesOutItsWaiter)
+{
+    EKVEvent event(true, "");
+    event.Signal();
+    event.Clear();
+    EXPECT_EQ(event.WaitForSignal(150), EKV_STATUS_TIMEOUT);
 }
 
 TEST(EKVEvent, SignalWakesWaiterBeforeItsDeadline)
@@ -101,8 +137,8 @@ TEST(EKVEvent, SignalWakesWaiterBeforeItsDeadline)
     EKVEvent event(true, "");
     std::atomic<EKVStatus> result{0};
     const auto start = std::chrono::steady_clock::now();
-    std::thread waiter([&] { result = event.WaitForSignal(10000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread waiter([&] { result = event.WaitForSignal(kLongWaitMs); });
+    EXPECT_TRUE(WaitForSleepers(event, 1));
     event.Signal();
     waiter.join();
     EXPECT_EQ(result, EKV_STATUS_SUCCESS);
