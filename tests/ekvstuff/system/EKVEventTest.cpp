@@ -89,12 +89,15 @@ TEST(EKVEvent, OneSignalReleasesEveryWaiterOfAnAutomaticEvent)
         });
     }
     EXPECT_TRUE(WaitForSleepers(event, kWaiters)) << "the waiters never slept on the event";
+    const auto signalled = std::chrono::steady_clock::now();
     EXPECT_EQ(event.Signal(), EKV_STATUS_SUCCESS);
     for (auto& thread : threads)
     {
         thread.join();
     }
     EXPECT_EQ(released, kWaiters);
+    // Woken by the Signal, not let go at the end of their time.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(kLongWaitMs / 2));
     EXPECT_EQ(event.Sleepers(), 0u);
     EXPECT_EQ(event.WaitForSignal(0), EKV_STATUS_TIMEOUT) << "clear afterwards";
 }
