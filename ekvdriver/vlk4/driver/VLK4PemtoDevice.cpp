@@ -1,7 +1,7 @@
 #include "ekvdriver/vlk4/driver/VLK4PemtoDevice.h"
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
-#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+#include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
@@ -25,15 +25,7 @@ constexpr uint32_t kVirtualBlocks = 2;
 
 struct VLK4PemtoModule
 {
-    VLK4Root* root;
-    VLK4Dispatch* dispatch;
-    VLK4Register* registerObject;
-    VLK4DeviceFeatures* features;
-    _VLK4DispatchHandler previousRootState;
-    _VLK4DispatchHandler previousHardwareState;
-    _VLK4DispatchHandler previousRegisterMap;
-    _VLK4DispatchHandler previousInterrupt;
-    uint32_t deviceType;
+    VLK4DeviceModule base;
     VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
@@ -47,48 +39,30 @@ struct VLK4PemtoModule
 
 int64_t Feature(VLK4PemtoModule* module, uint32_t feature, uint32_t index = 0)
 {
-    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
+    return VLK4DeviceFeaturesQueryInteger(module->base.features, feature, index);
 }
 
 void LoadTable(VLK4PemtoModule* module, int32_t revision)
 {
-    VLK4DeviceFeaturesClear(module->features);
-    VLK4DeviceFeaturesAddTable(module->features, VLK4_FeatureTable_Pemto, revision);
+    VLK4DeviceFeaturesClear(module->base.features);
+    VLK4DeviceFeaturesAddTable(module->base.features, VLK4_FeatureTable_Pemto, revision);
 }
 
-EKVStatus VLK4PemtoDeviceRootState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4PemtoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
+                                   bool after)
 {
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (message->flags & VLK4_StateFlag_After)
+    if (after && change->secondState == VLK4_RootState_Running)
     {
-        if (change->secondState == VLK4_RootState_Running)
-        {
-            LoadTable(module, 0);
-            status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase) &&
-                             VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_PersistRegisterBase)
-                         ? VLK4_STATUS_SUCCESS
-                         : VLK4_STATUS_FAILED;
-            VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
-        }
-        else if (change->secondState == VLK4_RootState_Closing)
-        {
-            return VLK4DeviceClose(message, module->root, module);
-        }
+        LoadTable(module, 0);
+        status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase) &&
+                         VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_PersistRegisterBase)
+                     ? VLK4_STATUS_SUCCESS
+                     : VLK4_STATUS_FAILED;
+        VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
 void ComputeRegisters(VLK4PemtoModule* module)
@@ -99,30 +73,19 @@ void ComputeRegisters(VLK4PemtoModule* module)
     module->interruptStatus = module->interruptEnable + 1;
     module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
                                               Feature(module, VLK4_Feature_NwlRegisterBase));
-    VLK4DeviceReadSources(module->features, &module->sources);
-    VLK4FrameDividerSetup(module->features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex, &module->divider);
+    VLK4DeviceReadSources(module->base.features, &module->sources);
+    VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
+                          &module->divider);
     module->divider.frame = module->sources.videoOutputFrame;
     module->divider.frame2 = module->sources.videoOutputFrame2;
     module->divider.frame4 = module->sources.videoOutputFrame4;
     module->divider.pulse = module->sources.videoOutputFramePulse;
 }
 
-EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
+                                       bool after)
 {
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    const bool before = (message->flags & VLK4_StateFlag_Before) != 0;
-    const bool after = (message->flags & VLK4_StateFlag_After) != 0;
+    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     switch (change->secondState)
     {
@@ -134,13 +97,13 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
             if (!module->virtualAdded)
             {
                 status = VLK4RegisterAddMap(
-                    module->registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
+                    module->base.registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
                     static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
                     VLK4_RegisterMap_Memory);
                 if (status > 0)
                 {
                     status = VLK4RegisterAddMap(
-                        module->registerObject, nullptr, module->virtualBlock[1], kVirtualRegisters,
+                        module->base.registerObject, nullptr, module->virtualBlock[1], kVirtualRegisters,
                         static_cast<uint32_t>(Feature(module, VLK4_Feature_PersistRegisterBase)),
                         VLK4_RegisterMap_Memory);
                 }
@@ -150,16 +113,16 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->root, VLK4PemtoDeviceGetDeviceTime, module);
-            VLK4RootRegisterSystemTime(module->root, VLK4PemtoDeviceGetSystemTime, module);
+            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
+            VLK4RootRegisterDeviceTime(module->base.root, VLK4PemtoDeviceGetDeviceTime, module);
+            VLK4RootRegisterSystemTime(module->base.root, VLK4PemtoDeviceGetSystemTime, module);
         }
         break;
     case VLK4_HardwareState_Stopped:
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
+            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -172,46 +135,33 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
     default:
         break;
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4PemtoDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4PemtoDeviceRegisterMap(VLK4DeviceModule* base, const _VLK4RegisterMapMessage* map)
 {
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRegisterMap, VLK4_MessageType_RegisterMap);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
+    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
     const VLK4DeviceWindowLayout layout = {
         {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
          static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
         {0, 2},
         true,
     };
-    const EKVStatus status = VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceMapWindow(module->base.registerObject, map, &layout, &module->windows);
 }
 
 EKVStatus VLK4PemtoDeviceInterruptEnable(void* context)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable,
+    return VLK4DeviceInterruptEnable(module->base.registerObject, module->interruptEnable,
                                      kEnableBits | kEnableDma, module->dmaCommon);
 }
 
 EKVStatus VLK4PemtoDeviceInterruptDisable(void* context)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
+    return VLK4DeviceInterruptDisable(module->base.registerObject, module->interruptEnable,
+                                      module->dmaCommon);
 }
 
 EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
@@ -219,7 +169,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     auto* module = static_cast<VLK4PemtoModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
-        VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
+        VLK4RegisterRead(module->base.registerObject, module->interruptStatus, &status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -229,12 +179,12 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->registerObject, module->interruptStatus, status, kAllBits, 0);
+    result = VLK4RegisterWrite(module->base.registerObject, module->interruptStatus, status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
     }
-    result = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+    result = VLK4RegisterWrite(module->base.registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);
     if (result <= 0)
     {
@@ -247,7 +197,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     if (status & 0x2)
     {
         uint64_t divided = 0;
-        result = VLK4FrameDividerStep(module->registerObject, &module->divider, &divided);
+        result = VLK4FrameDividerStep(module->base.registerObject, &module->divider, &divided);
         if (result <= 0)
         {
             return result;
@@ -260,7 +210,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
     uint32_t common = 0;
-    result = VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
+    result = VLK4RegisterRead(module->base.registerObject, module->dmaCommon, &common, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -270,7 +220,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
         mask |= VLK4DeviceDmaSources(&sources, common);
     }
     message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->root, mask);
+    VLK4RootIncrementInterruptTime(module->base.root, mask);
     return VLK4_STATUS_SUCCESS;
 }
 
@@ -280,52 +230,15 @@ constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
     VLK4PemtoDeviceInterruptPrimary,
 };
 
-EKVStatus VLK4PemtoDeviceInterrupt(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    return VLK4DeviceInterrupt(message, module, &module->previousInterrupt, &kInterruptSteps);
-}
-
-struct VLK4PemtoConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4PemtoModule::*previous;
-};
-
-constexpr VLK4PemtoConnection kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4PemtoDeviceRootState, &VLK4PemtoModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4PemtoDeviceHardwareState, &VLK4PemtoModule::previousHardwareState},
-    {VLK4_MessageType_RegisterMap, VLK4PemtoDeviceRegisterMap, &VLK4PemtoModule::previousRegisterMap},
-    {VLK4_MessageType_Interrupt, VLK4PemtoDeviceInterrupt, &VLK4PemtoModule::previousInterrupt},
+constexpr VLK4DevicePersonality kPersonality = {
+    VLK4_DeviceType_Pemto,        sizeof(VLK4PemtoModule),    VLK4PemtoDeviceRootState,
+    VLK4PemtoDeviceHardwareState, VLK4PemtoDeviceRegisterMap, &kInterruptSteps,
 };
 } // namespace
 
 EKVStatus VLK4PemtoDeviceInitialize(VLK4Root* root)
 {
-    void* memory = nullptr;
-    const EKVStatus status =
-        VLK4DeviceAllocateModule(root, VLK4_DeviceType_Pemto, sizeof(VLK4PemtoModule), &memory);
-    if (memory == nullptr)
-    {
-        return status;
-    }
-    auto* module = static_cast<VLK4PemtoModule*>(memory);
-    module->root = root;
-    module->deviceType = VLK4_DeviceType_Pemto;
-    VLK4RootGetDispatch(root, &module->dispatch);
-    VLK4RootGetRegister(root, &module->registerObject);
-    VLK4RootGetDeviceFeatures(root, &module->features);
-    for (const VLK4PemtoConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceInitializePersonality(root, &kPersonality);
 }
 
 EKVStatus VLK4PemtoDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)

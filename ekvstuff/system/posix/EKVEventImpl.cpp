@@ -49,7 +49,8 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
 {
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const uint64_t nanoseconds = static_cast<uint64_t>(deadline.tv_nsec) + uint64_t{milliseconds} * 1000000ull;
+    const uint64_t nanoseconds =
+        static_cast<uint64_t>(deadline.tv_nsec) + uint64_t{milliseconds} * 1000000ull;
     deadline.tv_sec += static_cast<time_t>(nanoseconds / 1000000000ull);
     deadline.tv_nsec = static_cast<long>(nanoseconds % 1000000000ull);
 
@@ -77,7 +78,8 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
             }
             else
             {
-                EKV_REPORT(0, 3, "EKVEventImpl::WaitForSignal() pthread_cond_timedwait returns error %d", error);
+                EKV_REPORT(0, 3, "EKVEventImpl::WaitForSignal() pthread_cond_timedwait returns error %d",
+                           error);
                 result = EKV_STATUS_FAILED;
             }
             break;

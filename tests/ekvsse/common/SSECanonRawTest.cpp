@@ -239,8 +239,8 @@ TEST(SSECanonRawTest, PreviewRowsReadTheirSteppedLines)
 }
 
 // Pixels of 1089-row previews of PositionSample frames, worked out by hand: row r reads line
-// floor(r x 2160 / 1089 + 10) and the line after it; pixel p reads columns c and c + 1 where c starts at 12 and
-// grows by the float step 3840 / 1930 or 4096 / 2058, its small rounding carried along (pixel 965 of the
+// floor(r x 2160 / 1089 + 10) and the line after it; pixel p reads columns c and c + 1 where c starts at 12
+// and grows by the float step 3840 / 1930 or 4096 / 2058, its small rounding carried along (pixel 965 of the
 // narrower frame reads column 1931, not the 1932 of exact arithmetic). On an even line an even column holds
 // red, the next green and the next line's next blue; an odd line holds green then blue, the next line red.
 struct PreviewPixelCase
@@ -253,11 +253,11 @@ struct PreviewPixelCase
 
 const std::vector<PreviewPixelCase> kPreviewPixels = {
     // Row 0 reads lines 10 and 11 (line bits 2 and 3: 128 and 192).
-    {3860, 0, 0, {205, 141, 140, 255}}, // column 12: red (10, 12), green (10, 13), blue (11, 13)
-    {3860, 0, 1, {205, 141, 142, 255}}, // column 13: green (10, 13), red (10, 14), blue (11, 13)
-    {3860, 0, 2, {207, 143, 144, 255}}, // column 15
-    {3860, 0, 3, {209, 145, 146, 255}}, // column 17
-    {3860, 0, 965, {203, 139, 140, 255}}, // column 1931 (1931 mod 64 = 11)
+    {3860, 0, 0, {205, 141, 140, 255}},    // column 12: red (10, 12), green (10, 13), blue (11, 13)
+    {3860, 0, 1, {205, 141, 142, 255}},    // column 13: green (10, 13), red (10, 14), blue (11, 13)
+    {3860, 0, 2, {207, 143, 144, 255}},    // column 15
+    {3860, 0, 3, {209, 145, 146, 255}},    // column 17
+    {3860, 0, 965, {203, 139, 140, 255}},  // column 1931 (1931 mod 64 = 11)
     {3860, 0, 1928, {201, 137, 136, 255}}, // column 3848
     {3860, 0, 1929, {203, 139, 138, 255}}, // column 3850, the last pixel
     // Row 1 reads lines 11 and 12: green from the line, red from the next.

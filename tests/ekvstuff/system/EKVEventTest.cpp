@@ -69,7 +69,8 @@ TEST(EKVEvent, TimedWaitTimesOutAfterItsTime)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(event.WaitForSignal(80), EKV_STATUS_TIMEOUT);
     const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_GE(waited, 79);
 }
 
@@ -81,12 +82,14 @@ TEST(EKVEvent, OneSignalReleasesEveryWaiterOfAnAutomaticEvent)
     std::vector<std::thread> threads;
     for (int i = 0; i < kWaiters; ++i)
     {
-        threads.emplace_back([&] {
-            if (event.WaitForSignal(kLongWaitMs) == EKV_STATUS_SUCCESS)
+        threads.emplace_back(
+            [&]
             {
-                ++released;
-            }
-        });
+                if (event.WaitForSignal(kLongWaitMs) == EKV_STATUS_SUCCESS)
+                {
+                    ++released;
+                }
+            });
     }
     EXPECT_TRUE(WaitForSleepers(event, kWaiters)) << "the waiters never slept on the event";
     const auto signalled = std::chrono::steady_clock::now();
@@ -110,11 +113,13 @@ TEST(EKVEvent, ClearedEventWithoutSignalDoesNotWakeWaiter)
     std::atomic<bool> returned{false};
     std::atomic<bool> signalled{false};
     std::atomic<bool> signalledBeforeReturn{false};
-    std::thread waiter([&] {
-        result = event.WaitForSignal(kLongWaitMs);
-        signalledBeforeReturn = signalled.load();
-        returned = true;
-    });
+    std::thread waiter(
+        [&]
+        {
+            result = event.WaitForSignal(kLongWaitMs);
+            signalledBeforeReturn = signalled.load();
+            returned = true;
+        });
     EXPECT_TRUE(WaitForSleepers(event, 1));
     EXPECT_EQ(event.Clear(), EKV_STATUS_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,5 +1,5 @@
-#include "ekvstuff/system/EKVAutoLock.h"
 #include "ekvstuff/system/EKVLock.h"
+#include "ekvstuff/system/EKVAutoLock.h"
 #include "ekvstuff/system/EKVTime.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@ namespace
 {
 int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // The scheduler's state of one of this process's threads, as the kernel shows it ('R' runs, 'S' sleeps).
@@ -49,15 +50,18 @@ bool WaitUntilAsleep(pid_t thread)
 class Holder
 {
 public:
-    explicit Holder(EKVLock& lock) : mThread([this, &lock] {
-        mLocked = lock.Lock(EKVLock::kInfinite);
-        mReady = true;
-        while (!mRelease)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        lock.Unlock();
-    })
+    explicit Holder(EKVLock& lock)
+        : mThread(
+              [this, &lock]
+              {
+                  mLocked = lock.Lock(EKVLock::kInfinite);
+                  mReady = true;
+                  while (!mRelease)
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+                  lock.Unlock();
+              })
     {
         while (!mReady)
         {
@@ -104,15 +108,18 @@ TEST(EKVLock, OwnerLocksRecursivelyAndNeedsAsManyUnlocks)
     EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
     EXPECT_EQ(lock.Lock(EKVLock::kInfinite), EKV_STATUS_SUCCESS);
 
-    auto triedElsewhere = [&lock] {
+    auto triedElsewhere = [&lock]
+    {
         EKVStatus result = 0;
-        std::thread other([&] {
-            result = lock.Lock(0);
-            if (result == EKV_STATUS_SUCCESS)
+        std::thread other(
+            [&]
             {
-                lock.Unlock();
-            }
-        });
+                result = lock.Lock(0);
+                if (result == EKV_STATUS_SUCCESS)
+                {
+                    lock.Unlock();
+                }
+            });
         other.join();
         return result;
     };
@@ -139,14 +146,16 @@ TEST(EKVLock, WaiterGetsLockWhenReleasedWithinItsTime)
     ASSERT_EQ(lock.Lock(), EKV_STATUS_SUCCESS);
     std::atomic<EKVStatus> result{0};
     std::atomic<pid_t> waiterId{0};
-    std::thread waiter([&] {
-        waiterId = static_cast<pid_t>(syscall(SYS_gettid));
-        result = lock.Lock(5000);
-        if (result == EKV_STATUS_SUCCESS)
+    std::thread waiter(
+        [&]
         {
-            lock.Unlock();
-        }
-    });
+            waiterId = static_cast<pid_t>(syscall(SYS_gettid));
+            result = lock.Lock(5000);
+            if (result == EKV_STATUS_SUCCESS)
+            {
+                lock.Unlock();
+            }
+        });
     while (waiterId == 0)
     {
         std::this_thread::yield();
@@ -165,14 +174,16 @@ TEST(EKVLock, ExcludesUnderContention)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back(
+            [&]
             {
-                EKVAutoLock hold(&lock);
-                EKVAutoLock again(&lock);
-                ++counter;
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    EKVAutoLock hold(&lock);
+                    EKVAutoLock again(&lock);
+                    ++counter;
+                }
+            });
     }
     for (auto& thread : threads)
     {
@@ -192,9 +203,11 @@ TEST(EKVAutoLock, NullLockDoesNothingAndHolderReleasesAtScopeEnd)
         std::thread other([&] { EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT); });
         other.join();
     }
-    std::thread other([&] {
-        EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
-        lock.Unlock();
-    });
+    std::thread other(
+        [&]
+        {
+            EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
+            lock.Unlock();
+        });
     other.join();
 }

@@ -169,10 +169,11 @@ TEST(VLK4FileWriterDngTest, WritesTheFrameAsOneStripRightBehindTheDirectory)
     // The strip is the frame in the most-significant-bit-first packing.
     for (const StripGroup& group : kStripGroups)
     {
-        const uint64_t at = offsets[0] + uint64_t{group.row} * RawFrameSlot::kRowBytes + group.column * 12 / 8;
+        const uint64_t at =
+            offsets[0] + uint64_t{group.row} * RawFrameSlot::kRowBytes + group.column * 12 / 8;
         ASSERT_LE(at + group.bytes.size(), bytes.size());
         const std::vector<uint8_t> written(bytes.begin() + static_cast<ptrdiff_t>(at),
-                                          bytes.begin() + static_cast<ptrdiff_t>(at + group.bytes.size()));
+                                           bytes.begin() + static_cast<ptrdiff_t>(at + group.bytes.size()));
         EXPECT_EQ(written, group.bytes) << "row " << group.row << " column " << group.column;
     }
 }

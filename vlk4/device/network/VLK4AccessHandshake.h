@@ -26,8 +26,8 @@ struct _VLK4AccessHandshake
 // The proof of one challenge word: the word combined by exclusive-or with key word `index` (0 to 3) of a
 // 16-byte key that holds four words, each big-endian, then multiplied by the multiplier and reduced by the
 // modulus, all in unsigned 64-bit arithmetic (the product wraps at 64 bits before it is reduced).
-constexpr uint64_t VLK4AccessProof(uint64_t word, const unsigned char* key, unsigned int index, uint32_t multiplier,
-                                   uint32_t modulus)
+constexpr uint64_t VLK4AccessProof(uint64_t word, const unsigned char* key, unsigned int index,
+                                   uint32_t multiplier, uint32_t modulus)
 {
     const unsigned char* bytes = key + 4 * index;
     const uint64_t keyWord = (uint64_t{bytes[0]} << 24) | (uint64_t{bytes[1]} << 16) |

@@ -1,0 +1,57 @@
+#pragma once
+
+// The one path every device personality takes: its module is allocated for its own device type alone, its
+// handlers are connected in front of the chain, and each message is forwarded down the chain before the
+// personality's own step acts on it. A personality is a table of steps over a module that begins with
+// VLK4DeviceModule.
+
+#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct VLK4DevicePersonality;
+
+// Where each connected handler keeps the handler it was connected in front of.
+enum VLK4DeviceHandler : uint32_t
+{
+    VLK4DeviceHandler_RootState,
+    VLK4DeviceHandler_HardwareState,
+    VLK4DeviceHandler_RegisterMap,
+    VLK4DeviceHandler_Interrupt,
+    VLK4DeviceHandler_Count,
+};
+
+// What every personality's module begins with; the personality's own fields follow it.
+struct VLK4DeviceModule
+{
+    const VLK4DevicePersonality* personality;
+    VLK4Root* root;
+    VLK4Dispatch* dispatch;
+    VLK4Register* registerObject;
+    VLK4DeviceFeatures* features;
+    _VLK4DispatchHandler previous[VLK4DeviceHandler_Count];
+};
+
+// A state step sees a state message of its type and size once the rest of the chain succeeded, and gives
+// the status the message carries back.
+typedef EKVStatus (*VLK4DeviceStateStep)(VLK4DeviceModule* module, const _VLK4StateMessage* change,
+                                         bool before, bool after);
+typedef EKVStatus (*VLK4DeviceRegisterMapStep)(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map);
+
+// A personality. The root-state and hardware-state handlers are always connected (a missing step: the
+// message succeeds), the register-map and interrupt handlers only when the personality has the step. The
+// root's closing frees the module after the step.
+struct VLK4DevicePersonality
+{
+    uint32_t deviceType;
+    size_t moduleSize;
+    VLK4DeviceStateStep rootState;
+    VLK4DeviceStateStep hardwareState;
+    VLK4DeviceRegisterMapStep registerMap;
+    const VLK4DeviceInterruptSteps* interrupt;
+};
+
+// Connects the personality when the root's device is its type: missing without a root, success and
+// nothing connected for another device, failed when its module cannot be allocated.
+EKVStatus VLK4DeviceInitializePersonality(VLK4Root* root, const VLK4DevicePersonality* personality);
