@@ -5,6 +5,7 @@
 #include "vlk4/device/VLK4FeatureTable.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class VLK4Device;
 class VLK4DeviceRegistration;
@@ -40,6 +41,7 @@ struct VLK4DeviceProduct
     Blocks tailBlocks;
     // The board memory is handed out by an allocator sized by the feature table.
     bool boardMemory;
+    uint32_t boardID;
 
     // Registers every variant's name with the product's factory; nothing without a registration.
     static void Register(VLK4DeviceRegistration* registration, const VLK4DeviceProduct& product,

@@ -587,30 +587,12 @@ constexpr VLK4DeviceProduct cProduct = {
     {cBootBlocks, std::size(cBootBlocks)},
     {cTailBlocks, std::size(cTailBlocks)},
     true,
+    cBoardID,
 };
 
 } // namespace
 
-VLK4PemtoDevice::VLK4PemtoDevice() = default;
-
-VLK4PemtoDevice::~VLK4PemtoDevice() = default;
-
-VLK4Device* VLK4PemtoDevice::Create()
+const VLK4DeviceProduct& VLK4PemtoDevice::Table()
 {
-    return new VLK4PemtoDevice;
-}
-
-void VLK4PemtoDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    VLK4DeviceProduct::Register(registration, cProduct, &VLK4PemtoDevice::Create);
-}
-
-uint32_t VLK4PemtoDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4PemtoDevice::Initialize()
-{
-    return InitializeProduct(cProduct);
+    return cProduct;
 }

@@ -462,8 +462,14 @@ constexpr VLK4DeviceProduct::Variant cVariants[] = {
 };
 
 constexpr VLK4DeviceProduct cProduct = {
-    cVariants, std::size(cVariants), {cBlocks, std::size(cBlocks)}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
     true,
+    cBoardID,
 };
 
 } // namespace
@@ -477,25 +483,15 @@ VLK4TrivakUltraDevice::VLK4TrivakUltraDevice() : mAudioExpansionPath{}, mVideoEx
 
 VLK4TrivakUltraDevice::~VLK4TrivakUltraDevice() = default;
 
-VLK4Device* VLK4TrivakUltraDevice::Create()
+const VLK4DeviceProduct& VLK4TrivakUltraDevice::Table()
 {
-    return new VLK4TrivakUltraDevice;
-}
-
-void VLK4TrivakUltraDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    VLK4DeviceProduct::Register(registration, cProduct, &VLK4TrivakUltraDevice::Create);
-}
-
-uint32_t VLK4TrivakUltraDevice::GetBoardID()
-{
-    return cBoardID;
+    return cProduct;
 }
 
 EKVStatus VLK4TrivakUltraDevice::Initialize()
 {
     mStatus = "Widget instantiation - failed\n";
-    const EKVStatus status = InitializeProduct(cProduct);
+    const EKVStatus status = InitializeProduct(Table());
     if (status < 1)
     {
         return status;

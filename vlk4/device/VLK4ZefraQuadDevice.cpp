@@ -341,30 +341,12 @@ constexpr VLK4DeviceProduct cProduct = {
     {cBootBlocks, std::size(cBootBlocks)},
     {nullptr, 0},
     true,
+    cBoardID,
 };
 
 } // namespace
 
-VLK4ZefraQuadDevice::VLK4ZefraQuadDevice() = default;
-
-VLK4ZefraQuadDevice::~VLK4ZefraQuadDevice() = default;
-
-VLK4Device* VLK4ZefraQuadDevice::Create()
+const VLK4DeviceProduct& VLK4ZefraQuadDevice::Table()
 {
-    return new VLK4ZefraQuadDevice;
-}
-
-void VLK4ZefraQuadDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    VLK4DeviceProduct::Register(registration, cProduct, &VLK4ZefraQuadDevice::Create);
-}
-
-uint32_t VLK4ZefraQuadDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4ZefraQuadDevice::Initialize()
-{
-    return InitializeProduct(cProduct);
+    return cProduct;
 }

@@ -185,32 +185,19 @@ constexpr VLK4DeviceProduct::Variant cVariants[] = {
 };
 
 constexpr VLK4DeviceProduct cProduct = {
-    cVariants, std::size(cVariants), {cBlocks, std::size(cBlocks)}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
     false,
+    cBoardID,
 };
 
 } // namespace
 
-VLK4ZefraRackDevice::VLK4ZefraRackDevice() = default;
-
-VLK4ZefraRackDevice::~VLK4ZefraRackDevice() = default;
-
-VLK4Device* VLK4ZefraRackDevice::Create()
+const VLK4DeviceProduct& VLK4ZefraRackDevice::Table()
 {
-    return new VLK4ZefraRackDevice;
-}
-
-void VLK4ZefraRackDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    VLK4DeviceProduct::Register(registration, cProduct, &VLK4ZefraRackDevice::Create);
-}
-
-uint32_t VLK4ZefraRackDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4ZefraRackDevice::Initialize()
-{
-    return InitializeProduct(cProduct);
+    return cProduct;
 }
