@@ -1,6 +1,8 @@
 #include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 
+#include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
+#include "vlk4/device/VLK4FeatureTable.h"
 
 namespace
 {
@@ -107,6 +109,20 @@ bool Handles(const VLK4DevicePersonality* personality, VLK4DeviceHandler handler
     }
 }
 } // namespace
+
+EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)
+{
+    const VLK4DevicePersonality* personality = module->personality;
+    const VLK4DeviceWindowLayout layout = {
+        {static_cast<uint32_t>(
+             VLK4DeviceFeaturesQueryInteger(module->features, VLK4_Feature_NwlRegisterBase, 0)),
+         static_cast<uint32_t>(
+             VLK4DeviceFeaturesQueryInteger(module->features, VLK4_Feature_VideoRegisterBase, 0))},
+        {personality->windowTestRegister[0], personality->windowTestRegister[1]},
+        personality->windowsTested,
+    };
+    return VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
+}
 
 EKVStatus VLK4DeviceInitializePersonality(VLK4Root* root, const VLK4DevicePersonality* personality)
 {

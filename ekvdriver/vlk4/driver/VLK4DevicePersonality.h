@@ -31,6 +31,8 @@ struct VLK4DeviceModule
     VLK4Register* registerObject;
     VLK4DeviceFeatures* features;
     _VLK4DispatchHandler previous[VLK4DeviceHandler_Count];
+    // The register windows that VLK4DeviceMapTableWindows maps.
+    VLK4DeviceWindows windows;
 };
 
 // A state step sees a state message of its type and size once the rest of the chain succeeded, and gives
@@ -50,7 +52,15 @@ struct VLK4DevicePersonality
     VLK4DeviceStateStep hardwareState;
     VLK4DeviceRegisterMapStep registerMap;
     const VLK4DeviceInterruptSteps* interrupt;
+    // For VLK4DeviceMapTableWindows: each window's register whose all-ones reading says the board left the
+    // bus, when the windows are tested.
+    uint32_t windowTestRegister[2];
+    bool windowsTested;
 };
+
+// The register-map step of a device whose two windows, the DMA block's and the video block's, start at the
+// registers its feature table names: maps the window the message names, once.
+EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map);
 
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.

@@ -26,7 +26,6 @@ constexpr uint32_t kVirtualBlocks = 2;
 struct VLK4PemtoModule
 {
     VLK4DeviceModule base;
-    VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
     uint32_t interruptStatus;
@@ -114,15 +113,15 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
         else if (after)
         {
             VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4PemtoDeviceGetDeviceTime, module);
-            VLK4RootRegisterSystemTime(module->base.root, VLK4PemtoDeviceGetSystemTime, module);
+            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+            VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
         }
         break;
     case VLK4_HardwareState_Stopped:
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->windows, status);
+            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->base.windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -136,18 +135,6 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
         break;
     }
     return status;
-}
-
-EKVStatus VLK4PemtoDeviceRegisterMap(VLK4DeviceModule* base, const _VLK4RegisterMapMessage* map)
-{
-    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
-    const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
-        {0, 2},
-        true,
-    };
-    return VLK4DeviceMapWindow(module->base.registerObject, map, &layout, &module->windows);
 }
 
 EKVStatus VLK4PemtoDeviceInterruptEnable(void* context)
@@ -231,26 +218,18 @@ constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
 };
 
 constexpr VLK4DevicePersonality kPersonality = {
-    VLK4_DeviceType_Pemto,        sizeof(VLK4PemtoModule),    VLK4PemtoDeviceRootState,
-    VLK4PemtoDeviceHardwareState, VLK4PemtoDeviceRegisterMap, &kInterruptSteps,
+    VLK4_DeviceType_Pemto,
+    sizeof(VLK4PemtoModule),
+    VLK4PemtoDeviceRootState,
+    VLK4PemtoDeviceHardwareState,
+    VLK4DeviceMapTableWindows,
+    &kInterruptSteps,
+    {0, 2},
+    true,
 };
 } // namespace
 
 EKVStatus VLK4PemtoDeviceInitialize(VLK4Root* root)
 {
     return VLK4DeviceInitializePersonality(root, &kPersonality);
-}
-
-EKVStatus VLK4PemtoDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_MISSING;
-    }
-    return VLK4DeviceTimeRead(&static_cast<VLK4PemtoModule*>(module)->time, time, frequency);
-}
-
-EKVStatus VLK4PemtoDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    return VLK4DeviceSystemTime(module, time, frequency);
 }

@@ -22,7 +22,6 @@ constexpr uint32_t kPowerDown = 0x800;
 struct VLK4TrivakUltraModule
 {
     VLK4DeviceModule base;
-    VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
     uint32_t interruptStatus;
@@ -110,8 +109,8 @@ EKVStatus ComputeRegisters(VLK4TrivakUltraModule* module)
     module->inputDivider.frame4 = 0;
     module->inputDivider.pulse = 0;
     VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-    VLK4RootRegisterDeviceTime(module->base.root, VLK4TrivakUltraDeviceGetDeviceTime, module);
-    VLK4RootRegisterSystemTime(module->base.root, VLK4TrivakUltraDeviceGetSystemTime, module);
+    VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+    VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
     return VLK4_STATUS_SUCCESS;
 }
 
@@ -137,7 +136,7 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(VLK4DeviceModule* base, const _VLK4
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->windows, status);
+            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->base.windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -150,19 +149,6 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(VLK4DeviceModule* base, const _VLK4
         break;
     }
     return status;
-}
-
-EKVStatus VLK4TrivakUltraDeviceRegisterMap(VLK4DeviceModule* base, const _VLK4RegisterMapMessage* map)
-{
-    auto* module = reinterpret_cast<VLK4TrivakUltraModule*>(base);
-    // The Trivak Ultra's windows carry no presence test: its interrupt status tells when it is gone.
-    const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
-        {0, 0},
-        false,
-    };
-    return VLK4DeviceMapWindow(module->base.registerObject, map, &layout, &module->windows);
 }
 
 EKVStatus VLK4TrivakUltraDeviceInterruptEnable(void* context)
@@ -261,26 +247,19 @@ constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
 };
 
 constexpr VLK4DevicePersonality kPersonality = {
-    VLK4_DeviceType_TrivakUltra,        sizeof(VLK4TrivakUltraModule),    VLK4TrivakUltraDeviceRootState,
-    VLK4TrivakUltraDeviceHardwareState, VLK4TrivakUltraDeviceRegisterMap, &kInterruptSteps,
+    VLK4_DeviceType_TrivakUltra,
+    sizeof(VLK4TrivakUltraModule),
+    VLK4TrivakUltraDeviceRootState,
+    VLK4TrivakUltraDeviceHardwareState,
+    VLK4DeviceMapTableWindows,
+    &kInterruptSteps,
+    // The Trivak Ultra's windows carry no presence test: its interrupt status tells when it is gone.
+    {0, 0},
+    false,
 };
 } // namespace
 
 EKVStatus VLK4TrivakUltraDeviceInitialize(VLK4Root* root)
 {
     return VLK4DeviceInitializePersonality(root, &kPersonality);
-}
-
-EKVStatus VLK4TrivakUltraDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_MISSING;
-    }
-    return VLK4DeviceTimeRead(&static_cast<VLK4TrivakUltraModule*>(module)->time, time, frequency);
-}
-
-EKVStatus VLK4TrivakUltraDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    return VLK4DeviceSystemTime(module, time, frequency);
 }

@@ -59,6 +59,8 @@ constexpr VLK4DevicePersonality kPersonality = {
     nullptr,
     nullptr,
     nullptr,
+    {0, 0},
+    false,
 };
 } // namespace
 

@@ -23,7 +23,6 @@ constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
 struct VLK4ZefraQuadModule
 {
     VLK4DeviceModule base;
-    VLK4DeviceWindows windows;
     uint8_t virtualAdded;
     uint32_t interruptEnable;
     uint32_t interruptStatus;
@@ -101,15 +100,15 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         else if (after)
         {
             VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4ZefraQuadDeviceGetDeviceTime, module);
-            VLK4RootRegisterSystemTime(module->base.root, VLK4ZefraQuadDeviceGetSystemTime, module);
+            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+            VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
         }
         break;
     case VLK4_HardwareState_Stopped:
         if (after)
         {
             // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->windows, status);
+            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->base.windows, status);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -122,18 +121,6 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         break;
     }
     return status;
-}
-
-EKVStatus VLK4ZefraQuadDeviceRegisterMap(VLK4DeviceModule* base, const _VLK4RegisterMapMessage* map)
-{
-    auto* module = reinterpret_cast<VLK4ZefraQuadModule*>(base);
-    const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
-        {0, 2},
-        true,
-    };
-    return VLK4DeviceMapWindow(module->base.registerObject, map, &layout, &module->windows);
 }
 
 EKVStatus VLK4ZefraQuadDeviceInterruptEnable(void* context)
@@ -236,26 +223,18 @@ constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
 };
 
 constexpr VLK4DevicePersonality kPersonality = {
-    VLK4_DeviceType_ZefraQuad,        sizeof(VLK4ZefraQuadModule),    VLK4ZefraQuadDeviceRootState,
-    VLK4ZefraQuadDeviceHardwareState, VLK4ZefraQuadDeviceRegisterMap, &kInterruptSteps,
+    VLK4_DeviceType_ZefraQuad,
+    sizeof(VLK4ZefraQuadModule),
+    VLK4ZefraQuadDeviceRootState,
+    VLK4ZefraQuadDeviceHardwareState,
+    VLK4DeviceMapTableWindows,
+    &kInterruptSteps,
+    {0, 2},
+    true,
 };
 } // namespace
 
 EKVStatus VLK4ZefraQuadDeviceInitialize(VLK4Root* root)
 {
     return VLK4DeviceInitializePersonality(root, &kPersonality);
-}
-
-EKVStatus VLK4ZefraQuadDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_MISSING;
-    }
-    return VLK4DeviceTimeRead(&static_cast<VLK4ZefraQuadModule*>(module)->time, time, frequency);
-}
-
-EKVStatus VLK4ZefraQuadDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    return VLK4DeviceSystemTime(module, time, frequency);
 }
