@@ -110,14 +110,36 @@ bool Handles(const VLK4DevicePersonality* personality, VLK4DeviceHandler handler
 }
 } // namespace
 
+int64_t VLK4DeviceFeature(VLK4DeviceModule* module, uint32_t feature, uint32_t index)
+{
+    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
+}
+
+void VLK4DeviceLoadTable(VLK4DeviceModule* module, int32_t revision)
+{
+    VLK4DeviceFeaturesClear(module->features);
+    VLK4DeviceFeaturesAddTable(module->features, module->personality->featureTable, revision);
+}
+
+EKVStatus VLK4DeviceEnableInterrupts(void* context)
+{
+    auto* module = static_cast<VLK4DeviceModule*>(context);
+    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable,
+                                     module->personality->interruptEnableBits, module->dmaCommon);
+}
+
+EKVStatus VLK4DeviceDisableInterrupts(void* context)
+{
+    auto* module = static_cast<VLK4DeviceModule*>(context);
+    return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
+}
+
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)
 {
     const VLK4DevicePersonality* personality = module->personality;
     const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(
-             VLK4DeviceFeaturesQueryInteger(module->features, VLK4_Feature_NwlRegisterBase, 0)),
-         static_cast<uint32_t>(
-             VLK4DeviceFeaturesQueryInteger(module->features, VLK4_Feature_VideoRegisterBase, 0))},
+        {static_cast<uint32_t>(VLK4DeviceFeature(module, VLK4_Feature_NwlRegisterBase)),
+         static_cast<uint32_t>(VLK4DeviceFeature(module, VLK4_Feature_VideoRegisterBase))},
         {personality->windowTestRegister[0], personality->windowTestRegister[1]},
         personality->windowsTested,
     };

@@ -33,6 +33,13 @@ struct VLK4DeviceModule
     _VLK4DispatchHandler previous[VLK4DeviceHandler_Count];
     // The register windows that VLK4DeviceMapTableWindows maps.
     VLK4DeviceWindows windows;
+    // The interrupt registers, the interrupt source masks and the device's time counter, where the
+    // personality has them.
+    uint32_t interruptEnable;
+    uint32_t interruptStatus;
+    uint32_t dmaCommon;
+    VLK4DeviceSources sources;
+    VLK4DeviceTime time;
 };
 
 // A state step sees a state message of its type and size once the rest of the chain succeeded, and gives
@@ -48,6 +55,10 @@ struct VLK4DevicePersonality
 {
     uint32_t deviceType;
     size_t moduleSize;
+    // The feature table VLK4DeviceLoadTable loads.
+    uint32_t featureTable;
+    // What VLK4DeviceEnableInterrupts sets in the interrupt-enable register.
+    uint32_t interruptEnableBits;
     VLK4DeviceStateStep rootState;
     VLK4DeviceStateStep hardwareState;
     VLK4DeviceRegisterMapStep registerMap;
@@ -61,6 +72,14 @@ struct VLK4DevicePersonality
 // The register-map step of a device whose two windows, the DMA block's and the video block's, start at the
 // registers its feature table names: maps the window the message names, once.
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map);
+
+// A feature of the loaded tables (0 when they do not name it).
+int64_t VLK4DeviceFeature(VLK4DeviceModule* module, uint32_t feature, uint32_t index = 0);
+// Loads the personality's feature table, in the revision given, in place of what was loaded.
+void VLK4DeviceLoadTable(VLK4DeviceModule* module, int32_t revision);
+// Interrupt steps over the module's interrupt registers: the enable step sets the personality's enable bits.
+EKVStatus VLK4DeviceEnableInterrupts(void* module);
+EKVStatus VLK4DeviceDisableInterrupts(void* module);
 
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.

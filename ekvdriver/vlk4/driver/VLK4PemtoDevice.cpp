@@ -27,25 +27,9 @@ struct VLK4PemtoModule
 {
     VLK4DeviceModule base;
     uint8_t virtualAdded;
-    uint32_t interruptEnable;
-    uint32_t interruptStatus;
-    uint32_t dmaCommon;
-    VLK4DeviceSources sources;
     VLK4FrameDivider divider;
-    VLK4DeviceTime time;
     uint32_t virtualBlock[kVirtualBlocks][kVirtualRegisters];
 };
-
-int64_t Feature(VLK4PemtoModule* module, uint32_t feature, uint32_t index = 0)
-{
-    return VLK4DeviceFeaturesQueryInteger(module->base.features, feature, index);
-}
-
-void LoadTable(VLK4PemtoModule* module, int32_t revision)
-{
-    VLK4DeviceFeaturesClear(module->base.features);
-    VLK4DeviceFeaturesAddTable(module->base.features, VLK4_FeatureTable_Pemto, revision);
-}
 
 EKVStatus VLK4PemtoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                    bool after)
@@ -54,7 +38,7 @@ EKVStatus VLK4PemtoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessa
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (after && change->secondState == VLK4_RootState_Running)
     {
-        LoadTable(module, 0);
+        VLK4DeviceLoadTable(&module->base, 0);
         status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase) &&
                          VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_PersistRegisterBase)
                      ? VLK4_STATUS_SUCCESS
@@ -66,19 +50,20 @@ EKVStatus VLK4PemtoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessa
 
 void ComputeRegisters(VLK4PemtoModule* module)
 {
-    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = Feature(module, VLK4_Feature_PemtoControlWidget);
-    module->interruptEnable = static_cast<uint32_t>(video + control);
-    module->interruptStatus = module->interruptEnable + 1;
-    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
-                                              Feature(module, VLK4_Feature_NwlRegisterBase));
-    VLK4DeviceReadSources(module->base.features, &module->sources);
+    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_PemtoControlWidget);
+    module->base.interruptEnable = static_cast<uint32_t>(video + control);
+    module->base.interruptStatus = module->base.interruptEnable + 1;
+    module->base.dmaCommon =
+        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
+                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceReadSources(module->base.features, &module->base.sources);
     VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
                           &module->divider);
-    module->divider.frame = module->sources.videoOutputFrame;
-    module->divider.frame2 = module->sources.videoOutputFrame2;
-    module->divider.frame4 = module->sources.videoOutputFrame4;
-    module->divider.pulse = module->sources.videoOutputFramePulse;
+    module->divider.frame = module->base.sources.videoOutputFrame;
+    module->divider.frame2 = module->base.sources.videoOutputFrame2;
+    module->divider.frame4 = module->base.sources.videoOutputFrame4;
+    module->divider.pulse = module->base.sources.videoOutputFramePulse;
 }
 
 EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
@@ -92,19 +77,20 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
         if (before)
         {
             // The running hardware's feature set.
-            LoadTable(module, 1);
+            VLK4DeviceLoadTable(&module->base, 1);
             if (!module->virtualAdded)
             {
                 status = VLK4RegisterAddMap(
                     module->base.registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
-                    static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                    static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_VirtualRegisterBase)),
                     VLK4_RegisterMap_Memory);
                 if (status > 0)
                 {
-                    status = VLK4RegisterAddMap(
-                        module->base.registerObject, nullptr, module->virtualBlock[1], kVirtualRegisters,
-                        static_cast<uint32_t>(Feature(module, VLK4_Feature_PersistRegisterBase)),
-                        VLK4_RegisterMap_Memory);
+                    status = VLK4RegisterAddMap(module->base.registerObject, nullptr, module->virtualBlock[1],
+                                                kVirtualRegisters,
+                                                static_cast<uint32_t>(VLK4DeviceFeature(
+                                                    &module->base, VLK4_Feature_PersistRegisterBase)),
+                                                VLK4_RegisterMap_Memory);
                 }
                 module->virtualAdded = status > 0;
             }
@@ -112,8 +98,8 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
+            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
             VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
         }
         break;
@@ -137,26 +123,12 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
     return status;
 }
 
-EKVStatus VLK4PemtoDeviceInterruptEnable(void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptEnable(module->base.registerObject, module->interruptEnable,
-                                     kEnableBits | kEnableDma, module->dmaCommon);
-}
-
-EKVStatus VLK4PemtoDeviceInterruptDisable(void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptDisable(module->base.registerObject, module->interruptEnable,
-                                      module->dmaCommon);
-}
-
 EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
-        VLK4RegisterRead(module->base.registerObject, module->interruptStatus, &status, kAllBits, 0);
+        VLK4RegisterRead(module->base.registerObject, module->base.interruptStatus, &status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -166,12 +138,13 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->interruptStatus, status, kAllBits, 0);
+    result =
+        VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+    result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);
     if (result <= 0)
     {
@@ -179,7 +152,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     }
     message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
 
-    const VLK4DeviceSources& sources = module->sources;
+    const VLK4DeviceSources& sources = module->base.sources;
     uint64_t mask = 0;
     if (status & 0x2)
     {
@@ -197,7 +170,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
     uint32_t common = 0;
-    result = VLK4RegisterRead(module->base.registerObject, module->dmaCommon, &common, kAllBits, 0);
+    result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -212,14 +185,16 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
-    VLK4PemtoDeviceInterruptEnable,
-    VLK4PemtoDeviceInterruptDisable,
+    VLK4DeviceEnableInterrupts,
+    VLK4DeviceDisableInterrupts,
     VLK4PemtoDeviceInterruptPrimary,
 };
 
 constexpr VLK4DevicePersonality kPersonality = {
     VLK4_DeviceType_Pemto,
     sizeof(VLK4PemtoModule),
+    VLK4_FeatureTable_Pemto,
+    kEnableBits | kEnableDma,
     VLK4PemtoDeviceRootState,
     VLK4PemtoDeviceHardwareState,
     VLK4DeviceMapTableWindows,

@@ -23,26 +23,10 @@ struct VLK4TrivakUltraModule
 {
     VLK4DeviceModule base;
     uint8_t virtualAdded;
-    uint32_t interruptEnable;
-    uint32_t interruptStatus;
-    uint32_t dmaCommon;
-    VLK4DeviceSources sources;
     VLK4FrameDivider videoDivider;
     VLK4FrameDivider inputDivider;
-    VLK4DeviceTime time;
     uint32_t virtualBlock[kVirtualRegisters];
 };
-
-int64_t Feature(VLK4TrivakUltraModule* module, uint32_t feature, uint32_t index = 0)
-{
-    return VLK4DeviceFeaturesQueryInteger(module->base.features, feature, index);
-}
-
-void LoadTable(VLK4TrivakUltraModule* module, int32_t revision)
-{
-    VLK4DeviceFeaturesClear(module->base.features);
-    VLK4DeviceFeaturesAddTable(module->base.features, VLK4_FeatureTable_TrivakUltraMain, revision);
-}
 
 EKVStatus VLK4TrivakUltraDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                          bool after)
@@ -53,19 +37,19 @@ EKVStatus VLK4TrivakUltraDeviceRootState(VLK4DeviceModule* base, const _VLK4Stat
     {
         if (change->secondState == VLK4_RootState_Running)
         {
-            LoadTable(module, 0);
+            VLK4DeviceLoadTable(&module->base, 0);
             if (!module->virtualAdded)
             {
-                status =
-                    VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
-                        ? VLK4RegisterAddMap(
-                              module->base.registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
-                              static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
-                              VLK4_RegisterMap_Memory)
-                        : VLK4_STATUS_FAILED;
+                status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
+                             ? VLK4RegisterAddMap(module->base.registerObject, nullptr, module->virtualBlock,
+                                                  kVirtualRegisters,
+                                                  static_cast<uint32_t>(VLK4DeviceFeature(
+                                                      &module->base, VLK4_Feature_VirtualRegisterBase)),
+                                                  VLK4_RegisterMap_Memory)
+                             : VLK4_STATUS_FAILED;
                 module->virtualAdded = status > 0;
             }
-            VLK4DeviceReadSources(module->base.features, &module->sources);
+            VLK4DeviceReadSources(module->base.features, &module->base.sources);
             VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
         }
     }
@@ -89,27 +73,28 @@ EKVStatus ComputeRegisters(VLK4TrivakUltraModule* module)
             return VLK4_STATUS_FAILED;
         }
     }
-    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = Feature(module, VLK4_Feature_TrivakUltraControlWidget);
-    module->interruptEnable = static_cast<uint32_t>(video + control);
-    module->interruptStatus = module->interruptEnable + 1;
-    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
-                                              Feature(module, VLK4_Feature_NwlRegisterBase));
+    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_TrivakUltraControlWidget);
+    module->base.interruptEnable = static_cast<uint32_t>(video + control);
+    module->base.interruptStatus = module->base.interruptEnable + 1;
+    module->base.dmaCommon =
+        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
+                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
     // One divided output frame, and the first SDI input's divided frame.
     VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
                           &module->videoDivider);
-    module->videoDivider.frame = module->sources.videoOutputFrame;
-    module->videoDivider.frame2 = module->sources.videoOutputFrame2;
+    module->videoDivider.frame = module->base.sources.videoOutputFrame;
+    module->videoDivider.frame2 = module->base.sources.videoOutputFrame2;
     module->videoDivider.frame4 = 0;
-    module->videoDivider.pulse = module->sources.videoOutputFramePulse;
+    module->videoDivider.pulse = module->base.sources.videoOutputFramePulse;
     VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SDIInputWidgetInterruptIndex,
                           &module->inputDivider);
-    module->inputDivider.frame = module->sources.sdiInputFrame[0];
+    module->inputDivider.frame = module->base.sources.sdiInputFrame[0];
     module->inputDivider.frame2 = 0;
     module->inputDivider.frame4 = 0;
     module->inputDivider.pulse = 0;
-    VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-    VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+    VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
+    VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
     VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
     return VLK4_STATUS_SUCCESS;
 }
@@ -125,7 +110,7 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(VLK4DeviceModule* base, const _VLK4
         if (before)
         {
             // The running hardware's feature set.
-            LoadTable(module, 1);
+            VLK4DeviceLoadTable(&module->base, 1);
         }
         else if (after)
         {
@@ -151,24 +136,18 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(VLK4DeviceModule* base, const _VLK4
     return status;
 }
 
-EKVStatus VLK4TrivakUltraDeviceInterruptEnable(void* context)
-{
-    auto* module = static_cast<VLK4TrivakUltraModule*>(context);
-    return VLK4DeviceInterruptEnable(module->base.registerObject, module->interruptEnable, kEnableBits,
-                                     module->dmaCommon);
-}
-
 EKVStatus VLK4TrivakUltraDeviceInterruptDisable(void* context)
 {
     auto* module = static_cast<VLK4TrivakUltraModule*>(context);
-    const EKVStatus status =
-        VLK4DeviceInterruptDisable(module->base.registerObject, module->interruptEnable, module->dmaCommon);
+    const EKVStatus status = VLK4DeviceInterruptDisable(module->base.registerObject,
+                                                        module->base.interruptEnable, module->base.dmaCommon);
     if (status <= 0)
     {
         return status;
     }
     // Whatever is still pending goes too.
-    return VLK4RegisterWrite(module->base.registerObject, module->interruptStatus, kAllBits, kAllBits, 0);
+    return VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, kAllBits, kAllBits,
+                             0);
 }
 
 EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
@@ -176,7 +155,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
     auto* module = static_cast<VLK4TrivakUltraModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
-        VLK4RegisterRead(module->base.registerObject, module->interruptStatus, &status, kAllBits, 0);
+        VLK4RegisterRead(module->base.registerObject, module->base.interruptStatus, &status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -186,7 +165,8 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
     {
         return VLK4_STATUS_DEVICE_GONE;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->interruptStatus, status, kAllBits, 0);
+    result =
+        VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -198,7 +178,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
         return VLK4_STATUS_DEVICE_GONE;
     }
 
-    const VLK4DeviceSources& sources = module->sources;
+    const VLK4DeviceSources& sources = module->base.sources;
     uint64_t mask = 0;
     uint64_t divided = 0;
     if (status & 0x2)
@@ -226,7 +206,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
     }
     mask |= (status & 0x4) ? sources.spiMaster : 0;
     uint32_t common = 0;
-    result = VLK4RegisterRead(module->base.registerObject, module->dmaCommon, &common, kAllBits, 0);
+    result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -241,7 +221,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
-    VLK4TrivakUltraDeviceInterruptEnable,
+    VLK4DeviceEnableInterrupts,
     VLK4TrivakUltraDeviceInterruptDisable,
     VLK4TrivakUltraDeviceInterruptPrimary,
 };
@@ -249,6 +229,8 @@ constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
 constexpr VLK4DevicePersonality kPersonality = {
     VLK4_DeviceType_TrivakUltra,
     sizeof(VLK4TrivakUltraModule),
+    VLK4_FeatureTable_TrivakUltraMain,
+    kEnableBits,
     VLK4TrivakUltraDeviceRootState,
     VLK4TrivakUltraDeviceHardwareState,
     VLK4DeviceMapTableWindows,

@@ -55,14 +55,8 @@ EKVStatus VLK4VLK2DeviceRegisterMap(VLK4DeviceModule* base, const _VLK4RegisterM
 }
 
 constexpr VLK4DevicePersonality kPersonality = {
-    VLK4_DeviceType_VLK2,
-    sizeof(VLK4VLK2DeviceModule),
-    nullptr,
-    VLK4VLK2DeviceHardwareState,
-    VLK4VLK2DeviceRegisterMap,
-    nullptr,
-    {0, 0},
-    false,
+    VLK4_DeviceType_VLK2,        sizeof(VLK4VLK2DeviceModule), 0,       0,      nullptr,
+    VLK4VLK2DeviceHardwareState, VLK4VLK2DeviceRegisterMap,    nullptr, {0, 0}, false,
 };
 } // namespace
 

@@ -36,8 +36,7 @@ EKVStatus VLK4VirtualDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMes
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (after && change->secondState == VLK4_RootState_Running && !module->mapsAdded)
     {
-        VLK4DeviceFeaturesClear(module->base.features);
-        VLK4DeviceFeaturesAddTable(module->base.features, VLK4_FeatureTable_VirtualDevice, 0);
+        VLK4DeviceLoadTable(&module->base, 0);
         status = AddMemory(module, module->virtualBlock, kVirtualRegisters, VLK4_Feature_VirtualRegisterBase);
         if (status > 0)
         {
@@ -55,6 +54,8 @@ EKVStatus VLK4VirtualDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMes
 constexpr VLK4DevicePersonality kPersonality = {
     VLK4_DeviceType_Virtual,
     sizeof(VLK4VirtualDeviceModule),
+    VLK4_FeatureTable_VirtualDevice,
+    0,
     VLK4VirtualDeviceRootState,
     nullptr,
     nullptr,

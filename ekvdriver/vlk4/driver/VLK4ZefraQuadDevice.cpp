@@ -24,25 +24,9 @@ struct VLK4ZefraQuadModule
 {
     VLK4DeviceModule base;
     uint8_t virtualAdded;
-    uint32_t interruptEnable;
-    uint32_t interruptStatus;
     uint32_t secondaryStatus;
-    uint32_t dmaCommon;
-    VLK4DeviceSources sources;
-    VLK4DeviceTime time;
     uint32_t virtualBlock[kVirtualRegisters];
 };
-
-int64_t Feature(VLK4ZefraQuadModule* module, uint32_t feature, uint32_t index = 0)
-{
-    return VLK4DeviceFeaturesQueryInteger(module->base.features, feature, index);
-}
-
-void LoadTable(VLK4ZefraQuadModule* module, int32_t revision)
-{
-    VLK4DeviceFeaturesClear(module->base.features);
-    VLK4DeviceFeaturesAddTable(module->base.features, VLK4_FeatureTable_ZefraQuad, revision);
-}
 
 EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                        bool after)
@@ -53,7 +37,7 @@ EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateM
     {
         if (change->secondState == VLK4_RootState_Running)
         {
-            LoadTable(module, 0);
+            VLK4DeviceLoadTable(&module->base, 0);
             status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
                          ? VLK4_STATUS_SUCCESS
                          : VLK4_STATUS_FAILED;
@@ -65,14 +49,15 @@ EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateM
 
 void ComputeRegisters(VLK4ZefraQuadModule* module)
 {
-    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = Feature(module, VLK4_Feature_ZefraQuadControlWidget);
-    module->interruptEnable = static_cast<uint32_t>(video + control);
-    module->interruptStatus = module->interruptEnable + 1;
-    module->secondaryStatus = module->interruptEnable + 3;
-    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
-                                              Feature(module, VLK4_Feature_NwlRegisterBase));
-    VLK4DeviceReadSources(module->base.features, &module->sources);
+    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_ZefraQuadControlWidget);
+    module->base.interruptEnable = static_cast<uint32_t>(video + control);
+    module->base.interruptStatus = module->base.interruptEnable + 1;
+    module->secondaryStatus = module->base.interruptEnable + 3;
+    module->base.dmaCommon =
+        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
+                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceReadSources(module->base.features, &module->base.sources);
 }
 
 EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change,
@@ -86,12 +71,12 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         if (before)
         {
             // The running hardware's feature set.
-            LoadTable(module, 1);
+            VLK4DeviceLoadTable(&module->base, 1);
             if (!module->virtualAdded)
             {
                 status = VLK4RegisterAddMap(
                     module->base.registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
-                    static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                    static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_VirtualRegisterBase)),
                     VLK4_RegisterMap_Memory);
                 module->virtualAdded = status > 0;
             }
@@ -99,8 +84,8 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->time);
+            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
+            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
             VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
         }
         break;
@@ -123,26 +108,12 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
     return status;
 }
 
-EKVStatus VLK4ZefraQuadDeviceInterruptEnable(void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    return VLK4DeviceInterruptEnable(module->base.registerObject, module->interruptEnable,
-                                     kEnableBits | kEnableDma, module->dmaCommon);
-}
-
-EKVStatus VLK4ZefraQuadDeviceInterruptDisable(void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    return VLK4DeviceInterruptDisable(module->base.registerObject, module->interruptEnable,
-                                      module->dmaCommon);
-}
-
 EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
     auto* module = static_cast<VLK4ZefraQuadModule*>(context);
     uint32_t status = 0;
     EKVStatus result =
-        VLK4RegisterRead(module->base.registerObject, module->interruptStatus, &status, kAllBits, 0);
+        VLK4RegisterRead(module->base.registerObject, module->base.interruptStatus, &status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
@@ -156,12 +127,13 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->interruptStatus, status, kAllBits, 0);
+    result =
+        VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, status, kAllBits, 0);
     if (result <= 0)
     {
         return result;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+    result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);
     if (result <= 0)
     {
@@ -175,7 +147,7 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     }
     message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
 
-    const VLK4DeviceSources& sources = module->sources;
+    const VLK4DeviceSources& sources = module->base.sources;
     uint64_t mask = 0;
     if (status & 0x2)
     {
@@ -204,7 +176,7 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     if (status & 0x1)
     {
         uint32_t common = 0;
-        result = VLK4RegisterRead(module->base.registerObject, module->dmaCommon, &common, kAllBits, 0);
+        result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
         if (result <= 0)
         {
             return result;
@@ -217,14 +189,16 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
-    VLK4ZefraQuadDeviceInterruptEnable,
-    VLK4ZefraQuadDeviceInterruptDisable,
+    VLK4DeviceEnableInterrupts,
+    VLK4DeviceDisableInterrupts,
     VLK4ZefraQuadDeviceInterruptPrimary,
 };
 
 constexpr VLK4DevicePersonality kPersonality = {
     VLK4_DeviceType_ZefraQuad,
     sizeof(VLK4ZefraQuadModule),
+    VLK4_FeatureTable_ZefraQuad,
+    kEnableBits | kEnableDma,
     VLK4ZefraQuadDeviceRootState,
     VLK4ZefraQuadDeviceHardwareState,
     VLK4DeviceMapTableWindows,
