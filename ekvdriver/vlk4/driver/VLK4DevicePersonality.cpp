@@ -2,6 +2,7 @@
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
+#include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4FeatureTable.h"
 
 namespace
@@ -36,7 +37,14 @@ EKVStatus VLK4DeviceStateHandler(_VLK4MessageHeader* message, void* context, VLK
     const VLK4DeviceStateStep step = handler == VLK4DeviceHandler_RootState
                                          ? module->personality->rootState
                                          : module->personality->hardwareState;
-    const EKVStatus status = step != nullptr ? step(module, change, before, after) : VLK4_STATUS_SUCCESS;
+    EKVStatus status = step != nullptr ? step(module, change, before, after) : VLK4_STATUS_SUCCESS;
+    // The table-placed windows go with the hardware; the next register-map messages map the new ones.
+    if (handler == VLK4DeviceHandler_HardwareState && after &&
+        change->secondState == VLK4_HardwareState_Stopped &&
+        module->personality->registerMap == VLK4DeviceMapTableWindows)
+    {
+        status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
+    }
     if (handler == VLK4DeviceHandler_RootState && after && change->secondState == VLK4_RootState_Closing)
     {
         return VLK4DeviceClose(message, module->root, module);
@@ -132,6 +140,19 @@ EKVStatus VLK4DeviceDisableInterrupts(void* context)
 {
     auto* module = static_cast<VLK4DeviceModule*>(context);
     return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
+}
+
+EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsForeign, uint32_t* status)
+{
+    constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+    *status = 0;
+    const EKVStatus result =
+        VLK4RegisterRead(module->registerObject, module->interruptStatus, status, kAllBits, 0);
+    if (result <= 0 || *status == kAllBits || (zeroIsForeign && *status == 0))
+    {
+        return result;
+    }
+    return VLK4RegisterWrite(module->registerObject, module->interruptStatus, *status, kAllBits, 0);
 }
 
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)

@@ -81,6 +81,11 @@ void VLK4DeviceLoadTable(VLK4DeviceModule* module, int32_t revision);
 EKVStatus VLK4DeviceEnableInterrupts(void* module);
 EKVStatus VLK4DeviceDisableInterrupts(void* module);
 
+// Reads the interrupt status and writes it back to acknowledge it, unless it reads all ones (the board left
+// the bus) or, when zeroIsForeign, 0 (the interrupt is not the device's): *status tells the caller which. The
+// failing register access's status, else success.
+EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsForeign, uint32_t* status);
+
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.
 EKVStatus VLK4DeviceInitializePersonality(VLK4Root* root, const VLK4DevicePersonality* personality);

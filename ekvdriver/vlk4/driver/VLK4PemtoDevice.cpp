@@ -103,13 +103,6 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
             VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
         }
         break;
-    case VLK4_HardwareState_Stopped:
-        if (after)
-        {
-            // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->base.windows, status);
-        }
-        break;
     case VLK4_HardwareState_Configuring:
         if (after)
         {
@@ -127,8 +120,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
     uint32_t status = 0;
-    EKVStatus result =
-        VLK4RegisterRead(module->base.registerObject, module->base.interruptStatus, &status, kAllBits, 0);
+    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, false, &status);
     if (result <= 0)
     {
         return result;
@@ -137,12 +129,6 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     if (status == kAllBits)
     {
         return VLK4_STATUS_FAILED;
-    }
-    result =
-        VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, status, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
     }
     result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);

@@ -117,13 +117,6 @@ EKVStatus VLK4TrivakUltraDeviceHardwareState(VLK4DeviceModule* base, const _VLK4
             status = ComputeRegisters(module);
         }
         break;
-    case VLK4_HardwareState_Stopped:
-        if (after)
-        {
-            // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->base.registerObject, &module->base.windows, status);
-        }
-        break;
     case VLK4_HardwareState_Configuring:
         if (after)
         {
@@ -154,8 +147,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
 {
     auto* module = static_cast<VLK4TrivakUltraModule*>(context);
     uint32_t status = 0;
-    EKVStatus result =
-        VLK4RegisterRead(module->base.registerObject, module->base.interruptStatus, &status, kAllBits, 0);
+    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, false, &status);
     if (result <= 0)
     {
         return result;
@@ -164,12 +156,6 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
     if (status == kAllBits)
     {
         return VLK4_STATUS_DEVICE_GONE;
-    }
-    result =
-        VLK4RegisterWrite(module->base.registerObject, module->base.interruptStatus, status, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
     }
     message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
     if (status & kPowerDown)
