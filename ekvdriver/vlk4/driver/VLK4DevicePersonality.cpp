@@ -155,6 +155,30 @@ EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsFo
     return VLK4RegisterWrite(module->registerObject, module->interruptStatus, *status, kAllBits, 0);
 }
 
+EKVStatus VLK4DeviceFinishInterrupt(VLK4DeviceModule* module, _VLK4InterruptMessage* message, uint64_t mask,
+                                    bool readDma, bool pendingOnly)
+{
+    constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+    constexpr uint32_t kDmaCommonPending = 0x4;
+    if (readDma)
+    {
+        uint32_t common = 0;
+        const EKVStatus result =
+            VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
+        if (result <= 0)
+        {
+            return result;
+        }
+        if (!pendingOnly || (common & kDmaCommonPending))
+        {
+            mask |= VLK4DeviceDmaSources(&module->sources, common);
+        }
+    }
+    message->sourceMask |= mask;
+    VLK4RootIncrementInterruptTime(module->root, mask);
+    return VLK4_STATUS_SUCCESS;
+}
+
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)
 {
     const VLK4DevicePersonality* personality = module->personality;

@@ -86,6 +86,12 @@ EKVStatus VLK4DeviceDisableInterrupts(void* module);
 // failing register access's status, else success.
 EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsForeign, uint32_t* status);
 
+// The end of a primary interrupt step: when readDma, adds the sources of the DMA engines that the DMA common
+// register names (only while it marks them pending, when pendingOnly), then hands the mask to the message and
+// to the root's interrupt times. The failing register access's status, else success.
+EKVStatus VLK4DeviceFinishInterrupt(VLK4DeviceModule* module, _VLK4InterruptMessage* message, uint64_t mask,
+                                    bool readDma, bool pendingOnly);
+
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.
 EKVStatus VLK4DeviceInitializePersonality(VLK4Root* root, const VLK4DevicePersonality* personality);

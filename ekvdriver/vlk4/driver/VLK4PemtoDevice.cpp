@@ -19,7 +19,6 @@ constexpr uint32_t kEnableBits = 0xE12;
 constexpr uint32_t kEnableDma = 0x1;
 constexpr uint32_t kDmaCommonAcknowledge = 0x20;
 constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
-constexpr uint32_t kDmaCommonPending = 0x4;
 // The virtual block and the persistent block, one allocation.
 constexpr uint32_t kVirtualBlocks = 2;
 
@@ -155,19 +154,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     mask |= (status & 0x100) ? sources.audioWrap : 0;
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
-    uint32_t common = 0;
-    result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
-    }
-    if (common & kDmaCommonPending)
-    {
-        mask |= VLK4DeviceDmaSources(&sources, common);
-    }
-    message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->base.root, mask);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceFinishInterrupt(&module->base, message, mask, true, true);
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {

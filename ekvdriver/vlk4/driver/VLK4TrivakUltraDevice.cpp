@@ -16,7 +16,6 @@ namespace
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr uint32_t kVirtualRegisters = 0x10000;
 constexpr uint32_t kEnableBits = 0x17;
-constexpr uint32_t kDmaCommonPending = 0x4;
 constexpr uint32_t kPowerDown = 0x800;
 
 struct VLK4TrivakUltraModule
@@ -191,19 +190,7 @@ EKVStatus VLK4TrivakUltraDeviceInterruptPrimary(void* context, _VLK4InterruptMes
         mask |= (status & (0x10u << input)) ? sources.sdiInput[input] : 0;
     }
     mask |= (status & 0x4) ? sources.spiMaster : 0;
-    uint32_t common = 0;
-    result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
-    }
-    if (common & kDmaCommonPending)
-    {
-        mask |= VLK4DeviceDmaSources(&sources, common);
-    }
-    message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->base.root, mask);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceFinishInterrupt(&module->base, message, mask, true, true);
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {

@@ -159,19 +159,7 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     mask |= (status & 0x200) ? sources.ancExtDone : 0;
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
-    if (status & 0x1)
-    {
-        uint32_t common = 0;
-        result = VLK4RegisterRead(module->base.registerObject, module->base.dmaCommon, &common, kAllBits, 0);
-        if (result <= 0)
-        {
-            return result;
-        }
-        mask |= VLK4DeviceDmaSources(&sources, common);
-    }
-    message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->base.root, mask);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceFinishInterrupt(&module->base, message, mask, (status & 0x1) != 0, false);
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
