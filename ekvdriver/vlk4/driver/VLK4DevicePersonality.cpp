@@ -142,6 +142,13 @@ EKVStatus VLK4DeviceDisableInterrupts(void* context)
     return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
 }
 
+void VLK4DeviceRegisterTimes(VLK4DeviceModule* module)
+{
+    VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
+    VLK4RootRegisterDeviceTime(module->root, VLK4DeviceTimeRead, &module->time);
+    VLK4RootRegisterSystemTime(module->root, VLK4DeviceSystemTime, module);
+}
+
 EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsForeign, uint32_t* status)
 {
     constexpr uint32_t kAllBits = 0xFFFFFFFFu;

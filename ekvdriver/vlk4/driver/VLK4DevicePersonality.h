@@ -81,6 +81,10 @@ void VLK4DeviceLoadTable(VLK4DeviceModule* module, int32_t revision);
 EKVStatus VLK4DeviceEnableInterrupts(void* module);
 EKVStatus VLK4DeviceDisableInterrupts(void* module);
 
+// Sets up the device's time counter from the loaded tables and registers it and the system time with the
+// root.
+void VLK4DeviceRegisterTimes(VLK4DeviceModule* module);
+
 // Reads the interrupt status and writes it back to acknowledge it, unless it reads all ones (the board left
 // the bus) or, when zeroIsForeign, 0 (the interrupt is not the device's): *status tells the caller which. The
 // failing register access's status, else success.

@@ -97,9 +97,7 @@ EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateM
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
-            VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
+            VLK4DeviceRegisterTimes(&module->base);
         }
         break;
     case VLK4_HardwareState_Configuring:

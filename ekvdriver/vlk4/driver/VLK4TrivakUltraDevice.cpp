@@ -92,9 +92,7 @@ EKVStatus ComputeRegisters(VLK4TrivakUltraModule* module)
     module->inputDivider.frame2 = 0;
     module->inputDivider.frame4 = 0;
     module->inputDivider.pulse = 0;
-    VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
-    VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
-    VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
+    VLK4DeviceRegisterTimes(&module->base);
     return VLK4_STATUS_SUCCESS;
 }
 

@@ -84,9 +84,7 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->base.features, module->base.registerObject, &module->base.time);
-            VLK4RootRegisterDeviceTime(module->base.root, VLK4DeviceTimeRead, &module->base.time);
-            VLK4RootRegisterSystemTime(module->base.root, VLK4DeviceSystemTime, module);
+            VLK4DeviceRegisterTimes(&module->base);
         }
         break;
     case VLK4_HardwareState_Configuring:
