@@ -40,3 +40,8 @@ EKVStatus EKVEvent::GetEventObject(uint64_t* handle)
 {
     return mpImpl ? mpImpl->GetEventObject(handle) : EKV_STATUS_FAILED;
 }
+
+uint32_t EKVEvent::Sleepers() const
+{
+    return mpImpl ? mpImpl->Sleepers() : 0;
+}

@@ -26,6 +26,10 @@ public:
     virtual EKVStatus WaitForSignal(uint32_t milliseconds);
     // There is no platform handle to give: returns 2 and writes nothing.
     virtual EKVStatus GetEventObject(uint64_t* handle);
+    // How many threads sleep in WaitForSignal. A sleeper is counted under the event's own lock, which
+    // it gives up only as it sleeps, so a Signal sent after seeing it counted meets its wait (tests use
+    // it to order a Signal after a wait).
+    uint32_t Sleepers() const;
 
 private:
     EKVEventImpl* mpImpl;

@@ -71,3 +71,24 @@ EKVStatus VLK4BaseMessage::HardwareState(_VLK4HardwareState& first, _VLK4Hardwar
 {
     return EKV_STATUS_FAILED;
 }
+
+void VLK4BaseMessage::UnpackDmaInfo(const _VLK4DmaInfoMessage& reply, bool* toCard, bool* fromCard,
+                                    unsigned long long* info1, unsigned long long* info2)
+{
+    if (toCard != nullptr)
+    {
+        *toCard = (reply.header.flags & 1) != 0;
+    }
+    if (fromCard != nullptr)
+    {
+        *fromCard = (reply.header.flags & 2) != 0;
+    }
+    if (info1 != nullptr)
+    {
+        *info1 = reply.info1;
+    }
+    if (info2 != nullptr)
+    {
+        *info2 = reply.info2;
+    }
+}

@@ -40,5 +40,10 @@ public:
                                     unsigned long long flags);
 
 protected:
+    // A DmaInfo reply's answers: the directions the engine moves data in (flags bits 0 and 1) and its two
+    // information words; a null destination is skipped.
+    static void UnpackDmaInfo(const _VLK4DmaInfoMessage& reply, bool* toCard, bool* fromCard,
+                              unsigned long long* info1, unsigned long long* info2);
+
     VLK4BaseIO* mpBaseIO;
 };

@@ -3,12 +3,17 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
 #include "vlk4/device/VLK4BaseMessage.h"
+#include "vlk4/device/VLK4DeviceBlockBuilder.h"
 #include "vlk4/device/VLK4DeviceControl.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
 #include "vlk4/device/network/VLK4NetworkIO.h"
 #include "vlk4/widgets/VLK4InterruptIO.h"
 #include "vlk4/widgets/VLK4RegisterIO.h"
 #include "vlk4/widgets/VLK4Widget.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -388,4 +393,51 @@ EKVStatus VLK4Device::InitializeDeviceHardware()
 EKVStatus VLK4Device::Initialize()
 {
     return EKV_STATUS_FAILED;
+}
+
+EKVStatus VLK4Device::InitializeProduct(const VLK4DeviceProduct& product)
+{
+    const VLK4DeviceProduct::Variant* variant = nullptr;
+    for (size_t i = 0; i < product.variantCount && variant == nullptr; ++i)
+    {
+        if (product.variants[i].type == GetType())
+        {
+            variant = &product.variants[i];
+        }
+    }
+    if (variant == nullptr)
+    {
+        std::fprintf(stderr, "%s: device type not found?\n", "Initialize");
+        return EKV_STATUS_FAILED;
+    }
+    mpDeviceFeatures->AddTable(variant->table, 0);
+
+    const VLK4DeviceProduct::Blocks steps[] = {
+        product.blocks,
+        variant->processorSide ? product.processorBlocks : product.hostBlocks,
+        product.tailBlocks,
+    };
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    for (const VLK4DeviceProduct::Blocks& step : steps)
+    {
+        if (step.count == 0)
+        {
+            continue;
+        }
+        status = VLK4DeviceBlockBuilder::Build(*this, step.rows, step.count);
+        if (status < 1)
+        {
+            return status;
+        }
+    }
+    if (!product.boardMemory)
+    {
+        return status;
+    }
+    // The board memory is handed out by the allocator; a table without a size fails its initialisation.
+    const int64_t memory = mpDeviceFeatures->QueryInteger(VLK4_Feature_FrameBufferMemorySize, 0);
+    VLK4BufferMemoryMgr* mapper = new VLK4BufferMemoryMgr;
+    delete mpMemoryMapper;
+    mpMemoryMapper = mapper;
+    return mapper->initialize(static_cast<unsigned>(memory));
 }

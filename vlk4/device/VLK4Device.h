@@ -17,6 +17,7 @@ class VLK4BufferMemoryMgr;
 class VLK4DeviceControl;
 class VLK4DeviceFeatures;
 class VLK4Widget;
+struct VLK4DeviceProduct;
 
 // The base of every product device class. A device builds its transport and its control context from
 // the identity of a found device, keeps every hardware block by type and instance, opens and closes the
@@ -92,6 +93,11 @@ public:
     EKVStatus GetWidgets(std::list<WidgetInstancesType>& widgets);
 
 protected:
+    // A product's Initialize(): loads the feature table of the device's type, builds the product's blocks in
+    // order and, when the product has board memory, its allocator. -2, reported, for a type the product does
+    // not serve; else the first failing step's status, or the last step's.
+    EKVStatus InitializeProduct(const VLK4DeviceProduct& product);
+
     typedef std::map<unsigned long, VLK4Widget*> InstanceMap;
     typedef std::map<VLK4WidgetType, InstanceMap> WidgetMap;
 

@@ -204,22 +204,7 @@ EKVStatus VLK4LocalMessage::DmaInfo(unsigned long group, unsigned long engine, b
     EKVStatus transport = Deliver(&message.header);
     if (transport == EKV_STATUS_SUCCESS)
     {
-        if (toCard != nullptr)
-        {
-            *toCard = (message.header.flags & 1) != 0;
-        }
-        if (fromCard != nullptr)
-        {
-            *fromCard = (message.header.flags & 2) != 0;
-        }
-        if (info1 != nullptr)
-        {
-            *info1 = message.info1;
-        }
-        if (info2 != nullptr)
-        {
-            *info2 = message.info2;
-        }
+        UnpackDmaInfo(message, toCard, fromCard, info1, info2);
     }
     return Result(transport, message.header);
 }

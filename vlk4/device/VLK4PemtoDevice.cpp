@@ -1,9 +1,9 @@
 #include "vlk4/device/VLK4PemtoDevice.h"
 
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
-#include "vlk4/device/VLK4DeviceBlockBuilder.h"
 #include "vlk4/device/VLK4DeviceBlockRow.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4AudioBufferWidget.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
@@ -36,7 +36,6 @@
 #include "vlk4/widgets/VLK4SyncGeneratorV3Widget.h"
 #include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -575,77 +574,25 @@ constexpr VLK4DeviceBlockRow cTailBlocks[] = {
      {}},
 };
 
+constexpr VLK4DeviceProduct::Variant cVariants[] = {
+    {"PemtoPPC", VLK4_DeviceType_PemtoPPC, VLK4_FeatureTable_PemtoPPC, true},
+    {"Pemto", VLK4_DeviceType_Pemto, VLK4_FeatureTable_Pemto, false},
+};
+
+constexpr VLK4DeviceProduct cProduct = {
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {cNwlBlocks, std::size(cNwlBlocks)},
+    {cBootBlocks, std::size(cBootBlocks)},
+    {cTailBlocks, std::size(cTailBlocks)},
+    true,
+    cBoardID,
+};
+
 } // namespace
 
-VLK4PemtoDevice::VLK4PemtoDevice() = default;
-
-VLK4PemtoDevice::~VLK4PemtoDevice() = default;
-
-VLK4Device* VLK4PemtoDevice::Create()
+const VLK4DeviceProduct& VLK4PemtoDevice::Table()
 {
-    return new VLK4PemtoDevice;
-}
-
-void VLK4PemtoDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    if (registration == nullptr)
-    {
-        return;
-    }
-    registration->RegisterDevice("PemtoPPC", &VLK4PemtoDevice::Create);
-    registration->RegisterDevice("Pemto", &VLK4PemtoDevice::Create);
-}
-
-uint32_t VLK4PemtoDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4PemtoDevice::Initialize()
-{
-    _VLK4FeatureTable table;
-    bool processorSide = false;
-    switch (GetType())
-    {
-    case VLK4_DeviceType_Pemto:
-        table = VLK4_FeatureTable_Pemto;
-        break;
-    case VLK4_DeviceType_PemtoPPC:
-        table = VLK4_FeatureTable_PemtoPPC;
-        processorSide = true;
-        break;
-    default:
-        std::fprintf(stderr, "%s: device type not found?\n", "Initialize");
-        return EKV_STATUS_FAILED;
-    }
-    mpDeviceFeatures->AddTable(table, 0);
-
-    EKVStatus status = VLK4DeviceBlockBuilder::Build(*this, cBlocks, std::size(cBlocks));
-    if (status < 1)
-    {
-        return status;
-    }
-    if (processorSide)
-    {
-        status = VLK4DeviceBlockBuilder::Build(*this, cBootBlocks, std::size(cBootBlocks));
-    }
-    else
-    {
-        status = VLK4DeviceBlockBuilder::Build(*this, cNwlBlocks, std::size(cNwlBlocks));
-    }
-    if (status < 1)
-    {
-        return status;
-    }
-    status = VLK4DeviceBlockBuilder::Build(*this, cTailBlocks, std::size(cTailBlocks));
-    if (status < 1)
-    {
-        return status;
-    }
-    // The board memory is handed out by the allocator; a table without a size fails its initialisation.
-    const int64_t memory = mpDeviceFeatures->QueryInteger(VLK4_Feature_FrameBufferMemorySize, 0);
-    VLK4BufferMemoryMgr* mapper = new VLK4BufferMemoryMgr;
-    delete mpMemoryMapper;
-    mpMemoryMapper = mapper;
-    return mapper->initialize(static_cast<unsigned>(memory));
+    return cProduct;
 }

@@ -258,30 +258,48 @@ EKVStatus VLK4RegisterCache::CacheUpdate(VLK4RegisterSync sync)
     return CacheTransfer(false, true);
 }
 
-EKVStatus VLK4RegisterCache::CacheUpdate(unsigned int reg)
+_VLK4RegisterCacheData* VLK4RegisterCache::CacheRecordToPass(unsigned int reg, bool enabled,
+                                                             uint64_t cachedFlag, uint64_t refusingFlag,
+                                                             EKVStatus refused, EKVStatus* status)
 {
-    if (!mCacheReadEnable)
+    *status = EKV_STATUS_SUCCESS;
+    if (!enabled)
     {
-        return EKV_STATUS_SUCCESS;
+        return nullptr;
     }
     if (mpMessage == nullptr)
     {
-        return EKV_STATUS_NOT_INITIALISED;
+        *status = EKV_STATUS_NOT_INITIALISED;
+        return nullptr;
     }
     _VLK4RegisterCacheData* record = CacheFindRegisterData(reg);
     if (record == nullptr)
     {
-        return EKV_STATUS_FAILED;
+        *status = EKV_STATUS_FAILED;
+        return nullptr;
     }
-    if (!(record->flags & cReadCache))
+    if (!(record->flags & cachedFlag))
     {
-        return EKV_STATUS_SUCCESS;
+        return nullptr;
     }
-    if (record->flags & cWriteOnly)
+    if (record->flags & refusingFlag)
     {
-        return EKV_STATUS_UPDATE_REFUSED;
+        *status = refused;
+        return nullptr;
     }
-    const EKVStatus status = mpMessage->RegisterIORead(reg, &record->readValue, cAllBits, 0, 0);
+    return record;
+}
+
+EKVStatus VLK4RegisterCache::CacheUpdate(unsigned int reg)
+{
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    _VLK4RegisterCacheData* record =
+        CacheRecordToPass(reg, mCacheReadEnable, cReadCache, cWriteOnly, EKV_STATUS_UPDATE_REFUSED, &status);
+    if (record == nullptr)
+    {
+        return status;
+    }
+    status = mpMessage->RegisterIORead(reg, &record->readValue, cAllBits, 0, 0);
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -301,33 +319,13 @@ EKVStatus VLK4RegisterCache::CacheCommit(VLK4RegisterSync sync)
 
 EKVStatus VLK4RegisterCache::CacheCommit(unsigned int reg)
 {
-    if (!mCacheWriteEnable)
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    _VLK4RegisterCacheData* record =
+        CacheRecordToPass(reg, mCacheWriteEnable, cWriteCache, cReadOnly, EKV_STATUS_COMMIT_REFUSED, &status);
+    if (record == nullptr || !(record->flags & cWritePending))
     {
-        return EKV_STATUS_SUCCESS;
+        return status;
     }
-    if (mpMessage == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    _VLK4RegisterCacheData* record = CacheFindRegisterData(reg);
-    if (record == nullptr)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (!(record->flags & cWriteCache))
-    {
-        return EKV_STATUS_SUCCESS;
-    }
-    if (record->flags & cReadOnly)
-    {
-        return EKV_STATUS_COMMIT_REFUSED;
-    }
-    if (!(record->flags & cWritePending))
-    {
-        return EKV_STATUS_SUCCESS;
-    }
-
-    EKVStatus status;
     if (record->flags & cWriteOnly)
     {
         // Nothing can be read back to merge with: the bits outside the pending ones are written as 0.

@@ -98,6 +98,11 @@ protected:
 private:
     // The bulk operations: one register-cache message over every record.
     EKVStatus CacheTransfer(bool commit, bool update);
+    // The record of one register to pass on in a direction: null, with *status the answer, when there is
+    // nothing to pass (the direction is off, the register is not cached in it) or it cannot be passed (no
+    // transport, no record, or the register refuses the direction).
+    _VLK4RegisterCacheData* CacheRecordToPass(unsigned int reg, bool enabled, uint64_t cachedFlag,
+                                              uint64_t refusingFlag, EKVStatus refused, EKVStatus* status);
     // Empties the map and frees the record array.
     void CacheFree();
 };

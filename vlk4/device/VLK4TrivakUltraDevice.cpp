@@ -3,10 +3,10 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "ekvstuff/system/EKVTime.h"
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
-#include "vlk4/device/VLK4DeviceBlockBuilder.h"
 #include "vlk4/device/VLK4DeviceBlockRow.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/widgets/VLK4AESControlWidget.h"
@@ -457,6 +457,21 @@ constexpr VLK4DeviceBlockRow cBlocks[] = {
      VLK4BlockBase::Virtual,
      {}},
 };
+constexpr VLK4DeviceProduct::Variant cVariants[] = {
+    {"TrivakUltra", VLK4_DeviceType_TrivakUltra, VLK4_FeatureTable_TrivakUltraMain, false},
+};
+
+constexpr VLK4DeviceProduct cProduct = {
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    true,
+    cBoardID,
+};
+
 } // namespace
 
 std::string VLK4TrivakUltraDevice::sFirmwareFolder = cDefaultFirmwareFolder;
@@ -468,42 +483,18 @@ VLK4TrivakUltraDevice::VLK4TrivakUltraDevice() : mAudioExpansionPath{}, mVideoEx
 
 VLK4TrivakUltraDevice::~VLK4TrivakUltraDevice() = default;
 
-VLK4Device* VLK4TrivakUltraDevice::Create()
+const VLK4DeviceProduct& VLK4TrivakUltraDevice::Table()
 {
-    return new VLK4TrivakUltraDevice;
-}
-
-void VLK4TrivakUltraDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    if (registration == nullptr)
-    {
-        return;
-    }
-    registration->RegisterDevice("TrivakUltra", &VLK4TrivakUltraDevice::Create);
-}
-
-uint32_t VLK4TrivakUltraDevice::GetBoardID()
-{
-    return cBoardID;
+    return cProduct;
 }
 
 EKVStatus VLK4TrivakUltraDevice::Initialize()
 {
     mStatus = "Widget instantiation - failed\n";
-    mpDeviceFeatures->AddTable(VLK4_FeatureTable_TrivakUltraMain, 0);
-    const EKVStatus status = VLK4DeviceBlockBuilder::Build(*this, cBlocks, std::size(cBlocks));
+    const EKVStatus status = InitializeProduct(Table());
     if (status < 1)
     {
         return status;
-    }
-    const int64_t memory = mpDeviceFeatures->QueryInteger(VLK4_Feature_FrameBufferMemorySize, 0);
-    VLK4BufferMemoryMgr* mapper = new VLK4BufferMemoryMgr;
-    delete mpMemoryMapper;
-    mpMemoryMapper = mapper;
-    const EKVStatus memoryStatus = mapper->initialize(static_cast<unsigned>(memory));
-    if (memoryStatus < 1)
-    {
-        return memoryStatus;
     }
     mStatus = "Widget instantiation - OK\n";
     return EKV_STATUS_SUCCESS;

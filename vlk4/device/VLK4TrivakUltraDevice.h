@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ekvstuff/system/EKVStatus.h"
-#include "vlk4/device/VLK4Device.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
+#include "vlk4/device/VLK4ProductDevice.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ class VLK4Scaler4kWidget;
 // The Trivak Ultra (device type 3). Besides its blocks it loads the FPGAs of its expansion boards from
 // bit files, brings up the Aurora links of its expansion slots and reports firmware versions and dates.
 // Its status text tells how far the set-up got.
-class VLK4TrivakUltraDevice : public VLK4Device
+class VLK4TrivakUltraDevice : public VLK4ProductDevice<VLK4TrivakUltraDevice>
 {
 public:
     static constexpr size_t cPathSize = 1024;
@@ -24,7 +25,6 @@ public:
 
     using VLK4Device::Initialize;
     EKVStatus Initialize() override;
-    uint32_t GetBoardID() override;
     // -9 when the hardware is disabled, -2 when the status register cannot be read or reads all ones.
     EKVStatus GetHardwareStatus() override;
     // -5 before the device is open.
@@ -44,9 +44,7 @@ public:
     std::string GetVEFirmwareDate();
     EKVStatus ReadSerialNumber(std::string& serial);
 
-    static VLK4Device* Create();
-    // Nothing without a registration.
-    static void RegisterDevice(VLK4DeviceRegistration* registration);
+    static const VLK4DeviceProduct& Table();
 
     // Checks a Xilinx bit-file header within the size given. On success text is " Date: <date> Time:
     // <time>" and date and time are the BCD words (YYYYMMDD, HHMMSS); else they are 0, text is

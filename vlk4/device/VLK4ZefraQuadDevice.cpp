@@ -1,9 +1,9 @@
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
-#include "vlk4/device/VLK4DeviceBlockBuilder.h"
 #include "vlk4/device/VLK4DeviceBlockRow.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
 #include "vlk4/widgets/VLK4AudioBufferWidget.h"
@@ -33,7 +33,6 @@
 #include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
 #include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -329,71 +328,25 @@ constexpr VLK4DeviceBlockRow cNwlBlocks[] = {
      {}},
 };
 
+constexpr VLK4DeviceProduct::Variant cVariants[] = {
+    {"ZefraQuadPPC", VLK4_DeviceType_ZefraQuadPPC, VLK4_FeatureTable_ZefraQuadPPC, true},
+    {"ZefraQuad", VLK4_DeviceType_ZefraQuad, VLK4_FeatureTable_ZefraQuad, false},
+};
+
+constexpr VLK4DeviceProduct cProduct = {
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {cNwlBlocks, std::size(cNwlBlocks)},
+    {cBootBlocks, std::size(cBootBlocks)},
+    {nullptr, 0},
+    true,
+    cBoardID,
+};
+
 } // namespace
 
-VLK4ZefraQuadDevice::VLK4ZefraQuadDevice() = default;
-
-VLK4ZefraQuadDevice::~VLK4ZefraQuadDevice() = default;
-
-VLK4Device* VLK4ZefraQuadDevice::Create()
+const VLK4DeviceProduct& VLK4ZefraQuadDevice::Table()
 {
-    return new VLK4ZefraQuadDevice;
-}
-
-void VLK4ZefraQuadDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    if (registration == nullptr)
-    {
-        return;
-    }
-    registration->RegisterDevice("ZefraQuadPPC", &VLK4ZefraQuadDevice::Create);
-    registration->RegisterDevice("ZefraQuad", &VLK4ZefraQuadDevice::Create);
-}
-
-uint32_t VLK4ZefraQuadDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4ZefraQuadDevice::Initialize()
-{
-    _VLK4FeatureTable table;
-    bool processorSide = false;
-    switch (GetType())
-    {
-    case VLK4_DeviceType_ZefraQuad:
-        table = VLK4_FeatureTable_ZefraQuad;
-        break;
-    case VLK4_DeviceType_ZefraQuadPPC:
-        table = VLK4_FeatureTable_ZefraQuadPPC;
-        processorSide = true;
-        break;
-    default:
-        return EKV_STATUS_FAILED;
-    }
-    mpDeviceFeatures->AddTable(table, 0);
-
-    EKVStatus status = VLK4DeviceBlockBuilder::Build(*this, cBlocks, std::size(cBlocks));
-    if (status < 1)
-    {
-        return status;
-    }
-    if (processorSide)
-    {
-        status = VLK4DeviceBlockBuilder::Build(*this, cBootBlocks, std::size(cBootBlocks));
-    }
-    else
-    {
-        status = VLK4DeviceBlockBuilder::Build(*this, cNwlBlocks, std::size(cNwlBlocks));
-    }
-    if (status < 1)
-    {
-        return status;
-    }
-    // The board memory is handed out by the allocator; a table without a size fails its initialisation.
-    const int64_t memory = mpDeviceFeatures->QueryInteger(VLK4_Feature_FrameBufferMemorySize, 0);
-    VLK4BufferMemoryMgr* mapper = new VLK4BufferMemoryMgr;
-    delete mpMemoryMapper;
-    mpMemoryMapper = mapper;
-    return mapper->initialize(static_cast<unsigned>(memory));
+    return cProduct;
 }

@@ -1,9 +1,9 @@
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
-#include "vlk4/device/VLK4DeviceBlockBuilder.h"
 #include "vlk4/device/VLK4DeviceBlockRow.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4DeviceProduct.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4AnalogComponentInWidget.h"
 #include "vlk4/widgets/VLK4AnalogComponentOutWidget.h"
@@ -21,7 +21,6 @@
 #include "vlk4/widgets/VLK4VideoInterruptWidget.h"
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -181,33 +180,24 @@ constexpr VLK4DeviceBlockRow cBlocks[] = {
      {}},
 };
 
+constexpr VLK4DeviceProduct::Variant cVariants[] = {
+    {"ZefraRack", VLK4_DeviceType_ZefraRack, VLK4_FeatureTable_ZefraRack, false},
+};
+
+constexpr VLK4DeviceProduct cProduct = {
+    cVariants,
+    std::size(cVariants),
+    {cBlocks, std::size(cBlocks)},
+    {nullptr, 0},
+    {nullptr, 0},
+    {nullptr, 0},
+    false,
+    cBoardID,
+};
+
 } // namespace
 
-VLK4ZefraRackDevice::VLK4ZefraRackDevice() = default;
-
-VLK4ZefraRackDevice::~VLK4ZefraRackDevice() = default;
-
-VLK4Device* VLK4ZefraRackDevice::Create()
+const VLK4DeviceProduct& VLK4ZefraRackDevice::Table()
 {
-    return new VLK4ZefraRackDevice;
-}
-
-void VLK4ZefraRackDevice::RegisterDevice(VLK4DeviceRegistration* registration)
-{
-    if (registration == nullptr)
-    {
-        return;
-    }
-    registration->RegisterDevice("ZefraRack", &VLK4ZefraRackDevice::Create);
-}
-
-uint32_t VLK4ZefraRackDevice::GetBoardID()
-{
-    return cBoardID;
-}
-
-EKVStatus VLK4ZefraRackDevice::Initialize()
-{
-    mpDeviceFeatures->AddTable(VLK4_FeatureTable_ZefraRack, 0);
-    return VLK4DeviceBlockBuilder::Build(*this, cBlocks, std::size(cBlocks));
+    return cProduct;
 }

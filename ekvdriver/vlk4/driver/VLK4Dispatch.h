@@ -8,6 +8,7 @@
 #include "ekvdriver/vlk4/driver/VLK4Status.h"
 #include "vlk4/device/VLK4DeviceMessage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 typedef struct _VLK4Dispatch VLK4Dispatch;
@@ -39,3 +40,24 @@ EKVStatus VLK4DispatchTargetLast(_VLK4MessageHeader* message, void* context);
 // True when the message is of the type and has that type's one size: the check every handler makes
 // before it acts.
 bool VLK4DispatchIsMessage(const _VLK4MessageHeader* message, uint32_t type);
+
+// One handler a module connects: the message type, the function, and the member of the module that keeps
+// the handler it is connected in front of.
+template <typename Module> struct VLK4DispatchConnection
+{
+    uint32_t type;
+    VLK4DispatchFunction function;
+    _VLK4DispatchHandler Module::*previous;
+};
+
+// Connects each of the module's handlers, in the table's order, with the module as their context.
+template <typename Module, size_t Count>
+void VLK4DispatchConnectAll(VLK4Dispatch* table, Module* module,
+                            const VLK4DispatchConnection<Module> (&connections)[Count])
+{
+    for (const VLK4DispatchConnection<Module>& connection : connections)
+    {
+        const _VLK4DispatchHandler handler = {connection.function, module};
+        VLK4DispatchConnect(table, connection.type, &handler, &(module->*connection.previous));
+    }
+}

@@ -1,5 +1,6 @@
 #include "ekvdriver/vlk4/driver/VLK4DmaIO.h"
 
+#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
 #include "ekvdriver/vlk4/driver/VLK4Dispatch.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 
@@ -45,16 +46,6 @@ void VLK4DmaIOFree(VLK4DmaIOModule* module)
     VLK4EventClose(module->released);
     VLK4SpinLockClose(module->lock);
     VLK4Free(module);
-}
-
-EKVStatus Forward(_VLK4MessageHeader* message, const _VLK4DispatchHandler* previous, uint32_t type)
-{
-    const EKVStatus status = VLK4DispatchNextMessage(message, previous);
-    if (status != VLK4_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    return VLK4DispatchIsMessage(message, type) ? VLK4_STATUS_SUCCESS : VLK4_STATUS_FAILED;
 }
 
 _VLK4DmaEngineItem* FindItem(VLK4DmaIOModule* module, uint64_t group, uint64_t engine)
@@ -205,7 +196,8 @@ EKVStatus VLK4DmaIORootState(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded = Forward(message, &module->previousRootState, VLK4_MessageType_RootState);
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -232,7 +224,7 @@ EKVStatus VLK4DmaIOHardwareState(_VLK4MessageHeader* message, void* context)
         return VLK4_STATUS_FAILED;
     }
     const EKVStatus forwarded =
-        Forward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
+        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -296,7 +288,8 @@ EKVStatus VLK4DmaIOInterrupt(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded = Forward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -326,7 +319,8 @@ EKVStatus VLK4DmaIODmaTransfer(_VLK4MessageHeader* message, void* context)
         // Not served: the status stays as sent.
         return VLK4_STATUS_NOT_RUNNING;
     }
-    const EKVStatus forwarded = Forward(message, &module->previousTransfer, VLK4_MessageType_DmaTransfer);
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousTransfer, VLK4_MessageType_DmaTransfer);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -363,7 +357,7 @@ EKVStatus VLK4DmaIODmaInfo(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded = Forward(message, &module->previousInfo, VLK4_MessageType_DmaInfo);
+    const EKVStatus forwarded = VLK4DeviceForward(message, &module->previousInfo, VLK4_MessageType_DmaInfo);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -379,14 +373,7 @@ EKVStatus VLK4DmaIODmaInfo(_VLK4MessageHeader* message, void* context)
     return VLK4_STATUS_SUCCESS;
 }
 
-struct VLK4DmaIOConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4DmaIOModule::*previous;
-};
-
-constexpr VLK4DmaIOConnection kConnections[] = {
+constexpr VLK4DispatchConnection<VLK4DmaIOModule> kConnections[] = {
     {VLK4_MessageType_RootState, VLK4DmaIORootState, &VLK4DmaIOModule::previousRootState},
     {VLK4_MessageType_HardwareState, VLK4DmaIOHardwareState, &VLK4DmaIOModule::previousHardwareState},
     {VLK4_MessageType_Interrupt, VLK4DmaIOInterrupt, &VLK4DmaIOModule::previousInterrupt},
@@ -416,10 +403,6 @@ EKVStatus VLK4DmaIOInitialize(VLK4Root* root)
         VLK4DmaIOFree(module);
         return VLK4_STATUS_FAILED;
     }
-    for (const VLK4DmaIOConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
+    VLK4DispatchConnectAll(module->dispatch, module, kConnections);
     return VLK4_STATUS_SUCCESS;
 }

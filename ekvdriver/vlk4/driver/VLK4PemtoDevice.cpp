@@ -1,7 +1,7 @@
 #include "ekvdriver/vlk4/driver/VLK4PemtoDevice.h"
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
-#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+#include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
@@ -19,110 +19,56 @@ constexpr uint32_t kEnableBits = 0xE12;
 constexpr uint32_t kEnableDma = 0x1;
 constexpr uint32_t kDmaCommonAcknowledge = 0x20;
 constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
-constexpr uint32_t kDmaCommonPending = 0x4;
 // The virtual block and the persistent block, one allocation.
 constexpr uint32_t kVirtualBlocks = 2;
 
 struct VLK4PemtoModule
 {
-    VLK4Root* root;
-    VLK4Dispatch* dispatch;
-    VLK4Register* registerObject;
-    VLK4DeviceFeatures* features;
-    _VLK4DispatchHandler previousRootState;
-    _VLK4DispatchHandler previousHardwareState;
-    _VLK4DispatchHandler previousRegisterMap;
-    _VLK4DispatchHandler previousInterrupt;
-    uint32_t deviceType;
-    VLK4DeviceWindows windows;
+    VLK4DeviceModule base;
     uint8_t virtualAdded;
-    uint32_t interruptEnable;
-    uint32_t interruptStatus;
-    uint32_t dmaCommon;
-    VLK4DeviceSources sources;
     VLK4FrameDivider divider;
-    VLK4DeviceTime time;
     uint32_t virtualBlock[kVirtualBlocks][kVirtualRegisters];
 };
 
-int64_t Feature(VLK4PemtoModule* module, uint32_t feature, uint32_t index = 0)
+EKVStatus VLK4PemtoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
+                                   bool after)
 {
-    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
-}
-
-void LoadTable(VLK4PemtoModule* module, int32_t revision)
-{
-    VLK4DeviceFeaturesClear(module->features);
-    VLK4DeviceFeaturesAddTable(module->features, VLK4_FeatureTable_Pemto, revision);
-}
-
-EKVStatus VLK4PemtoDeviceRootState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (message->flags & VLK4_StateFlag_After)
+    if (after && change->secondState == VLK4_RootState_Running)
     {
-        if (change->secondState == VLK4_RootState_Running)
-        {
-            LoadTable(module, 0);
-            status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase) &&
-                             VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_PersistRegisterBase)
-                         ? VLK4_STATUS_SUCCESS
-                         : VLK4_STATUS_FAILED;
-            VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
-        }
-        else if (change->secondState == VLK4_RootState_Closing)
-        {
-            return VLK4DeviceClose(message, module->root, module);
-        }
+        VLK4DeviceLoadTable(&module->base, 0);
+        status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase) &&
+                         VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_PersistRegisterBase)
+                     ? VLK4_STATUS_SUCCESS
+                     : VLK4_STATUS_FAILED;
+        VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
 void ComputeRegisters(VLK4PemtoModule* module)
 {
-    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = Feature(module, VLK4_Feature_PemtoControlWidget);
-    module->interruptEnable = static_cast<uint32_t>(video + control);
-    module->interruptStatus = module->interruptEnable + 1;
-    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
-                                              Feature(module, VLK4_Feature_NwlRegisterBase));
-    VLK4DeviceReadSources(module->features, &module->sources);
-    VLK4FrameDividerSetup(module->features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex, &module->divider);
-    module->divider.frame = module->sources.videoOutputFrame;
-    module->divider.frame2 = module->sources.videoOutputFrame2;
-    module->divider.frame4 = module->sources.videoOutputFrame4;
-    module->divider.pulse = module->sources.videoOutputFramePulse;
+    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_PemtoControlWidget);
+    module->base.interruptEnable = static_cast<uint32_t>(video + control);
+    module->base.interruptStatus = module->base.interruptEnable + 1;
+    module->base.dmaCommon =
+        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
+                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceReadSources(module->base.features, &module->base.sources);
+    VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
+                          &module->divider);
+    module->divider.frame = module->base.sources.videoOutputFrame;
+    module->divider.frame2 = module->base.sources.videoOutputFrame2;
+    module->divider.frame4 = module->base.sources.videoOutputFrame4;
+    module->divider.pulse = module->base.sources.videoOutputFramePulse;
 }
 
-EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4PemtoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
+                                       bool after)
 {
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    const bool before = (message->flags & VLK4_StateFlag_Before) != 0;
-    const bool after = (message->flags & VLK4_StateFlag_After) != 0;
+    auto* module = reinterpret_cast<VLK4PemtoModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     switch (change->secondState)
     {
@@ -130,19 +76,20 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
         if (before)
         {
             // The running hardware's feature set.
-            LoadTable(module, 1);
+            VLK4DeviceLoadTable(&module->base, 1);
             if (!module->virtualAdded)
             {
                 status = VLK4RegisterAddMap(
-                    module->registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
-                    static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                    module->base.registerObject, nullptr, module->virtualBlock[0], kVirtualRegisters,
+                    static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_VirtualRegisterBase)),
                     VLK4_RegisterMap_Memory);
                 if (status > 0)
                 {
-                    status = VLK4RegisterAddMap(
-                        module->registerObject, nullptr, module->virtualBlock[1], kVirtualRegisters,
-                        static_cast<uint32_t>(Feature(module, VLK4_Feature_PersistRegisterBase)),
-                        VLK4_RegisterMap_Memory);
+                    status = VLK4RegisterAddMap(module->base.registerObject, nullptr, module->virtualBlock[1],
+                                                kVirtualRegisters,
+                                                static_cast<uint32_t>(VLK4DeviceFeature(
+                                                    &module->base, VLK4_Feature_PersistRegisterBase)),
+                                                VLK4_RegisterMap_Memory);
                 }
                 module->virtualAdded = status > 0;
             }
@@ -150,16 +97,7 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->root, VLK4PemtoDeviceGetDeviceTime, module);
-            VLK4RootRegisterSystemTime(module->root, VLK4PemtoDeviceGetSystemTime, module);
-        }
-        break;
-    case VLK4_HardwareState_Stopped:
-        if (after)
-        {
-            // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
+            VLK4DeviceRegisterTimes(&module->base);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -172,54 +110,14 @@ EKVStatus VLK4PemtoDeviceHardwareState(_VLK4MessageHeader* message, void* contex
     default:
         break;
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRegisterMap, VLK4_MessageType_RegisterMap);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
-    const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
-        {0, 2},
-        true,
-    };
-    const EKVStatus status = VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoDeviceInterruptEnable(void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable,
-                                     kEnableBits | kEnableDma, module->dmaCommon);
-}
-
-EKVStatus VLK4PemtoDeviceInterruptDisable(void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
+    return status;
 }
 
 EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
     auto* module = static_cast<VLK4PemtoModule*>(context);
     uint32_t status = 0;
-    EKVStatus result =
-        VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
+    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, false, &status);
     if (result <= 0)
     {
         return result;
@@ -229,12 +127,7 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->registerObject, module->interruptStatus, status, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
-    }
-    result = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+    result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);
     if (result <= 0)
     {
@@ -242,12 +135,12 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     }
     message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
 
-    const VLK4DeviceSources& sources = module->sources;
+    const VLK4DeviceSources& sources = module->base.sources;
     uint64_t mask = 0;
     if (status & 0x2)
     {
         uint64_t divided = 0;
-        result = VLK4FrameDividerStep(module->registerObject, &module->divider, &divided);
+        result = VLK4FrameDividerStep(module->base.registerObject, &module->divider, &divided);
         if (result <= 0)
         {
             return result;
@@ -259,85 +152,30 @@ EKVStatus VLK4PemtoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
     mask |= (status & 0x100) ? sources.audioWrap : 0;
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
-    uint32_t common = 0;
-    result = VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
-    }
-    if (common & kDmaCommonPending)
-    {
-        mask |= VLK4DeviceDmaSources(&sources, common);
-    }
-    message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->root, mask);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceFinishInterrupt(&module->base, message, mask, true, true);
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
-    VLK4PemtoDeviceInterruptEnable,
-    VLK4PemtoDeviceInterruptDisable,
+    VLK4DeviceEnableInterrupts,
+    VLK4DeviceDisableInterrupts,
     VLK4PemtoDeviceInterruptPrimary,
 };
 
-EKVStatus VLK4PemtoDeviceInterrupt(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4PemtoModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    return VLK4DeviceInterrupt(message, module, &module->previousInterrupt, &kInterruptSteps);
-}
-
-struct VLK4PemtoConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4PemtoModule::*previous;
-};
-
-constexpr VLK4PemtoConnection kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4PemtoDeviceRootState, &VLK4PemtoModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4PemtoDeviceHardwareState, &VLK4PemtoModule::previousHardwareState},
-    {VLK4_MessageType_RegisterMap, VLK4PemtoDeviceRegisterMap, &VLK4PemtoModule::previousRegisterMap},
-    {VLK4_MessageType_Interrupt, VLK4PemtoDeviceInterrupt, &VLK4PemtoModule::previousInterrupt},
+constexpr VLK4DevicePersonality kPersonality = {
+    VLK4_DeviceType_Pemto,
+    sizeof(VLK4PemtoModule),
+    VLK4_FeatureTable_Pemto,
+    kEnableBits | kEnableDma,
+    VLK4PemtoDeviceRootState,
+    VLK4PemtoDeviceHardwareState,
+    VLK4DeviceMapTableWindows,
+    &kInterruptSteps,
+    {0, 2},
+    true,
 };
 } // namespace
 
 EKVStatus VLK4PemtoDeviceInitialize(VLK4Root* root)
 {
-    void* memory = nullptr;
-    const EKVStatus status =
-        VLK4DeviceAllocateModule(root, VLK4_DeviceType_Pemto, sizeof(VLK4PemtoModule), &memory);
-    if (memory == nullptr)
-    {
-        return status;
-    }
-    auto* module = static_cast<VLK4PemtoModule*>(memory);
-    module->root = root;
-    module->deviceType = VLK4_DeviceType_Pemto;
-    VLK4RootGetDispatch(root, &module->dispatch);
-    VLK4RootGetRegister(root, &module->registerObject);
-    VLK4RootGetDeviceFeatures(root, &module->features);
-    for (const VLK4PemtoConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_MISSING;
-    }
-    return VLK4DeviceTimeRead(&static_cast<VLK4PemtoModule*>(module)->time, time, frequency);
-}
-
-EKVStatus VLK4PemtoDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    return VLK4DeviceSystemTime(module, time, frequency);
+    return VLK4DeviceInitializePersonality(root, &kPersonality);
 }

@@ -1,5 +1,6 @@
 #include "ekvdriver/vlk4/driver/VLK4RegisterIO.h"
 
+#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
 #include "ekvdriver/vlk4/driver/VLK4Dispatch.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
@@ -40,16 +41,6 @@ void VLK4RegisterIOFree(VLK4RegisterIOModule* module)
 
 // Every handler forwards down the chain first and acts only when the rest of the chain succeeded and
 // the message is of its type and size.
-EKVStatus Forward(_VLK4MessageHeader* message, const _VLK4DispatchHandler* previous, uint32_t type)
-{
-    const EKVStatus status = VLK4DispatchNextMessage(message, previous);
-    if (status != VLK4_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    return VLK4DispatchIsMessage(message, type) ? VLK4_STATUS_SUCCESS : VLK4_STATUS_FAILED;
-}
-
 EKVStatus VLK4RegisterIORootState(_VLK4MessageHeader* message, void* context)
 {
     auto* module = static_cast<VLK4RegisterIOModule*>(context);
@@ -57,7 +48,8 @@ EKVStatus VLK4RegisterIORootState(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus status = Forward(message, &module->previousRootState, VLK4_MessageType_RootState);
+    const EKVStatus status =
+        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
     if (status != VLK4_STATUS_SUCCESS)
     {
         return status;
@@ -78,7 +70,8 @@ EKVStatus VLK4RegisterIOHardwareState(_VLK4MessageHeader* message, void* context
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus status = Forward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
+    const EKVStatus status =
+        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
     if (status != VLK4_STATUS_SUCCESS)
     {
         return status;
@@ -94,7 +87,8 @@ EKVStatus VLK4RegisterIOTarget(_VLK4MessageHeader* message, void* context)
     {
         return VLK4_STATUS_FAILED;
     }
-    const EKVStatus forwarded = Forward(message, &module->previousRegisterIO, VLK4_MessageType_RegisterIO);
+    const EKVStatus forwarded =
+        VLK4DeviceForward(message, &module->previousRegisterIO, VLK4_MessageType_RegisterIO);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -143,7 +137,7 @@ EKVStatus VLK4RegisterIOInfoTarget(_VLK4MessageHeader* message, void* context)
         return VLK4_STATUS_FAILED;
     }
     const EKVStatus forwarded =
-        Forward(message, &module->previousRegisterInfo, VLK4_MessageType_RegisterInfo);
+        VLK4DeviceForward(message, &module->previousRegisterInfo, VLK4_MessageType_RegisterInfo);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -244,7 +238,7 @@ EKVStatus VLK4RegisterIOCacheTarget(_VLK4MessageHeader* message, void* context)
         return VLK4_STATUS_FAILED;
     }
     const EKVStatus forwarded =
-        Forward(message, &module->previousRegisterCache, VLK4_MessageType_RegisterCache);
+        VLK4DeviceForward(message, &module->previousRegisterCache, VLK4_MessageType_RegisterCache);
     if (forwarded != VLK4_STATUS_SUCCESS)
     {
         return forwarded;
@@ -298,14 +292,7 @@ EKVStatus VLK4RegisterIOCacheTarget(_VLK4MessageHeader* message, void* context)
     return VLK4_STATUS_SUCCESS;
 }
 
-struct VLK4RegisterIOConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4RegisterIOModule::*previous;
-};
-
-constexpr VLK4RegisterIOConnection kConnections[] = {
+constexpr VLK4DispatchConnection<VLK4RegisterIOModule> kConnections[] = {
     {VLK4_MessageType_RootState, VLK4RegisterIORootState, &VLK4RegisterIOModule::previousRootState},
     {VLK4_MessageType_HardwareState, VLK4RegisterIOHardwareState,
      &VLK4RegisterIOModule::previousHardwareState},
@@ -339,10 +326,6 @@ EKVStatus VLK4RegisterIOInitialize(VLK4Root* root)
         return VLK4_STATUS_FAILED;
     }
 
-    for (const VLK4RegisterIOConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
+    VLK4DispatchConnectAll(module->dispatch, module, kConnections);
     return VLK4_STATUS_SUCCESS;
 }

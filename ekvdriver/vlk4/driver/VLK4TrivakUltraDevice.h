@@ -10,7 +10,3 @@
 #include <cstdint>
 
 EKVStatus VLK4TrivakUltraDeviceInitialize(VLK4Root* root);
-
-// The time providers it registers with the root; the context is the module.
-EKVStatus VLK4TrivakUltraDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency);
-EKVStatus VLK4TrivakUltraDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency);

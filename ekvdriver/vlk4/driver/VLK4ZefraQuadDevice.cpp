@@ -1,7 +1,7 @@
 #include "ekvdriver/vlk4/driver/VLK4ZefraQuadDevice.h"
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
-#include "ekvdriver/vlk4/driver/VLK4DeviceSupport.h"
+#include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
 #include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
@@ -22,99 +22,48 @@ constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
 
 struct VLK4ZefraQuadModule
 {
-    VLK4Root* root;
-    VLK4Dispatch* dispatch;
-    VLK4Register* registerObject;
-    VLK4DeviceFeatures* features;
-    _VLK4DispatchHandler previousRootState;
-    _VLK4DispatchHandler previousHardwareState;
-    _VLK4DispatchHandler previousRegisterMap;
-    _VLK4DispatchHandler previousInterrupt;
-    uint32_t deviceType;
-    VLK4DeviceWindows windows;
+    VLK4DeviceModule base;
     uint8_t virtualAdded;
-    uint32_t interruptEnable;
-    uint32_t interruptStatus;
     uint32_t secondaryStatus;
-    uint32_t dmaCommon;
-    VLK4DeviceSources sources;
-    VLK4DeviceTime time;
     uint32_t virtualBlock[kVirtualRegisters];
 };
 
-int64_t Feature(VLK4ZefraQuadModule* module, uint32_t feature, uint32_t index = 0)
+EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
+                                       bool after)
 {
-    return VLK4DeviceFeaturesQueryInteger(module->features, feature, index);
-}
-
-void LoadTable(VLK4ZefraQuadModule* module, int32_t revision)
-{
-    VLK4DeviceFeaturesClear(module->features);
-    VLK4DeviceFeaturesAddTable(module->features, VLK4_FeatureTable_ZefraQuad, revision);
-}
-
-EKVStatus VLK4ZefraQuadDeviceRootState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    auto* module = reinterpret_cast<VLK4ZefraQuadModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (message->flags & VLK4_StateFlag_After)
+    if (after)
     {
         if (change->secondState == VLK4_RootState_Running)
         {
-            LoadTable(module, 0);
-            status = VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase)
+            VLK4DeviceLoadTable(&module->base, 0);
+            status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
                          ? VLK4_STATUS_SUCCESS
                          : VLK4_STATUS_FAILED;
-            VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
-        }
-        else if (change->secondState == VLK4_RootState_Closing)
-        {
-            return VLK4DeviceClose(message, module->root, module);
+            VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
         }
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
 void ComputeRegisters(VLK4ZefraQuadModule* module)
 {
-    const int64_t video = Feature(module, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = Feature(module, VLK4_Feature_ZefraQuadControlWidget);
-    module->interruptEnable = static_cast<uint32_t>(video + control);
-    module->interruptStatus = module->interruptEnable + 1;
-    module->secondaryStatus = module->interruptEnable + 3;
-    module->dmaCommon = static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlCommonWidget) +
-                                              Feature(module, VLK4_Feature_NwlRegisterBase));
-    VLK4DeviceReadSources(module->features, &module->sources);
+    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
+    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_ZefraQuadControlWidget);
+    module->base.interruptEnable = static_cast<uint32_t>(video + control);
+    module->base.interruptStatus = module->base.interruptEnable + 1;
+    module->secondaryStatus = module->base.interruptEnable + 3;
+    module->base.dmaCommon =
+        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
+                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceReadSources(module->base.features, &module->base.sources);
 }
 
-EKVStatus VLK4ZefraQuadDeviceHardwareState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change,
+                                           bool before, bool after)
 {
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    const bool before = (message->flags & VLK4_StateFlag_Before) != 0;
-    const bool after = (message->flags & VLK4_StateFlag_After) != 0;
+    auto* module = reinterpret_cast<VLK4ZefraQuadModule*>(base);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     switch (change->secondState)
     {
@@ -122,12 +71,12 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(_VLK4MessageHeader* message, void* co
         if (before)
         {
             // The running hardware's feature set.
-            LoadTable(module, 1);
+            VLK4DeviceLoadTable(&module->base, 1);
             if (!module->virtualAdded)
             {
                 status = VLK4RegisterAddMap(
-                    module->registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
-                    static_cast<uint32_t>(Feature(module, VLK4_Feature_VirtualRegisterBase)),
+                    module->base.registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
+                    static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_VirtualRegisterBase)),
                     VLK4_RegisterMap_Memory);
                 module->virtualAdded = status > 0;
             }
@@ -135,16 +84,7 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(_VLK4MessageHeader* message, void* co
         }
         else if (after)
         {
-            VLK4DeviceTimeSetup(module->features, module->registerObject, &module->time);
-            VLK4RootRegisterDeviceTime(module->root, VLK4ZefraQuadDeviceGetDeviceTime, module);
-            VLK4RootRegisterSystemTime(module->root, VLK4ZefraQuadDeviceGetSystemTime, module);
-        }
-        break;
-    case VLK4_HardwareState_Stopped:
-        if (after)
-        {
-            // The windows go with the hardware; the next register-map messages map the new ones.
-            status = VLK4DeviceUnmapWindows(module->registerObject, &module->windows, status);
+            VLK4DeviceRegisterTimes(&module->base);
         }
         break;
     case VLK4_HardwareState_Configuring:
@@ -156,54 +96,14 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(_VLK4MessageHeader* message, void* co
     default:
         break;
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4ZefraQuadDeviceRegisterMap(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRegisterMap, VLK4_MessageType_RegisterMap);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    const auto* map = reinterpret_cast<const _VLK4RegisterMapMessage*>(message);
-    const VLK4DeviceWindowLayout layout = {
-        {static_cast<uint32_t>(Feature(module, VLK4_Feature_NwlRegisterBase)),
-         static_cast<uint32_t>(Feature(module, VLK4_Feature_VideoRegisterBase))},
-        {0, 2},
-        true,
-    };
-    const EKVStatus status = VLK4DeviceMapWindow(module->registerObject, map, &layout, &module->windows);
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4ZefraQuadDeviceInterruptEnable(void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    return VLK4DeviceInterruptEnable(module->registerObject, module->interruptEnable,
-                                     kEnableBits | kEnableDma, module->dmaCommon);
-}
-
-EKVStatus VLK4ZefraQuadDeviceInterruptDisable(void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    return VLK4DeviceInterruptDisable(module->registerObject, module->interruptEnable, module->dmaCommon);
+    return status;
 }
 
 EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* message)
 {
     auto* module = static_cast<VLK4ZefraQuadModule*>(context);
     uint32_t status = 0;
-    EKVStatus result =
-        VLK4RegisterRead(module->registerObject, module->interruptStatus, &status, kAllBits, 0);
+    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, true, &status);
     if (result <= 0)
     {
         return result;
@@ -217,26 +117,21 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->registerObject, module->interruptStatus, status, kAllBits, 0);
-    if (result <= 0)
-    {
-        return result;
-    }
-    result = VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kDmaCommonAcknowledge,
+    result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
                                kDmaCommonAcknowledgeShift);
     if (result <= 0)
     {
         return result;
     }
     uint32_t fields = 0;
-    result = VLK4RegisterRead(module->registerObject, module->secondaryStatus, &fields, kAllBits, 0);
+    result = VLK4RegisterRead(module->base.registerObject, module->secondaryStatus, &fields, kAllBits, 0);
     if (result <= 0)
     {
         return result;
     }
     message->result |= VLK4_InterruptResult_Claimed | VLK4_InterruptResult_Service;
 
-    const VLK4DeviceSources& sources = module->sources;
+    const VLK4DeviceSources& sources = module->base.sources;
     uint64_t mask = 0;
     if (status & 0x2)
     {
@@ -262,86 +157,30 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     mask |= (status & 0x200) ? sources.ancExtDone : 0;
     mask |= (status & 0x400) ? sources.p2pComm1 : 0;
     mask |= (status & 0x800) ? sources.p2pComm2 : 0;
-    if (status & 0x1)
-    {
-        uint32_t common = 0;
-        result = VLK4RegisterRead(module->registerObject, module->dmaCommon, &common, kAllBits, 0);
-        if (result <= 0)
-        {
-            return result;
-        }
-        mask |= VLK4DeviceDmaSources(&sources, common);
-    }
-    message->sourceMask |= mask;
-    VLK4RootIncrementInterruptTime(module->root, mask);
-    return VLK4_STATUS_SUCCESS;
+    return VLK4DeviceFinishInterrupt(&module->base, message, mask, (status & 0x1) != 0, false);
 }
 
 constexpr VLK4DeviceInterruptSteps kInterruptSteps = {
-    VLK4ZefraQuadDeviceInterruptEnable,
-    VLK4ZefraQuadDeviceInterruptDisable,
+    VLK4DeviceEnableInterrupts,
+    VLK4DeviceDisableInterrupts,
     VLK4ZefraQuadDeviceInterruptPrimary,
 };
 
-EKVStatus VLK4ZefraQuadDeviceInterrupt(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4ZefraQuadModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    return VLK4DeviceInterrupt(message, module, &module->previousInterrupt, &kInterruptSteps);
-}
-
-struct VLK4ZefraQuadConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4ZefraQuadModule::*previous;
-};
-
-constexpr VLK4ZefraQuadConnection kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4ZefraQuadDeviceRootState, &VLK4ZefraQuadModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4ZefraQuadDeviceHardwareState,
-     &VLK4ZefraQuadModule::previousHardwareState},
-    {VLK4_MessageType_RegisterMap, VLK4ZefraQuadDeviceRegisterMap, &VLK4ZefraQuadModule::previousRegisterMap},
-    {VLK4_MessageType_Interrupt, VLK4ZefraQuadDeviceInterrupt, &VLK4ZefraQuadModule::previousInterrupt},
+constexpr VLK4DevicePersonality kPersonality = {
+    VLK4_DeviceType_ZefraQuad,
+    sizeof(VLK4ZefraQuadModule),
+    VLK4_FeatureTable_ZefraQuad,
+    kEnableBits | kEnableDma,
+    VLK4ZefraQuadDeviceRootState,
+    VLK4ZefraQuadDeviceHardwareState,
+    VLK4DeviceMapTableWindows,
+    &kInterruptSteps,
+    {0, 2},
+    true,
 };
 } // namespace
 
 EKVStatus VLK4ZefraQuadDeviceInitialize(VLK4Root* root)
 {
-    void* memory = nullptr;
-    const EKVStatus status =
-        VLK4DeviceAllocateModule(root, VLK4_DeviceType_ZefraQuad, sizeof(VLK4ZefraQuadModule), &memory);
-    if (memory == nullptr)
-    {
-        return status;
-    }
-    auto* module = static_cast<VLK4ZefraQuadModule*>(memory);
-    module->root = root;
-    module->deviceType = VLK4_DeviceType_ZefraQuad;
-    VLK4RootGetDispatch(root, &module->dispatch);
-    VLK4RootGetRegister(root, &module->registerObject);
-    VLK4RootGetDeviceFeatures(root, &module->features);
-    for (const VLK4ZefraQuadConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4ZefraQuadDeviceGetDeviceTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_MISSING;
-    }
-    return VLK4DeviceTimeRead(&static_cast<VLK4ZefraQuadModule*>(module)->time, time, frequency);
-}
-
-EKVStatus VLK4ZefraQuadDeviceGetSystemTime(void* module, uint64_t* time, uint64_t* frequency)
-{
-    return VLK4DeviceSystemTime(module, time, frequency);
+    return VLK4DeviceInitializePersonality(root, &kPersonality);
 }

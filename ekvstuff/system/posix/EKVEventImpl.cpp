@@ -6,7 +6,7 @@
 #include <cerrno>
 
 EKVEventImpl::EKVEventImpl(bool manualReset)
-    : mMutex{}, mCondition{}, mSignalled(false), mManualReset(manualReset), mGeneration(0)
+    : mMutex{}, mCondition{}, mSignalled(false), mManualReset(manualReset), mGeneration(0), mSleepers(0)
 {
     pthread_mutex_init(&mMutex, nullptr);
     pthread_condattr_t attr;
@@ -49,7 +49,8 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
 {
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const uint64_t nanoseconds = static_cast<uint64_t>(deadline.tv_nsec) + uint64_t{milliseconds} * 1000000ull;
+    const uint64_t nanoseconds =
+        static_cast<uint64_t>(deadline.tv_nsec) + uint64_t{milliseconds} * 1000000ull;
     deadline.tv_sec += static_cast<time_t>(nanoseconds / 1000000000ull);
     deadline.tv_nsec = static_cast<long>(nanoseconds % 1000000000ull);
 
@@ -58,6 +59,7 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
     if (!mSignalled)
     {
         const uint64_t generation = mGeneration;
+        ++mSleepers;
         for (;;)
         {
             const int error = pthread_cond_timedwait(&mCondition, &mMutex, &deadline);
@@ -76,11 +78,13 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
             }
             else
             {
-                EKV_REPORT(0, 3, "EKVEventImpl::WaitForSignal() pthread_cond_timedwait returns error %d", error);
+                EKV_REPORT(0, 3, "EKVEventImpl::WaitForSignal() pthread_cond_timedwait returns error %d",
+                           error);
                 result = EKV_STATUS_FAILED;
             }
             break;
         }
+        --mSleepers;
     }
     if (!mManualReset)
     {
@@ -88,6 +92,14 @@ EKVStatus EKVEventImpl::WaitForSignal(uint32_t milliseconds)
     }
     pthread_mutex_unlock(&mMutex);
     return result;
+}
+
+uint32_t EKVEventImpl::Sleepers()
+{
+    pthread_mutex_lock(&mMutex);
+    const uint32_t sleepers = mSleepers;
+    pthread_mutex_unlock(&mMutex);
+    return sleepers;
 }
 
 EKVStatus EKVEventImpl::GetEventObject(uint64_t* handle)

@@ -16,6 +16,7 @@ public:
     EKVStatus Clear();
     EKVStatus WaitForSignal(uint32_t milliseconds);
     virtual EKVStatus GetEventObject(uint64_t* handle);
+    uint32_t Sleepers();
 
 private:
     pthread_mutex_t mMutex;
@@ -25,4 +26,5 @@ private:
     // Counts the Signal calls, so a waiter tells a real wake-up from a spurious one even when an
     // automatic-reset waiter has cleared the flag again in between.
     uint64_t mGeneration;
+    uint32_t mSleepers;
 };

@@ -58,9 +58,10 @@ TEST(SkirvandelScreenshot, TheWindowPreviewsTheSimulatedDevice)
 
     Window window;
     window.show();
-    QTest::qWait(200);
-    // What the preview view shows before the first frame: the splash image.
+    // What the preview view shows before the first frame: the splash image. Frames reach the view through
+    // the event loop, which has not run yet.
     const QImage splash = window.mpPreview->grab().toImage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const bool filled = WaitFor(
         [&]
@@ -73,9 +74,9 @@ TEST(SkirvandelScreenshot, TheWindowPreviewsTheSimulatedDevice)
         },
         120000);
 
-    // Let the window paint what it now holds before the screen is taken.
+    // The window paints what it now holds and sends it to the display before the screen is taken: the
+    // display answers the grab after the picture it was sent first.
     window.repaint();
-    QTest::qWait(500);
     const QImage preview = window.mpPreview->grab().toImage();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -95,5 +96,6 @@ TEST(SkirvandelScreenshot, TheWindowPreviewsTheSimulatedDevice)
                     .hasMatch())
         << window.mpTimecodeLabel->text().toStdString();
     // The device's picture replaced the splash image over most of the view.
+    EXPECT_EQ(splash.size(), preview.size());
     EXPECT_GT(ChangedShare(splash, preview), 0.5);
 }

@@ -200,51 +200,17 @@ uint8_t Top8(const std::vector<uint8_t>& frame, int width, int line, int column)
     return static_cast<uint8_t>(GetSample(frame, static_cast<size_t>(line) * width + column) >> 2);
 }
 
-// The nearest-pixel row as its definition reads.
-std::vector<Pixel> ReferenceNearestRow(const std::vector<uint8_t>& frame, int width, int row, int dstWidth,
-                                       int dstHeight)
+// The top 8 bits of every sample tell its column (mod 64, bits 0-5) and its line (mod 4, bits 6-7), so a
+// preview pixel shows where each of its colours was read.
+uint32_t PositionSample(int line, int column)
 {
-    const int pictureWidth = width == 3860 ? 3840 : 4096;
-    const int line =
-        static_cast<int>(static_cast<float>(row) * (2160.0f / static_cast<float>(dstHeight)) + 10.0f);
-    const int next = std::min(line + 1, 2177);
-    const float step = static_cast<float>(pictureWidth) / static_cast<float>(dstWidth);
-    std::vector<Pixel> pixels;
-    float x = 12.0f;
-    for (int p = 0; p < dstWidth; ++p)
-    {
-        const int c = static_cast<int>(x);
-        const uint8_t tl = Top8(frame, width, line, c);
-        const uint8_t tr = Top8(frame, width, line, c + 1);
-        const uint8_t bl = Top8(frame, width, next, c);
-        const uint8_t br = Top8(frame, width, next, c + 1);
-        Pixel pixel{};
-        if (line % 2 == 0 && c % 2 == 0)
-        {
-            pixel = {br, tr, tl, 255};
-        }
-        else if (line % 2 == 0)
-        {
-            pixel = {bl, tl, tr, 255};
-        }
-        else if (c % 2 == 0)
-        {
-            pixel = {tr, tl, bl, 255};
-        }
-        else
-        {
-            pixel = {tl, tr, br, 255};
-        }
-        pixels.push_back(pixel);
-        x += step;
-    }
-    return pixels;
+    return static_cast<uint32_t>((column & 0x3F) | ((line & 3) << 6)) << 2;
 }
 
-std::vector<Pixel> Row(const std::vector<Pixel>& image, int width, int row)
+// The same with the column counted in steps of 64 (bits 0-5).
+uint32_t CoarsePositionSample(int line, int column)
 {
-    return std::vector<Pixel>(image.begin() + static_cast<ptrdiff_t>(row) * width,
-                              image.begin() + static_cast<ptrdiff_t>(row + 1) * width);
+    return static_cast<uint32_t>(((column >> 6) & 0x3F) | ((line & 3) << 6)) << 2;
 }
 
 TEST(SSECanonRawTest, PreviewRowsReadTheirSteppedLines)
@@ -272,26 +238,76 @@ TEST(SSECanonRawTest, PreviewRowsReadTheirSteppedLines)
     }
 }
 
-TEST(SSECanonRawTest, PreviewFrameMatchesItsDefinitionAtBothWidths)
+// Pixels of 1089-row previews of PositionSample frames, worked out by hand: row r reads line
+// floor(r x 2160 / 1089 + 10) and the line after it; pixel p reads columns c and c + 1 where c starts at 12
+// and grows by the float step 3840 / 1930 or 4096 / 2058, its small rounding carried along (pixel 965 of the
+// narrower frame reads column 1931, not the 1932 of exact arithmetic). On an even line an even column holds
+// red, the next green and the next line's next blue; an odd line holds green then blue, the next line red.
+struct PreviewPixelCase
 {
-    struct Case
-    {
-        int width;
-        int dstWidth;
-    };
-    for (const Case& c : {Case{3860, 1930}, Case{4116, 2058}})
-    {
-        const std::vector<uint8_t> frame = PackedFrame(c.width, NoiseSample);
-        std::vector<Pixel> image(static_cast<size_t>(c.dstWidth) * 1089);
+    int width;
+    int row;
+    int pixel;
+    Pixel expected;
+};
 
-        SSE_Frame_Scale(SSE_Scale_CannonRaw_to_BGRA8_NearestPixel, image.data(), c.dstWidth * 4, c.dstWidth,
-                        1089, frame.data(), 0, c.width, kLines);
+const std::vector<PreviewPixelCase> kPreviewPixels = {
+    // Row 0 reads lines 10 and 11 (line bits 2 and 3: 128 and 192).
+    {3860, 0, 0, {205, 141, 140, 255}},    // column 12: red (10, 12), green (10, 13), blue (11, 13)
+    {3860, 0, 1, {205, 141, 142, 255}},    // column 13: green (10, 13), red (10, 14), blue (11, 13)
+    {3860, 0, 2, {207, 143, 144, 255}},    // column 15
+    {3860, 0, 3, {209, 145, 146, 255}},    // column 17
+    {3860, 0, 965, {203, 139, 140, 255}},  // column 1931 (1931 mod 64 = 11)
+    {3860, 0, 1928, {201, 137, 136, 255}}, // column 3848
+    {3860, 0, 1929, {203, 139, 138, 255}}, // column 3850, the last pixel
+    // Row 1 reads lines 11 and 12: green from the line, red from the next.
+    {3860, 1, 0, {205, 204, 12, 255}},
+    {3860, 1, 1, {205, 206, 14, 255}},
+    {3860, 1, 1929, {203, 202, 10, 255}},
+    // Row 544 reads lines 1089 and 1090.
+    {3860, 544, 0, {77, 76, 140, 255}},
+    {3860, 544, 965, {75, 76, 140, 255}},
+    // Row 1088 reads lines 2168 and 2169.
+    {3860, 1088, 0, {77, 13, 12, 255}},
+    {3860, 1088, 1929, {75, 11, 10, 255}},
+    {4116, 0, 0, {205, 141, 140, 255}},
+    {4116, 0, 1, {205, 141, 142, 255}},
+    {4116, 0, 1029, {203, 139, 140, 255}}, // column 2059
+    {4116, 0, 2056, {199, 135, 136, 255}}, // column 4103
+    {4116, 0, 2057, {201, 137, 138, 255}}, // column 4105, the last pixel
+    {4116, 1, 0, {205, 204, 12, 255}},
+    {4116, 1, 2057, {201, 202, 10, 255}},
+    {4116, 544, 2056, {71, 72, 136, 255}},
+    {4116, 1088, 0, {77, 13, 12, 255}},
+    {4116, 1088, 2057, {73, 9, 10, 255}},
+};
 
-        for (int row = 0; row < 1089; ++row)
+TEST(SSECanonRawTest, PreviewFramePixelsAtBothWidths)
+{
+    for (const int width : {3860, 4116})
+    {
+        const int dstWidth = width == 3860 ? 1930 : 2058;
+        const std::vector<uint8_t> frame = PackedFrame(width, PositionSample);
+        std::vector<Pixel> image(static_cast<size_t>(dstWidth) * 1089, Pixel{1, 2, 3, 4});
+
+        SSE_Frame_Scale(SSE_Scale_CannonRaw_to_BGRA8_NearestPixel, image.data(), dstWidth * 4, dstWidth, 1089,
+                        frame.data(), 0, width, kLines);
+
+        for (const PreviewPixelCase& c : kPreviewPixels)
         {
-            ASSERT_EQ(Row(image, c.dstWidth, row), ReferenceNearestRow(frame, c.width, row, c.dstWidth, 1089))
-                << "width " << c.width << " row " << row;
+            if (c.width == width)
+            {
+                EXPECT_EQ(image[static_cast<size_t>(c.row) * dstWidth + c.pixel], c.expected)
+                    << "width " << width << " row " << c.row << " pixel " << c.pixel;
+            }
         }
+        // Every pixel of every row is written: none keeps the filler, all are opaque.
+        size_t unwritten = 0;
+        for (const Pixel& pixel : image)
+        {
+            unwritten += pixel.alpha != 255 ? 1 : 0;
+        }
+        EXPECT_EQ(unwritten, 0u) << "width " << width;
     }
 }
 
@@ -301,10 +317,20 @@ TEST(SSECanonRawTest, PreviewOddLinesTakeRedFromTheNextLine)
     const std::vector<uint8_t> frame = PackedFrame(4116, NoiseSample);
     std::vector<Pixel> row(64);
     SSE_Scale_CannonRaw_to_BGRA8_NearestPixel(row.data(), 1, 64, 2160, frame.data(), 0, 4116, kLines);
-    EXPECT_EQ(row, ReferenceNearestRow(frame, 4116, 1, 64, 2160));
     EXPECT_EQ(row[0].red, Top8(frame, 4116, 12, 12));
     EXPECT_EQ(row[0].green, Top8(frame, 4116, 11, 12));
     EXPECT_EQ(row[0].blue, Top8(frame, 4116, 11, 13));
+
+    // Pixel p reads column 12 + 64p (even) of line 11 (line bits 3) and of line 12 (line bits 0): blue and
+    // green from line 11, red from line 12, each telling the pixel's column step p.
+    const std::vector<uint8_t> steps = PackedFrame(4116, CoarsePositionSample);
+    SSE_Scale_CannonRaw_to_BGRA8_NearestPixel(row.data(), 1, 64, 2160, steps.data(), 0, 4116, kLines);
+    for (int p = 0; p < 64; ++p)
+    {
+        const auto step = static_cast<uint8_t>(p);
+        EXPECT_EQ(row[p], (Pixel{static_cast<uint8_t>(192 + p), static_cast<uint8_t>(192 + p), step, 255}))
+            << "pixel " << p;
+    }
 }
 
 TEST(SSECanonRawTest, PreviewWordScalerGivesTheSameImage)

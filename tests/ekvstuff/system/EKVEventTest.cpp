@@ -7,6 +7,27 @@
 #include <thread>
 #include <vector>
 
+namespace
+{
+constexpr uint32_t kLongWaitMs = 10000;
+
+// Waits (a few seconds at most) until that many threads sleep on the event: a Signal sent after this
+// meets their waits.
+bool WaitForSleepers(const EKVEvent& event, uint32_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (event.Sleepers() != count)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+} // namespace
+
 TEST(EKVEvent, ZeroWaitOnSetAndClearEvents)
 {
     EKVEvent manual(true, "");
@@ -48,7 +69,8 @@ TEST(EKVEvent, TimedWaitTimesOutAfterItsTime)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(event.WaitForSignal(80), EKV_STATUS_TIMEOUT);
     const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_GE(waited, 79);
 }
 
@@ -56,31 +78,30 @@ TEST(EKVEvent, OneSignalReleasesEveryWaiterOfAnAutomaticEvent)
 {
     EKVEvent event(false, "");
     constexpr int kWaiters = 6;
-    std::atomic<int> waiting{0};
     std::atomic<int> released{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < kWaiters; ++i)
     {
-        threads.emplace_back([&] {
-            ++waiting;
-            if (event.WaitForSignal(10000) == EKV_STATUS_SUCCESS)
+        threads.emplace_back(
+            [&]
             {
-                ++released;
-            }
-        });
+                if (event.WaitForSignal(kLongWaitMs) == EKV_STATUS_SUCCESS)
+                {
+                    ++released;
+                }
+            });
     }
-    while (waiting < kWaiters)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Give the waiters time to reach the condition wait.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    event.Signal();
+    EXPECT_TRUE(WaitForSleepers(event, kWaiters)) << "the waiters never slept on the event";
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(event.Signal(), EKV_STATUS_SUCCESS);
     for (auto& thread : threads)
     {
         thread.join();
     }
     EXPECT_EQ(released, kWaiters);
+    // Woken by the Signal, not let go at the end of their time.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(kLongWaitMs / 2));
+    EXPECT_EQ(event.Sleepers(), 0u);
     EXPECT_EQ(event.WaitForSignal(0), EKV_STATUS_TIMEOUT) << "clear afterwards";
 }
 
@@ -89,11 +110,34 @@ TEST(EKVEvent, ClearedEventWithoutSignalDoesNotWakeWaiter)
     // A waiter must not take a Clear (or any wake-up without a Signal) for a signal.
     EKVEvent event(true, "");
     std::atomic<EKVStatus> result{0};
-    std::thread waiter([&] { result = event.WaitForSignal(150); });
+    std::atomic<bool> returned{false};
+    std::atomic<bool> signalled{false};
+    std::atomic<bool> signalledBeforeReturn{false};
+    std::thread waiter(
+        [&]
+        {
+            result = event.WaitForSignal(kLongWaitMs);
+            signalledBeforeReturn = signalled.load();
+            returned = true;
+        });
+    EXPECT_TRUE(WaitForSleepers(event, 1));
+    EXPECT_EQ(event.Clear(), EKV_STATUS_SUCCESS);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    event.Clear();
+    EXPECT_FALSE(returned) << "the Clear woke the waiter";
+    EXPECT_EQ(event.Sleepers(), 1u);
+    signalled = true;
+    event.Signal();
     waiter.join();
-    EXPECT_EQ(result, EKV_STATUS_TIMEOUT);
+    EXPECT_EQ(result, EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(signalledBeforeReturn) << "the waiter returned before the Signal";
+}
+
+TEST(EKVEvent, AClearedEventTimesOutItsWaiter)
+{
+    EKVEvent event(true, "");
+    event.Signal();
+    event.Clear();
+    EXPECT_EQ(event.WaitForSignal(150), EKV_STATUS_TIMEOUT);
 }
 
 TEST(EKVEvent, SignalWakesWaiterBeforeItsDeadline)
@@ -101,8 +145,8 @@ TEST(EKVEvent, SignalWakesWaiterBeforeItsDeadline)
     EKVEvent event(true, "");
     std::atomic<EKVStatus> result{0};
     const auto start = std::chrono::steady_clock::now();
-    std::thread waiter([&] { result = event.WaitForSignal(10000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread waiter([&] { result = event.WaitForSignal(kLongWaitMs); });
+    EXPECT_TRUE(WaitForSleepers(event, 1));
     event.Signal();
     waiter.join();
     EXPECT_EQ(result, EKV_STATUS_SUCCESS);

@@ -1,33 +1,67 @@
-#include "ekvstuff/system/EKVAutoLock.h"
 #include "ekvstuff/system/EKVLock.h"
+#include "ekvstuff/system/EKVAutoLock.h"
 #include "ekvstuff/system/EKVTime.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
 int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The scheduler's state of one of this process's threads, as the kernel shows it ('R' runs, 'S' sleeps).
+char ThreadState(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which is in parentheses and may itself hold spaces.
+    const size_t end = line.rfind(')');
+    return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+}
+
+// Waits (a few seconds at most) until the thread sleeps.
+bool WaitUntilAsleep(pid_t thread)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadState(thread) != 'S')
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 // Holds a lock on another thread until released.
 class Holder
 {
 public:
-    explicit Holder(EKVLock& lock) : mThread([this, &lock] {
-        mLocked = lock.Lock(EKVLock::kInfinite);
-        mReady = true;
-        while (!mRelease)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        lock.Unlock();
-    })
+    explicit Holder(EKVLock& lock)
+        : mThread(
+              [this, &lock]
+              {
+                  mLocked = lock.Lock(EKVLock::kInfinite);
+                  mReady = true;
+                  while (!mRelease)
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+                  lock.Unlock();
+              })
     {
         while (!mReady)
         {
@@ -57,7 +91,8 @@ TEST(EKVLock, TimedLockOnLockHeldElsewhereTimesOut)
 
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT);
-    EXPECT_LT(MillisecondsSince(start), 50);
+    // A zero wait does not wait: well under the second that a wrongly waiting lock would need.
+    EXPECT_LT(MillisecondsSince(start), 1000);
 
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(lock.Lock(100), EKV_STATUS_TIMEOUT);
@@ -73,15 +108,18 @@ TEST(EKVLock, OwnerLocksRecursivelyAndNeedsAsManyUnlocks)
     EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
     EXPECT_EQ(lock.Lock(EKVLock::kInfinite), EKV_STATUS_SUCCESS);
 
-    auto triedElsewhere = [&lock] {
+    auto triedElsewhere = [&lock]
+    {
         EKVStatus result = 0;
-        std::thread other([&] {
-            result = lock.Lock(0);
-            if (result == EKV_STATUS_SUCCESS)
+        std::thread other(
+            [&]
             {
-                lock.Unlock();
-            }
-        });
+                result = lock.Lock(0);
+                if (result == EKV_STATUS_SUCCESS)
+                {
+                    lock.Unlock();
+                }
+            });
         other.join();
         return result;
     };
@@ -107,14 +145,23 @@ TEST(EKVLock, WaiterGetsLockWhenReleasedWithinItsTime)
     EKVLock lock;
     ASSERT_EQ(lock.Lock(), EKV_STATUS_SUCCESS);
     std::atomic<EKVStatus> result{0};
-    std::thread waiter([&] {
-        result = lock.Lock(5000);
-        if (result == EKV_STATUS_SUCCESS)
+    std::atomic<pid_t> waiterId{0};
+    std::thread waiter(
+        [&]
         {
-            lock.Unlock();
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            waiterId = static_cast<pid_t>(syscall(SYS_gettid));
+            result = lock.Lock(5000);
+            if (result == EKV_STATUS_SUCCESS)
+            {
+                lock.Unlock();
+            }
+        });
+    while (waiterId == 0)
+    {
+        std::this_thread::yield();
+    }
+    // Once it has its id, the waiter's only way to sleep is on the held lock: release it only then.
+    EXPECT_TRUE(WaitUntilAsleep(waiterId)) << "the waiter never slept on the lock";
     lock.Unlock();
     waiter.join();
     EXPECT_EQ(result, EKV_STATUS_SUCCESS);
@@ -127,14 +174,16 @@ TEST(EKVLock, ExcludesUnderContention)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back(
+            [&]
             {
-                EKVAutoLock hold(&lock);
-                EKVAutoLock again(&lock);
-                ++counter;
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    EKVAutoLock hold(&lock);
+                    EKVAutoLock again(&lock);
+                    ++counter;
+                }
+            });
     }
     for (auto& thread : threads)
     {
@@ -154,9 +203,11 @@ TEST(EKVAutoLock, NullLockDoesNothingAndHolderReleasesAtScopeEnd)
         std::thread other([&] { EXPECT_EQ(lock.Lock(0), EKV_STATUS_TIMEOUT); });
         other.join();
     }
-    std::thread other([&] {
-        EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
-        lock.Unlock();
-    });
+    std::thread other(
+        [&]
+        {
+            EXPECT_EQ(lock.Lock(0), EKV_STATUS_SUCCESS);
+            lock.Unlock();
+        });
     other.join();
 }

@@ -19,8 +19,10 @@ TEST(EKVTime, MillisecondAndMicrosecondTimesAgree)
     const uint64_t ms2 = EKVTime::GetSystemMilliseconds();
     const uint64_t us = EKVTime::GetSystemMicroseconds();
     EXPECT_LE(static_cast<uint64_t>(ms), ms2);
-    EXPECT_LT(ms2 - static_cast<uint64_t>(ms), 100u);
-    EXPECT_LT(us / 1000 - ms2, 100u);
+    // The three readings are taken one after the other: a second apart at the most even on a loaded
+    // machine, while a wrong unit would put them a thousandfold apart.
+    EXPECT_LT(ms2 - static_cast<uint64_t>(ms), 1000u);
+    EXPECT_LT(us / 1000 - ms2, 1000u);
 }
 
 TEST(EKVTime, NegativeSleepsReturnAtOnce)
@@ -28,7 +30,8 @@ TEST(EKVTime, NegativeSleepsReturnAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EKVTime::Sleep(-5);
     EKVTime::SleepInMicroseconds(-5);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    // A negative time taken as unsigned would sleep for weeks; a second is far from that on any machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(EKVTime, DeadlinesCarryIntoSecondsAndInfiniteIsAYear)

@@ -41,24 +41,24 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// The frame's samples as a 12-bit TIFF strip: most significant bit first, sample 0 first.
-std::string ExpectedStrip(uint32_t frame)
+// Groups of eight samples of frame 0 and their bytes in the strip, worked out by hand: 12-bit samples,
+// most significant bit first, sample 0 first (0x011 0x04C -> 01 10 4C). The whole strip is read back by
+// dcraw below.
+struct StripGroup
 {
-    std::string strip(RawFrameSlot::kFrameBytes, '\0');
-    size_t at = 0;
-    for (uint32_t y = 0; y < RawFrameSlot::kHeight; ++y)
-    {
-        for (uint32_t x = 0; x < RawFrameSlot::kWidth; x += 2)
-        {
-            const uint16_t a = RawFrameSlot::SampleAt(frame, y, x);
-            const uint16_t b = RawFrameSlot::SampleAt(frame, y, x + 1);
-            strip[at++] = static_cast<char>(a >> 4);
-            strip[at++] = static_cast<char>(((a & 0xF) << 4) | (b >> 8));
-            strip[at++] = static_cast<char>(b & 0xFF);
-        }
-    }
-    return strip;
-}
+    uint32_t row;
+    uint32_t column;
+    std::vector<uint8_t> bytes;
+};
+
+const std::vector<StripGroup> kStripGroups = {
+    // Samples 0x011 0x04C 0x087 0x0C2 0x0FD 0x138 0x173 0x1AE.
+    {0, 0, {0x01, 0x10, 0x4C, 0x08, 0x70, 0xC2, 0x0F, 0xD1, 0x38, 0x17, 0x31, 0xAE}},
+    // Samples 0x4E6 0x521 0x55C 0x597 0x5D2 0x60D 0x648 0x683.
+    {1, 0, {0x4E, 0x65, 0x21, 0x55, 0xC5, 0x97, 0x5D, 0x26, 0x0D, 0x64, 0x86, 0x83}},
+    // The frame's last group, samples 0xE94 0xECF 0xF0A 0xF45 0xF80 0xFBB 0xFF6 0x031.
+    {2159, 4088, {0xE9, 0x4E, 0xCF, 0xF0, 0xAF, 0x45, 0xF8, 0x0F, 0xBB, 0xFF, 0x60, 0x31}},
+};
 
 // One camera clip: the writer, its reader and a slot, as the engine drives them.
 class DngClip
@@ -166,8 +166,16 @@ TEST(VLK4FileWriterDngTest, WritesTheFrameAsOneStripRightBehindTheDirectory)
     {
         EXPECT_LT(ifd.Entries()[i - 1].tag, ifd.Entries()[i].tag) << "tags in ascending order";
     }
-    EXPECT_TRUE(bytes.compare(offsets[0], RawFrameSlot::kFrameBytes, ExpectedStrip(0)) == 0)
-        << "the strip is the frame in the most-significant-bit-first packing";
+    // The strip is the frame in the most-significant-bit-first packing.
+    for (const StripGroup& group : kStripGroups)
+    {
+        const uint64_t at =
+            offsets[0] + uint64_t{group.row} * RawFrameSlot::kRowBytes + group.column * 12 / 8;
+        ASSERT_LE(at + group.bytes.size(), bytes.size());
+        const std::vector<uint8_t> written(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                           bytes.begin() + static_cast<ptrdiff_t>(at + group.bytes.size()));
+        EXPECT_EQ(written, group.bytes) << "row " << group.row << " column " << group.column;
+    }
 }
 
 TEST(VLK4FileWriterDngTest, WritesTheTagsOfACameraFrame)

@@ -529,7 +529,7 @@ TEST_F(VLK4RecordRAWStreamTest, FramesArriveInOrderWithTheirOwnTimeCodes)
               std::vector<std::string>(6, "4096x2160p 23.98"));
     EXPECT_EQ(mDevices->FramesProduced(), 6u);
     EXPECT_EQ(mDevices->FramesDropped(), 0u);
-    EXPECT_TRUE(Oops().empty());
+    EXPECT_TRUE(Oops().empty()) << testing::PrintToString(Oops());
 }
 
 TEST_F(VLK4RecordRAWStreamTest, AFrameTheHostIsTooLateForIsDroppedAndTheGapReportedOnlyWhileRecording)

@@ -166,7 +166,8 @@ TEST_F(VLK4P2PCommWidgetTest, AWaitingWriterSendsOnceTheProcessorEmptiesTheWindo
 
     EKVStatus result = 0;
     std::thread writer([&] { result = mMailbox->WriteMessage(3, 1, Bytes(12, 2), kLongWaitMs); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The writer found the window occupied and sleeps in the driver for the processor to empty it.
+    EXPECT_TRUE(mBoard.WaitForSleepersInDriver(1));
     mProcessor->SetTakeMessages(true);
     writer.join();
 

@@ -18,3 +18,8 @@ SimPCIFunction& VLK4SimulatedBoard::Hardware()
 {
     return mpMachine->Device(0);
 }
+
+bool VLK4SimulatedBoard::WaitForSleepersInDriver(unsigned count)
+{
+    return mpMachine->WaitForSleepersInDriver(count);
+}

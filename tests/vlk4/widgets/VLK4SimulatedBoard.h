@@ -24,6 +24,9 @@ public:
     // What enumeration would know of the board's service.
     DeviceInformationType Device();
     SimPCIFunction& Hardware();
+    // Waits (a few seconds at most) until that many threads sleep inside the board's driver: a wake-up
+    // sent after this meets their waits.
+    bool WaitForSleepersInDriver(unsigned count);
 
 private:
     std::string mName;

@@ -23,6 +23,18 @@ struct _VLK4AccessHandshake
     uint64_t words[cVLK4HandshakeWords];
 };
 
+// The proof of one challenge word: the word combined by exclusive-or with key word `index` (0 to 3) of a
+// 16-byte key that holds four words, each big-endian, then multiplied by the multiplier and reduced by the
+// modulus, all in unsigned 64-bit arithmetic (the product wraps at 64 bits before it is reduced).
+constexpr uint64_t VLK4AccessProof(uint64_t word, const unsigned char* key, unsigned int index,
+                                   uint32_t multiplier, uint32_t modulus)
+{
+    const unsigned char* bytes = key + 4 * index;
+    const uint64_t keyWord = (uint64_t{bytes[0]} << 24) | (uint64_t{bytes[1]} << 16) |
+                             (uint64_t{bytes[2]} << 8) | uint64_t{bytes[3]};
+    return ((word ^ keyWord) * uint64_t{multiplier}) % uint64_t{modulus};
+}
+
 static_assert(sizeof(_VLK4AccessHandshake) == 72);
 static_assert(offsetof(_VLK4AccessHandshake, challenge) == 24);
 static_assert(offsetof(_VLK4AccessHandshake, instance) == 32);

@@ -25,19 +25,11 @@ constexpr int32_t cSeverityInfo = 6;
 constexpr size_t cMessageOffset = sizeof(_VLK4AccessMessageHeader);
 constexpr size_t cSmallestAccessMessage = cMessageOffset + sizeof(_VLK4MessageHeader);
 
-// The key word of a challenge word, read big-endian out of the 16-byte key.
-uint32_t KeyWord(unsigned int index)
-{
-    const unsigned char* bytes = cVLK4NetworkAccessKey + 4 * index;
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
-// The proof of one challenge word; the product wraps at 64 bits before it is reduced.
+// The proof of one challenge word with the access constants the devices share.
 uint64_t AccessProof(uint64_t word, unsigned int index)
 {
-    const uint64_t product = (word ^ KeyWord(index)) * static_cast<uint64_t>(cVLK4NetworkAccessMultiplier);
-    return product % cVLK4NetworkAccessModulus;
+    return VLK4AccessProof(word, cVLK4NetworkAccessKey, index, cVLK4NetworkAccessMultiplier,
+                           cVLK4NetworkAccessModulus);
 }
 
 void ReportError(const char* format, int error)

@@ -105,11 +105,10 @@ bool IsQuery(const unsigned char* bytes, size_t size)
 
 uint64_t VLK4NetworkTestPeer::ExpectedProof(uint64_t word, unsigned int index)
 {
-    const unsigned char* key = cVLK4NetworkAccessKey + 4 * index;
-    const uint64_t keyWord =
-        (uint64_t{key[0]} << 24) | (uint64_t{key[1]} << 16) | (uint64_t{key[2]} << 8) | key[3];
-    // Unsigned 64-bit arithmetic: the product wraps before it is reduced.
-    return ((word ^ keyWord) * uint64_t{cVLK4NetworkAccessMultiplier}) % uint64_t{cVLK4NetworkAccessModulus};
+    // The proof itself is pinned by known answers (VLK4AccessHandshakeTest); the peer plays the device with
+    // the constants the build shares with it.
+    return VLK4AccessProof(word, cVLK4NetworkAccessKey, index, cVLK4NetworkAccessMultiplier,
+                           cVLK4NetworkAccessModulus);
 }
 
 std::vector<unsigned char> VLK4NetworkTestPeer::BuildResponse(const std::vector<Board>& boards,
