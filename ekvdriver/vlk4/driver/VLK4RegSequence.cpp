@@ -398,7 +398,7 @@ EKVStatus VLK4RegSequenceOpen(VLK4RegSequenceModule* module, _VLK4RegisterSequen
 
     Lock(module);
     sequence->clockMask = message->sourceMask;
-    module->wanted |= message->sourceMask;
+    __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
     Unlock(module);
     message->sequence = number;
     return VLK4_STATUS_SUCCESS;
@@ -1056,7 +1056,7 @@ EKVStatus VLK4RegSequenceDpc(VLK4RegSequenceModule* module, const _VLK4Interrupt
             Tick(module, number, sequence, message);
         }
     }
-    module->wanted = wanted;
+    __atomic_store_n(&module->wanted, wanted, __ATOMIC_RELAXED);
     Unlock(module);
     return VLK4_STATUS_SUCCESS;
 }
@@ -1120,8 +1120,9 @@ EKVStatus VLK4RegSequenceInterrupt(_VLK4MessageHeader* message, void* context)
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (message->flags & VLK4_InterruptFlag_Service)
     {
-        // Primary interrupt context: the wanted mask is read without the lock.
-        if (interrupt->sourceMask & module->wanted)
+        // Primary interrupt context: the wanted mask is read without the lock, atomically, as every
+        // change of it is made.
+        if (interrupt->sourceMask & __atomic_load_n(&module->wanted, __ATOMIC_RELAXED))
         {
             interrupt->result |= VLK4_InterruptResult_Deferred;
         }

@@ -24,6 +24,13 @@ public:
     {
     }
 
+    // The engine's thread calls the overrides below: it ends before they, and what they use, go away.
+    ~VLK4RecordRAWProbe() override
+    {
+        mStop = true;
+        wait();
+    }
+
     using VLK4RecordRAW::AllocateUnpackedBuffer;
     using VLK4RecordRAW::LastFrameNumber;
     using VLK4RecordRAW::MakeCanonPreview;
