@@ -217,6 +217,7 @@ bool SimDeviceProcessor::MakeFrame()
         mSequenceNumber++;
         mFrames->Hold(frame.buffer);
         mPending.back().buffer = frame.buffer;
+        mPending.back().frameNumber = frameNumber;
     }
     mChanged = true;
     mWake.notify_all();
@@ -351,9 +352,20 @@ void SimDeviceProcessor::PostPending()
                                               static_cast<uint32_t>(message.protocol) << 16 |
                                               static_cast<uint32_t>(message.bytes.size()));
     mHostSide.notify_all();
+    const std::function<void(uint32_t)> observer = message.frameNumber != 0 ? mNoticeObserver : nullptr;
     mLock.unlock();
+    if (observer)
+    {
+        observer(message.frameNumber);
+    }
     mInterrupts.Raise(mModel.hostIncomingBit);
     mLock.lock();
+}
+
+void SimDeviceProcessor::SetNoticeObserver(std::function<void(uint32_t frameNumber)> observer)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mNoticeObserver = std::move(observer);
 }
 
 void SimDeviceProcessor::HostTookMessage()

@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,6 +64,8 @@ public:
         std::string bytes;
         // The frame buffer a frame notice names; kNoBuffer for other messages.
         int64_t buffer = kNoBuffer;
+        // The frame a frame notice announces; 0 for other messages.
+        uint32_t frameNumber = 0;
     };
     static constexpr int64_t kNoBuffer = -1;
 
@@ -106,6 +109,9 @@ public:
     uint64_t FramesDropped();
     // The board left the bus: it makes no more frames and neither takes nor posts messages.
     void Unplug();
+    // Called on the processor's thread with the frame number of each frame notice as it is posted, just
+    // before the host's interrupt is raised. Set it before frames stream; an empty function removes it.
+    void SetNoticeObserver(std::function<void(uint32_t frameNumber)> observer);
 
     // Protocol-3 payloads of the system-information exchange: the sequence number of a request (false
     // when the bytes are not one), and the bytes of a response.
@@ -136,6 +142,7 @@ private:
     std::condition_variable mTaken;
     // Signalled whenever the host's incoming side or the queue changes, and on streaming or stopping.
     std::condition_variable mHostSide;
+    std::function<void(uint32_t)> mNoticeObserver;
     bool mStop;
     bool mTake;
     bool mChanged;

@@ -124,8 +124,37 @@ void VLK4FileWriterRaw::OpenClipAudio(VLK4VideoFormat format, const QString& cli
     }
 }
 
+void VLK4FileWriterRaw::SetStageObserver(VLK4RecordStageObserver* observer)
+{
+    mStageObserver = observer;
+}
+
 void VLK4FileWriterRaw::WriteAudio(EKVRAWDataBuffer* slot)
 {
+    // Every writer appends a frame's audio right after its file is written.
+    struct Marks
+    {
+        VLK4RecordStageObserver* observer;
+        uint32_t frame;
+        explicit Marks(VLK4RecordStageObserver* o, uint32_t f) : observer(o), frame(f)
+        {
+            if (observer != nullptr)
+            {
+                observer->StagePassed(VLK4RecordStage::FrameFileWritten, frame,
+                                      VLK4RecordStageObserver::Clock::now());
+            }
+        }
+        ~Marks()
+        {
+            if (observer != nullptr)
+            {
+                observer->StagePassed(VLK4RecordStage::AudioAppended, frame,
+                                      VLK4RecordStageObserver::Clock::now());
+            }
+        }
+        Marks(const Marks&) = delete;
+        Marks& operator=(const Marks&) = delete;
+    } marks(slot != nullptr ? mStageObserver : nullptr, slot != nullptr ? slot->frameNumber : 0);
     if (!mWriteAudio || mpWavWriter == nullptr || slot == nullptr || mChannels < 2)
     {
         return;

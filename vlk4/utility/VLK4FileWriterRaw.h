@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vlk4/common/VLK4VideoFormat.h"
+#include "vlk4/utility/VLK4RecordStageObserver.h"
 
 #include <QObject>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     virtual VLK4VideoFormat GetVideoFormat();
     virtual void SetNumFramesWritten(uint32_t frames);
     virtual uint32_t GetNumFramesWritten();
+    // Told when each frame's file and its audio are written; set before the first clip, or null.
+    void SetStageObserver(VLK4RecordStageObserver* observer);
 
 signals:
     void currentTimeCode(QString tc);
@@ -73,4 +76,5 @@ protected:
     uint32_t mFramesWritten;
     // The clip's audio; null while no clip audio is open.
     EKVWavWriter* mpWavWriter;
+    VLK4RecordStageObserver* mStageObserver = nullptr;
 };

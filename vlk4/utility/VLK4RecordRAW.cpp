@@ -1,6 +1,7 @@
 #include "vlk4/utility/VLK4RecordRAW.h"
 
 #include "ekvsse/common/SSECanonRaw.h"
+#include "ekvsse/common/SSEDispatch.h"
 #include "ekvsse/common/SSEFrame.h"
 #include "ekvstuff/common/EKVBuffer.h"
 #include "ekvstuff/common/EKVTimer.h"
@@ -110,6 +111,53 @@ void PrintLine(const char* format, ...)
     std::printf("\n");
     std::fflush(stdout);
     funlockfile(stdout);
+}
+
+// The previews run their rows on the dispatch workers: a 4K frame previewed row after row takes most of a
+// frame period of the writer thread. Every row only reads the frame and writes its own image row.
+struct CanonPreviewJob
+{
+    uint8_t* image;
+    intptr_t imageStride;
+    int32_t width;
+    int32_t height;
+    const void* raw;
+    int32_t rawWidth;
+};
+
+void CanonPreviewRow(void* context, size_t index)
+{
+    const auto* job = static_cast<const CanonPreviewJob*>(context);
+    const auto row = static_cast<int32_t>(index);
+    SSE_Scale_CannonRaw_to_BGRA8_NearestPixel(job->image + static_cast<intptr_t>(index) * job->imageStride, row,
+                                              job->width, job->height, job->raw, 0, job->rawWidth, kCanonLines);
+}
+
+struct CameraPreviewJob
+{
+    const uint16_t* unpacked;
+    size_t rowSamples;
+    uint8_t* image;
+    intptr_t imageStride;
+    int width;
+};
+
+// Output row y bins unpacked rows 2y and 2y + 1.
+void CameraPreviewRow(void* context, size_t index)
+{
+    const auto* job = static_cast<const CameraPreviewJob*>(context);
+    const uint16_t* even = job->unpacked + 2 * index * job->rowSamples;
+    const uint16_t* odd = even + job->rowSamples;
+    auto* pixel = reinterpret_cast<uint32_t*>(job->image + static_cast<intptr_t>(index) * job->imageStride);
+    for (int x = 0; x < job->width; ++x)
+    {
+        const uint32_t green1 = kPreviewTable[even[2 * x] & 0xFFF] >> 4;
+        const uint32_t blue = kPreviewTable[even[2 * x + 1] & 0xFFF] >> 4;
+        const uint32_t red = kPreviewTable[odd[2 * x] & 0xFFF] >> 4;
+        const uint32_t green2 = kPreviewTable[odd[2 * x + 1] & 0xFFF] >> 4;
+        const uint32_t green = (green1 + green2) / 2;
+        pixel[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    }
 }
 
 bool IsPathSeparatorOrControl(QChar c)
@@ -232,6 +280,7 @@ bool VLK4RecordRAW::SetupDevice()
                   QString("No File Writer For Board ID 0x%1").arg(mBoardID, 8, 16, QLatin1Char('0')));
         return false;
     }
+    mFileWriter.load()->SetStageObserver(mStageObserver);
     return true;
 }
 
@@ -320,6 +369,7 @@ void VLK4RecordRAW::DmaThreadLoop()
     while (!mStop)
     {
         const EKVStatus waited = mP2PComm->IncomingInterruptWait(kMailboxWaitMilliseconds);
+        const VLK4RecordStageObserver::Clock::time_point woken = VLK4RecordStageObserver::Clock::now();
         if (waited == EKV_STATUS_TIMEOUT)
         {
             PrintLine("Timeout");
@@ -340,6 +390,7 @@ void VLK4RecordRAW::DmaThreadLoop()
         {
             continue;
         }
+        const VLK4RecordStageObserver::Clock::time_point read = VLK4RecordStageObserver::Clock::now();
         if (protocol != VLK4_P2PCommProtocol_TandemRecord)
         {
             continue;
@@ -352,7 +403,11 @@ void VLK4RecordRAW::DmaThreadLoop()
 
         if (message.HasExtension(ekv::vlk4tandemrecord::new_frame))
         {
-            if (!HandleFrameNotice(message.GetExtension(ekv::vlk4tandemrecord::new_frame)))
+            const NewFrameMessage& notice = message.GetExtension(ekv::vlk4tandemrecord::new_frame);
+            PassStage(VLK4RecordStage::NoticeWoken, notice.frame_number(), woken);
+            PassStage(VLK4RecordStage::NoticeRead, notice.frame_number(), read);
+            PassStage(VLK4RecordStage::NoticeParsed, notice.frame_number());
+            if (!HandleFrameNotice(notice))
             {
                 // No slot: the ring was aborted or failed. The writer must stop too, or the wait for it
                 // below would never end.
@@ -497,6 +552,7 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         emit oops(kOopsFailure, "Video DMA Failure");
         slot->complete = false;
     }
+    PassStage(VLK4RecordStage::VideoMoved, slot->frameNumber);
 
     // The audio of a frame comes in two parts when the device's audio ring wrapped; together they must
     // fit the slot.
@@ -532,6 +588,8 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
 
+    PassStage(VLK4RecordStage::AudioMoved, slot->frameNumber);
+
     const uint32_t announcedAnc = frame.anc_f1_dma_length();
     const uint32_t ancLength = FitToCapacity(announcedAnc, slot->ancBuffer.GetBufferSize(),
                                              "anc_f1_dma_length > recordData->ancBuffer.GetBufferSize()");
@@ -561,6 +619,8 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
 
+    PassStage(VLK4RecordStage::AncMoved, slot->frameNumber);
+
     if (!slot->complete)
     {
         // The frame is lost as surely as one the device dropped, and is reported the same way.
@@ -574,7 +634,9 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
     slot->record = mRecord;
+    const uint32_t published = slot->frameNumber;
     mCircularBuffer.PublishProducedSlot();
+    PassStage(VLK4RecordStage::SlotPublished, published);
     return true;
 }
 
@@ -632,9 +694,11 @@ void VLK4RecordRAW::WriteThreadLoop()
         {
             break;
         }
+        PassStage(VLK4RecordStage::WriterTook, slot->frameNumber);
         if (!slot->complete)
         {
             // Neither written nor previewed: the DMA thread has counted and reported it as dropped.
+            PassStage(VLK4RecordStage::SlotReturned, slot->frameNumber);
             mCircularBuffer.ReturnConsumedSlot();
             mSlotsTaken++;
             EmitStatus();
@@ -645,6 +709,7 @@ void VLK4RecordRAW::WriteThreadLoop()
         {
             if (!QFileInfo(CaptureDirectory()).isDir())
             {
+                PassStage(VLK4RecordStage::SlotReturned, slot->frameNumber);
                 mCircularBuffer.ReturnConsumedSlot();
                 mSlotsTaken++;
                 continue;
@@ -712,6 +777,7 @@ void VLK4RecordRAW::WriteThreadLoop()
                     lastTimecode = mFileWriter.load()->WriteBuffer(heldSlot, mMetaData, startTimecode,
                                                                    clipFolder, expectedFrame);
                 }
+                PassStage(VLK4RecordStage::SlotReturned, heldSlot->frameNumber);
                 mCircularBuffer.ReturnConsumedSlot(heldSlot);
                 heldSlot = nullptr;
             }
@@ -742,6 +808,7 @@ void VLK4RecordRAW::WriteThreadLoop()
         {
             imageMade = PreviewSlot(slot, lastTimecode);
         }
+        PassStage(VLK4RecordStage::SlotReturned, slot->frameNumber);
         mCircularBuffer.ReturnConsumedSlot();
         if (!recording && imageMade)
         {
@@ -759,6 +826,8 @@ void VLK4RecordRAW::WriteThreadLoop()
                     next = later;
                     break;
                 }
+                PassStage(VLK4RecordStage::WriterTook, later->frameNumber);
+                PassStage(VLK4RecordStage::SlotReturned, later->frameNumber);
                 mCircularBuffer.ReturnConsumedSlot();
             }
         }
@@ -826,6 +895,20 @@ bool VLK4RecordRAW::PreviewSlot(EKVRAWDataBuffer* slot, QString& lastTimecode)
         return MakeCanonPreview(video, videoSize);
     }
     return false;
+}
+
+void VLK4RecordRAW::SetStageObserver(VLK4RecordStageObserver* observer)
+{
+    mStageObserver = observer;
+}
+
+void VLK4RecordRAW::PassStage(VLK4RecordStage stage, uint32_t frameNumber,
+                              VLK4RecordStageObserver::Clock::time_point when)
+{
+    if (mStageObserver != nullptr)
+    {
+        mStageObserver->StagePassed(stage, frameNumber, when);
+    }
 }
 
 void VLK4RecordRAW::EmitStatus()
@@ -996,9 +1079,9 @@ bool VLK4RecordRAW::MakeCanonPreview(uint32_t* data, uint32_t size)
     {
         *image = QImage(rawWidth / 2, kCanonPreviewHeight, QImage::Format_RGB32);
     }
-    SSE_Frame_Scale(SSE_Scale_CannonRaw_to_BGRA8_NearestPixel, image->bits(),
-                    static_cast<int32_t>(image->bytesPerLine()), image->width(), image->height(), data, 0,
-                    rawWidth, kCanonLines);
+    CanonPreviewJob job{image->bits(), static_cast<intptr_t>(image->bytesPerLine()), image->width(),
+                        image->height(), data, rawWidth};
+    SSE_DispatchApply(static_cast<size_t>(image->height()), &job, CanonPreviewRow);
     emit newFrameSignal(*image, true);
     const uint64_t elapsed = timer.ElapsedTime();
     if (elapsed >= kSlowPreviewMilliseconds)
@@ -1029,22 +1112,9 @@ bool VLK4RecordRAW::MakePemtoPreview(uint32_t* data, uint32_t size)
     {
         *image = QImage(width, height, QImage::Format_RGB32);
     }
-    const size_t rowSamples = mUnpackedRowBytes / sizeof(uint16_t);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint16_t* even = mUnPackedBuffer + size_t(2 * y) * rowSamples;
-        const uint16_t* odd = even + rowSamples;
-        auto* pixel = reinterpret_cast<uint32_t*>(image->scanLine(y));
-        for (int x = 0; x < width; ++x)
-        {
-            const uint32_t green1 = kPreviewTable[even[2 * x] & 0xFFF] >> 4;
-            const uint32_t blue = kPreviewTable[even[2 * x + 1] & 0xFFF] >> 4;
-            const uint32_t red = kPreviewTable[odd[2 * x] & 0xFFF] >> 4;
-            const uint32_t green2 = kPreviewTable[odd[2 * x + 1] & 0xFFF] >> 4;
-            const uint32_t green = (green1 + green2) / 2;
-            pixel[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
-        }
-    }
+    CameraPreviewJob job{mUnPackedBuffer, mUnpackedRowBytes / sizeof(uint16_t), image->bits(),
+                         static_cast<intptr_t>(image->bytesPerLine()), width};
+    SSE_DispatchApply(static_cast<size_t>(height), &job, CameraPreviewRow);
     emit newFrameSignal(*image, true);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "vlk4/utility/EKVCircularBuffer.h"
 #include "vlk4/utility/EKVRAWDataBuffer.h"
 #include "vlk4/utility/VLK4Record.h"
+#include "vlk4/utility/VLK4RecordStageObserver.h"
 #include "vlk4/utility/VandelControlType.h"
 
 #include <QImage>
@@ -56,6 +57,8 @@ public:
     void PreviewPemtoRaw(uint32_t* data, uint32_t size);
     void CalculateVideoFrame();
     void DisposeDevice();
+    // Told of every stage each frame passes, the file writer's included. Set before start(); null for none.
+    void SetStageObserver(VLK4RecordStageObserver* observer);
 
     // Written by the window: true while the user records. Read once per slot by the writer thread.
     std::atomic<bool> mRecord;
@@ -153,6 +156,8 @@ private:
     void CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFolder, const QString& startTimecode,
                    const QString& lastTimecode);
     void EmitStatus();
+    void PassStage(VLK4RecordStage stage, uint32_t frameNumber,
+                   VLK4RecordStageObserver::Clock::time_point when = VLK4RecordStageObserver::Clock::now());
     QString CaptureDirectory();
     QString SystemName();
 
@@ -160,4 +165,5 @@ private:
     bool mStartTrigger;
     bool mEndTrigger;
     int mPreviousTransportState;
+    VLK4RecordStageObserver* mStageObserver = nullptr;
 };
