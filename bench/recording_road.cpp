@@ -1,12 +1,19 @@
-// The recording road end to end: a simulated camera streams 4096 x 2160 packed Bayer frames, the recording
-// engine takes each through the driver into its ring and writes it as a DNG file of a clip. Next to it, in
-// the same run, the parts that bound it: one frame moved from card memory to a host slot through the
-// engine's DMA block, the disk's sequential write rate in frame-sized chunks, and the camera preview alone.
+// The recording road end to end: a simulated camera streams 4096 x 2160 packed Bayer frames (or the
+// recorder its Canon RAW frames), the recording engine takes each through the driver into its ring and
+// writes it as a DNG (RMF) file of a clip. Next to it, in the same run, the parts that bound it: one frame
+// moved from card memory to a host slot through the engine's DMA block, the disk's sequential write rate in
+// frame-sized chunks, and the previews alone, on the dispatch workers and on one thread.
 //
-// RecordingRoadFreeRunning steps the camera on its manual clock as fast as the host takes the frames;
-// RecordingRoadRealTime lets it make frames at its own rate (30 a second) for some seconds and counts the
-// frames it had to drop because the host had not taken the one before. Clips go to $TMPDIR (else /tmp),
-// on the same disk as the sequential write, and are removed afterwards.
+// RecordingRoadFreeRunning steps the device on its manual clock as fast as the host takes the frames, then
+// has a writer of the same kind write the same frame as often on its own (writer_fps): ratio_to_writer is
+// the road's rate over the writer's. RecordingRoadRealTime lets the camera make frames at its own rate (30
+// a second) for 20 s and counts the frames it had to drop because the host had not taken the one before;
+// writer_behind is how many recorded frames were not yet written when it stopped. Both report each stage
+// of a frame's way (from the device's notice to the slot's return) as its median and 99th percentile in
+// milliseconds over the recorded frames, the clip's first (held until the second comes) left out.
+// RecordingRoadResidentSize records for 60 s at 30 fps and compares the process's resident size with the
+// size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
+// are removed afterwards.
 
 #include "ekvdriver/vlk4/driver/mac/device/VLK4MacDriverBundle.h"
 #include "platform/iokit/IORegistry.h"
@@ -18,6 +25,12 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
+#include "vlk4/utility/CanonMetaData.h"
+#include "vlk4/utility/DavuMetaData.h"
+#include "vlk4/utility/EKVRAWDataBuffer.h"
+#include "vlk4/utility/VLK4FileWriterDng.h"
+#include "vlk4/utility/VLK4FileWriterRmf.h"
+#include "vlk4/utility/VLK4RecordStageObserver.h"
 #include "vlk4/common/VLK4PixelFormat.h"
 #include "vlk4/device/VLK4Device.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
@@ -28,6 +41,10 @@
 
 #include <QObject>
 
+#include <oneapi/tbb/global_control.h>
+
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -38,7 +55,9 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -54,7 +73,9 @@ constexpr uint32_t kFrameBytes = SimCameraPicture::cFrameBytes;
 constexpr uint32_t kFrameCard = 0x01000000;
 constexpr unsigned kWaitMilliseconds = 20000;
 constexpr uint32_t kFreeRunningFrames = 96;
-constexpr double kRealTimeSeconds = 4.0;
+constexpr double kRealTimeSeconds = 20.0;
+constexpr double kResidentFirstSeconds = 10.0;
+constexpr double kResidentSeconds = 60.0;
 constexpr uint64_t kDiskBytes = uint64_t{1} << 30;
 
 std::string BenchDirectory()
@@ -118,6 +139,93 @@ private:
     int mSaved = -1;
 };
 
+// When each frame passed each point of the road: the device's notice, then the engine's stages.
+class StageTimes : public VLK4RecordStageObserver
+{
+public:
+    static constexpr size_t kPoints = static_cast<size_t>(VLK4RecordStage::Count) + 1;
+
+    // Frames numbered above the limit are not kept.
+    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1) {}
+
+    void NoticePosted(uint32_t frameNumber) { Put(0, frameNumber, Clock::now()); }
+
+    void StagePassed(VLK4RecordStage stage, uint32_t frameNumber, Clock::time_point when) override
+    {
+        Put(static_cast<size_t>(stage) + 1, frameNumber, when);
+    }
+
+    // Frames that a stage after the given point passed while the window was open.
+    uint32_t Count(VLK4RecordStage stage, Clock::time_point from, Clock::time_point to) const
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        uint32_t count = 0;
+        for (const auto& frame : mTimes)
+        {
+            const Clock::time_point when = frame[static_cast<size_t>(stage) + 1];
+            count += when != Clock::time_point{} && when >= from && when <= to ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Each stage's median and 99th percentile over the recorded frames (those whose file was written), the
+    // clip's first left out.
+    void Report(benchmark::State& state) const
+    {
+        static constexpr const char* kNames[kPoints - 1] = {
+            "notice_wait", "notice_read", "notice_parse", "video_dma", "audio_dma",  "anc_dma",
+            "slot_publish", "writer_take", "file_write", "wav_append", "slot_return"};
+        std::lock_guard<std::mutex> hold(mLock);
+        const size_t written = static_cast<size_t>(VLK4RecordStage::FrameFileWritten) + 1;
+        bool first = true;
+        std::array<std::vector<double>, kPoints - 1> spans;
+        for (const auto& frame : mTimes)
+        {
+            if (frame[written] == Clock::time_point{})
+            {
+                continue;
+            }
+            if (first)
+            {
+                first = false;
+                continue;
+            }
+            for (size_t point = 1; point < kPoints; ++point)
+            {
+                if (frame[point - 1] != Clock::time_point{} && frame[point] != Clock::time_point{})
+                {
+                    spans[point - 1].push_back(1000.0 * Seconds(frame[point] - frame[point - 1]));
+                }
+            }
+        }
+        for (size_t i = 0; i < spans.size(); ++i)
+        {
+            std::vector<double>& values = spans[i];
+            if (values.empty())
+            {
+                continue;
+            }
+            std::sort(values.begin(), values.end());
+            state.counters[std::string(kNames[i]) + "_ms"] = values[values.size() / 2];
+            state.counters[std::string(kNames[i]) + "_p99_ms"] =
+                values[std::min(values.size() - 1, values.size() * 99 / 100)];
+        }
+    }
+
+private:
+    void Put(size_t point, uint32_t frameNumber, Clock::time_point when)
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        if (frameNumber < mTimes.size())
+        {
+            mTimes[frameNumber][point] = when;
+        }
+    }
+
+    mutable std::mutex mLock;
+    std::vector<std::array<Clock::time_point, kPoints>> mTimes;
+};
+
 // A machine of simulated devices made current for the program's platform calls, with the driver loaded.
 class Machine
 {
@@ -149,11 +257,17 @@ private:
 class Road
 {
 public:
-    Road(const std::string& devices, bool manualClock) : mMachine(devices, manualClock)
+    Road(const std::string& devices, bool manualClock, StageTimes* stages = nullptr)
+        : mMachine(devices, manualClock)
     {
         mFolder = BenchDirectory();
         mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mFolder), false,
                                                        VandelControl_None);
+        if (stages != nullptr)
+        {
+            mEngine->SetStageObserver(stages);
+            mMachine.Processor().SetNoticeObserver([stages](uint32_t frame) { stages->NoticePosted(frame); });
+        }
         QObject::connect(
             mEngine.get(), &VLK4RecordRAW::unitName, mEngine.get(), [this](QString) { mUp = true; },
             Qt::DirectConnection);
@@ -206,70 +320,205 @@ private:
     bool mRunning = false;
 };
 
-// Frames written per second when the camera makes its next frame as soon as the host has taken the
-// notice of the last. host_take_ms is the time from a frame's making to the host's taking its notice; once
-// the writer falls behind and the ring is full, it includes the wait for a free slot.
-void RecordingRoadFreeRunning(benchmark::State& state)
+// A copy of a recorded slot of the engine's ring, as its writer thread handed it to the file writer.
+struct RecordedFrame
 {
+    EKVRAWDataBuffer slot;
+    uint32_t videoFormat = 0;
+
+    bool CopyFrom(const EKVRAWDataBuffer& from)
+    {
+        const EKVBuffer* parts[3] = {&from.videoBuffer, &from.audioBuffer, &from.ancBuffer};
+        EKVBuffer* copies[3] = {&slot.videoBuffer, &slot.audioBuffer, &slot.ancBuffer};
+        for (int i = 0; i < 3; ++i)
+        {
+            const uint64_t size = std::min(parts[i]->GetDataSize(), parts[i]->GetBufferSize());
+            if (copies[i]->AllocateBuffer(std::max<uint64_t>(size, 8)) <= 0)
+            {
+                return false;
+            }
+            if (size != 0)
+            {
+                std::memcpy(copies[i]->GetBuffer(), parts[i]->GetBuffer(), size);
+            }
+            copies[i]->SetDataSize(size);
+        }
+        slot.frameNumber = from.frameNumber;
+        slot.pixelFormat = from.pixelFormat;
+        slot.width = from.width;
+        slot.height = from.height;
+        slot.rowBytes = from.rowBytes;
+        slot.complete = true;
+        slot.record = true;
+        return true;
+    }
+};
+
+// Frames per second of a clip writer of the device's kind writing the frame that many times on its own,
+// with the engine's metadata step before each, into a new clip folder on the same disk.
+double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
+{
+    const std::string folder = BenchDirectory();
+    if (folder.empty())
+    {
+        return 0.0;
+    }
+    std::unique_ptr<VLK4FileWriterRaw> writer;
+    std::unique_ptr<VLK4MetaDataRaw> metadata;
+    if (camera)
+    {
+        writer = std::make_unique<VLK4FileWriterDng>(true, 16);
+        metadata = std::make_unique<DavuMetaData>();
+    }
+    else
+    {
+        writer = std::make_unique<VLK4FileWriterRmf>(true, 16);
+        metadata = std::make_unique<CanonMetaData>();
+    }
+    QString clip = QString::fromStdString(folder);
+    QString start("00:00:00:00");
+    writer->SetupVideo();
+    writer->SetupAudio(static_cast<VLK4VideoFormat>(frame.videoFormat), clip, start);
+    // The writer packs the audio in place: each frame is written from the same bytes as the road's.
+    std::vector<uint8_t> audio(frame.slot.audioBuffer.GetDataSize());
+    std::memcpy(audio.data(), frame.slot.audioBuffer.GetBuffer(), audio.size());
+    uint32_t expected = frame.slot.frameNumber;
+    Clock::duration spent{};
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        std::memcpy(frame.slot.audioBuffer.GetBuffer(), audio.data(), audio.size());
+        frame.slot.frameNumber = expected;
+        const Clock::time_point began = Clock::now();
+        metadata->initMetaData(static_cast<const unsigned char*>(frame.slot.ancBuffer.GetBuffer()),
+                               frame.slot.ancBuffer.GetDataSize());
+        metadata->ProcessBuffer();
+        writer->WriteBuffer(&frame.slot, metadata.get(), start, clip, expected);
+        spent += Clock::now() - began;
+    }
+    const uint32_t written = writer->GetNumFramesWritten();
+    writer->CleanupAudio();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return written == frames && spent.count() > 0 ? frames / Seconds(spent) : 0.0;
+}
+
+// Frames written per second when the device makes its next frame as soon as the host has taken the notice
+// of the last, beside the rate of its writer alone on the same frame. host_take_ms is the time from a
+// frame's making to the host's taking its notice; once the writer falls behind and the ring is full, it
+// includes the wait for a free slot.
+void RecordingRoadFreeRunning(benchmark::State& state, const char* device)
+{
+    const bool camera = std::string(device) == "Pemto";
     for (auto _ : state)
     {
-        Road road("Pemto", true);
-        if (!road.Running())
+        StageTimes stages(kFreeRunningFrames + 16);
+        RecordedFrame recorded;
+        uint32_t firstRecorded = 0;
         {
-            state.SkipWithError("the engine did not come up");
-            return;
-        }
-        SimPCIFunction& camera = road.Devices().Device();
-        SimDeviceProcessor& processor = road.Devices().Processor();
-        // A few frames to preview nothing, so that the first frame buffers are laid out.
-        for (int i = 0; i < 4; ++i)
-        {
-            camera.StepFrame();
-            processor.WaitForHostIdle(kWaitMilliseconds);
-        }
-        const uint64_t droppedBefore = processor.FramesDropped();
-
-        road.Engine().mRecord = true;
-        Clock::duration taking{};
-        const Clock::time_point start = Clock::now();
-        for (uint32_t frame = 0; frame < kFreeRunningFrames; ++frame)
-        {
-            const Clock::time_point made = Clock::now();
-            camera.StepFrame();
-            if (!processor.WaitForHostIdle(kWaitMilliseconds))
+            Road road(device, true, &stages);
+            if (!road.Running())
             {
-                state.SkipWithError("the host stopped taking frames");
+                state.SkipWithError("the engine did not come up");
                 return;
             }
-            taking += Clock::now() - made;
+            SimPCIFunction& board = road.Devices().Device();
+            SimDeviceProcessor& processor = road.Devices().Processor();
+            // A few frames to preview nothing, so that the first frame buffers are laid out.
+            for (int i = 0; i < 4; ++i)
+            {
+                board.StepFrame();
+                processor.WaitForHostIdle(kWaitMilliseconds);
+            }
+            const uint64_t droppedBefore = processor.FramesDropped();
+            firstRecorded = static_cast<uint32_t>(processor.FramesProduced()) + 1;
+
+            road.Engine().mRecord = true;
+            Clock::duration taking{};
+            const Clock::time_point start = Clock::now();
+            for (uint32_t frame = 0; frame < kFreeRunningFrames; ++frame)
+            {
+                const Clock::time_point made = Clock::now();
+                board.StepFrame();
+                if (!processor.WaitForHostIdle(kWaitMilliseconds))
+                {
+                    state.SkipWithError("the host stopped taking frames");
+                    return;
+                }
+                taking += Clock::now() - made;
+            }
+            if (!WaitUntil([&] { return road.Engine().getFramesWritten() >= kFreeRunningFrames; }))
+            {
+                state.SkipWithError("the writer did not write every frame");
+                return;
+            }
+            const double elapsed = Seconds(Clock::now() - start);
+            // Each slot's frame stays in it until the ring comes round again, 16 frames on: the frame
+            // written two before the last is copied untouched.
+            const uint32_t copied = firstRecorded + kFreeRunningFrames - 3;
+            for (const EKVRAWDataBuffer& slot : road.Engine().mRecordData)
+            {
+                if (slot.frameNumber == copied && !recorded.CopyFrom(slot))
+                {
+                    state.SkipWithError("no memory for the copy of a frame");
+                    return;
+                }
+            }
+            recorded.videoFormat = road.Engine().mVideoFormat;
+            road.Engine().mRecord = false;
+            board.StepFrame();
+            processor.WaitForHostIdle(kWaitMilliseconds);
+
+            state.SetIterationTime(elapsed);
+            state.counters["fps"] = kFreeRunningFrames / elapsed;
+            state.counters["frames"] = kFreeRunningFrames;
+            state.counters["dropped_on_device"] =
+                static_cast<double>(processor.FramesDropped() - droppedBefore);
+            state.counters["drops_reported"] = road.DropReports();
+            state.counters["failures"] = road.Failures();
+            state.counters["host_take_ms"] = 1000.0 * Seconds(taking) / kFreeRunningFrames;
         }
-        if (!WaitUntil([&] { return road.Engine().getFramesWritten() >= kFreeRunningFrames; }))
+        if (recorded.slot.videoBuffer.GetDataSize() == 0)
         {
-            state.SkipWithError("the writer did not write every frame");
+            state.SkipWithError("no recorded frame to write alone");
             return;
         }
-        const double elapsed = Seconds(Clock::now() - start);
-        road.Engine().mRecord = false;
-        camera.StepFrame();
-        processor.WaitForHostIdle(kWaitMilliseconds);
-
-        state.SetIterationTime(elapsed);
-        state.counters["fps"] = kFreeRunningFrames / elapsed;
-        state.counters["frames"] = kFreeRunningFrames;
-        state.counters["dropped_on_device"] = static_cast<double>(processor.FramesDropped() - droppedBefore);
-        state.counters["drops_reported"] = road.DropReports();
-        state.counters["failures"] = road.Failures();
-        state.counters["host_take_ms"] = 1000.0 * Seconds(taking) / kFreeRunningFrames;
+        const double writerRate = WriterOwnRate(recorded, camera, kFreeRunningFrames);
+        state.counters["writer_fps"] = writerRate;
+        state.counters["ratio_to_writer"] = writerRate > 0.0 ? state.counters["fps"] / writerRate : 0.0;
+        stages.Report(state);
     }
 }
-BENCHMARK(RecordingRoadFreeRunning)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(RecordingRoadFreeRunning, camera, "Pemto")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(RecordingRoadFreeRunning, recorder, "ZefraQuad")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
-// The camera at its own rate of 30 frames a second for some seconds while the engine records.
+// The process's resident set in bytes, as the kernel counts it.
+double ResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+        {
+            return 1024.0 * std::strtod(line.c_str() + 6, nullptr);
+        }
+    }
+    return 0.0;
+}
+
+// The camera at its own rate of 30 frames a second while the engine records.
 void RecordingRoadRealTime(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        Road road("Pemto:rate=30", false);
+        StageTimes stages(static_cast<uint32_t>(30 * (kRealTimeSeconds + 10)));
+        Road road("Pemto:rate=30", false, &stages);
         if (!road.Running())
         {
             state.SkipWithError("the engine did not come up");
@@ -284,23 +533,62 @@ void RecordingRoadRealTime(benchmark::State& state)
         road.Engine().mRecord = true;
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(kRealTimeSeconds));
+        const Clock::time_point stop = Clock::now();
         const uint64_t produced = processor.FramesProduced() - producedBefore;
         const uint64_t dropped = processor.FramesDropped() - droppedBefore;
-        const double elapsed = Seconds(Clock::now() - start);
-        // The clip's files at the end of the run: a writer that keeps up is at most a frame or two behind.
+        // The clip's files at the end of the run against the frames it had been given.
         const uint32_t written = road.Engine().getFramesWritten();
+        const uint32_t published = stages.Count(VLK4RecordStage::SlotPublished, start, stop);
         road.Engine().mRecord = false;
+        const double elapsed = Seconds(stop - start);
 
         state.SetIterationTime(elapsed);
         state.counters["device_fps"] = static_cast<double>(produced) / elapsed;
         state.counters["frames"] = static_cast<double>(produced);
         state.counters["written"] = written;
+        state.counters["writer_behind"] = published > written ? published - written : 0;
         state.counters["dropped_on_device"] = static_cast<double>(dropped);
         state.counters["drops_reported"] = road.DropReports();
         state.counters["failures"] = road.Failures();
+        stages.Report(state);
     }
 }
 BENCHMARK(RecordingRoadRealTime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The camera at 30 fps recorded for a minute: the resident size at the end over the size after 10 s. The
+// ring, its slots and the preview images are allocated once, so it stays flat.
+void RecordingRoadResidentSize(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Road road("Pemto:rate=30", false);
+        if (!road.Running())
+        {
+            state.SkipWithError("the engine did not come up");
+            return;
+        }
+        SimDeviceProcessor& processor = road.Devices().Processor();
+        WaitUntil([&] { return processor.FramesProduced() >= 8; });
+        const uint64_t droppedBefore = processor.FramesDropped();
+        road.Engine().mRecord = true;
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(kResidentFirstSeconds));
+        const double early = ResidentBytes();
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(kResidentSeconds));
+        const double late = ResidentBytes();
+        const uint32_t written = road.Engine().getFramesWritten();
+        road.Engine().mRecord = false;
+
+        state.SetIterationTime(Seconds(Clock::now() - start));
+        state.counters["resident_10s_mb"] = early / 1e6;
+        state.counters["resident_60s_mb"] = late / 1e6;
+        state.counters["growth_ratio"] = early > 0.0 ? late / early : 0.0;
+        state.counters["written"] = written;
+        state.counters["dropped_on_device"] = static_cast<double>(processor.FramesDropped() - droppedBefore);
+        state.counters["failures"] = road.Failures();
+    }
+}
+BENCHMARK(RecordingRoadResidentSize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // One camera frame from card memory into a host slot through the engine's DMA block, as the engine moves
 // the video of every frame.
@@ -397,6 +685,17 @@ void DiskSequentialWrite(benchmark::State& state)
 }
 BENCHMARK(DiskSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// One frame period at 30 fps, the previews' budget.
+constexpr double kFramePeriodMs = 1000.0 / 30.0;
+
+// Runs the benchmark's previews on the dispatch workers (0) or on one thread (1).
+std::unique_ptr<tbb::global_control> Threads(benchmark::State& state)
+{
+    return state.range(0) == 1
+               ? std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, 1)
+               : nullptr;
+}
+
 // The camera's preview of a frame of its test picture: unpacking and the 2 x 2 binning to 2048 x 1080.
 void CameraPreview(benchmark::State& state)
 {
@@ -425,15 +724,57 @@ void CameraPreview(benchmark::State& state)
     QObject::connect(
         &engine, &VLK4Record::newFrameSignal, &engine, [&images](QImage, bool) { images++; },
         Qt::DirectConnection);
+    const auto threads = Threads(state);
+    Clock::duration spent{};
     for (auto _ : state)
     {
+        const Clock::time_point began = Clock::now();
         engine.PreviewPemtoRaw(packed.data(), kFrameBytes);
+        spent += Clock::now() - began;
     }
     if (images != static_cast<int>(state.iterations()))
     {
         state.SkipWithError("a preview was not made");
     }
+    state.counters["ratio_to_frame_period"] =
+        1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
 }
-BENCHMARK(CameraPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CameraPreview)->ArgName("one_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The recorder's preview of a packed 3860-wide Canon RAW frame: nearest pixels to 1930 x 1089.
+void RecorderPreview(benchmark::State& state)
+{
+    constexpr uint32_t kCanonPackedBytes = 11209440;
+    VLK4RecordRAWProbe engine(0, QString(), true, VandelControl_None);
+    engine.mBoardID = VLK4RecordRAW::kCanonRecorderBoardID;
+    std::vector<uint32_t> packed(kCanonPackedBytes / 4);
+    uint32_t seed = 2463534242u;
+    for (uint32_t& word : packed)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        word = seed;
+    }
+    std::atomic<int> images{0};
+    QObject::connect(
+        &engine, &VLK4Record::newFrameSignal, &engine, [&images](QImage, bool) { images++; },
+        Qt::DirectConnection);
+    const auto threads = Threads(state);
+    Clock::duration spent{};
+    for (auto _ : state)
+    {
+        const Clock::time_point began = Clock::now();
+        engine.PreviewCanonRaw(packed.data(), kCanonPackedBytes);
+        spent += Clock::now() - began;
+    }
+    if (images != static_cast<int>(state.iterations()))
+    {
+        state.SkipWithError("a preview was not made");
+    }
+    state.counters["ratio_to_frame_period"] =
+        1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
+}
+BENCHMARK(RecorderPreview)->ArgName("one_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

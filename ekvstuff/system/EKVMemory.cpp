@@ -20,6 +20,31 @@ namespace
 
 constexpr uint64_t kSharedPageSize = 4096;
 
+// Blocks of a video frame's size are filled by DMA and copied whole, frame after frame. Where the system
+// backs memory with huge pages on request (Linux), they start on a huge page and ask for them: the first
+// frame into a block then costs a few faults instead of one per 4 KB page, which on some hosts costs more
+// than a frame period, and the copies walk far fewer TLB entries.
+constexpr uint64_t kHugePageSize = uint64_t{2} << 20;
+
+void* AllocateBlock(uint64_t size, uint64_t alignment)
+{
+    const bool huge = size >= kHugePageSize && alignment <= kHugePageSize;
+    void* address = nullptr;
+    if (posix_memalign(&address, huge ? kHugePageSize : alignment, size) != 0)
+    {
+        return nullptr;
+    }
+#if defined(MADV_HUGEPAGE)
+    if (huge)
+    {
+        // Only whole huge pages inside the block: advice never reaches memory of another allocation.
+        const uint64_t whole = size / kHugePageSize * kHugePageSize;
+        static_cast<void>(madvise(address, whole, MADV_HUGEPAGE));
+    }
+#endif
+    return address;
+}
+
 struct SharedData
 {
     std::string key;
@@ -52,7 +77,7 @@ void* EKVMemory::Allocate(uint64_t size)
         EKV_REPORT(0, 3, "EKVMemory::Allocate  size is 0");
         return nullptr;
     }
-    void* address = std::malloc(size);
+    void* address = size >= kHugePageSize ? AllocateBlock(size, sizeof(void*)) : std::malloc(size);
     if (address == nullptr)
     {
         EKV_REPORT(0, 3, "EKVMemory::Allocate  allocation failed");
@@ -81,7 +106,7 @@ void* EKVMemory::AllocateAligned(uint64_t size, uint64_t alignment)
     uint64_t platformAlignment = alignment < sizeof(void*) ? sizeof(void*) : alignment;
     bool powerOfTwo = alignment != 0 && (alignment & (alignment - 1)) == 0;
     void* address = nullptr;
-    if (!powerOfTwo || posix_memalign(&address, platformAlignment, size) != 0)
+    if (!powerOfTwo || (address = AllocateBlock(size, platformAlignment)) == nullptr)
     {
         EKV_REPORT(0, 3, "EKVMemory::AllocateAligned  allocation failed size=%d alignment=%d",
                    static_cast<int32_t>(size), static_cast<int32_t>(alignment));

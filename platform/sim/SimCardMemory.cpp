@@ -3,10 +3,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
 {
+
+constexpr uint64_t kHugePageSize = uint64_t{2} << 20;
 #if defined(__SANITIZE_THREAD__)
 // The board's memory moves bytes as hardware does: out of sight of the host's race checker, and at the
 // hardware's pace. ThreadSanitizer's copy checks every byte against its shadow, which makes a frame's
@@ -83,13 +86,29 @@ uint8_t* SimCardMemory::Chunk(uint64_t index)
     {
         return chunk;
     }
-    void* mapped =
-        mmap(nullptr, cChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // The chunk starts on a huge page and asks for huge pages, as the board's own memory has no page faults:
+    // a frame written into a fresh buffer then costs a few faults rather than one per 4 KB page.
+    constexpr uint64_t huge = kHugePageSize;
+    void* mapped = mmap(nullptr, cChunkSize + huge, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED)
     {
         return nullptr;
     }
-    auto* fresh = static_cast<uint8_t*>(mapped);
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + huge - 1) / huge * huge;
+    if (aligned > start)
+    {
+        munmap(mapped, aligned - start);
+    }
+    if (start + huge > aligned)
+    {
+        munmap(reinterpret_cast<void*>(aligned + cChunkSize), start + huge - aligned);
+    }
+    auto* fresh = reinterpret_cast<uint8_t*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    static_cast<void>(madvise(fresh, cChunkSize, MADV_HUGEPAGE));
+#endif
     // Two first writers race: one chunk wins, the other is given back.
     if (!mChunks[index].compare_exchange_strong(chunk, fresh, std::memory_order_acq_rel))
     {

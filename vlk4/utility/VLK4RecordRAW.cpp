@@ -5,6 +5,7 @@
 #include "ekvsse/common/SSEFrame.h"
 #include "ekvstuff/common/EKVBuffer.h"
 #include "ekvstuff/common/EKVTimer.h"
+#include "ekvstuff/system/EKVMemory.h"
 #include "vlk4/common/VLK4PixelFormat.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
@@ -196,8 +197,7 @@ VLK4RecordRAW::~VLK4RecordRAW()
         delete image;
         image = nullptr;
     }
-    std::free(mUnPackedBuffer);
-    mUnPackedBuffer = nullptr;
+    FreeUnpackedBuffer();
 }
 
 void VLK4RecordRAW::ChooseSlotCapacities()
@@ -286,22 +286,29 @@ bool VLK4RecordRAW::SetupDevice()
 
 bool VLK4RecordRAW::AllocateUnpackedBuffer()
 {
-    std::free(mUnPackedBuffer);
-    mUnPackedBuffer = nullptr;
+    FreeUnpackedBuffer();
     if (mUnpackedBufferSize == 0)
     {
         return false;
     }
-    // aligned_alloc wants a size that is a multiple of the alignment.
     const size_t size =
         (size_t{mUnpackedBufferSize} + kUnpackedAlignment - 1) / kUnpackedAlignment * kUnpackedAlignment;
-    mUnPackedBuffer = static_cast<uint16_t*>(std::aligned_alloc(kUnpackedAlignment, size));
+    mUnPackedBuffer = static_cast<uint16_t*>(EKVMemory::AllocateAligned(size, kUnpackedAlignment));
     if (mUnPackedBuffer == nullptr)
     {
         return false;
     }
     std::memset(mUnPackedBuffer, 0, size);
     return true;
+}
+
+void VLK4RecordRAW::FreeUnpackedBuffer()
+{
+    if (mUnPackedBuffer != nullptr)
+    {
+        EKVMemory::FreeAligned(mUnPackedBuffer);
+        mUnPackedBuffer = nullptr;
+    }
 }
 
 void VLK4RecordRAW::SetupCircularBuffer(uint32_t videoSize, uint32_t audioSize, uint32_t ancSize)
@@ -735,11 +742,12 @@ void VLK4RecordRAW::WriteThreadLoop()
 
         if (slot->videoBuffer.GetDataSize() == kCanonAlignedBytes)
         {
-            EKVBuffer scratch;
-            if (scratch.AllocateBuffer(kCanonAlignedBytes, 16) > 0)
+            // One scratch block for the writer's life: a new one each frame would pay its first touch every
+            // frame.
+            if (mCanonScratch.GetBuffer() != nullptr || mCanonScratch.AllocateBuffer(kCanonAlignedBytes, 16) > 0)
             {
-                std::memcpy(scratch.GetBuffer(), slot->videoBuffer.GetBuffer(), kCanonAlignedBytes);
-                SSE_Frame_CanonAligned_to_CanonRaw(slot->videoBuffer.GetBuffer(), scratch.GetBuffer(),
+                std::memcpy(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(), kCanonAlignedBytes);
+                SSE_Frame_CanonAligned_to_CanonRaw(slot->videoBuffer.GetBuffer(), mCanonScratch.GetBuffer(),
                                                    kCanonWidth, kCanonLines);
                 slot->videoBuffer.SetDataSize(kCanonPackedBytes);
             }

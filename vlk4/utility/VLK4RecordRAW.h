@@ -139,6 +139,7 @@ protected:
     virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
     bool AllocateUnpackedBuffer();
+    void FreeUnpackedBuffer();
     // Each takes the next of the preview images; true when an image was made and sent.
     bool MakeCanonPreview(uint32_t* data, uint32_t size);
     bool MakePemtoPreview(uint32_t* data, uint32_t size);
@@ -166,4 +167,6 @@ private:
     bool mEndTrigger;
     int mPreviousTransportState;
     VLK4RecordStageObserver* mStageObserver = nullptr;
+    // Where the writer thread turns a recorder frame from its word-aligned form into the packed one.
+    EKVBuffer mCanonScratch;
 };
