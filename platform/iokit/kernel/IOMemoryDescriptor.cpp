@@ -4,6 +4,7 @@
 #include "platform/iokit/kernel/IOMemoryMap.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <new>
@@ -144,6 +145,18 @@ bool IsMappedWithAccess(uint64_t start, uint64_t end, bool read, bool write)
 void Wire(uint64_t start, uint64_t end, bool write)
 {
     const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+#if defined(MADV_POPULATE_WRITE) && defined(MADV_POPULATE_READ) && !defined(__SANITIZE_ADDRESS__)
+    // Where the kernel can fault a range in itself, it does: the same pages made resident and writable as
+    // by the touches below, without pulling a cache line of every page of a frame through the CPU on each
+    // transfer (for pages already resident it only walks the page tables). Under AddressSanitizer the
+    // touches stay: they also fault in the shadow of the range, which every checked copy into it reads.
+    const uint64_t first = start / page * page;
+    if (madvise(reinterpret_cast<void*>(first), end - first, write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ) ==
+        0)
+    {
+        return;
+    }
+#endif
     for (uint64_t address = start; address < end; address = (address / page + 1) * page)
     {
         auto* byte = reinterpret_cast<uint8_t*>(address);
