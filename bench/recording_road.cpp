@@ -25,16 +25,16 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
+#include "vlk4/common/VLK4PixelFormat.h"
+#include "vlk4/device/VLK4Device.h"
+#include "vlk4/device/VLK4DeviceFactory.h"
+#include "vlk4/device/VLK4WidgetType.h"
 #include "vlk4/utility/CanonMetaData.h"
 #include "vlk4/utility/DavuMetaData.h"
 #include "vlk4/utility/EKVRAWDataBuffer.h"
 #include "vlk4/utility/VLK4FileWriterDng.h"
 #include "vlk4/utility/VLK4FileWriterRmf.h"
 #include "vlk4/utility/VLK4RecordStageObserver.h"
-#include "vlk4/common/VLK4PixelFormat.h"
-#include "vlk4/device/VLK4Device.h"
-#include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/device/VLK4WidgetType.h"
 #include "vlk4/widgets/VLK4DmaIO.h"
 
 #include <benchmark/benchmark.h>
@@ -53,9 +53,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -173,8 +173,8 @@ public:
     void Report(benchmark::State& state) const
     {
         static constexpr const char* kNames[kPoints - 1] = {
-            "notice_wait", "notice_read", "notice_parse", "video_dma", "audio_dma",  "anc_dma",
-            "slot_publish", "writer_take", "file_write", "wav_append", "slot_return"};
+            "notice_wait",  "notice_read", "notice_parse", "video_dma",  "audio_dma",  "anc_dma",
+            "slot_publish", "writer_take", "file_write",   "wav_append", "slot_return"};
         std::lock_guard<std::mutex> hold(mLock);
         const size_t written = static_cast<size_t>(VLK4RecordStage::FrameFileWritten) + 1;
         bool first = true;
@@ -775,6 +775,11 @@ void RecorderPreview(benchmark::State& state)
     state.counters["ratio_to_frame_period"] =
         1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
 }
-BENCHMARK(RecorderPreview)->ArgName("one_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RecorderPreview)
+    ->ArgName("one_thread")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

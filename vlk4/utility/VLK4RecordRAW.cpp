@@ -130,8 +130,9 @@ void CanonPreviewRow(void* context, size_t index)
 {
     const auto* job = static_cast<const CanonPreviewJob*>(context);
     const auto row = static_cast<int32_t>(index);
-    SSE_Scale_CannonRaw_to_BGRA8_NearestPixel(job->image + static_cast<intptr_t>(index) * job->imageStride, row,
-                                              job->width, job->height, job->raw, 0, job->rawWidth, kCanonLines);
+    SSE_Scale_CannonRaw_to_BGRA8_NearestPixel(job->image + static_cast<intptr_t>(index) * job->imageStride,
+                                              row, job->width, job->height, job->raw, 0, job->rawWidth,
+                                              kCanonLines);
 }
 
 struct CameraPreviewJob
@@ -641,9 +642,9 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
     slot->record = mRecord;
-    const uint32_t published = slot->frameNumber;
+    // Told before the hand-off: once published, the writer may take the slot at once.
+    PassStage(VLK4RecordStage::SlotPublished, slot->frameNumber);
     mCircularBuffer.PublishProducedSlot();
-    PassStage(VLK4RecordStage::SlotPublished, published);
     return true;
 }
 
@@ -744,7 +745,8 @@ void VLK4RecordRAW::WriteThreadLoop()
         {
             // One scratch block for the writer's life: a new one each frame would pay its first touch every
             // frame.
-            if (mCanonScratch.GetBuffer() != nullptr || mCanonScratch.AllocateBuffer(kCanonAlignedBytes, 16) > 0)
+            if (mCanonScratch.GetBuffer() != nullptr ||
+                mCanonScratch.AllocateBuffer(kCanonAlignedBytes, 16) > 0)
             {
                 std::memcpy(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(), kCanonAlignedBytes);
                 SSE_Frame_CanonAligned_to_CanonRaw(slot->videoBuffer.GetBuffer(), mCanonScratch.GetBuffer(),
@@ -1087,8 +1089,9 @@ bool VLK4RecordRAW::MakeCanonPreview(uint32_t* data, uint32_t size)
     {
         *image = QImage(rawWidth / 2, kCanonPreviewHeight, QImage::Format_RGB32);
     }
-    CanonPreviewJob job{image->bits(), static_cast<intptr_t>(image->bytesPerLine()), image->width(),
-                        image->height(), data, rawWidth};
+    CanonPreviewJob job{image->bits(),  static_cast<intptr_t>(image->bytesPerLine()),
+                        image->width(), image->height(),
+                        data,           rawWidth};
     SSE_DispatchApply(static_cast<size_t>(image->height()), &job, CanonPreviewRow);
     emit newFrameSignal(*image, true);
     const uint64_t elapsed = timer.ElapsedTime();

@@ -151,8 +151,8 @@ void Wire(uint64_t start, uint64_t end, bool write)
     // transfer (for pages already resident it only walks the page tables). Under AddressSanitizer the
     // touches stay: they also fault in the shadow of the range, which every checked copy into it reads.
     const uint64_t first = start / page * page;
-    if (madvise(reinterpret_cast<void*>(first), end - first, write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ) ==
-        0)
+    if (madvise(reinterpret_cast<void*>(first), end - first,
+                write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ) == 0)
     {
         return;
     }

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -333,12 +334,14 @@ protected:
 
     // A machine of the devices named as EKV_SIM_DEVICES names them, on the manual clock, and an engine on
     // its first device, up and running: the device streams once the engine has asked who it is.
-    void Start(const std::string& devices, bool preview, VandelControlType control = VandelControl_None)
+    void Start(const std::string& devices, bool preview, VandelControlType control = VandelControl_None,
+               VLK4RecordStageObserver* stages = nullptr)
     {
         mDevices = std::make_unique<VLK4SimulatedDevices>(devices);
         VLK4RecordRAWProbe::ResetFrameNumbering();
         mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), preview,
                                                        control);
+        mEngine->SetStageObserver(stages);
         mSignals = std::make_unique<RecordedSignals>(*mEngine);
         QObject::connect(
             mEngine.get(), &VLK4RecordRAW::captureState, mEngine.get(),
@@ -530,6 +533,67 @@ TEST_F(VLK4RecordRAWStreamTest, FramesArriveInOrderWithTheirOwnTimeCodes)
     EXPECT_EQ(mDevices->FramesProduced(), 6u);
     EXPECT_EQ(mDevices->FramesDropped(), 0u);
     EXPECT_TRUE(Oops().empty()) << testing::PrintToString(Oops());
+}
+
+// Each frame's stages in the order the engine told them, with their times.
+class StageLog : public VLK4RecordStageObserver
+{
+public:
+    void StagePassed(VLK4RecordStage stage, uint32_t frameNumber, Clock::time_point when) override
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mPassed[frameNumber].emplace_back(stage, when);
+    }
+
+    std::vector<VLK4RecordStage> Stages(uint32_t frameNumber)
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        std::vector<VLK4RecordStage> stages;
+        for (const auto& passed : mPassed[frameNumber])
+        {
+            stages.push_back(passed.first);
+        }
+        return stages;
+    }
+
+    bool TimesNeverGoBack(uint32_t frameNumber)
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        const auto& passed = mPassed[frameNumber];
+        return std::is_sorted(passed.begin(), passed.end(),
+                              [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+
+private:
+    std::mutex mLock;
+    std::map<uint32_t, std::vector<std::pair<VLK4RecordStage, Clock::time_point>>> mPassed;
+};
+
+TEST_F(VLK4RecordRAWStreamTest, EachFrameTellsTheStagesOfItsWayInOrder)
+{
+    using S = VLK4RecordStage;
+    const std::vector<S> previewed = {S::NoticeWoken,   S::NoticeRead, S::NoticeParsed,
+                                      S::VideoMoved,    S::AudioMoved, S::AncMoved,
+                                      S::SlotPublished, S::WriterTook, S::SlotReturned};
+    const std::vector<S> written = {S::NoticeWoken,      S::NoticeRead,    S::NoticeParsed,  S::VideoMoved,
+                                    S::AudioMoved,       S::AncMoved,      S::SlotPublished, S::WriterTook,
+                                    S::FrameFileWritten, S::AudioAppended, S::SlotReturned};
+    StageLog log;
+    Start("Pemto", false, VandelControl_None, &log);
+    ASSERT_TRUE(Steps(1));
+    // Frame 2 is held as the clip's first until frame 3 comes; frame 5 ends the clip.
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(2));
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Steps(1));
+
+    const std::vector<std::vector<S>> expected = {previewed, written, written, written, previewed};
+    for (uint32_t frame = 1; frame <= 5; ++frame)
+    {
+        EXPECT_EQ(log.Stages(frame), expected[frame - 1]) << "frame " << frame;
+        EXPECT_TRUE(log.TimesNeverGoBack(frame)) << "frame " << frame;
+    }
 }
 
 TEST_F(VLK4RecordRAWStreamTest, AFrameTheHostIsTooLateForIsDroppedAndTheGapReportedOnlyWhileRecording)
