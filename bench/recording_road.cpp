@@ -696,6 +696,30 @@ std::unique_ptr<tbb::global_control> Threads(benchmark::State& state)
                : nullptr;
 }
 
+// Times the engine's preview of a frame, each preview being checked to make its image; the time of one over
+// the frame period is reported beside it.
+void TimePreviews(benchmark::State& state, VLK4RecordRAWProbe& engine, const std::function<void()>& preview)
+{
+    std::atomic<int> images{0};
+    QObject::connect(
+        &engine, &VLK4Record::newFrameSignal, &engine, [&images](QImage, bool) { images++; },
+        Qt::DirectConnection);
+    const auto threads = Threads(state);
+    Clock::duration spent{};
+    for (auto _ : state)
+    {
+        const Clock::time_point began = Clock::now();
+        preview();
+        spent += Clock::now() - began;
+    }
+    if (images != static_cast<int>(state.iterations()))
+    {
+        state.SkipWithError("a preview was not made");
+    }
+    state.counters["ratio_to_frame_period"] =
+        1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
+}
+
 // The camera's preview of a frame of its test picture: unpacking and the 2 x 2 binning to 2048 x 1080.
 void CameraPreview(benchmark::State& state)
 {
@@ -720,24 +744,7 @@ void CameraPreview(benchmark::State& state)
         RawFrameSlot::PackRow(bytes + size_t{y} * SimCameraPicture::cRowBytes, row.data(),
                               SimCameraPicture::cWidth);
     }
-    std::atomic<int> images{0};
-    QObject::connect(
-        &engine, &VLK4Record::newFrameSignal, &engine, [&images](QImage, bool) { images++; },
-        Qt::DirectConnection);
-    const auto threads = Threads(state);
-    Clock::duration spent{};
-    for (auto _ : state)
-    {
-        const Clock::time_point began = Clock::now();
-        engine.PreviewPemtoRaw(packed.data(), kFrameBytes);
-        spent += Clock::now() - began;
-    }
-    if (images != static_cast<int>(state.iterations()))
-    {
-        state.SkipWithError("a preview was not made");
-    }
-    state.counters["ratio_to_frame_period"] =
-        1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
+    TimePreviews(state, engine, [&] { engine.PreviewPemtoRaw(packed.data(), kFrameBytes); });
 }
 BENCHMARK(CameraPreview)->ArgName("one_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -756,24 +763,7 @@ void RecorderPreview(benchmark::State& state)
         seed ^= seed << 5;
         word = seed;
     }
-    std::atomic<int> images{0};
-    QObject::connect(
-        &engine, &VLK4Record::newFrameSignal, &engine, [&images](QImage, bool) { images++; },
-        Qt::DirectConnection);
-    const auto threads = Threads(state);
-    Clock::duration spent{};
-    for (auto _ : state)
-    {
-        const Clock::time_point began = Clock::now();
-        engine.PreviewCanonRaw(packed.data(), kCanonPackedBytes);
-        spent += Clock::now() - began;
-    }
-    if (images != static_cast<int>(state.iterations()))
-    {
-        state.SkipWithError("a preview was not made");
-    }
-    state.counters["ratio_to_frame_period"] =
-        1000.0 * Seconds(spent) / static_cast<double>(state.iterations()) / kFramePeriodMs;
+    TimePreviews(state, engine, [&] { engine.PreviewCanonRaw(packed.data(), kCanonPackedBytes); });
 }
 BENCHMARK(RecorderPreview)
     ->ArgName("one_thread")
