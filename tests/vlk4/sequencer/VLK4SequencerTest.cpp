@@ -448,6 +448,32 @@ TEST_F(VLK4SequencerTest, ASequenceWithoutAControlBlockRunsAllTheSame)
     }
 }
 
+TEST_F(VLK4SequencerTest, ASequenceLostBehindItsBackShowsAsAnErrorAndReleasesAllTheSame)
+{
+    VLK4SequencerLogWatch log;
+    UseWriterAndReader(0);
+    ASSERT_EQ(2, mSequencer.Prepare());
+    WaitForFreshPass();
+    ASSERT_EQ(2, mSequencer.Start());
+    Tick();
+    EXPECT_EQ(VLK4_SequencerState_Run, Status().state);
+    // The same task closes the sequence: the loop's polls fail and carry no state.
+    ASSERT_EQ(2, mOther.Initialize(mDevice.GetDeviceControl()->GetBaseIO()));
+    ASSERT_EQ(2, CloseOther(VLK4SequencerTestAccess::SequenceIndex(mSequencer)));
+    WaitForFreshPass();
+    const VLK4SequencerStatus status = Status();
+    EXPECT_EQ(VLK4_SequencerState_Error, status.state);
+    EXPECT_EQ(0, status.time);
+    EXPECT_FALSE(mSequencer.IsRunning());
+    EXPECT_GE(log.Count("VLK4Sequencer::SequenceThread() SequencerTest sequencer get status failed  status "
+                        "fffffff9",
+                        3),
+              1);
+    EXPECT_EQ(2, mSequencer.Release());
+    EXPECT_GE(log.Count("VLK4Sequencer::Release() sequencer close failed", 4), 1);
+    EXPECT_EQ(VLK4_SequencerState_Closed, Status().state);
+}
+
 TEST_F(VLK4SequencerTest, FreeRunHasNoThreadNoHistoryNoControlBlockAndPollsOnAsking)
 {
     ASSERT_EQ(2, mSequencer.SetSequencerMode(VLK4_SequencerMode_FreeRun));
@@ -736,13 +762,14 @@ TEST_F(VLK4SequencerStuckTest, ReleaseWaitsPastItsLimitForAStuckPassBeforeFreein
             result = mSequencer.Release();
             released = true;
         });
-    const std::string warning = "VLK4Sequencer::Release() " + Name() + " sequencer thread failed to stop";
+    // Past its wait, the release tells the thread object to end and waits on.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (log.Count(warning, 4) == 0 && std::chrono::steady_clock::now() < giveUp)
+    while (!VLK4SequencerTestAccess::ThreadToldToEnd(mSequencer) && std::chrono::steady_clock::now() < giveUp)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(1, log.Count(warning, 4));
+    EXPECT_TRUE(VLK4SequencerTestAccess::ThreadToldToEnd(mSequencer));
+    EXPECT_EQ(1, log.Count("VLK4Sequencer::Release() " + Name() + " sequencer thread failed to stop", 4));
     EXPECT_FALSE(released.load());
     mWriter.Unblock();
     releasing.join();

@@ -10,6 +10,7 @@
 #include "ekvstuff/system/EKVLock.h"
 #include "ekvstuff/system/EKVThread.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/vlk4/sequencer/VLK4SequencerTestAccess.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4LocalMessage.h"
@@ -27,28 +28,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-// The sequencer's inner parts that a test synchronises with.
-class VLK4SequencerTestAccess
-{
-public:
-    // Signalled at the end of every pass of the loop.
-    static EKVEvent& PassDone(VLK4Sequencer& sequencer) { return *sequencer.mpStatusEvent; }
-    // Signalled by the clock interrupt; a signal makes the loop run a pass at once.
-    static EKVEvent& Clock(VLK4Sequencer& sequencer) { return *sequencer.mpClockEvent; }
-    // Held, it keeps the loop from its next pass.
-    static EKVLock& Lock(VLK4Sequencer& sequencer) { return *sequencer.mpLock; }
-    static unsigned SequenceIndex(VLK4Sequencer& sequencer)
-    {
-        EKVAutoLock hold(sequencer.mpLock);
-        return sequencer.mSequenceIndex;
-    }
-    static bool ThreadRuns(VLK4Sequencer& sequencer)
-    {
-        return sequencer.mpThread != nullptr && sequencer.mpThread->Active();
-    }
-};
 
 // A register task for a plain register of the board, in every state, at stage 0.
 inline _VLK4RegSequenceTask VLK4WriteTask(uint32_t reg, uint32_t value)
@@ -312,32 +293,26 @@ private:
     EKVEvent* mpClock = nullptr;
 };
 
-// Watches the sequencer's group of the shared debug log from its construction on, with the group switched
-// on for the watch when it was off. Other processes may write the log too: callers look for texts that
-// name their own sequencer.
+// Watches the sequencer's group of the shared debug log from its construction on, with a bit of the group's
+// destination mask of its own set for the watch: other processes watching the group at the same time set
+// and clear theirs (a process's bit is the low bits of its id). Other processes may write the log too:
+// callers look for texts that name their own sequencer.
 class VLK4SequencerLogWatch
 {
 public:
     static constexpr int32_t cGroup = 28;
 
-    VLK4SequencerLogWatch()
+    VLK4SequencerLogWatch() : mBit(1u << (static_cast<uint32_t>(getpid()) % 32))
     {
         EKVDebug::Open();
-        EKVDebug::GetDestination(cGroup, &mOldMask);
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 1);
-        }
+        EKVDebug::Enable(cGroup, mBit);
         EKVDebug::GetSequenceNumber(&mStart);
         ++mStart;
     }
 
     ~VLK4SequencerLogWatch()
     {
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 0);
-        }
+        EKVDebug::Disable(cGroup, mBit);
         EKVDebug::Close();
     }
 
@@ -367,7 +342,7 @@ public:
     }
 
 private:
-    uint32_t mOldMask = 0;
+    const uint32_t mBit;
     int32_t mStart = 0;
 };
 
