@@ -712,9 +712,11 @@ EKVStatus VLK4Sequencer::Flush()
     // not taken for queued ones below.
     HarvestFinishedSlots();
 
-    // What follows the newest kept slot up to the oldest one in the pipeline never ran.
+    // What follows the newest kept slot up to the oldest one in the pipeline never ran. While the pipeline
+    // is still filling its oldest stage holds no slot: the queued slots then end at the write index.
+    const unsigned end = current < n || kept >= n ? current : mWriteIndex;
     unsigned slot = (kept + 1) % n;
-    for (unsigned steps = 0; steps < n && slot != current; steps++)
+    for (unsigned steps = 0; steps < n && slot != end; steps++)
     {
         SlotRecord& record = mpSlots[slot];
         if (record.validCount != 0)

@@ -355,6 +355,36 @@ TEST_F(VLK4SequencerTest, AFlushHarvestsWhatFinishedAndDiscardsWhatNeverEnteredT
     EXPECT_EQ(5u, after[5].data.slot);
 }
 
+TEST_F(VLK4SequencerTest, AFlushWhileThePipelineFillsKeepsTheSlotsInIt)
+{
+    UseWriterAndReader(2);
+    ASSERT_EQ(2, mSequencer.Prepare());
+    WaitForFreshPass();
+    ASSERT_EQ(2, mSequencer.Start());
+    Tick();
+    Tick();
+    ASSERT_EQ(VLK4_SequencerState_Fill, Status().state);
+    // Slots 0 and 1 have entered the pipeline, whose oldest stage is still empty; slots 2 to 7 have not.
+    EKVLock& lock = VLK4SequencerTestAccess::Lock(mSequencer);
+    ASSERT_EQ(2, lock.Lock());
+    ASSERT_EQ(2, mSequencer.Flush());
+    EXPECT_EQ(2u, Status().validSlots);
+    ASSERT_EQ(2, lock.Unlock());
+    const std::vector<VLK4TestTrack::Call> flushes = mWriter.Calls("Flush");
+    ASSERT_EQ(1u, flushes.size());
+    EXPECT_EQ(1u, flushes[0].data.flushSlot);
+    // Slot 0 runs and is harvested as usual, the queueing goes on after slot 1.
+    Tick();
+    Tick();
+    const std::vector<VLK4TestTrack::Call> done = mWriter.Calls("SlotDone");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(0u, done[0].data.slot);
+    EXPECT_EQ(3, done[0].data.interruptTime);
+    const std::vector<VLK4TestTrack::Call> valid = mWriter.Calls("SlotValid");
+    ASSERT_GT(valid.size(), 8u);
+    EXPECT_EQ(2u, valid[8].slot);
+}
+
 TEST_F(VLK4SequencerTest, TheControlBlockCarriesTheEngineWordsEveryEntrysConfigAndThePassesStates)
 {
     UseWriterAndReader(2);
