@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ekvstuff/system/EKVStatus.h"
+#include "vlk4/device/VLK4DeviceMessage.h"
+#include "vlk4/sequencer/VLK4SequencerData.h"
+#include "vlk4/sequencer/VLK4SequencerMode.h"
+#include "vlk4/sequencer/VLK4SequencerTrackData.h"
+#include "vlk4/sequencer/VLK4SequencerTrackType.h"
+
+#include <cstdint>
+
+class EKVEvent;
+
+// One client of a sequencer's slot ring: it owns a fixed run of register tasks inside every slot, has
+// the hardware blocks it drives fill them, and keeps its own bookkeeping per slot. The sequencer calls
+// every operation below with its lock held, Prepare, TaskInit, Start, Stop and Flush from its client's
+// thread and the rest from its own thread; a track guards what its own clients share with a lock of its
+// own. The sequencer does not own its tracks.
+//
+// The base answers as a track that needs nothing: no tasks, no pipeline depth, no calls, every slot
+// ready for two clock periods.
+class VLK4SequencerTrack
+{
+public:
+    VLK4SequencerTrack();
+    virtual ~VLK4SequencerTrack();
+
+    VLK4SequencerTrack(const VLK4SequencerTrack&) = delete;
+    VLK4SequencerTrack& operator=(const VLK4SequencerTrack&) = delete;
+
+    // An inactive track keeps its place in the list and its configuration word, and is skipped by
+    // every call.
+    virtual void SetActive(bool active);
+    virtual bool GetActive();
+    virtual VLK4SequencerTrackType GetTrackType();
+    // The client's number for the track; its low 8 bits reach the control block.
+    virtual void SetTrackID(unsigned id);
+    virtual unsigned GetTrackID();
+    // Clock periods by which the track's tasks run ahead of their slot.
+    virtual unsigned GetTrackAdvance();
+    // VLK4_SequencerTrackFlag_* bits.
+    virtual unsigned GetTrackFlags();
+    // Tasks the track needs in every slot, and the pipeline depth it needs; a track whose blocks fail
+    // answers their status instead (a negative number read as unsigned).
+    virtual unsigned NumTasksRequired();
+    virtual unsigned PipelineDepthRequired();
+    // Whether the sequencer is to make the matching calls; one active track asking is enough for all.
+    virtual bool TaskInitRequired();
+    virtual bool TaskWriteRequired();
+    virtual bool TaskReadRequired();
+    virtual bool SeqStateRequired();
+    virtual bool SlotValidRequired();
+    virtual bool SlotDoneRequired();
+    // Once per sequencer prepare, after the task layout is settled and the driver's sequence is open.
+    // The event is the sequencer's clock event: signalling it makes the sequencer run a pass at once.
+    virtual EKVStatus Prepare(VLK4SequencerMode mode, unsigned queueSize, int64_t rateNumerator,
+                              int64_t rateDenominator, EKVEvent* clockEvent);
+    // Called by the track's owner, never by the sequencer.
+    virtual EKVStatus Release();
+    virtual EKVStatus Start(int64_t time);
+    virtual EKVStatus Stop(int64_t time);
+    virtual EKVStatus Step();
+    // After the driver flushed the sequence: the slots after data->flushSlot up to, not including,
+    // data->slot are gone.
+    virtual EKVStatus Flush(VLK4SequencerData* data);
+    // tasks is the track's own run of the slot's tasks.
+    virtual EKVStatus TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks);
+    virtual EKVStatus TaskWrite(unsigned slot, _VLK4RegSequenceTask* tasks);
+    virtual EKVStatus TaskRead(unsigned slot, _VLK4RegSequenceTask* tasks);
+    // Clock periods the slot is to stay current; 0 when the track has nothing ready for it.
+    virtual unsigned TaskValid(unsigned slot);
+    virtual EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData);
+    virtual EKVStatus SlotValid(VLK4SequencerData* data);
+    virtual EKVStatus SlotDone(VLK4SequencerData* data);
+
+protected:
+    bool mActive;
+    VLK4SequencerTrackType mTrackType;
+    unsigned mTrackID;
+};
