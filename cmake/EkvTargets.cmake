@@ -60,6 +60,8 @@ function(ekv_test name)
   add_executable(${name} ${sources})
   ekv_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # Tests that read files of the source tree find it here, whatever form __FILE__ takes in the build.
+  target_compile_definitions(${name} PRIVATE EKV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Each test is labelled with its binary, so that a run can pick binaries (scripts/test-tsan does).
   set(props LABELS ${name})
   if(T_SERIAL)

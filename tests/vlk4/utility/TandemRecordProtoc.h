@@ -49,12 +49,8 @@ public:
     }
 
 private:
-    // The schema in the source tree; this header lives three directories below the tree's root.
-    static std::filesystem::path SourceSchema()
-    {
-        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-               kSchema;
-    }
+    // The schema in the source tree.
+    static std::filesystem::path SourceSchema() { return std::filesystem::path(EKV_SOURCE_DIR) / kSchema; }
 
     static Result Run(const std::vector<std::string>& arguments, const std::string& input,
                       const std::string& workDirectory)
