@@ -22,7 +22,8 @@ bool Replay(const std::filesystem::path& file)
         std::fprintf(stderr, "cannot read %s\n", file.c_str());
         return false;
     }
-    const std::vector<uint8_t> input((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> input((std::istreambuf_iterator<char>(stream)),
+                                     std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(input.data(), input.size());
     return true;
 }

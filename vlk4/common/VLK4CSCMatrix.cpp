@@ -64,7 +64,8 @@ constexpr PresetRow cPresets[] = {
      {0, 0, 0}},
 };
 
-constexpr PresetRow cUnity = {VLK4_CSCMatrix_Preset_Unity, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}, {0, 0, 0}};
+constexpr PresetRow cUnity = {
+    VLK4_CSCMatrix_Preset_Unity, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}, {0, 0, 0}};
 
 // Rows in preset order, every preset from 2 on present once.
 constexpr bool PresetsInOrder()

@@ -297,8 +297,8 @@ EKVStatus VLK4DisplayID::GetSinkDeviceAudioInfo(VLK4DisplayIDSinkAudioStatus& st
     for (unsigned index = 0; index <= 255; index++)
     {
         VLK4DisplayIDAudioFormatDescriptor descriptor;
-        const EKVStatus read = GetCEA861ShortAudioDescriptor(VLK4_CEA861_AudioFormat_LPCM,
-                                                             static_cast<unsigned char>(index), descriptor, block);
+        const EKVStatus read = GetCEA861ShortAudioDescriptor(
+            VLK4_CEA861_AudioFormat_LPCM, static_cast<unsigned char>(index), descriptor, block);
         if (read <= 0 || descriptor.formatCode != VLK4_CEA861_AudioFormat_LPCM)
         {
             break;
@@ -618,8 +618,8 @@ EKVStatus VLK4DisplayID::GetCEA861IndexForShortAudioDescriptor(unsigned char blo
         unsigned char found = 0;
         unsigned char length = 0;
         status = GetCEA861IndexForDataBlock(block, VLK4_CEA861_DataBlockTag_Audio,
-                                            VLK4_CEA861_DataBlockExtendedTag_None, static_cast<unsigned char>(n),
-                                            found, length);
+                                            VLK4_CEA861_DataBlockExtendedTag_None,
+                                            static_cast<unsigned char>(n), found, length);
         if (status <= 0 || found == 0)
         {
             return status;
@@ -693,8 +693,9 @@ EKVStatus VLK4DisplayID::GetCEA861IndexForHDMIVendorSpecificDataBlock(unsigned c
 }
 
 EKVStatus VLK4DisplayID::GetCEA861IndexForDataBlock(unsigned char block, VLK4_CEA861_DataBlockTag tag,
-                                                    VLK4_CEA861_DataBlockExtendedTag extendedTag, unsigned char n,
-                                                    unsigned char& offset, unsigned char& length)
+                                                    VLK4_CEA861_DataBlockExtendedTag extendedTag,
+                                                    unsigned char n, unsigned char& offset,
+                                                    unsigned char& length)
 {
     unsigned char timings = 0;
     EKVStatus status = GetEDIDRegister(block, cTimingOffsetByte, timings);
@@ -722,9 +723,9 @@ EKVStatus VLK4DisplayID::GetCEA861IndexForDataBlock(unsigned char block, VLK4_CE
         {
             break;
         }
-        const bool match = tag == VLK4_CEA861_DataBlockTag_Any ||
-                           (foundTag == tag &&
-                            (tag != VLK4_CEA861_DataBlockTag_Extended || foundExtended == extendedTag));
+        const bool match =
+            tag == VLK4_CEA861_DataBlockTag_Any ||
+            (foundTag == tag && (tag != VLK4_CEA861_DataBlockTag_Extended || foundExtended == extendedTag));
         if (match && matches++ == n)
         {
             offset = static_cast<unsigned char>(at);

@@ -62,14 +62,17 @@ public:
                                                     unsigned char block);
 
     // Offsets within the CEA-861 block; 0 means none found.
-    virtual EKVStatus GetCEA861IndexForShortAudioDescriptor(unsigned char block, VLK4_CEA861_AudioFormat format,
+    virtual EKVStatus GetCEA861IndexForShortAudioDescriptor(unsigned char block,
+                                                            VLK4_CEA861_AudioFormat format,
                                                             unsigned char index, unsigned char& offset);
-    virtual EKVStatus GetCEA861IndexForHDMIVendorSpecificDataBlock(unsigned char block, unsigned char& offset);
+    virtual EKVStatus GetCEA861IndexForHDMIVendorSpecificDataBlock(unsigned char block,
+                                                                   unsigned char& offset);
     // The data block numbered n (from 0) among those that match the tag (and, for tag 7, the extended
     // tag); its length is written only when one is found.
     virtual EKVStatus GetCEA861IndexForDataBlock(unsigned char block, VLK4_CEA861_DataBlockTag tag,
-                                                 VLK4_CEA861_DataBlockExtendedTag extendedTag, unsigned char n,
-                                                 unsigned char& offset, unsigned char& length);
+                                                 VLK4_CEA861_DataBlockExtendedTag extendedTag,
+                                                 unsigned char n, unsigned char& offset,
+                                                 unsigned char& length);
     virtual EKVStatus GetCEA861DataBlockHeader(unsigned char block, unsigned char offset,
                                                VLK4_CEA861_DataBlockTag& tag,
                                                VLK4_CEA861_DataBlockExtendedTag& extendedTag,

@@ -113,7 +113,8 @@ EKVStatus VLK4LUTChannel::ConstructTable()
 
 uint32_t VLK4LUTChannel::GenerateChecksum() const
 {
-    const double fields[] = {mData.power, mData.high, mData.low, mData.offset, mData.kneeInput, mData.kneeOutput};
+    const double fields[] = {mData.power,  mData.high,      mData.low,
+                             mData.offset, mData.kneeInput, mData.kneeOutput};
     uint32_t sum = 0;
     for (double field : fields)
     {
@@ -168,9 +169,10 @@ VLK4VideoLut& VLK4LUTChannel::GetTable()
 
 bool VLK4LUTChannel::operator==(const VLK4LUTChannel& other) const
 {
-    return mData.power == other.mData.power && mData.high == other.mData.high && mData.low == other.mData.low &&
-           mData.offset == other.mData.offset && mData.kneeInput == other.mData.kneeInput &&
-           mData.kneeOutput == other.mData.kneeOutput && mData.kneeEnabled == other.mData.kneeEnabled;
+    return mData.power == other.mData.power && mData.high == other.mData.high &&
+           mData.low == other.mData.low && mData.offset == other.mData.offset &&
+           mData.kneeInput == other.mData.kneeInput && mData.kneeOutput == other.mData.kneeOutput &&
+           mData.kneeEnabled == other.mData.kneeEnabled;
 }
 
 bool VLK4LUTChannel::operator!=(const VLK4LUTChannel& other) const

@@ -36,7 +36,8 @@ public:
 
     // Loads the three tables into channels 0, 1, 2 of the bank the block does not show, then shows that
     // bank. The first failure is returned; -6 without a block.
-    static EKVStatus WriteLUT(VLK4LUT1DWidget* widget, VLK4VideoLut& lut0, VLK4VideoLut& lut1, VLK4VideoLut& lut2);
+    static EKVStatus WriteLUT(VLK4LUT1DWidget* widget, VLK4VideoLut& lut0, VLK4VideoLut& lut1,
+                              VLK4VideoLut& lut2);
 
 private:
     VLK4LUTChannel mChannels[cChannelCount];

@@ -41,12 +41,14 @@ EKVStatus VLK4Scaler4KConfiguration::SetImageRaster(VLK4VideoFormat format)
     transport.GetActiveWidth(activeWidth);
     transport.GetVideoHeight(videoHeight);
     transport.GetActiveHeight(activeHeight);
-    const VLK4ScalerCrop picture = {0, static_cast<double>(activeWidth), 0, static_cast<double>(activeHeight)};
+    const VLK4ScalerCrop picture = {0, static_cast<double>(activeWidth), 0,
+                                    static_cast<double>(activeHeight)};
     mInputRect = picture;
     mOutputRect = picture;
     for (unsigned element : cVertical)
     {
-        mElements[element].RasterSetup(internalWidth, activeWidth, videoHeight, activeHeight, cVerticalLSBlank);
+        mElements[element].RasterSetup(internalWidth, activeWidth, videoHeight, activeHeight,
+                                       cVerticalLSBlank);
     }
     for (unsigned element : cHorizontal)
     {
@@ -89,11 +91,13 @@ EKVStatus VLK4Scaler4KConfiguration::Compute()
 {
     for (unsigned element : cVertical)
     {
-        mElements[element].SetBoxMapping(mInputRect.top, mInputRect.bottom, mOutputRect.top, mOutputRect.bottom);
+        mElements[element].SetBoxMapping(mInputRect.top, mInputRect.bottom, mOutputRect.top,
+                                         mOutputRect.bottom);
     }
     for (unsigned element : cHorizontal)
     {
-        mElements[element].SetBoxMapping(mInputRect.left, mInputRect.right, mOutputRect.left, mOutputRect.right);
+        mElements[element].SetBoxMapping(mInputRect.left, mInputRect.right, mOutputRect.left,
+                                         mOutputRect.right);
     }
     SetVirtualRegData();
     return EKV_STATUS_SUCCESS;

@@ -275,8 +275,9 @@ EKVStatus VLK4VideoLut::ReverseLUT(VLK4VideoLut& other)
             const int64_t span = v - written;
             for (int64_t k = 0; written + k < v; k++)
             {
-                status = SetLUTValueForInputLevel(static_cast<int>(written + k),
-                                                  static_cast<int>(previous + (d - previous) * (k + 1) / span));
+                status =
+                    SetLUTValueForInputLevel(static_cast<int>(written + k),
+                                             static_cast<int>(previous + (d - previous) * (k + 1) / span));
                 if (status <= 0)
                 {
                     return status;
@@ -291,8 +292,9 @@ EKVStatus VLK4VideoLut::ReverseLUT(VLK4VideoLut& other)
         const int64_t span = mMax - written;
         for (int64_t k = 0; written + k < mMax; k++)
         {
-            status = SetLUTValueForInputLevel(static_cast<int>(written + k),
-                                              static_cast<int>(previous + (mWhite - previous) * (k + 1) / span));
+            status =
+                SetLUTValueForInputLevel(static_cast<int>(written + k),
+                                         static_cast<int>(previous + (mWhite - previous) * (k + 1) / span));
             if (status <= 0)
             {
                 return status;

@@ -40,12 +40,14 @@ constexpr struct
     unsigned offset;
     uint32_t value;
 } cInitialPairs[ScalerElementDvr::cPairCount] = {
-    {cWim1CropStartColumn, 0}, {cWim1CropEndColumn, 8191}, {cWim1CropStartRow, 0},  {cWim1CropEndRow, 8191},
-    {cWim1BufferPointer, 0},   {cWim2CropStartColumn, 0},  {cWim2CropEndColumn, 8191}, {cWim2CropStartRow, 0},
-    {cWim2CropEndRow, 8191},   {cWim2BufferPointer, 0},    {cRsmInitialRow, 0},     {cRsmLastRow, 0},
-    {cRsmInitialColumn, 0},    {cRsmLastColumn, 0},        {cRsmHSBlankWidth, 0},   {cRsmHSActiveWidth, 0},
-    {cRsmLSBlankWidth, 0},     {cRsmLSActiveWidth, 0},     {cScalingRatio, 0x100000}, {cInputStart, 0},
-    {cInputStop, 0},           {cOutputStart, 0},          {cOutputStop, 0},
+    {cWim1CropStartColumn, 0},  {cWim1CropEndColumn, 8191}, {cWim1CropStartRow, 0},
+    {cWim1CropEndRow, 8191},    {cWim1BufferPointer, 0},    {cWim2CropStartColumn, 0},
+    {cWim2CropEndColumn, 8191}, {cWim2CropStartRow, 0},     {cWim2CropEndRow, 8191},
+    {cWim2BufferPointer, 0},    {cRsmInitialRow, 0},        {cRsmLastRow, 0},
+    {cRsmInitialColumn, 0},     {cRsmLastColumn, 0},        {cRsmHSBlankWidth, 0},
+    {cRsmHSActiveWidth, 0},     {cRsmLSBlankWidth, 0},      {cRsmLSActiveWidth, 0},
+    {cScalingRatio, 0x100000},  {cInputStart, 0},           {cInputStop, 0},
+    {cOutputStart, 0},          {cOutputStop, 0},
 };
 
 constexpr unsigned cMinimumBlankWidth = 128;
@@ -106,7 +108,8 @@ void ScalerElementDvr::SetBoxMapping(double inStart, double inEnd, double outSta
 {
     const double inStop = inStart > inEnd ? inStart : inEnd;
     const double outStop = outStart > outEnd ? outStart : outEnd;
-    Set(cScalingRatio, Low32(std::ldexp((inStop - inStart + 1) / (outStop - outStart + 1), cRatioFractionBits)));
+    Set(cScalingRatio,
+        Low32(std::ldexp((inStop - inStart + 1) / (outStop - outStart + 1), cRatioFractionBits)));
     Set(cInputStart, Low32(std::ldexp(inStart, cStartFractionBits)));
     Set(cInputStop, Low32(inStop));
     Set(cOutputStart, Low32(std::floor(outStart)));

@@ -45,8 +45,10 @@ EKVStatus VLK4LUT1DWidget::Initialize(VLK4DeviceControl* control, unsigned long 
             return EKV_STATUS_ABSENT;
         }
     }
-    const auto value = [this, instance](_VLK4Feature feature)
-    { return static_cast<unsigned>(mpDeviceFeatures->QueryInteger(feature, static_cast<uint32_t>(instance))); };
+    const auto value = [this, instance](_VLK4Feature feature) {
+        return static_cast<unsigned>(
+            mpDeviceFeatures->QueryInteger(feature, static_cast<uint32_t>(instance)));
+    };
     mTableBase = static_cast<unsigned>(mpDeviceFeatures->QueryInteger(VLK4_Feature_VideoRegisterBase, 0)) +
                  value(VLK4_Feature_LUT1DTable);
     mBanks = value(VLK4_Feature_LUT1DWidget_NumLUTs);

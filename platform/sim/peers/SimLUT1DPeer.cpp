@@ -77,8 +77,8 @@ void SimLUT1DPeer::Install(const char* board, SimRegisterSpace& registers)
     }
 }
 
-uint32_t SimLUT1DPeer::Entry(SimRegisterSpace& registers, const Placement& block, uint32_t bank, uint32_t channel,
-                             uint32_t entry)
+uint32_t SimLUT1DPeer::Entry(SimRegisterSpace& registers, const Placement& block, uint32_t bank,
+                             uint32_t channel, uint32_t entry)
 {
     const uint32_t control = registers.Peek(block.control);
     registers.Poke(block.control, (control & ~cHostWriteBank) | (bank ? cHostWriteBank : 0));

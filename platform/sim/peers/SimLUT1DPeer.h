@@ -33,6 +33,6 @@ public:
 
     // An entry of either bank, as the host would read it with that bank selected for writing (the
     // control word is put back afterwards). For tests.
-    static uint32_t Entry(SimRegisterSpace& registers, const Placement& block, uint32_t bank, uint32_t channel,
-                          uint32_t entry);
+    static uint32_t Entry(SimRegisterSpace& registers, const Placement& block, uint32_t bank,
+                          uint32_t channel, uint32_t entry);
 };

@@ -87,7 +87,7 @@ TEST_F(VLK4DisplayIDTest, TheExtensionRevisionDecidesTheProtocol)
         uint8_t revision;
         VLK4DisplayIDProtocol protocol;
     } cases[] = {
-        {0, 2, 3, VLK4_DisplayIDProtocol_DVI},    // the extension is not counted
+        {0, 2, 3, VLK4_DisplayIDProtocol_DVI}, // the extension is not counted
         {1, 2, 0, VLK4_DisplayIDProtocol_DVI},    {1, 2, 1, VLK4_DisplayIDProtocol_CEA861},
         {1, 2, 2, VLK4_DisplayIDProtocol_HDMI},   {1, 2, 3, VLK4_DisplayIDProtocol_HDMI},
         {1, 0x70, 3, VLK4_DisplayIDProtocol_DVI}, // a DisplayID extension, not CEA-861
@@ -195,9 +195,9 @@ TEST_F(VLK4DisplayIDTest, DeepColourClockContentTypesAndHDMIVideoFormats)
 TEST_F(VLK4DisplayIDTest, AVendorBlockOfAnotherOrganisationIsPassedOver)
 {
     mImage.Base(1);
-    mImage.Extension(3, 0x00,
-                     Image::Join({Image::Block(3, {0xD8, 0x5D, 0xC4, 0x01, 0x78, 0x00}),
-                                  VendorBlock({0x00, 60})}));
+    mImage.Extension(
+        3, 0x00,
+        Image::Join({Image::Block(3, {0xD8, 0x5D, 0xC4, 0x01, 0x78, 0x00}), VendorBlock({0x00, 60})}));
     unsigned char offset = 0;
     EXPECT_EQ(2, mReader.GetCEA861IndexForHDMIVendorSpecificDataBlock(1, offset));
     EXPECT_EQ(11, offset);
@@ -225,7 +225,8 @@ TEST_F(VLK4DisplayIDTest, ShortAudioDescriptorsAreCountedAfreshInEachAudioBlock)
                                                                    offset));
         EXPECT_EQ(c.offset, offset);
         VLK4DisplayIDAudioFormatDescriptor descriptor;
-        EXPECT_EQ(2, mReader.GetCEA861ShortAudioDescriptor(VLK4_CEA861_AudioFormat_LPCM, c.index, descriptor, 0));
+        EXPECT_EQ(
+            2, mReader.GetCEA861ShortAudioDescriptor(VLK4_CEA861_AudioFormat_LPCM, c.index, descriptor, 0));
         EXPECT_EQ(c.offset == 0 ? 0 : 1, descriptor.formatCode);
         EXPECT_EQ(c.channels, descriptor.channels);
     }
@@ -261,7 +262,8 @@ TEST_F(VLK4DisplayIDTest, OtherAudioFormatsAreSkippedAndKeepNoSampleSizes)
     EXPECT_FALSE(ac3.size24 || ac3.size20 || ac3.size16);
     EXPECT_EQ(0x50, ac3.byte3);
     EXPECT_EQ(-11, mReader.GetCEA861IndexForShortAudioDescriptor(0, VLK4_CEA861_AudioFormat_Any, 0, offset));
-    EXPECT_EQ(-11, mReader.GetCEA861IndexForShortAudioDescriptor(255, VLK4_CEA861_AudioFormat_Any, 0, offset));
+    EXPECT_EQ(-11,
+              mReader.GetCEA861IndexForShortAudioDescriptor(255, VLK4_CEA861_AudioFormat_Any, 0, offset));
     EXPECT_EQ(0, offset);
 }
 
@@ -279,9 +281,12 @@ TEST_F(VLK4DisplayIDTest, DataBlocksAreFoundByTagExtendedTagAndNumber)
         unsigned char offset;
         unsigned char length;
     } cases[] = {
-        {VLK4_CEA861_DataBlockTag_Any, 255, 0, 4, 2},      {VLK4_CEA861_DataBlockTag_Any, 255, 3, 13, 1},
-        {static_cast<VLK4_CEA861_DataBlockTag>(2), 255, 1, 13, 1}, {VLK4_CEA861_DataBlockTag_Extended, 0, 0, 10, 2},
-        {VLK4_CEA861_DataBlockTag_Extended, 5, 0, 7, 2},   {VLK4_CEA861_DataBlockTag_Extended, 5, 1, 0, 77},
+        {VLK4_CEA861_DataBlockTag_Any, 255, 0, 4, 2},
+        {VLK4_CEA861_DataBlockTag_Any, 255, 3, 13, 1},
+        {static_cast<VLK4_CEA861_DataBlockTag>(2), 255, 1, 13, 1},
+        {VLK4_CEA861_DataBlockTag_Extended, 0, 0, 10, 2},
+        {VLK4_CEA861_DataBlockTag_Extended, 5, 0, 7, 2},
+        {VLK4_CEA861_DataBlockTag_Extended, 5, 1, 0, 77},
         {VLK4_CEA861_DataBlockTag_Any, 255, 4, 0, 77},
     };
     for (const auto& c : cases)
@@ -289,9 +294,9 @@ TEST_F(VLK4DisplayIDTest, DataBlocksAreFoundByTagExtendedTagAndNumber)
         SCOPED_TRACE(testing::Message() << int(c.tag) << " " << int(c.extended) << " " << int(c.n));
         unsigned char offset = 99;
         unsigned char length = 77;
-        EXPECT_EQ(2, mReader.GetCEA861IndexForDataBlock(1, c.tag,
-                                                        static_cast<VLK4_CEA861_DataBlockExtendedTag>(c.extended),
-                                                        c.n, offset, length));
+        EXPECT_EQ(
+            2, mReader.GetCEA861IndexForDataBlock(
+                   1, c.tag, static_cast<VLK4_CEA861_DataBlockExtendedTag>(c.extended), c.n, offset, length));
         EXPECT_EQ(c.offset, offset);
         EXPECT_EQ(c.length, length);
     }
@@ -435,8 +440,7 @@ TEST_F(VLK4DisplayIDTest, MalformedLengthsNeverLeadOutsideTheBlock)
         {"timings beyond the block", 255, std::vector<uint8_t>(123, 0x7F)},
         {"no timings", 0, std::vector<uint8_t>(123, 0x3F)},
         {"vendor block at the end", 255, Image::Join({std::vector<uint8_t>(118, 0x20), VendorBlock({})})},
-        {"vendor block claiming every field",
-         255,
+        {"vendor block claiming every field", 255,
          Image::Join({std::vector<uint8_t>(110, 0x20),
                       {0x7F, 0x03, 0x0C, 0x00, 0x10, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}})},
         {"audio blocks to the end", 255, std::vector<uint8_t>(123, 0x3F)},
@@ -528,26 +532,19 @@ TEST_F(VLK4DisplayIDTest, RealWorldSinksReadAsEdidDecodeReadsThem)
     };
     const Sink sinks[] = {
         {"computer monitor", 0, 0, 0, {}},
-        {"4K television",
-         1,
-         3,
-         0xF0,
+        {"4K television", 1, 3, 0xF0,
          Image::Join({Image::Block(2, {0x90, 0x04, 0x03, 0x5F, 0x61}),
-                      Image::Block(1, {0x0F, 0x7F, 0x07, 0x15, 0x07, 0x50}), Image::Block(4, {0x7F, 0x00, 0x00}),
+                      Image::Block(1, {0x0F, 0x7F, 0x07, 0x15, 0x07, 0x50}),
+                      Image::Block(4, {0x7F, 0x00, 0x00}),
                       VendorBlock({0xB8, 0x3C, 0x2F, 0x00, 0x80, 0x01, 0x02, 0x03, 0x04}),
                       Image::Block(7, {0x05, 0x40})})},
-        {"HD projector",
-         1,
-         3,
-         0x40,
+        {"HD projector", 1, 3, 0x40,
          Image::Join({Image::Block(2, {0x90, 0x05, 0x04}), Image::Block(1, {0x09, 0x07, 0x07}),
                       VendorBlock({0x00, 0x2D, 0x03})})},
         {"DVI-era television", 1, 1, 0x00, Image::Block(2, {0x90})},
-        {"deep colour monitor",
-         1,
-         3,
-         0x70,
-         Image::Join({Image::Block(1, {0x0D, 0x1F, 0x07}), VendorBlock({0x78, 0x44, 0x20, 0x00, 0x20, 0x03})})},
+        {"deep colour monitor", 1, 3, 0x70,
+         Image::Join(
+             {Image::Block(1, {0x0D, 0x1F, 0x07}), VendorBlock({0x78, 0x44, 0x20, 0x00, 0x20, 0x03})})},
     };
     for (const Sink& sink : sinks)
     {
@@ -557,7 +554,8 @@ TEST_F(VLK4DisplayIDTest, RealWorldSinksReadAsEdidDecodeReadsThem)
         {
             mImage.Extension(sink.revision, sink.support, sink.blocks);
         }
-        const std::vector<uint8_t> bytes(mImage.bytes.begin(), mImage.bytes.begin() + 128 * (1 + sink.extensions));
+        const std::vector<uint8_t> bytes(mImage.bytes.begin(),
+                                         mImage.bytes.begin() + 128 * (1 + sink.extensions));
         const std::string text = EdidDecode(bytes);
         ASSERT_NE(std::string::npos, text.find("Block 0, Base EDID")) << "edid-decode gave:\n" << text;
         ASSERT_EQ(2, mReader.UpdateStatus());

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,9 +40,9 @@ struct VLK4EDIDImage
     // A digital 1080p60 monitor named "SIM MONITOR" with the given number of extensions.
     void Base(uint8_t extensions)
     {
-        const uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0xAC, 0x01, 0x40,
-                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x18, 0x01, 0x03, 0x80, 0x3C, 0x22, 0x78,
-                                  0x0A};
+        const uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10,
+                                  0xAC, 0x01, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x18,
+                                  0x01, 0x03, 0x80, 0x3C, 0x22, 0x78, 0x0A};
         std::copy(std::begin(header), std::end(header), bytes.begin());
         Put(0, 54, Timing());
         Put(0, 72, {0, 0, 0, 0xFC, 0, 'S', 'I', 'M', ' ', 'M', 'O', 'N', 'I', 'T', 'O', 'R', 0x0A, 0x20});

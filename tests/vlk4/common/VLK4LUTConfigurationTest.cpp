@@ -86,7 +86,9 @@ TEST(VLK4LUTConfigurationTest, CurvesShapeBetweenTheLevelsAndClipToTheTable)
         // Linear from 0 to 1000 at input 1024, then to 4095 at the end.
         {"knee", {1.0, 4095.0, 0.0, 0.0, 1024.0, 1000.0, 1, 0}, {{512, 500}, {1024, 1000}, {4095, 4095}}},
         {"square", {2.0, 4095.0, 0.0, 0.0, 2047.5, 2047.5, 0, 0}, {{0, 0}, {2048, 1024}, {4095, 4095}}},
-        {"negative offset", {1.0, 4095.0, 0.0, -100.0, 2047.5, 2047.5, 0, 0}, {{50, 0}, {100, 0}, {4095, 3995}}},
+        {"negative offset",
+         {1.0, 4095.0, 0.0, -100.0, 2047.5, 2047.5, 0, 0},
+         {{50, 0}, {100, 0}, {4095, 3995}}},
     };
     for (const auto& c : cases)
     {

@@ -42,10 +42,12 @@ TEST(VLK4Scaler4KConfigurationTest, AFormatGivesItsActivePictureAndTheElementsIt
     EXPECT_EQ(kFormat, format);
 
     // Pairs: WIM1 0-4, WIM2 8-12, RSM 16-19 and 24-27, scaler 32-36.
-    const std::vector<uint32_t> vertical = {0,    8191, 0,    8191, 0,  0, 8191, 0,        8191, 1080 << 12, 0, 2159,
-                                            0,    1919, 128,  2160, 5,  1920, 0x100000, 0,   0,          0, 0};
-    const std::vector<uint32_t> horizontal = {0, 8191, 0,    8191, 0,    0,  8191, 0,        8191, 1920 << 12, 0, 3839,
-                                              0, 1079, 4960, 3840, 45, 1080, 0x100000, 0,    0,          0, 0};
+    const std::vector<uint32_t> vertical = {0,    8191,       0,        8191, 0, 0,    8191, 0,
+                                            8191, 1080 << 12, 0,        2159, 0, 1919, 128,  2160,
+                                            5,    1920,       0x100000, 0,    0, 0,    0};
+    const std::vector<uint32_t> horizontal = {0,    8191,       0,        8191, 0, 0,    8191, 0,
+                                              8191, 1920 << 12, 0,        3839, 0, 1079, 4960, 3840,
+                                              45,   1080,       0x100000, 0,    0, 0,    0};
     EXPECT_EQ(vertical, Values(configuration.GetElement(0)));
     EXPECT_EQ(vertical, Values(configuration.GetElement(1)));
     EXPECT_EQ(horizontal, Values(configuration.GetElement(2)));
@@ -72,9 +74,9 @@ TEST(VLK4Scaler4KConfigurationTest, RectanglesReachTheElementsAndWordsOnlyOnComp
 
     EXPECT_EQ(2, configuration.Compute());
     // Left, right, top, bottom of the input, then of the output, each low half first; then their sum.
-    const std::vector<uint32_t> words = {0x9999999a, 0x3fb99999, 0x0, 0x409dfe00, 0x0, 0x40248000, 0x0, 0x4090bb00,
-                                         0x0,        0x40590000, 0x0, 0x408f4000, 0x0, 0x40490000, 0x0, 0x4082c000,
-                                         0x9c5a6c33};
+    const std::vector<uint32_t> words = {0x9999999a, 0x3fb99999, 0x0, 0x409dfe00, 0x0,       0x40248000,
+                                         0x0,        0x4090bb00, 0x0, 0x40590000, 0x0,       0x408f4000,
+                                         0x0,        0x40490000, 0x0, 0x4082c000, 0x9c5a6c33};
     EXPECT_EQ(words, Data(configuration));
     uint32_t sum = 0;
     for (unsigned i = 0; i < 16; i++)

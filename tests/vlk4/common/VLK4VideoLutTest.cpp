@@ -74,7 +74,10 @@ TEST(VLK4VideoLutTest, PresetCurves)
     } cases[] = {
         {VLK4_VideoLut_Preset_Unity, 0, 0, {{0, 0}, {517, 517}, {1023, 1023}}},
         {VLK4_VideoLut_Preset_Invert, 0, 0, {{0, 1023}, {1023, 0}, {23, 1000}}},
-        {VLK4_VideoLut_Preset_Clip, 900, 100, {{0, 100}, {99, 100}, {100, 100}, {500, 500}, {901, 900}, {1023, 900}}},
+        {VLK4_VideoLut_Preset_Clip,
+         900,
+         100,
+         {{0, 100}, {99, 100}, {100, 100}, {500, 500}, {901, 900}, {1023, 900}}},
         {VLK4_VideoLut_Preset_Clip, 900.9, 100.9, {{100, 100}, {901, 900}}},
         {VLK4_VideoLut_Preset_Power, 2, 0, {{0, 0}, {512, 256}, {1023, 1023}}},
         // A negative power is the reciprocal of its magnitude.

@@ -10,7 +10,8 @@ namespace
 
 constexpr uint32_t kBase = 0x100;
 // The registers of the 23 pairs, relative to the base.
-const uint32_t kRegisters[23] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 16, 17, 18, 19, 24, 25, 26, 27, 32, 33, 34, 35, 36};
+const uint32_t kRegisters[23] = {0,  1,  2,  3,  4,  8,  9,  10, 11, 12, 16, 17,
+                                 18, 19, 24, 25, 26, 27, 32, 33, 34, 35, 36};
 
 TEST(ScalerElementDvrTest, AFreshElementHasFullCropsAndAUnityRatio)
 {
@@ -22,7 +23,7 @@ TEST(ScalerElementDvrTest, AFreshElementHasFullCropsAndAUnityRatio)
         const uint32_t offset = kRegisters[i];
         SCOPED_TRACE(offset);
         EXPECT_EQ(kBase + offset, element.GetPairs()[i].reg);
-        const uint32_t expected = offset == 32 ? 0x100000u
+        const uint32_t expected = offset == 32                                                  ? 0x100000u
                                   : (offset == 1 || offset == 3 || offset == 9 || offset == 11) ? 8191u
                                                                                                 : 0u;
         EXPECT_EQ(expected, element.GetPairs()[i].value);
@@ -39,8 +40,8 @@ TEST(ScalerElementDvrTest, RasterSetupFillsThePointersAndTheRasterMachine)
     {
         uint32_t offset;
         uint32_t value;
-    } expected[] = {{4, 0},     {12, 1080 << 12}, {16, 0},    {17, 2159}, {18, 0},   {19, 1919},
-                    {24, 128},  {25, 2160},       {26, 5},    {27, 1920}, {1, 8191}, {32, 0x100000}};
+    } expected[] = {{4, 0},    {12, 1080 << 12}, {16, 0}, {17, 2159}, {18, 0},   {19, 1919},
+                    {24, 128}, {25, 2160},       {26, 5}, {27, 1920}, {1, 8191}, {32, 0x100000}};
     for (const auto& e : expected)
     {
         EXPECT_EQ(e.value, element.GetValue(kBase + e.offset)) << e.offset;
@@ -51,7 +52,10 @@ TEST(ScalerElementDvrTest, RasterSetupFillsThePointersAndTheRasterMachine)
         unsigned crossTotal;
         unsigned crossActive;
         uint32_t blank;
-    } blanks[] = {{1090, 1080, 128}, {1180, 1080, 200}, {1144, 1080, 128}, {1145, 1080, 130},
+    } blanks[] = {{1090, 1080, 128},
+                  {1180, 1080, 200},
+                  {1144, 1080, 128},
+                  {1145, 1080, 130},
                   // A cross-active size above the total wraps to a large blank, which wins.
                   {1000, 1080, 0xFFFFFF60}};
     for (const auto& b : blanks)

@@ -162,7 +162,6 @@ TEST_P(VLK4LUT1DWidgetTest, TablesOfOtherPowerOfTwoSizesAreResampled)
     {
         ASSERT_EQ(j, decimated[j]) << j;
     }
-
 }
 
 // The lighter tests run on every board's blocks; the loads of whole tables (thousands of register
@@ -242,8 +241,8 @@ std::string BoardName(const ::testing::TestParamInfo<Board>& info)
     return std::string(info.param.name) + std::to_string(info.param.instance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pemto, VLK4LUT1DWidgetTest, ::testing::Values(Board{"Pemto", VLK4_FeatureTable_Pemto, 0}),
-                         BoardName);
+INSTANTIATE_TEST_SUITE_P(Pemto, VLK4LUT1DWidgetTest,
+                         ::testing::Values(Board{"Pemto", VLK4_FeatureTable_Pemto, 0}), BoardName);
 INSTANTIATE_TEST_SUITE_P(Boards, VLK4LUT1DWidgetBoardsTest,
                          ::testing::Values(Board{"Pemto", VLK4_FeatureTable_Pemto, 0},
                                            Board{"Pemto", VLK4_FeatureTable_Pemto, 11},
