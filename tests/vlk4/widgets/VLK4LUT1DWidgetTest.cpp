@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct Board
     _VLK4FeatureTable table;
     unsigned instance;
 };
+
+void PrintTo(const Board& board, std::ostream* os)
+{
+    *os << board.name << " block " << board.instance;
+}
 
 class VLK4LUT1DWidgetTest : public ::testing::TestWithParam<Board>
 {
