@@ -5,6 +5,7 @@
 #include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimTrivakUltraBoard.h"
+#include "platform/sim/peers/SimLUT1DPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         {
             SimTrivakUltraBoard::Install(slot.function->Registers(), slot.function->Interrupts());
         }
+        SimLUT1DPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

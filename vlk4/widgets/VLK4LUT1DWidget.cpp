@@ -1,7 +1,160 @@
 #include "vlk4/widgets/VLK4LUT1DWidget.h"
 
+#include "vlk4/common/VLK4VideoLut.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/VLK4RegisterCache.h"
+
+#include <cstdint>
+
+namespace
+{
+
+constexpr unsigned cAllBits = 0xFFFFFFFF;
+
+// The "Control" word: bit 0 "VideoReadBank", bit 1 "HostWriteBank".
+constexpr unsigned cControl = 0;
+constexpr unsigned cVideoReadBank = 0x1;
+constexpr unsigned cHostWriteBank = 0x2;
+
+// Sizes resample by at most 2^31.
+constexpr unsigned cLargestShift = 31;
+
+} // namespace
+
 VLK4LUT1DWidget::VLK4LUT1DWidget()
     : VLK4FeatureWidget(VLK4_Feature_LUT1DWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4_Feature_LUT1DVirtual)
+                        VLK4_Feature_LUT1DVirtual),
+      mTableBase(0), mBanks(0), mChannels(0), mEntries(0)
 {
+}
+
+EKVStatus VLK4LUT1DWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
+{
+    const EKVStatus status = VLK4FeatureWidget::Initialize(control, instance);
+    if (status < 1)
+    {
+        return status;
+    }
+    const _VLK4Feature features[] = {VLK4_Feature_LUT1DWidget, VLK4_Feature_LUT1DTable,
+                                     VLK4_Feature_LUT1DWidget_NumLUTs, VLK4_Feature_LUT1DWidget_NumChannels,
+                                     VLK4_Feature_LUT1DWidget_NumEntries};
+    for (_VLK4Feature feature : features)
+    {
+        if (instance >= mpDeviceFeatures->QueryNumValues(feature))
+        {
+            return EKV_STATUS_ABSENT;
+        }
+    }
+    const auto value = [this, instance](_VLK4Feature feature) {
+        return static_cast<unsigned>(
+            mpDeviceFeatures->QueryInteger(feature, static_cast<uint32_t>(instance)));
+    };
+    mTableBase = static_cast<unsigned>(mpDeviceFeatures->QueryInteger(VLK4_Feature_VideoRegisterBase, 0)) +
+                 value(VLK4_Feature_LUT1DTable);
+    mBanks = value(VLK4_Feature_LUT1DWidget_NumLUTs);
+    mChannels = value(VLK4_Feature_LUT1DWidget_NumChannels);
+    mEntries = value(VLK4_Feature_LUT1DWidget_NumEntries);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::SetOutputBank(unsigned bank)
+{
+    if (bank >= mBanks)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const EKVStatus status = mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cControl,
+                                                            bank & 1, cVideoReadBank, 0);
+    return status > 0 ? EKV_STATUS_SUCCESS : status;
+}
+
+EKVStatus VLK4LUT1DWidget::GetOutputBank(unsigned& bank)
+{
+    unsigned value = 0;
+    const EKVStatus status =
+        mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + cControl, &value, cAllBits, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    bank = value & cVideoReadBank;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::SetWriteBank(unsigned bank)
+{
+    if (bank >= mBanks)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const EKVStatus status = mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cControl,
+                                                            (bank * 2) & cHostWriteBank, cHostWriteBank, 0);
+    return status > 0 ? EKV_STATUS_SUCCESS : status;
+}
+
+EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, VLK4VideoLut* lut)
+{
+    if (lut == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (bank >= mBanks || channel >= mChannels)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    EKVStatus status = SetWriteBank(bank);
+    if (status <= 0)
+    {
+        return status;
+    }
+    int max = 0;
+    int min = 0;
+    status = lut->GetMaxMinInputLevel(max, min);
+    if (status <= 0)
+    {
+        return status;
+    }
+    if (min != 0)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    // Only whole powers of two: a size between two of them has no exact resampling.
+    const int64_t size = int64_t{max} + 1;
+    const int64_t entries = mEntries;
+    bool expand = false;
+    unsigned shift = 0;
+    for (; shift <= cLargestShift; shift++)
+    {
+        if (entries << shift == size)
+        {
+            break;
+        }
+        if (size << shift == entries)
+        {
+            expand = shift > 0;
+            break;
+        }
+    }
+    if (shift > cLargestShift || entries == 0)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const unsigned first = mTableBase + channel * mEntries;
+    for (unsigned j = 0; j < mEntries; j++)
+    {
+        const int64_t level = expand ? int64_t{j} >> shift : int64_t{j} << shift;
+        int value = 0;
+        status = lut->GetLUTValueForInputLevel(static_cast<int>(level), value);
+        if (status <= 0)
+        {
+            return status;
+        }
+        const int64_t word = expand ? int64_t{value} * (int64_t{1} << shift) : int64_t{value} >> shift;
+        status = mpRegisterCache->RegisterWrite(first + j, static_cast<unsigned>(word), cAllBits, 0);
+        if (status <= 0)
+        {
+            return status;
+        }
+    }
+    return EKV_STATUS_SUCCESS;
 }

@@ -1,0 +1,283 @@
+// The 1D LUT block against its peer on the simulated boards, through the program's transport and the
+// driver; and the LUT configuration's bank-swapping table load through it.
+
+#include "vlk4/widgets/VLK4LUT1DWidget.h"
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimLUT1DPeer.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/common/VLK4LUTConfiguration.h"
+#include "vlk4/common/VLK4VideoLut.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kEntries = 4096;
+
+struct Board
+{
+    const char* name;
+    _VLK4FeatureTable table;
+    unsigned instance;
+};
+
+void PrintTo(const Board& board, std::ostream* os)
+{
+    *os << board.name << " block " << board.instance;
+}
+
+class VLK4LUT1DWidgetTest : public ::testing::TestWithParam<Board>
+{
+protected:
+    VLK4LUT1DWidgetTest() : mBoard(GetParam().name) {}
+
+    void SetUp() override
+    {
+        const Board board = GetParam();
+        VLK4TestDevice::sProduct = [board](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(board.table);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, board.instance);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mLut = dynamic_cast<VLK4LUT1DWidget*>(mDevice.GetWidget(VLK4_WidgetType_LUT1D, board.instance));
+        ASSERT_NE(nullptr, mLut);
+        unsigned count = 0;
+        const SimLUT1DPeer::Placement* placements = SimLUT1DPeer::Placements(board.name, count);
+        ASSERT_LT(board.instance, count);
+        mPlacement = placements[board.instance];
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
+    uint32_t Control() { return Registers().Peek(mPlacement.control); }
+    uint32_t Entry(uint32_t bank, uint32_t channel, uint32_t entry)
+    {
+        return SimLUT1DPeer::Entry(Registers(), mPlacement, bank, channel, entry);
+    }
+    // Every entry of a bank's channel.
+    std::vector<uint32_t> Channel(uint32_t bank, uint32_t channel)
+    {
+        std::vector<uint32_t> entries;
+        for (uint32_t e = 0; e < kEntries; e++)
+        {
+            entries.push_back(Entry(bank, channel, e));
+        }
+        return entries;
+    }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4LUT1DWidget* mLut = nullptr;
+    SimLUT1DPeer::Placement mPlacement = {0, 0};
+};
+
+std::vector<uint32_t> Words(VLK4VideoLut& lut)
+{
+    std::vector<uint32_t> words;
+    for (int i = 0; i < static_cast<int>(kEntries); i++)
+    {
+        int value = 0;
+        lut.GetLUTValueForInputLevel(i, value);
+        words.push_back(static_cast<uint32_t>(value));
+    }
+    return words;
+}
+
+TEST_P(VLK4LUT1DWidgetTest, WriteLUTLoadsTheHiddenBankAndThenShowsIt)
+{
+    VLK4LUTConfiguration curves;
+    const VLK4LUTData invert = {1.0, 0.0, 4095.0, 0.0, 2047.5, 2047.5, 0, 0};
+    const VLK4LUTData lifted = {1.0, 4095.0, 0.0, 200.0, 2047.5, 2047.5, 0, 0};
+    curves.SetChannelData(0, &invert);
+    curves.SetChannelData(2, &lifted);
+    ASSERT_EQ(2, curves.Construct());
+
+    // The video reads bank 1.
+    Registers().Poke(mPlacement.control, 1);
+    unsigned bank = 7;
+    ASSERT_EQ(2, mLut->GetOutputBank(bank));
+    EXPECT_EQ(1u, bank);
+    ASSERT_EQ(2, VLK4LUTConfiguration::WriteLUT(mLut, curves.GetLUT(0), curves.GetLUT(1), curves.GetLUT(2)));
+    EXPECT_EQ(0u, Control()); // bank 0 shown, bank 0 written
+    EXPECT_EQ(2, mLut->GetOutputBank(bank));
+    EXPECT_EQ(0u, bank);
+    for (uint32_t channel = 0; channel < 3; channel++)
+    {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(Words(curves.GetLUT(channel)), Channel(0, channel));
+        EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(1, channel));
+    }
+    EXPECT_EQ(4095u, Entry(0, 0, 0));
+    EXPECT_EQ(200u, Entry(0, 2, 0));
+    EXPECT_EQ(1u, Entry(0, 1, 1));
+
+    // The next load goes to bank 1 and leaves bank 0 as it was.
+    VLK4LUTConfiguration unity;
+    ASSERT_EQ(2, VLK4LUTConfiguration::WriteLUT(mLut, unity.GetLUT(0), unity.GetLUT(1), unity.GetLUT(2)));
+    EXPECT_EQ(3u, Control()); // bank 1 shown, bank 1 written
+    EXPECT_EQ(Words(unity.GetLUT(0)), Channel(1, 0));
+    EXPECT_EQ(Words(curves.GetLUT(0)), Channel(0, 0));
+}
+
+TEST_P(VLK4LUT1DWidgetTest, TablesOfOtherPowerOfTwoSizesAreResampled)
+{
+    // 1024 entries fill 4096 as lut[j >> 2] x 4; a negative value goes whole, sign-extended.
+    VLK4VideoLut small;
+    ASSERT_EQ(2, small.Init(1023, 0));
+    ASSERT_EQ(2, small.GenerateLut(VLK4_VideoLut_Preset_Invert, 0, 0));
+    ASSERT_EQ(2, small.SetLUTValueForInputLevel(1023, -1));
+    ASSERT_EQ(2, mLut->LoadLUT(0, 1, &small));
+    const std::vector<uint32_t> expanded = Channel(0, 1);
+    for (uint32_t j = 0; j < 4092; j++)
+    {
+        ASSERT_EQ((1023 - (j >> 2)) * 4, expanded[j]) << j;
+    }
+    EXPECT_EQ(4092u, expanded[0]);
+    EXPECT_EQ(4092u, expanded[3]);
+    EXPECT_EQ(4088u, expanded[4]);
+    EXPECT_EQ(4u, expanded[4091]);
+    EXPECT_EQ(0xFFFFFFFCu, expanded[4092]);
+    EXPECT_EQ(0xFFFFFFFCu, expanded[4095]);
+
+    // 65536 entries are read every sixteenth, scaled down by 16.
+    VLK4VideoLut large;
+    ASSERT_EQ(2, large.Init(65535, 0));
+    ASSERT_EQ(2, large.GenerateLut(VLK4_VideoLut_Preset_Unity, 0, 0));
+    ASSERT_EQ(2, mLut->LoadLUT(1, 2, &large));
+    const std::vector<uint32_t> decimated = Channel(1, 2);
+    for (uint32_t j = 0; j < kEntries; j++)
+    {
+        ASSERT_EQ(j, decimated[j]) << j;
+    }
+}
+
+// The lighter tests run on every board's blocks; the loads of whole tables (thousands of register
+// messages each) on the Pemto's first block.
+class VLK4LUT1DWidgetBoardsTest : public VLK4LUT1DWidgetTest
+{
+};
+
+TEST_P(VLK4LUT1DWidgetBoardsTest, UnusableTablesAndOutOfRangeBanksAndChannelsAreRefused)
+{
+    VLK4VideoLut unity;
+    ASSERT_EQ(2, unity.Init(4095, 0));
+    ASSERT_EQ(2, unity.GenerateLut(VLK4_VideoLut_Preset_Unity, 0, 0));
+    Registers().Poke(mPlacement.control, 1);
+    const struct
+    {
+        unsigned bank;
+        unsigned channel;
+    } outside[] = {{2, 0}, {0, 3}, {5, 5}, {0xFFFFFFFF, 0}};
+    for (const auto& c : outside)
+    {
+        SCOPED_TRACE(testing::Message() << c.bank << " " << c.channel);
+        EXPECT_EQ(-4, mLut->LoadLUT(c.bank, c.channel, &unity));
+    }
+    EXPECT_EQ(-6, mLut->LoadLUT(0, 0, nullptr));
+    EXPECT_EQ(-4, mLut->SetOutputBank(2));
+    EXPECT_EQ(-4, mLut->SetWriteBank(2));
+    EXPECT_EQ(1u, Control());
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(0, 0));
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(1, 0));
+
+    // Sizes with no power-of-two resampling, and tables not starting at input 0.
+    const struct
+    {
+        int a;
+        int b;
+    } sizes[] = {{0, 3000}, {-512, 1535}, {0, 4096}, {0, 8192}, {0, 6143}, {1, 4096}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.a << ".." << size.b);
+        VLK4VideoLut table;
+        ASSERT_EQ(2, table.Init(size.a, size.b));
+        ASSERT_EQ(2, table.GenerateLut(VLK4_VideoLut_Preset_Unity, 0, 0));
+        EXPECT_EQ(-4, mLut->LoadLUT(0, 0, &table));
+    }
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(0, 0));
+}
+
+TEST_P(VLK4LUT1DWidgetBoardsTest, ALoadLandsInTheChannelOfTheBankSelectedForWriting)
+{
+    VLK4VideoLut unity;
+    ASSERT_EQ(2, unity.Init(4095, 0));
+    ASSERT_EQ(2, unity.GenerateLut(VLK4_VideoLut_Preset_Unity, 0, 0));
+    ASSERT_EQ(2, mLut->LoadLUT(1, 2, &unity));
+    EXPECT_EQ(2u, Control());
+    EXPECT_EQ(Words(unity), Channel(1, 2));
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(0, 2));
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(1, 1));
+}
+
+TEST_P(VLK4LUT1DWidgetBoardsTest, OutputAndWriteBanksAreTheirOwnBits)
+{
+    Registers().Poke(mPlacement.control, 0xF0);
+    EXPECT_EQ(2, mLut->SetWriteBank(1));
+    EXPECT_EQ(0xF2u, Control());
+    EXPECT_EQ(2, mLut->SetOutputBank(1));
+    EXPECT_EQ(0xF3u, Control());
+    EXPECT_EQ(2, mLut->SetWriteBank(0));
+    EXPECT_EQ(0xF1u, Control());
+    unsigned bank = 0;
+    EXPECT_EQ(2, mLut->GetOutputBank(bank));
+    EXPECT_EQ(1u, bank);
+}
+
+std::string BoardName(const ::testing::TestParamInfo<Board>& info)
+{
+    return std::string(info.param.name) + std::to_string(info.param.instance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pemto, VLK4LUT1DWidgetTest,
+                         ::testing::Values(Board{"Pemto", VLK4_FeatureTable_Pemto, 0}), BoardName);
+INSTANTIATE_TEST_SUITE_P(Boards, VLK4LUT1DWidgetBoardsTest,
+                         ::testing::Values(Board{"Pemto", VLK4_FeatureTable_Pemto, 0},
+                                           Board{"Pemto", VLK4_FeatureTable_Pemto, 11},
+                                           Board{"TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, 3}),
+                         BoardName);
+
+// The Zefra Quad's blocks have one bank.
+TEST(VLK4LUT1DWidgetSingleBankTest, TheSecondBankIsRefused)
+{
+    VLK4SimulatedBoard board("ZefraQuad");
+    VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+    {
+        const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraQuad);
+        return status <= 0 ? status : device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, 4);
+    };
+    VLK4TestDevice device;
+    ASSERT_EQ(2, device.Initialize(board.Device()));
+    ASSERT_EQ(2, device.Open());
+    auto* lut = dynamic_cast<VLK4LUT1DWidget*>(device.GetWidget(VLK4_WidgetType_LUT1D, 4));
+    ASSERT_NE(nullptr, lut);
+    VLK4VideoLut unity;
+    unity.Init(4095, 0);
+    EXPECT_EQ(-4, lut->SetOutputBank(1));
+    EXPECT_EQ(-4, lut->LoadLUT(1, 0, &unity));
+    EXPECT_EQ(2, lut->SetOutputBank(0));
+    // Instance 5 is beyond the device's blocks.
+    EXPECT_EQ(-12, device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, 5));
+    device.Close();
+    VLK4TestDevice::Reset();
+}
+
+} // namespace
