@@ -6,6 +6,7 @@
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
+#include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4AudioInExpansionWidget.h"
@@ -249,6 +250,15 @@ TEST_F(VLK4DravineDeviceTest, BuildWidgetIndexNamesAndPlacesTheBlocksAgain)
     EXPECT_EQ("Widget provides interface to the Anc Inserter - VP2 Link A hardware block.",
               inserter->GetDescription());
     VLK4CheckBlocks(device, kDravineBlocks);
+}
+
+TEST_F(VLK4DravineDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt)
+{
+    VLK4DravineDevice device;
+    ASSERT_EQ(2, device.Initialize(Dravine()));
+    // The facades have no registers and the DMA block is placed by the device.
+    VLK4CheckSelfPlacement(device, VLK4DravineDevice::Table(), kDravineBlocks,
+                           {VLK4_WidgetType_AudioIn, VLK4_WidgetType_AudioOut, VLK4_WidgetType_DmaIO});
 }
 
 TEST(VLK4DravineDeviceRegistrationTest, RegistersItsName)

@@ -6,6 +6,7 @@
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
+#include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4FrameBufferWidget.h"
@@ -109,6 +110,14 @@ TEST_F(VLK4KelpoDeviceTest, TheSyncGeneratorIsMadeEvenWhenTheTableDoesNotCountIt
     EXPECT_NE(nullptr, device.GetWidget(VLK4_WidgetType_KelpoControl, 0));
     EXPECT_EQ(nullptr, device.GetWidget(VLK4_WidgetType_SyncGenerator, 0));
     EXPECT_EQ(nullptr, device.GetWidget(VLK4_WidgetType_AudioBuffer, 0));
+}
+
+TEST_F(VLK4KelpoDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt)
+{
+    VLK4KelpoDevice device;
+    ASSERT_EQ(2, device.Initialize(Kelpo()));
+    // The DMA block is placed by the device.
+    VLK4CheckSelfPlacement(device, VLK4KelpoDevice::Table(), kKelpoBlocks, {VLK4_WidgetType_DmaIO});
 }
 
 TEST(VLK4KelpoDeviceRegistrationTest, RegistersItsName)

@@ -6,6 +6,7 @@
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
+#include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
 
@@ -196,6 +197,14 @@ TEST_F(VLK4OskelDeviceTest, TheBootBlockIsMadeLastWhateverTheTableSays)
     EXPECT_NE(nullptr, device.GetWidget(VLK4_WidgetType_DmaIO, 0));
     EXPECT_NE(nullptr, device.GetWidget(VLK4_WidgetType_ROICursorGen, 0));
     EXPECT_EQ(nullptr, device.GetWidget(VLK4_WidgetType_RQ7Boot, 0));
+}
+
+TEST_F(VLK4OskelDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt)
+{
+    VLK4OskelDevice device;
+    ASSERT_EQ(2, device.Initialize(Oskel()));
+    // The DMA block is placed by the device.
+    VLK4CheckSelfPlacement(device, VLK4OskelDevice::Table(), kOskelBlocks, {VLK4_WidgetType_DmaIO});
 }
 
 TEST(VLK4OskelDeviceRegistrationTest, RegistersItsName)
