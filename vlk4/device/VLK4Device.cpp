@@ -13,6 +13,7 @@
 #include "vlk4/widgets/VLK4RegisterIO.h"
 #include "vlk4/widgets/VLK4Widget.h"
 
+#include <array>
 #include <cstdio>
 
 namespace
@@ -395,30 +396,49 @@ EKVStatus VLK4Device::Initialize()
     return EKV_STATUS_FAILED;
 }
 
-EKVStatus VLK4Device::InitializeProduct(const VLK4DeviceProduct& product)
+namespace
 {
-    const VLK4DeviceProduct::Variant* variant = nullptr;
-    for (size_t i = 0; i < product.variantCount && variant == nullptr; ++i)
+// The variant of the product that serves the device type; null for none.
+const VLK4DeviceProduct::Variant* VariantOf(const VLK4DeviceProduct& product, _VLK4DeviceType type)
+{
+    for (size_t i = 0; i < product.variantCount; ++i)
     {
-        if (product.variants[i].type == GetType())
+        if (product.variants[i].type == type)
         {
-            variant = &product.variants[i];
+            return &product.variants[i];
         }
     }
+    return nullptr;
+}
+
+// The variant's block tables in the order they are built.
+std::array<VLK4DeviceProduct::Blocks, 3> StepsOf(const VLK4DeviceProduct& product,
+                                                 const VLK4DeviceProduct::Variant& variant)
+{
+    return {product.blocks, variant.processorSide ? product.processorBlocks : product.hostBlocks,
+            product.tailBlocks};
+}
+} // namespace
+
+EKVStatus VLK4Device::InitializeProduct(const VLK4DeviceProduct& product)
+{
+    const VLK4DeviceProduct::Variant* variant = VariantOf(product, GetType());
     if (variant == nullptr)
     {
         std::fprintf(stderr, "%s: device type not found?\n", "Initialize");
         return EKV_STATUS_FAILED;
     }
-    mpDeviceFeatures->AddTable(variant->table, 0);
+    if (variant->table != VLK4DeviceProduct::cNoTable)
+    {
+        const EKVStatus loaded = mpDeviceFeatures->AddTable(variant->table, 0);
+        if (product.tableRequired && loaded != EKV_STATUS_SUCCESS)
+        {
+            return loaded;
+        }
+    }
 
-    const VLK4DeviceProduct::Blocks steps[] = {
-        product.blocks,
-        variant->processorSide ? product.processorBlocks : product.hostBlocks,
-        product.tailBlocks,
-    };
     EKVStatus status = EKV_STATUS_SUCCESS;
-    for (const VLK4DeviceProduct::Blocks& step : steps)
+    for (const VLK4DeviceProduct::Blocks& step : StepsOf(product, *variant))
     {
         if (step.count == 0)
         {
@@ -430,6 +450,10 @@ EKVStatus VLK4Device::InitializeProduct(const VLK4DeviceProduct& product)
             return status;
         }
     }
+    if (product.indexed)
+    {
+        IndexProduct(product);
+    }
     if (!product.boardMemory)
     {
         return status;
@@ -440,4 +464,18 @@ EKVStatus VLK4Device::InitializeProduct(const VLK4DeviceProduct& product)
     delete mpMemoryMapper;
     mpMemoryMapper = mapper;
     return mapper->initialize(static_cast<unsigned>(memory));
+}
+
+EKVStatus VLK4Device::IndexProduct(const VLK4DeviceProduct& product)
+{
+    const VLK4DeviceProduct::Variant* variant = VariantOf(product, GetType());
+    if (variant == nullptr)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    for (const VLK4DeviceProduct::Blocks& step : StepsOf(product, *variant))
+    {
+        VLK4DeviceBlockBuilder::Index(*this, step.rows, step.count);
+    }
+    return EKV_STATUS_SUCCESS;
 }

@@ -97,6 +97,9 @@ protected:
     // order and, when the product has board memory, its allocator. -2, reported, for a type the product does
     // not serve; else the first failing step's status, or the last step's.
     EKVStatus InitializeProduct(const VLK4DeviceProduct& product);
+    // Names, describes and places every block of the product's tables that the device has, through
+    // AddWidget; a device type the product does not serve has none of them. Always 2.
+    EKVStatus IndexProduct(const VLK4DeviceProduct& product);
 
     typedef std::map<unsigned long, VLK4Widget*> InstanceMap;
     typedef std::map<VLK4WidgetType, InstanceMap> WidgetMap;

@@ -43,6 +43,14 @@ struct VLK4DeviceProduct
     bool boardMemory;
     uint32_t boardID;
 
+    // A variant's table for a device that has none: nothing is loaded.
+    static constexpr _VLK4FeatureTable cNoTable = static_cast<_VLK4FeatureTable>(0);
+    // A table that does not load ends the initialisation with its status before any block is made.
+    bool tableRequired = false;
+    // Once every block is made, each is named, described and placed again from the block tables (the
+    // product's BuildWidgetIndex).
+    bool indexed = false;
+
     // Registers every variant's name with the product's factory; nothing without a registration.
     static void Register(VLK4DeviceRegistration* registration, const VLK4DeviceProduct& product,
                          VLK4Device* (*create)());

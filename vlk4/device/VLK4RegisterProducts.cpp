@@ -1,7 +1,12 @@
 #include "vlk4/device/VLK4RegisterProducts.h"
 
+#include "vlk4/device/VLK4DravineDevice.h"
+#include "vlk4/device/VLK4KelpoDevice.h"
+#include "vlk4/device/VLK4OskelDevice.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
+#include "vlk4/device/VLK4VLK2Device.h"
+#include "vlk4/device/VLK4VirtualDevice.h"
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 
@@ -11,10 +16,13 @@ void RegisterProducts(VLK4DeviceRegistration* registration)
     {
         return;
     }
-    // Dravine, VLK2, Kelpo, the virtual device and Oskel take their places in this order (Dravine,
-    // VLK2, Trivak Ultra, Kelpo, virtual, Zefra Quad, Zefra Rack, Pemto, Oskel) when their classes exist.
+    VLK4DravineDevice::RegisterDevice(registration);
+    VLK4VLK2Device::RegisterDevice(registration);
     VLK4TrivakUltraDevice::RegisterDevice(registration);
+    VLK4KelpoDevice::RegisterDevice(registration);
+    VLK4VirtualDevice::RegisterDevice(registration);
     VLK4ZefraQuadDevice::RegisterDevice(registration);
     VLK4ZefraRackDevice::RegisterDevice(registration);
     VLK4PemtoDevice::RegisterDevice(registration);
+    VLK4OskelDevice::RegisterDevice(registration);
 }

@@ -99,4 +99,6 @@ enum VLK4WidgetType : uint32_t
     VLK4_WidgetType_LUT1DMaster = 103,
     VLK4_WidgetType_RawCalibration = 104,
     VLK4_WidgetType_AudioMixDownOskel = 105,
+    // The register description of the older boards.
+    VLK4_WidgetType_VLK2 = 21,
 };

@@ -43,6 +43,16 @@ EKVStatus VLK4FeatureWidget::Initialize(VLK4DeviceControl* control, unsigned lon
         base = static_cast<unsigned long>(
             mpDeviceFeatures->QueryInteger(mBlockFeature, static_cast<uint32_t>(instance)));
         break;
+    case Placement::BootFPGA:
+        if (!mpDeviceFeatures->QueryExist(VLK4_Feature_BootFPGAWidget) ||
+            instance >= mpDeviceFeatures->QueryNumValues(mBlockFeature))
+        {
+            return EKV_STATUS_ABSENT;
+        }
+        base = static_cast<unsigned long>(
+            mpDeviceFeatures->QueryInteger(VLK4_Feature_BootFPGAWidget, 0) +
+            mpDeviceFeatures->QueryInteger(mBlockFeature, static_cast<uint32_t>(instance)));
+        break;
     }
     if (status < 1)
     {

@@ -23,6 +23,7 @@
 //   VLK4TimeCodeGenWidget (virtual registers), VLK4TrivakUltraControlWidget, VLK4UFCWidget,
 //   VLK4VideoInterruptWidget, VLK4ZefraQuadBootWidget (CS3RegisterBase), VLK4ZefraQuadControlWidget,
 //   VLK4ZefraRackBootWidget (CS3RegisterBase).
+// The Dravine's, Kelpo's and Oskel's blocks likewise, VLK4DolbyWidget at BootFPGAWidget + DolbyWidget.
 class VLK4FeatureWidget : public VLK4Widget
 {
 public:
@@ -35,6 +36,7 @@ public:
         Virtual,  // VirtualRegisterBase + feature[instance]
         CS3,      // CS3RegisterBase + feature[instance] (the local bus window)
         Absolute, // the feature's own value
+        BootFPGA, // BootFPGAWidget + feature[instance] (a block inside the boot FPGA, on the local bus)
     };
 
     VLK4FeatureWidget(_VLK4Feature blockFeature, Placement placement, _VLK4Feature virtualFeature);

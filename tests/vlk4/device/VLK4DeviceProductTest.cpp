@@ -3,8 +3,13 @@
 // device's transport, which creating blocks never sends to.
 
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "vlk4/device/VLK4DravineDevice.h"
+#include "vlk4/device/VLK4KelpoDevice.h"
+#include "vlk4/device/VLK4OskelDevice.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
+#include "vlk4/device/VLK4VLK2Device.h"
+#include "vlk4/device/VLK4VirtualDevice.h"
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 
@@ -50,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignType{"ZefraQuad", &VLK4ZefraQuadDevice::Create, VLK4_DeviceType_ZefraRack},
                       ForeignType{"ZefraRack", &VLK4ZefraRackDevice::Create, VLK4_DeviceType_ZefraQuad},
                       ForeignType{"TrivakUltra", &VLK4TrivakUltraDevice::Create, VLK4_DeviceType_Pemto},
-                      ForeignType{"TrivakUltra", &VLK4TrivakUltraDevice::Create, VLK4_DeviceType_Virtual}),
+                      ForeignType{"TrivakUltra", &VLK4TrivakUltraDevice::Create, VLK4_DeviceType_Virtual},
+                      ForeignType{"Dravine", &VLK4DravineDevice::Create, VLK4_DeviceType_Oskel},
+                      ForeignType{"Kelpo", &VLK4KelpoDevice::Create, VLK4_DeviceType_Dravine},
+                      ForeignType{"Oskel", &VLK4OskelDevice::Create, VLK4_DeviceType_Dravine},
+                      ForeignType{"VLK2", &VLK4VLK2Device::Create, VLK4_DeviceType_Virtual},
+                      ForeignType{"Virtual", &VLK4VirtualDevice::Create, VLK4_DeviceType_VLK2}),
     [](const ::testing::TestParamInfo<ForeignType>& info)
     { return std::string(info.param.product) + "_type" + std::to_string(info.param.type); });
 

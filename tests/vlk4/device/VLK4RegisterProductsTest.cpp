@@ -4,8 +4,13 @@
 
 #include "vlk4/device/VLK4DeviceFactory.h"
 #include "vlk4/device/VLK4DeviceRegistration.h"
+#include "vlk4/device/VLK4DravineDevice.h"
+#include "vlk4/device/VLK4KelpoDevice.h"
+#include "vlk4/device/VLK4OskelDevice.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
+#include "vlk4/device/VLK4VLK2Device.h"
+#include "vlk4/device/VLK4VirtualDevice.h"
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 
@@ -29,9 +34,17 @@ template <class Product> bool Is(VLK4Device* device)
 }
 
 const ProductCase kProducts[] = {
-    {"TrivakUltra", &Is<VLK4TrivakUltraDevice>}, {"ZefraQuadPPC", &Is<VLK4ZefraQuadDevice>},
-    {"ZefraQuad", &Is<VLK4ZefraQuadDevice>},     {"ZefraRack", &Is<VLK4ZefraRackDevice>},
-    {"PemtoPPC", &Is<VLK4PemtoDevice>},          {"Pemto", &Is<VLK4PemtoDevice>},
+    {"TrivakUltra", &Is<VLK4TrivakUltraDevice>},
+    {"ZefraQuadPPC", &Is<VLK4ZefraQuadDevice>},
+    {"ZefraQuad", &Is<VLK4ZefraQuadDevice>},
+    {"ZefraRack", &Is<VLK4ZefraRackDevice>},
+    {"PemtoPPC", &Is<VLK4PemtoDevice>},
+    {"Pemto", &Is<VLK4PemtoDevice>},
+    {"Dravine", &Is<VLK4DravineDevice>},
+    {"VLK2", &Is<VLK4VLK2Device>},
+    {"Kelpo", &Is<VLK4KelpoDevice>},
+    {"Virtual", &Is<VLK4VirtualDevice>},
+    {"Oskel", &Is<VLK4OskelDevice>},
 };
 
 TEST(VLK4RegisterProductsTest, EveryProductNameCreatesItsClass)
@@ -47,7 +60,8 @@ TEST(VLK4RegisterProductsTest, EveryProductNameCreatesItsClass)
         EXPECT_TRUE(product.isProduct(device));
         delete device;
     }
-    EXPECT_EQ(nullptr, registration.GetCreationPtr("Kelpo"));
+    // The Kelpo's processor side has a table but no device type of its own.
+    EXPECT_EQ(nullptr, registration.GetCreationPtr("KelpoPPC"));
     RegisterProducts(nullptr);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "vlk4/widgets/VLK4FeatureWidget.h"
+
+// Found through its block feature; see the list in VLK4FeatureWidget.h.
+class VLK4AnalogVideoOutOskelWidget : public VLK4FeatureWidget
+{
+public:
+    VLK4AnalogVideoOutOskelWidget();
+
+    EKVStatus BuildRegisterIndex() override;
+};

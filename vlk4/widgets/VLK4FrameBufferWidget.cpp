@@ -1,0 +1,7 @@
+#include "vlk4/widgets/VLK4FrameBufferWidget.h"
+
+VLK4FrameBufferWidget::VLK4FrameBufferWidget()
+    : VLK4FrameBufferBaseWidget(VLK4_Feature_FrameBufferWidget, VLK4FeatureWidget::Placement::Video,
+                                VLK4_Feature_FrameBufferVirtual)
+{
+}
