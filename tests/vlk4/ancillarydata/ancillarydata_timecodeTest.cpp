@@ -108,7 +108,10 @@ TEST(VLK4AncillaryDataTimecodeTest, PairFormatsStoreTheFramePairAndItsLowBit)
 
 TEST(VLK4AncillaryDataTimecodeTest, FlagsSitWhereTheFormatFamilyPutsThem)
 {
-    for (const FormatCase& c : cFormats)
+    // Format 0 places its flags as the 30 family does.
+    std::vector<FormatCase> formats = {{0, 0, false, 3, 5, 7}};
+    formats.insert(formats.end(), std::begin(cFormats), std::end(cFormats));
+    for (const FormatCase& c : formats)
     {
         VLK4AncillaryData_Timecode tc;
         tc.SetDropFrameFlag(true, c.format);
