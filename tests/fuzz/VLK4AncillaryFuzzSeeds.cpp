@@ -37,7 +37,8 @@ void WriteVariants(const std::string& target, const std::string& name, const Byt
     Write(target, name, bytes);
     if (bytes.size() > 1)
     {
-        Write(target, name + "-half", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+        Write(target, name + "-half",
+              Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
         Write(target, name + "-short", Bytes(bytes.begin(), bytes.end() - 1));
     }
     if (!bytes.empty())
@@ -112,8 +113,8 @@ int main(int argc, char** argv)
     vanc.GeneratePayloadData();
 
     VLK4AncillaryData_Cea708 cea708;
-    const Bytes cdp = {0x96, 0x69, 0x13, 0x4F, 0x77, 0x00, 0x01, 0x72, 0xE2, 0xFC, 0x80, 0x80, 0xFD, 0x80, 0x80,
-                       0x74, 0x00, 0x01, 0x4B};
+    const Bytes cdp = {0x96, 0x69, 0x13, 0x4F, 0x77, 0x00, 0x01, 0x72, 0xE2, 0xFC,
+                       0x80, 0x80, 0xFD, 0x80, 0x80, 0x74, 0x00, 0x01, 0x4B};
     cea708.SetPayloadData(cdp.data(), static_cast<uint32_t>(cdp.size()));
     cea708.SetLocationLineNumber(13);
     cea708.GeneratePayloadData();
@@ -137,8 +138,9 @@ int main(int argc, char** argv)
     {
         const char* name;
         const VLK4AncillaryData* packet;
-    } packets[] = {{"afd", &afd},         {"atc", &atc},       {"payloadid", &payloadID}, {"frameid", &frameID},
-                   {"cea608vanc", &vanc}, {"cea708", &cea708}, {"line21", &line21},       {"vitc", &vitc}};
+    } packets[] = {{"afd", &afd},         {"atc", &atc},         {"payloadid", &payloadID},
+                   {"frameid", &frameID}, {"cea608vanc", &vanc}, {"cea708", &cea708},
+                   {"line21", &line21},   {"vitc", &vitc}};
 
     Bytes field;
     for (const auto& p : packets)

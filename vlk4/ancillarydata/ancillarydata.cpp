@@ -62,7 +62,8 @@ VLK4AncillaryData& VLK4AncillaryData::operator=(const VLK4AncillaryData& other)
     mType = other.mType;
     FreeDataMemory();
     const uint32_t count = other.GetDC();
-    if (count > 0 && EKVSucceeded(AllocDataMemory(count)) && EKVFailed(other.GetPayloadData(mPayload.get(), count)))
+    if (count > 0 && EKVSucceeded(AllocDataMemory(count)) &&
+        EKVFailed(other.GetPayloadData(mPayload.get(), count)))
     {
         FreeDataMemory();
     }
@@ -168,7 +169,8 @@ EKVStatus VLK4AncillaryData::SetDataLocation(VLK4AncillaryDataLink link, VLK4Anc
     return SetLocationLineNumber(line);
 }
 
-EKVStatus VLK4AncillaryData::GetDataLocation(VLK4AncillaryDataLink& link, VLK4AncillaryDataVideoStream& stream,
+EKVStatus VLK4AncillaryData::GetDataLocation(VLK4AncillaryDataLink& link,
+                                             VLK4AncillaryDataVideoStream& stream,
                                              VLK4AncillaryDataSpace& space, uint16_t& line) const
 {
     link = mLocation.link;
@@ -390,7 +392,8 @@ EKVStatus VLK4AncillaryData::InitWithReceivedData(const uint8_t* buffer, uint32_
     if ((flags & 0x80) != 0)
     {
         mCoding = (flags & 0x40) != 0 ? VLK4_AncillaryDataCoding_Analog : VLK4_AncillaryDataCoding_Digital;
-        mLocation.stream = (flags & 0x20) != 0 ? VLK4_AncillaryDataVideoStream_Y : VLK4_AncillaryDataVideoStream_C;
+        mLocation.stream =
+            (flags & 0x20) != 0 ? VLK4_AncillaryDataVideoStream_Y : VLK4_AncillaryDataVideoStream_C;
         mLocation.space = (flags & 0x10) != 0 ? VLK4_AncillaryDataSpace_HANC : VLK4_AncillaryDataSpace_VANC;
         mLocation.lineNumber = static_cast<uint16_t>((flags & 0x0F) * 128 + (buffer[2] & 0x7F));
     }
@@ -478,7 +481,9 @@ void VLK4AncillaryData::AppendDebugString(std::ostringstream& out, bool withPayl
     Hex2(out, mChecksum);
     out << "\n";
     out << "   Location:\n";
-    const char link = mLocation.link == VLK4_AncillaryDataLink_A ? 'A' : mLocation.link == VLK4_AncillaryDataLink_B ? 'B' : '?';
+    const char link = mLocation.link == VLK4_AncillaryDataLink_A   ? 'A'
+                      : mLocation.link == VLK4_AncillaryDataLink_B ? 'B'
+                                                                   : '?';
     const char stream = mLocation.stream == VLK4_AncillaryDataVideoStream_C   ? 'C'
                         : mLocation.stream == VLK4_AncillaryDataVideoStream_Y ? 'Y'
                                                                               : '?';

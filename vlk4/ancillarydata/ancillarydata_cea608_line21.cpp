@@ -23,9 +23,8 @@ constexpr uint32_t cBitSamples = 27;
 // Between the same bit of the first and the second byte.
 constexpr uint32_t cSecondByteDistance = 216;
 
-constexpr std::array<uint8_t, 27> cc_clock = {16,  17,  22,  29,  38,  49,  61,  74,  86,
-                                              98,  108, 116, 122, 125, 125, 122, 116, 108,
-                                              98,  86,  74,  61,  49,  38,  29,  22,  17};
+constexpr std::array<uint8_t, 27> cc_clock = {16,  17,  22,  29,  38, 49, 61, 74, 86, 98, 108, 116, 122, 125,
+                                              125, 122, 116, 108, 98, 86, 74, 61, 49, 38, 29,  22,  17};
 constexpr std::array<uint8_t, 3> cc_trans_lo_lo = {16, 16, 16};
 constexpr std::array<uint8_t, 3> cc_trans_lo_hi = {36, 71, 106};
 constexpr std::array<uint8_t, 3> cc_trans_hi_lo = {106, 71, 36};
@@ -87,8 +86,8 @@ VLK4AncillaryData_Cea608_Line21::VLK4AncillaryData_Cea608_Line21(const VLK4Ancil
 
 VLK4AncillaryData_Cea608_Line21::~VLK4AncillaryData_Cea608_Line21() = default;
 
-VLK4AncillaryData_Cea608_Line21& VLK4AncillaryData_Cea608_Line21::operator=(
-    const VLK4AncillaryData_Cea608_Line21& other)
+VLK4AncillaryData_Cea608_Line21&
+VLK4AncillaryData_Cea608_Line21::operator=(const VLK4AncillaryData_Cea608_Line21& other)
 {
     if (this != &other)
     {
@@ -219,7 +218,8 @@ EKVStatus VLK4AncillaryData_Cea608_Line21::InitEncodeBuffer(int32_t offset, uint
         return EKV_STATUS_FAILED;
     }
     // The whole line, from its leading black to the last transition, must lie inside the payload.
-    if (offset < -cEncodeOffset || static_cast<int64_t>(offset) + cLastFromOffset >= static_cast<int64_t>(mDC))
+    if (offset < -cEncodeOffset ||
+        static_cast<int64_t>(offset) + cLastFromOffset >= static_cast<int64_t>(mDC))
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
@@ -240,8 +240,8 @@ EKVStatus VLK4AncillaryData_Cea608_Line21::InitEncodeBuffer(int32_t offset, uint
 
 uint8_t* VLK4AncillaryData_Cea608_Line21::EncodeTransition(uint8_t* destination, uint32_t from, uint32_t to)
 {
-    const std::array<uint8_t, 3>& table = from == 0 ? (to == 0 ? cc_trans_lo_lo : cc_trans_lo_hi)
-                                                    : (to == 0 ? cc_trans_hi_lo : cc_trans_hi_hi);
+    const std::array<uint8_t, 3>& table =
+        from == 0 ? (to == 0 ? cc_trans_lo_lo : cc_trans_lo_hi) : (to == 0 ? cc_trans_hi_lo : cc_trans_hi_hi);
     return std::copy(table.begin(), table.end(), destination);
 }
 
@@ -260,7 +260,8 @@ uint8_t* VLK4AncillaryData_Cea608_Line21::EncodeCharacter(uint8_t* destination, 
     return out;
 }
 
-uint32_t VLK4AncillaryData_Cea608_Line21::CheckDecodeClock(const uint8_t* samples, uint32_t count, bool& found)
+uint32_t VLK4AncillaryData_Cea608_Line21::CheckDecodeClock(const uint8_t* samples, uint32_t count,
+                                                           bool& found)
 {
     found = false;
     if (samples == nullptr)
@@ -350,7 +351,8 @@ bool VLK4AncillaryData_Cea608_Line21::DecodeCharacters(const uint8_t* samples, u
     return true;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_Cea608_Line21::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_Cea608_Line21::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Analog &&
         (packet->GetLocationLineNumber() == 21 || packet->GetLocationLineNumber() == 284))

@@ -40,7 +40,8 @@ VLK4AncillaryData_Cea608_Vanc::VLK4AncillaryData_Cea608_Vanc(const VLK4Ancillary
 
 VLK4AncillaryData_Cea608_Vanc::~VLK4AncillaryData_Cea608_Vanc() = default;
 
-VLK4AncillaryData_Cea608_Vanc& VLK4AncillaryData_Cea608_Vanc::operator=(const VLK4AncillaryData_Cea608_Vanc& other)
+VLK4AncillaryData_Cea608_Vanc&
+VLK4AncillaryData_Cea608_Vanc::operator=(const VLK4AncillaryData_Cea608_Vanc& other)
 {
     if (this != &other)
     {
@@ -118,7 +119,8 @@ EKVStatus VLK4AncillaryData_Cea608_Vanc::GetLine(uint8_t& field, uint8_t& line) 
     return EKV_STATUS_SUCCESS;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_Cea608_Vanc::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_Cea608_Vanc::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         packet->GetDID() == cDID && packet->GetSID() == cSDID && packet->GetDC() == cPayloadSize)

@@ -16,12 +16,16 @@ VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D()
     Init();
 }
 
-VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(const VLK4AncillaryData_FrameStatusInfo524D& other) : VLK4AncillaryData_FrameStatusInfo524D()
+VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(
+    const VLK4AncillaryData_FrameStatusInfo524D& other)
+    : VLK4AncillaryData_FrameStatusInfo524D()
 {
     *this = other;
 }
 
-VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(const VLK4AncillaryData_FrameStatusInfo524D* other) : VLK4AncillaryData_FrameStatusInfo524D()
+VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(
+    const VLK4AncillaryData_FrameStatusInfo524D* other)
+    : VLK4AncillaryData_FrameStatusInfo524D()
 {
     if (other != nullptr)
     {
@@ -29,14 +33,16 @@ VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(con
     }
 }
 
-VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(const VLK4AncillaryData* other) : VLK4AncillaryData(other)
+VLK4AncillaryData_FrameStatusInfo524D::VLK4AncillaryData_FrameStatusInfo524D(const VLK4AncillaryData* other)
+    : VLK4AncillaryData(other)
 {
     Init();
 }
 
 VLK4AncillaryData_FrameStatusInfo524D::~VLK4AncillaryData_FrameStatusInfo524D() = default;
 
-VLK4AncillaryData_FrameStatusInfo524D& VLK4AncillaryData_FrameStatusInfo524D::operator=(const VLK4AncillaryData_FrameStatusInfo524D& other)
+VLK4AncillaryData_FrameStatusInfo524D&
+VLK4AncillaryData_FrameStatusInfo524D::operator=(const VLK4AncillaryData_FrameStatusInfo524D& other)
 {
     if (this != &other)
     {
@@ -90,7 +96,8 @@ bool VLK4AncillaryData_FrameStatusInfo524D::GetFrameStatusFlag() const
     return mStatusFlag;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_FrameStatusInfo524D::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_FrameStatusInfo524D::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         packet->GetDID() == cDID && packet->GetSID() == cSDID && packet->GetDC() == cPayloadSize)

@@ -20,7 +20,8 @@ public:
     // These packets are only read: always -2, nothing changed.
     EKVStatus GeneratePayloadData() override;
 
-    virtual VLK4AncillaryData_FrameStatusInfo524D& operator=(const VLK4AncillaryData_FrameStatusInfo524D& other);
+    virtual VLK4AncillaryData_FrameStatusInfo524D&
+    operator=(const VLK4AncillaryData_FrameStatusInfo524D& other);
 
     bool GetFrameStatusFlag() const;
 

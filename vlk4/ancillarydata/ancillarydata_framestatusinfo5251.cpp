@@ -16,12 +16,16 @@ VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251()
     Init();
 }
 
-VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(const VLK4AncillaryData_FrameStatusInfo5251& other) : VLK4AncillaryData_FrameStatusInfo5251()
+VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(
+    const VLK4AncillaryData_FrameStatusInfo5251& other)
+    : VLK4AncillaryData_FrameStatusInfo5251()
 {
     *this = other;
 }
 
-VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(const VLK4AncillaryData_FrameStatusInfo5251* other) : VLK4AncillaryData_FrameStatusInfo5251()
+VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(
+    const VLK4AncillaryData_FrameStatusInfo5251* other)
+    : VLK4AncillaryData_FrameStatusInfo5251()
 {
     if (other != nullptr)
     {
@@ -29,14 +33,16 @@ VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(con
     }
 }
 
-VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(const VLK4AncillaryData* other) : VLK4AncillaryData(other)
+VLK4AncillaryData_FrameStatusInfo5251::VLK4AncillaryData_FrameStatusInfo5251(const VLK4AncillaryData* other)
+    : VLK4AncillaryData(other)
 {
     Init();
 }
 
 VLK4AncillaryData_FrameStatusInfo5251::~VLK4AncillaryData_FrameStatusInfo5251() = default;
 
-VLK4AncillaryData_FrameStatusInfo5251& VLK4AncillaryData_FrameStatusInfo5251::operator=(const VLK4AncillaryData_FrameStatusInfo5251& other)
+VLK4AncillaryData_FrameStatusInfo5251&
+VLK4AncillaryData_FrameStatusInfo5251::operator=(const VLK4AncillaryData_FrameStatusInfo5251& other)
 {
     if (this != &other)
     {
@@ -98,7 +104,8 @@ bool VLK4AncillaryData_FrameStatusInfo5251::GetSecondStatusFlag() const
     return mSecondFlag;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_FrameStatusInfo5251::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_FrameStatusInfo5251::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         packet->GetDID() == cDID && packet->GetSID() == cSDID && packet->GetDC() == cPayloadSize)

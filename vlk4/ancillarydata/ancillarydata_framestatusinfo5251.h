@@ -20,7 +20,8 @@ public:
     // These packets are only read: always -2, nothing changed.
     EKVStatus GeneratePayloadData() override;
 
-    virtual VLK4AncillaryData_FrameStatusInfo5251& operator=(const VLK4AncillaryData_FrameStatusInfo5251& other);
+    virtual VLK4AncillaryData_FrameStatusInfo5251&
+    operator=(const VLK4AncillaryData_FrameStatusInfo5251& other);
 
     bool GetFirstStatusFlag() const;
     bool GetSecondStatusFlag() const;

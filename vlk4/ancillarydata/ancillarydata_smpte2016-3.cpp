@@ -50,7 +50,8 @@ VLK4AncillaryData_Smpte2016_3::VLK4AncillaryData_Smpte2016_3(const VLK4Ancillary
 
 VLK4AncillaryData_Smpte2016_3::~VLK4AncillaryData_Smpte2016_3() = default;
 
-VLK4AncillaryData_Smpte2016_3& VLK4AncillaryData_Smpte2016_3::operator=(const VLK4AncillaryData_Smpte2016_3& other)
+VLK4AncillaryData_Smpte2016_3&
+VLK4AncillaryData_Smpte2016_3::operator=(const VLK4AncillaryData_Smpte2016_3& other)
 {
     if (this != &other)
     {
@@ -180,8 +181,9 @@ EKVStatus VLK4AncillaryData_Smpte2016_3::GetAFDData(VLK4AncillaryData_SMPTE2016_
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Smpte2016_3::SetBarData(bool topFlag, uint16_t top, bool bottomFlag, uint16_t bottom,
-                                                    bool leftFlag, uint16_t left, bool rightFlag, uint16_t right)
+EKVStatus VLK4AncillaryData_Smpte2016_3::SetBarData(bool topFlag, uint16_t top, bool bottomFlag,
+                                                    uint16_t bottom, bool leftFlag, uint16_t left,
+                                                    bool rightFlag, uint16_t right)
 {
     mTopFlag = topFlag;
     mTop = std::min(top, cMaxBar);
@@ -209,7 +211,8 @@ EKVStatus VLK4AncillaryData_Smpte2016_3::GetBarData(bool& topFlag, uint16_t& top
     return EKV_STATUS_SUCCESS;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_Smpte2016_3::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_Smpte2016_3::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         packet->GetDID() == cDID && packet->GetSID() == cSDID && packet->GetDC() == cPayloadSize)

@@ -33,7 +33,8 @@ VLK4AncillaryData_Smpte2051::VLK4AncillaryData_Smpte2051(const VLK4AncillaryData
     }
 }
 
-VLK4AncillaryData_Smpte2051::VLK4AncillaryData_Smpte2051(const VLK4AncillaryData* other) : VLK4AncillaryData(other)
+VLK4AncillaryData_Smpte2051::VLK4AncillaryData_Smpte2051(const VLK4AncillaryData* other)
+    : VLK4AncillaryData(other)
 {
     Init();
 }

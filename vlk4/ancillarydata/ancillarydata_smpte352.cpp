@@ -35,7 +35,8 @@ VLK4AncillaryData_Smpte352::VLK4AncillaryData_Smpte352(const VLK4AncillaryData_S
     }
 }
 
-VLK4AncillaryData_Smpte352::VLK4AncillaryData_Smpte352(const VLK4AncillaryData* other) : VLK4AncillaryData(other)
+VLK4AncillaryData_Smpte352::VLK4AncillaryData_Smpte352(const VLK4AncillaryData* other)
+    : VLK4AncillaryData(other)
 {
     Init();
 }

@@ -41,11 +41,15 @@ struct FlagLayout
 };
 
 constexpr FlagLayout cLayout30 = {
-    {cSecondsTens, 0x08}, {cFramesTens, 0x04}, {cFramesTens, 0x08},
+    {cSecondsTens, 0x08},
+    {cFramesTens, 0x04},
+    {cFramesTens, 0x08},
     {{cMinutesTens, 0x08}, {cHoursTens, 0x04}, {cHoursTens, 0x08}},
 };
 constexpr FlagLayout cLayout25 = {
-    {cHoursTens, 0x08}, {cFramesTens, 0x04}, {cFramesTens, 0x08},
+    {cHoursTens, 0x08},
+    {cFramesTens, 0x04},
+    {cFramesTens, 0x08},
     {{cSecondsTens, 0x08}, {cHoursTens, 0x04}, {cMinutesTens, 0x08}},
 };
 
@@ -76,7 +80,8 @@ VLK4AncillaryData_Timecode::VLK4AncillaryData_Timecode(const VLK4AncillaryData_T
     }
 }
 
-VLK4AncillaryData_Timecode::VLK4AncillaryData_Timecode(const VLK4AncillaryData* other) : VLK4AncillaryData(other)
+VLK4AncillaryData_Timecode::VLK4AncillaryData_Timecode(const VLK4AncillaryData* other)
+    : VLK4AncillaryData(other)
 {
     Init();
 }
@@ -149,9 +154,10 @@ EKVStatus VLK4AncillaryData_Timecode::GetTimeHexValue(uint32_t index, uint8_t& v
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::SetTimeDigits(uint8_t hoursTens, uint8_t hoursUnits, uint8_t minutesTens,
-                                                    uint8_t minutesUnits, uint8_t secondsTens,
-                                                    uint8_t secondsUnits, uint8_t framesTens, uint8_t framesUnits)
+EKVStatus VLK4AncillaryData_Timecode::SetTimeDigits(uint8_t hoursTens, uint8_t hoursUnits,
+                                                    uint8_t minutesTens, uint8_t minutesUnits,
+                                                    uint8_t secondsTens, uint8_t secondsUnits,
+                                                    uint8_t framesTens, uint8_t framesUnits)
 {
     SetTimeHexValue(cHoursTens, hoursTens, 0x3);
     SetTimeHexValue(cHoursUnits, hoursUnits, 0xF);
@@ -164,10 +170,10 @@ EKVStatus VLK4AncillaryData_Timecode::SetTimeDigits(uint8_t hoursTens, uint8_t h
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetTimeDigits(uint8_t& hoursTens, uint8_t& hoursUnits, uint8_t& minutesTens,
-                                                    uint8_t& minutesUnits, uint8_t& secondsTens,
-                                                    uint8_t& secondsUnits, uint8_t& framesTens,
-                                                    uint8_t& framesUnits) const
+EKVStatus VLK4AncillaryData_Timecode::GetTimeDigits(uint8_t& hoursTens, uint8_t& hoursUnits,
+                                                    uint8_t& minutesTens, uint8_t& minutesUnits,
+                                                    uint8_t& secondsTens, uint8_t& secondsUnits,
+                                                    uint8_t& framesTens, uint8_t& framesUnits) const
 {
     GetTimeHexValue(cHoursTens, hoursTens, 0x3);
     GetTimeHexValue(cHoursUnits, hoursUnits, 0xF);
@@ -257,7 +263,8 @@ EKVStatus VLK4AncillaryData_Timecode::SetBinaryGroupHexValue(uint32_t index, uin
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetBinaryGroupHexValue(uint32_t index, uint8_t& value, uint8_t mask) const
+EKVStatus VLK4AncillaryData_Timecode::GetBinaryGroupHexValue(uint32_t index, uint8_t& value,
+                                                             uint8_t mask) const
 {
     if (index >= cCells)
     {
@@ -295,7 +302,8 @@ namespace
 
 void PutFlag(uint8_t* cells, const FlagPlace& place, bool flag)
 {
-    cells[place.cell] = static_cast<uint8_t>(flag ? (cells[place.cell] | place.bit) : (cells[place.cell] & ~place.bit));
+    cells[place.cell] =
+        static_cast<uint8_t>(flag ? (cells[place.cell] | place.bit) : (cells[place.cell] & ~place.bit));
 }
 
 bool TakeFlag(const uint8_t* cells, const FlagPlace& place)
@@ -315,7 +323,8 @@ EKVStatus VLK4AncillaryData_Timecode::SetFieldIdFlag(bool flag, VLK4AncillaryDat
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetFieldIdFlag(bool& flag, VLK4AncillaryData_Timecode_Format format) const
+EKVStatus VLK4AncillaryData_Timecode::GetFieldIdFlag(bool& flag,
+                                                     VLK4AncillaryData_Timecode_Format format) const
 {
     if (format > cLastFormat)
     {
@@ -335,7 +344,8 @@ EKVStatus VLK4AncillaryData_Timecode::SetDropFrameFlag(bool flag, VLK4AncillaryD
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetDropFrameFlag(bool& flag, VLK4AncillaryData_Timecode_Format format) const
+EKVStatus VLK4AncillaryData_Timecode::GetDropFrameFlag(bool& flag,
+                                                       VLK4AncillaryData_Timecode_Format format) const
 {
     if (format > cLastFormat)
     {
@@ -355,7 +365,8 @@ EKVStatus VLK4AncillaryData_Timecode::SetColorFrameFlag(bool flag, VLK4Ancillary
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetColorFrameFlag(bool& flag, VLK4AncillaryData_Timecode_Format format) const
+EKVStatus VLK4AncillaryData_Timecode::GetColorFrameFlag(bool& flag,
+                                                        VLK4AncillaryData_Timecode_Format format) const
 {
     if (format > cLastFormat)
     {
@@ -365,7 +376,8 @@ EKVStatus VLK4AncillaryData_Timecode::GetColorFrameFlag(bool& flag, VLK4Ancillar
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::SetBinaryGroupFlag(uint8_t value, VLK4AncillaryData_Timecode_Format format)
+EKVStatus VLK4AncillaryData_Timecode::SetBinaryGroupFlag(uint8_t value,
+                                                         VLK4AncillaryData_Timecode_Format format)
 {
     if (format > cLastFormat)
     {
@@ -379,7 +391,8 @@ EKVStatus VLK4AncillaryData_Timecode::SetBinaryGroupFlag(uint8_t value, VLK4Anci
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncillaryData_Timecode::GetBinaryGroupFlag(uint8_t& value, VLK4AncillaryData_Timecode_Format format) const
+EKVStatus VLK4AncillaryData_Timecode::GetBinaryGroupFlag(uint8_t& value,
+                                                         VLK4AncillaryData_Timecode_Format format) const
 {
     if (format > cLastFormat)
     {
@@ -395,7 +408,8 @@ EKVStatus VLK4AncillaryData_Timecode::GetBinaryGroupFlag(uint8_t& value, VLK4Anc
     return EKV_STATUS_SUCCESS;
 }
 
-VLK4AncillaryData_Timecode_Format VLK4AncillaryData_Timecode::GetTimecodeFormatFromTimeBase(const EKVTimeBase& timeBase)
+VLK4AncillaryData_Timecode_Format
+VLK4AncillaryData_Timecode::GetTimecodeFormatFromTimeBase(const EKVTimeBase& timeBase)
 {
     const double rate = timeBase.GetFramesPerSecondDouble();
     if (rate < 24.5)

@@ -44,7 +44,8 @@ VLK4AncillaryData_Timecode_ATC::VLK4AncillaryData_Timecode_ATC(const VLK4Ancilla
 
 VLK4AncillaryData_Timecode_ATC::~VLK4AncillaryData_Timecode_ATC() = default;
 
-VLK4AncillaryData_Timecode_ATC& VLK4AncillaryData_Timecode_ATC::operator=(const VLK4AncillaryData_Timecode_ATC& other)
+VLK4AncillaryData_Timecode_ATC&
+VLK4AncillaryData_Timecode_ATC::operator=(const VLK4AncillaryData_Timecode_ATC& other)
 {
     if (this != &other)
     {
@@ -170,13 +171,14 @@ EKVStatus VLK4AncillaryData_Timecode_ATC::SetDBB1PayloadType(uint32_t type)
 
 EKVStatus VLK4AncillaryData_Timecode_ATC::GetDBB1PayloadType(uint32_t& type) const
 {
-    const bool known = std::find(cKnownPayloadTypes.begin(), cKnownPayloadTypes.end(), mDBB1) !=
-                       cKnownPayloadTypes.end();
+    const bool known =
+        std::find(cKnownPayloadTypes.begin(), cKnownPayloadTypes.end(), mDBB1) != cKnownPayloadTypes.end();
     type = known ? mDBB1 : cUnknownPayloadType;
     return EKV_STATUS_SUCCESS;
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_Timecode_ATC::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_Timecode_ATC::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         packet->GetDID() == cDID && packet->GetSID() == cSDID && packet->GetDC() == cPayloadSize)

@@ -60,8 +60,8 @@ VLK4AncillaryData_Timecode_VITC::VLK4AncillaryData_Timecode_VITC(const VLK4Ancil
 
 VLK4AncillaryData_Timecode_VITC::~VLK4AncillaryData_Timecode_VITC() = default;
 
-VLK4AncillaryData_Timecode_VITC& VLK4AncillaryData_Timecode_VITC::operator=(
-    const VLK4AncillaryData_Timecode_VITC& other)
+VLK4AncillaryData_Timecode_VITC&
+VLK4AncillaryData_Timecode_VITC::operator=(const VLK4AncillaryData_Timecode_VITC& other)
 {
     if (this != &other)
     {
@@ -140,7 +140,8 @@ bool VLK4AncillaryData_Timecode_VITC::DecodeLine(const uint8_t* samples, uint32_
     }
     // Every position is checked against the line: a malformed line from the device must not carry the
     // search steps outside it.
-    auto level = [samples, count](uint32_t position, bool& one) {
+    auto level = [samples, count](uint32_t position, bool& one)
+    {
         if (position >= count)
         {
             return false;
@@ -336,7 +337,8 @@ void VLK4AncillaryData_Timecode_VITC::DoHalfTransition(uint8_t* samples, uint32_
     }
 }
 
-VLK4AncillaryDataType VLK4AncillaryData_Timecode_VITC::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
+VLK4AncillaryDataType
+VLK4AncillaryData_Timecode_VITC::RecognizeThisAncillaryData(const VLK4AncillaryData* packet)
 {
     if (packet != nullptr && packet->GetDataCoding() == VLK4_AncillaryDataCoding_Analog &&
         (packet->GetLocationLineNumber() == 14 || packet->GetLocationLineNumber() == 277))

@@ -33,15 +33,15 @@ constexpr std::array<Recognizer, 10> cRecognizers = {
     &VLK4AncillaryData_FrameStatusInfo5251::RecognizeThisAncillaryData,
 };
 
-template <typename Kind>
-VLK4AncillaryData* Make(const VLK4AncillaryData* packet)
+template <typename Kind> VLK4AncillaryData* Make(const VLK4AncillaryData* packet)
 {
     return new (std::nothrow) Kind(packet);
 }
 
 } // namespace
 
-VLK4AncillaryData* VLK4AncillaryDataFactory::Create(VLK4AncillaryDataType type, const VLK4AncillaryData* packet)
+VLK4AncillaryData* VLK4AncillaryDataFactory::Create(VLK4AncillaryDataType type,
+                                                    const VLK4AncillaryData* packet)
 {
     switch (type)
     {

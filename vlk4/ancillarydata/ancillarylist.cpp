@@ -71,12 +71,13 @@ uint32_t VLK4AncillaryList::CountAncillaryData() const
 
 uint32_t VLK4AncillaryList::CountAncillaryDataWithType(VLK4AncillaryDataType type) const
 {
-    return static_cast<uint32_t>(std::count_if(mPackets.begin(), mPackets.end(), [type](const VLK4AncillaryData* p) {
-        return p->GetAncillaryDataType() == type;
-    }));
+    return static_cast<uint32_t>(std::count_if(mPackets.begin(), mPackets.end(),
+                                               [type](const VLK4AncillaryData* p)
+                                               { return p->GetAncillaryDataType() == type; }));
 }
 
-VLK4AncillaryData* VLK4AncillaryList::GetAncillaryDataWithType(VLK4AncillaryDataType type, uint32_t index) const
+VLK4AncillaryData* VLK4AncillaryList::GetAncillaryDataWithType(VLK4AncillaryDataType type,
+                                                               uint32_t index) const
 {
     for (VLK4AncillaryData* packet : mPackets)
     {
@@ -94,9 +95,9 @@ VLK4AncillaryData* VLK4AncillaryList::GetAncillaryDataWithType(VLK4AncillaryData
 
 uint32_t VLK4AncillaryList::CountAncillaryDataWithID(uint8_t did, uint8_t sid) const
 {
-    return static_cast<uint32_t>(std::count_if(mPackets.begin(), mPackets.end(), [did, sid](const VLK4AncillaryData* p) {
-        return MatchesID(p, did, sid);
-    }));
+    return static_cast<uint32_t>(std::count_if(mPackets.begin(), mPackets.end(),
+                                               [did, sid](const VLK4AncillaryData* p)
+                                               { return MatchesID(p, did, sid); }));
 }
 
 VLK4AncillaryData* VLK4AncillaryList::GetAncillaryDataWithID(uint8_t did, uint8_t sid, uint32_t index) const

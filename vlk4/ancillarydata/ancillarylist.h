@@ -57,7 +57,8 @@ public:
     virtual EKVStatus SetAnalogAncillaryDataTypeForLine(uint16_t line, VLK4AncillaryDataType type);
     virtual VLK4AncillaryDataType GetAnalogAncillaryDataTypeForLine(uint16_t line) const;
     // Both analog, at the same link, stream, space and line.
-    virtual bool TestForAnalogContinuation(const VLK4AncillaryData* earlier, const VLK4AncillaryData* later) const;
+    virtual bool TestForAnalogContinuation(const VLK4AncillaryData* earlier,
+                                           const VLK4AncillaryData* later) const;
     virtual VLK4AncillaryDataType GetAnalogAncillaryDataType(const VLK4AncillaryData* packet) const;
     virtual void AppendDebugString(std::ostringstream& out, bool withPayload) const;
 

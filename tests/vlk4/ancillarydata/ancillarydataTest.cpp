@@ -74,8 +74,8 @@ TEST(VLK4AncillaryDataTest, DigitalPacketTravelsAsFifteenBytesAndReadsBack)
 
     VLK4AncillaryData received;
     uint32_t consumed = 0;
-    const VLK4AncillaryDataLocation fallback = Location(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C,
-                                                        VLK4_AncillaryDataSpace_HANC, 77);
+    const VLK4AncillaryDataLocation fallback =
+        Location(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_HANC, 77);
     ASSERT_EQ(received.InitWithReceivedData(expected.data(), 15, fallback, consumed), EKV_STATUS_SUCCESS);
     EXPECT_EQ(consumed, 15u);
     EXPECT_EQ(received.GetDID(), 0x41);
@@ -97,8 +97,8 @@ TEST(VLK4AncillaryDataTest, HeaderWithoutLocationTakesTheDefaultLocationAndKeeps
     VLK4AncillaryData received;
     received.SetDataCoding(VLK4_AncillaryDataCoding_Analog);
     uint32_t consumed = 0;
-    const VLK4AncillaryDataLocation fallback = Location(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C,
-                                                        VLK4_AncillaryDataSpace_HANC, 300);
+    const VLK4AncillaryDataLocation fallback = Location(
+        VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_HANC, 300);
     ASSERT_EQ(received.InitWithReceivedData(buffer.data(), 8, fallback, consumed), EKV_STATUS_SUCCESS);
     EXPECT_EQ(consumed, 8u);
     EXPECT_EQ(received.GetDataCoding(), VLK4_AncillaryDataCoding_Analog);
@@ -119,12 +119,17 @@ TEST(VLK4AncillaryDataTest, HeaderBytesCarryStreamSpaceCodingAndElevenLineBits)
         uint8_t byte3;
     };
     const Case cases[] = {
-        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital, 284, 0x82, 0x1C},
-        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital, 2047, 0x8F, 0x7F},
-        {VLK4_AncillaryDataVideoStream_Y, VLK4_AncillaryDataSpace_HANC, VLK4_AncillaryDataCoding_Digital, 9, 0xB0, 0x09},
-        {VLK4_AncillaryDataVideoStream_Y, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Analog, 21, 0xE0, 0x15},
+        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital, 284,
+         0x82, 0x1C},
+        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital,
+         2047, 0x8F, 0x7F},
+        {VLK4_AncillaryDataVideoStream_Y, VLK4_AncillaryDataSpace_HANC, VLK4_AncillaryDataCoding_Digital, 9,
+         0xB0, 0x09},
+        {VLK4_AncillaryDataVideoStream_Y, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Analog, 21,
+         0xE0, 0x15},
         // Only 11 bits of the line are carried.
-        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital, 2048, 0x80, 0x00},
+        {VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataCoding_Digital,
+         2048, 0x80, 0x00},
     };
     for (const Case& c : cases)
     {
@@ -146,9 +151,9 @@ TEST(VLK4AncillaryDataTest, RawPacketSizeCountsEveryAnalogPiece)
         uint32_t size;
     };
     const Case cases[] = {
-        {VLK4_AncillaryDataCoding_Analog, 720, 741}, {VLK4_AncillaryDataCoding_Analog, 255, 262},
-        {VLK4_AncillaryDataCoding_Analog, 510, 524}, {VLK4_AncillaryDataCoding_Analog, 0, 0},
-        {VLK4_AncillaryDataCoding_Analog, 1, 8},     {VLK4_AncillaryDataCoding_Digital, 0, 7},
+        {VLK4_AncillaryDataCoding_Analog, 720, 741},  {VLK4_AncillaryDataCoding_Analog, 255, 262},
+        {VLK4_AncillaryDataCoding_Analog, 510, 524},  {VLK4_AncillaryDataCoding_Analog, 0, 0},
+        {VLK4_AncillaryDataCoding_Analog, 1, 8},      {VLK4_AncillaryDataCoding_Digital, 0, 7},
         {VLK4_AncillaryDataCoding_Digital, 255, 262}, {VLK4_AncillaryDataCoding_Digital, 300, 262},
     };
     for (const Case& c : cases)
@@ -170,7 +175,8 @@ TEST(VLK4AncillaryDataTest, AnalogLineTravelsInPiecesWithTheStoredChecksum)
 {
     VLK4AncillaryData packet;
     packet.SetDataCoding(VLK4_AncillaryDataCoding_Analog);
-    packet.SetDataLocation(VLK4_AncillaryDataLink_A, VLK4_AncillaryDataVideoStream_Y, VLK4_AncillaryDataSpace_VANC, 21);
+    packet.SetDataLocation(VLK4_AncillaryDataLink_A, VLK4_AncillaryDataVideoStream_Y,
+                           VLK4_AncillaryDataSpace_VANC, 21);
     Bytes samples(720);
     std::iota(samples.begin(), samples.end(), uint8_t{0});
     packet.SetPayloadData(samples.data(), 720);
@@ -273,23 +279,27 @@ TEST(VLK4AncillaryDataTest, MalformedReceivedBuffersAreRefusedWithoutReadingPast
         VLK4AncillaryData received;
         received.SetDID(0x99);
         uint32_t consumed = 1234;
-        EXPECT_EQ(received.InitWithReceivedData(exact.get(), size, VLK4AncillaryDataLocation(), consumed), c.status);
+        EXPECT_EQ(received.InitWithReceivedData(exact.get(), size, VLK4AncillaryDataLocation(), consumed),
+                  c.status);
         EXPECT_EQ(consumed, c.consumed);
         EXPECT_EQ(received.GetDID(), 0x99);
     }
     VLK4AncillaryData received;
     uint32_t consumed = 1234;
-    EXPECT_EQ(received.InitWithReceivedData(nullptr, 10, VLK4AncillaryDataLocation(), consumed), EKV_STATUS_MISSING);
+    EXPECT_EQ(received.InitWithReceivedData(nullptr, 10, VLK4AncillaryDataLocation(), consumed),
+              EKV_STATUS_MISSING);
     EXPECT_EQ(consumed, 0u);
 }
 
 TEST(VLK4AncillaryDataTest, SettersOutOfRangeChangeNothing)
 {
     VLK4AncillaryData packet;
-    packet.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_HANC, 5);
+    packet.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C,
+                           VLK4_AncillaryDataSpace_HANC, 5);
     packet.SetDataCoding(VLK4_AncillaryDataCoding_Analog);
     EXPECT_EQ(packet.SetLocationVideoLink(static_cast<VLK4AncillaryDataLink>(2)), EKV_STATUS_OUT_OF_RANGE);
-    EXPECT_EQ(packet.SetLocationVideoStream(static_cast<VLK4AncillaryDataVideoStream>(2)), EKV_STATUS_OUT_OF_RANGE);
+    EXPECT_EQ(packet.SetLocationVideoStream(static_cast<VLK4AncillaryDataVideoStream>(2)),
+              EKV_STATUS_OUT_OF_RANGE);
     EXPECT_EQ(packet.SetLocationVideoSpace(static_cast<VLK4AncillaryDataSpace>(2)), EKV_STATUS_OUT_OF_RANGE);
     EXPECT_EQ(packet.SetDataCoding(static_cast<VLK4AncillaryDataCoding>(2)), EKV_STATUS_OUT_OF_RANGE);
     VLK4AncillaryDataLocation location;
@@ -331,7 +341,8 @@ TEST(VLK4AncillaryDataTest, CopiesNeverSharePayloads)
     source.SetDID(0x61);
     source.SetSID(0x01);
     source.SetChecksum(0x33);
-    source.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_HANC, 12);
+    source.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C,
+                           VLK4_AncillaryDataSpace_HANC, 12);
     const Bytes payload = {5, 6, 7};
     source.SetPayloadData(payload.data(), 3);
 
@@ -397,7 +408,8 @@ TEST(VLK4AncillaryDataTest, DebugTextDescribesThePacket)
     packet.SetDID(0x41);
     packet.SetSID(0x05);
     packet.SetChecksum(0x0E);
-    packet.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C, VLK4_AncillaryDataSpace_HANC, 10);
+    packet.SetDataLocation(VLK4_AncillaryDataLink_B, VLK4_AncillaryDataVideoStream_C,
+                           VLK4_AncillaryDataSpace_HANC, 10);
     Bytes payload(18);
     std::iota(payload.begin(), payload.end(), uint8_t{0x0A});
     packet.SetPayloadData(payload.data(), 18);

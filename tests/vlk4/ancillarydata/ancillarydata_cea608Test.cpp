@@ -139,11 +139,16 @@ TEST(VLK4AncillaryDataCea608Test, RecognitionNeedsTheExactIdentifiersAndCount)
         VLK4AncillaryDataType cea708;
     };
     const Case cases[] = {
-        {0x61, 0x02, 3, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Cea608_Vanc, VLK4_AncillaryDataType_Unknown},
-        {0x61, 0x02, 4, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Unknown, VLK4_AncillaryDataType_Unknown},
-        {0x61, 0x02, 3, VLK4_AncillaryDataCoding_Analog, VLK4_AncillaryDataType_Unknown, VLK4_AncillaryDataType_Unknown},
-        {0x61, 0x01, 3, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Unknown, VLK4_AncillaryDataType_Cea708},
-        {0x61, 0x01, 0, VLK4_AncillaryDataCoding_Analog, VLK4_AncillaryDataType_Unknown, VLK4_AncillaryDataType_Cea708},
+        {0x61, 0x02, 3, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Cea608_Vanc,
+         VLK4_AncillaryDataType_Unknown},
+        {0x61, 0x02, 4, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Unknown,
+         VLK4_AncillaryDataType_Unknown},
+        {0x61, 0x02, 3, VLK4_AncillaryDataCoding_Analog, VLK4_AncillaryDataType_Unknown,
+         VLK4_AncillaryDataType_Unknown},
+        {0x61, 0x01, 3, VLK4_AncillaryDataCoding_Digital, VLK4_AncillaryDataType_Unknown,
+         VLK4_AncillaryDataType_Cea708},
+        {0x61, 0x01, 0, VLK4_AncillaryDataCoding_Analog, VLK4_AncillaryDataType_Unknown,
+         VLK4_AncillaryDataType_Cea708},
     };
     VLK4AncillaryDataFactory factory;
     for (const Case& c : cases)

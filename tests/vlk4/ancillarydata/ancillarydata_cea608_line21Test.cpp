@@ -22,8 +22,8 @@ Bytes PayloadOf(const VLK4AncillaryData& packet)
 }
 
 // One clock run-in cycle, as the line-21 waveform defines it.
-const Bytes cClock = {16, 17, 22, 29, 38, 49, 61, 74, 86, 98, 108, 116, 122, 125,
-                      125, 122, 116, 108, 98, 86, 74, 61, 49, 38, 29, 22, 17};
+const Bytes cClock = {16,  17,  22,  29,  38, 49, 61, 74, 86, 98, 108, 116, 122, 125,
+                      125, 122, 116, 108, 98, 86, 74, 61, 49, 38, 29,  22,  17};
 
 TEST(VLK4AncillaryDataLine21Test, DefaultsAreAnAnalogLineWithoutIdentifiers)
 {
@@ -240,8 +240,8 @@ TEST(VLK4AncillaryDataLine21Test, ClockSearchAndSamplingStayInsideShortLines)
         const uint32_t point = VLK4AncillaryData_Cea608_Line21::CheckDecodeClock(exact.get(), count, found);
         uint8_t first = 0;
         uint8_t second = 0;
-        const bool read = found && VLK4AncillaryData_Cea608_Line21::DecodeCharacters(exact.get(), count, point,
-                                                                                     first, second);
+        const bool read = found && VLK4AncillaryData_Cea608_Line21::DecodeCharacters(exact.get(), count,
+                                                                                     point, first, second);
         EXPECT_FALSE(read) << count;
     }
 }

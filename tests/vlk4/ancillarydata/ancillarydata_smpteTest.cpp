@@ -299,9 +299,12 @@ TEST(VLK4AncillaryDataSmpteTest, EachKindRecognisesOnlyItsDigitalPacket)
         uint32_t count;
         VLK4AncillaryDataType type;
     } cases[] = {
-        {0x41, 0x05, 8, VLK4_AncillaryDataType_Smpte2016_3},  {0x41, 0x05, 9, VLK4_AncillaryDataType_Unknown},
-        {0x46, 0x01, 1, VLK4_AncillaryDataType_Smpte2051},    {0x46, 0x01, 2, VLK4_AncillaryDataType_Unknown},
-        {0x41, 0x01, 4, VLK4_AncillaryDataType_Smpte352},     {0x41, 0x01, 3, VLK4_AncillaryDataType_Unknown},
+        {0x41, 0x05, 8, VLK4_AncillaryDataType_Smpte2016_3},
+        {0x41, 0x05, 9, VLK4_AncillaryDataType_Unknown},
+        {0x46, 0x01, 1, VLK4_AncillaryDataType_Smpte2051},
+        {0x46, 0x01, 2, VLK4_AncillaryDataType_Unknown},
+        {0x41, 0x01, 4, VLK4_AncillaryDataType_Smpte352},
+        {0x41, 0x01, 3, VLK4_AncillaryDataType_Unknown},
         {0x52, 0x4D, 11, VLK4_AncillaryDataType_FrameStatusInfo524D},
         {0x52, 0x4D, 12, VLK4_AncillaryDataType_Unknown},
         {0x52, 0x51, 8, VLK4_AncillaryDataType_FrameStatusInfo5251},

@@ -39,7 +39,7 @@ struct FormatCase
     uint32_t bgf2Cell;
 };
 const FormatCase cFormats[] = {
-    {1, 60, true, 3, 5, 7}, {2, 50, true, 7, 3, 5},   {3, 48, true, 3, 5, 7},
+    {1, 60, true, 3, 5, 7},  {2, 50, true, 7, 3, 5},  {3, 48, true, 3, 5, 7},
     {4, 30, false, 3, 5, 7}, {5, 25, false, 7, 3, 5}, {6, 24, false, 3, 5, 7},
 };
 
@@ -64,8 +64,10 @@ TEST(VLK4AncillaryDataTimecodeTest, SetTimeTakesTheRangesOfEachFormat)
         VLK4AncillaryData_Timecode untouched;
         untouched.SetTime(c.format, 1, 2, 3, 4);
         const EKVStatus refused[] = {
-            untouched.SetTime(c.format, 1, 2, 3, c.rate), untouched.SetTime(c.format, 24, 0, 0, 0),
-            untouched.SetTime(c.format, 0, 60, 0, 0),     untouched.SetTime(c.format, 0, 0, 60, 0),
+            untouched.SetTime(c.format, 1, 2, 3, c.rate),
+            untouched.SetTime(c.format, 24, 0, 0, 0),
+            untouched.SetTime(c.format, 0, 60, 0, 0),
+            untouched.SetTime(c.format, 0, 0, 60, 0),
         };
         for (EKVStatus status : refused)
         {
@@ -194,7 +196,8 @@ TEST(VLK4AncillaryDataTimecodeTest, FormatFollowsTheTimeBasesFrameRate)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(VLK4AncillaryData_Timecode::GetTimecodeFormatFromTimeBase(EKVTimeBase(c.scale, c.duration)), c.format)
+        EXPECT_EQ(VLK4AncillaryData_Timecode::GetTimecodeFormatFromTimeBase(EKVTimeBase(c.scale, c.duration)),
+                  c.format)
             << c.scale << "/" << c.duration;
     }
 }
@@ -320,8 +323,8 @@ TEST(VLK4AncillaryDataTimecodeTest, PayloadTypeReadsBackOnlyForTheTypesInUse)
         atc.SetDBB1PayloadType(value);
         uint32_t type = 0;
         atc.GetDBB1PayloadType(type);
-        const bool inUse = value == 0 || value == 1 || value == 2 || value == 6 || value == 7 || value == 125 ||
-                           value == 126 || value == 127;
+        const bool inUse = value == 0 || value == 1 || value == 2 || value == 6 || value == 7 ||
+                           value == 125 || value == 126 || value == 127;
         EXPECT_EQ(type, inUse ? value : 255u) << value;
     }
     atc.SetDBB1PayloadType(0x17D);
@@ -353,7 +356,8 @@ TEST(VLK4AncillaryDataTimecodeTest, AtcIsRecognisedOnlyAsSixteenDigitalBytes)
         packet.SetPayloadData(payload.data(), c.count);
         EXPECT_EQ(VLK4AncillaryData_Timecode_ATC::RecognizeThisAncillaryData(&packet), c.type);
     }
-    EXPECT_EQ(VLK4AncillaryData_Timecode::RecognizeThisAncillaryData(nullptr), VLK4_AncillaryDataType_Unknown);
+    EXPECT_EQ(VLK4AncillaryData_Timecode::RecognizeThisAncillaryData(nullptr),
+              VLK4_AncillaryDataType_Unknown);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
+#include "vlk4/ancillarydata/ancillarylist.h"
 #include "vlk4/ancillarydata/ancillarydata_cea608_line21.h"
 #include "vlk4/ancillarydata/ancillarydata_smpte2016-3.h"
 #include "vlk4/ancillarydata/ancillarydata_smpte352.h"
 #include "vlk4/ancillarydata/ancillarydata_timecode_atc.h"
 #include "vlk4/ancillarydata/ancillarydatafactory.h"
-#include "vlk4/ancillarydata/ancillarylist.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 // One packet in the received layout: 0xFF, flags, line, DID, SDID, count, payload, checksum.
-Bytes Packet(uint8_t flags, uint8_t line, uint8_t did, uint8_t sid, const Bytes& payload, uint8_t checksum = 0)
+Bytes Packet(uint8_t flags, uint8_t line, uint8_t did, uint8_t sid, const Bytes& payload,
+             uint8_t checksum = 0)
 {
     Bytes out = {0xFF, flags, line, did, sid, static_cast<uint8_t>(payload.size())};
     out.insert(out.end(), payload.begin(), payload.end());
@@ -62,7 +63,8 @@ TEST(VLK4AncillaryListTest, ReceivedBufferBecomesTypedPacketsInOrder)
     EXPECT_FALSE(list.GetAncillaryDataAtIndex(0)->GotValidReceiveData());
 
     EXPECT_EQ(list.ParseAllAncillaryData(), EKV_STATUS_SUCCESS);
-    auto* afd = dynamic_cast<VLK4AncillaryData_Smpte2016_3*>(list.GetAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3, 0));
+    auto* afd = dynamic_cast<VLK4AncillaryData_Smpte2016_3*>(
+        list.GetAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3, 0));
     ASSERT_NE(afd, nullptr);
     EXPECT_TRUE(afd->GotValidReceiveData());
     VLK4AncillaryData_SMPTE2016_AFDCodedFrame frame = 0;
@@ -102,8 +104,9 @@ Bytes AnalogPieces(uint8_t flags, uint8_t line, const Bytes& samples)
     for (size_t at = 0; at < samples.size(); at += 255)
     {
         const size_t count = std::min<size_t>(255, samples.size() - at);
-        out = Join({out, Packet(flags, line, 0, 0, Bytes(samples.begin() + static_cast<std::ptrdiff_t>(at),
-                                                          samples.begin() + static_cast<std::ptrdiff_t>(at + count)))});
+        out = Join({out, Packet(flags, line, 0, 0,
+                                Bytes(samples.begin() + static_cast<std::ptrdiff_t>(at),
+                                      samples.begin() + static_cast<std::ptrdiff_t>(at + count)))});
     }
     return out;
 }
@@ -185,7 +188,8 @@ TEST(VLK4AncillaryListTest, MalformedBufferStopsAfterTheGoodPackets)
         VLK4AncillaryList list;
         EXPECT_EQ(AddExact(list, c.buffer), c.status);
         ASSERT_EQ(list.CountAncillaryData(), 1u);
-        EXPECT_EQ(list.GetAncillaryDataAtIndex(0)->GetAncillaryDataType(), VLK4_AncillaryDataType_Smpte2016_3);
+        EXPECT_EQ(list.GetAncillaryDataAtIndex(0)->GetAncillaryDataType(),
+                  VLK4_AncillaryDataType_Smpte2016_3);
     }
     VLK4AncillaryList list;
     EXPECT_EQ(list.AddReceivedAncillaryData(nullptr, 10), EKV_STATUS_MISSING);
@@ -198,7 +202,8 @@ TEST(VLK4AncillaryListTest, CountsAndFindsByTypeAndIdentifiers)
     ASSERT_EQ(AddExact(list, Join({cAFD, cATC, cPayloadID, cAFD})), EKV_STATUS_SUCCESS);
     EXPECT_EQ(list.CountAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3), 2u);
     EXPECT_EQ(list.CountAncillaryDataWithType(VLK4_AncillaryDataType_Cea708), 0u);
-    EXPECT_EQ(list.GetAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3, 1), list.GetAncillaryDataAtIndex(3));
+    EXPECT_EQ(list.GetAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3, 1),
+              list.GetAncillaryDataAtIndex(3));
     EXPECT_EQ(list.GetAncillaryDataWithType(VLK4_AncillaryDataType_Smpte2016_3, 2), nullptr);
     EXPECT_EQ(list.CountAncillaryDataWithID(0xFF, 0xFF), list.CountAncillaryData());
     EXPECT_EQ(list.CountAncillaryDataWithID(0x41, 0xFF), 3u);
@@ -236,7 +241,8 @@ TEST(VLK4AncillaryListTest, AddRemoveAndDeleteKeepOwnershipClear)
     EXPECT_EQ(list.CountAncillaryData(), 0u);
 }
 
-VLK4AncillaryData Placed(uint8_t did, uint16_t line, VLK4AncillaryDataSpace space, VLK4AncillaryDataVideoStream stream)
+VLK4AncillaryData Placed(uint8_t did, uint16_t line, VLK4AncillaryDataSpace space,
+                         VLK4AncillaryDataVideoStream stream)
 {
     VLK4AncillaryData packet;
     packet.SetDID(did);
@@ -253,7 +259,8 @@ TEST(VLK4AncillaryListTest, SortsAreStableAndOrderByLocation)
     list.AddAncillaryData(Placed(3, 10, VLK4_AncillaryDataSpace_HANC, VLK4_AncillaryDataVideoStream_C));
     list.AddAncillaryData(Placed(4, 9, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataVideoStream_C));
     list.AddAncillaryData(Placed(5, 10, VLK4_AncillaryDataSpace_VANC, VLK4_AncillaryDataVideoStream_C));
-    auto order = [&list]() {
+    auto order = [&list]()
+    {
         Bytes dids;
         for (const VLK4AncillaryData* packet : list.GetAncillaryDataList())
         {
@@ -338,12 +345,14 @@ TEST(VLK4AncillaryListTest, TransmitDataFillsEachFieldAndReadsBack)
     {
         EXPECT_TRUE(packet->ChecksumOK());
     }
-    EXPECT_EQ(received.GetAncillaryDataAtIndex(2)->GetAncillaryDataType(), VLK4_AncillaryDataType_Timecode_ATC);
+    EXPECT_EQ(received.GetAncillaryDataAtIndex(2)->GetAncillaryDataType(),
+              VLK4_AncillaryDataType_Timecode_ATC);
     EXPECT_EQ(received.GetAncillaryDataAtIndex(2)->GetLocationLineNumber(), 272);
 
     // Without a field-2 buffer the field-2 packets are skipped.
     Bytes only1(size1, 0xEE);
-    EXPECT_EQ(list.GetAncillaryDataTransmitData(false, 264, only1.data(), size1, nullptr, 0), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(list.GetAncillaryDataTransmitData(false, 264, only1.data(), size1, nullptr, 0),
+              EKV_STATUS_SUCCESS);
     EXPECT_EQ(only1, field1);
 
     // A field buffer too small for the next packet stops the writing.
@@ -387,12 +396,14 @@ TEST(VLK4AncillaryListTest, FactoryBuildsEveryKindFromARawPacket)
     raw.SetPayloadData(payload.data(), 3);
     for (uint32_t type = 0; type <= 10; ++type)
     {
-        std::unique_ptr<VLK4AncillaryData> made(factory.Create(static_cast<VLK4AncillaryDataType>(type), &raw));
+        std::unique_ptr<VLK4AncillaryData> made(
+            factory.Create(static_cast<VLK4AncillaryDataType>(type), &raw));
         ASSERT_NE(made, nullptr) << type;
         EXPECT_EQ(made->GetAncillaryDataType(), type);
         EXPECT_EQ(made->GetLocationLineNumber(), 40);
         EXPECT_EQ(made->GetDC(), 3u);
-        std::unique_ptr<VLK4AncillaryData> fresh(factory.Create(static_cast<VLK4AncillaryDataType>(type), nullptr));
+        std::unique_ptr<VLK4AncillaryData> fresh(
+            factory.Create(static_cast<VLK4AncillaryDataType>(type), nullptr));
         ASSERT_NE(fresh, nullptr);
         EXPECT_EQ(fresh->GetDC(), 0u);
         EXPECT_EQ(typeid(*fresh), typeid(*made));

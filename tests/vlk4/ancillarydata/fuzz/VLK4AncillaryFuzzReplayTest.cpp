@@ -33,7 +33,8 @@ TEST(VLK4AncillaryFuzzReplayTest, EverySeedRunsCleanThroughItsTarget)
         {
             std::ifstream file(entry.path(), std::ios::binary);
             ASSERT_TRUE(file) << entry.path();
-            const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
             // An allocation of exactly the seed's size, so that a read past its end is caught.
             std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)]);
             std::copy(bytes.begin(), bytes.end(), exact.get());

@@ -98,7 +98,8 @@ int ParseAllAncillaryData(const uint8_t* data, size_t size)
         }
         std::vector<uint8_t> out1(field1 + 1);
         std::vector<uint8_t> out2(field2 + 1);
-        const EKVStatus status = list.GetAncillaryDataTransmitData(false, 264, out1.data(), field1, out2.data(), field2);
+        const EKVStatus status =
+            list.GetAncillaryDataTransmitData(false, 264, out1.data(), field1, out2.data(), field2);
         Require(emptyAnalog || EKVSucceeded(status));
     }
     std::ostringstream out;
@@ -163,8 +164,7 @@ int VITCDecodeLine(const uint8_t* data, size_t size)
 }
 
 // A payload as a device delivers it, parsed by one packet kind; then what a caller does with the kind.
-template <typename Kind>
-int ParsePayload(const uint8_t* data, size_t size)
+template <typename Kind> int ParsePayload(const uint8_t* data, size_t size)
 {
     Kind packet;
     if (size > 0)
@@ -175,7 +175,8 @@ int ParsePayload(const uint8_t* data, size_t size)
     std::unique_ptr<VLK4AncillaryData> copy(packet.Clone());
     Require(copy != nullptr && copy->GetDC() == packet.GetDC());
     Describe(*copy);
-    if (EKVSucceeded(copy->GeneratePayloadData()) && copy->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
+    if (EKVSucceeded(copy->GeneratePayloadData()) &&
+        copy->GetDataCoding() == VLK4_AncillaryDataCoding_Digital &&
         copy->GetAncillaryDataType() != VLK4_AncillaryDataType_Cea608_Line21)
     {
         Require(copy->ChecksumOK());
