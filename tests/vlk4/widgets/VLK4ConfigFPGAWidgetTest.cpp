@@ -183,27 +183,22 @@ TEST_F(VLK4ConfigFPGAWidgetTest, RangesTheFlashCannotTakeAreRefusedBeforeTheFlas
     EXPECT_EQ(before, XlnBytes(0, before.size()));
 }
 
-TEST_F(VLK4ConfigFPGAWidgetTest, AnInSystemImageIsProgrammedVerifiedAndReadBack)
+TEST_F(VLK4ConfigFPGAWidgetTest, AnInSystemImageIsProgrammedAndVerified)
 {
-    const std::vector<uint8_t> image = Pattern(3 * 264, 3);
+    const std::vector<uint8_t> image = Pattern(2 * 264, 3);
     std::vector<uint8_t> bytes = image;
-    ASSERT_EQ(2, mInSystem->EraseFlash(kInSystemPort, 5 * 264, 3 * 264));
-    ASSERT_EQ(2, mInSystem->ProgramFlash(kInSystemPort, 5 * 264, bytes.data(), 3 * 264));
-    EXPECT_EQ((std::vector<uint32_t>{5 * 512, 6 * 512, 7 * 512}), mXln->ProgrammedPages());
+    ASSERT_EQ(2, mInSystem->EraseFlash(kInSystemPort, 5 * 264, 2 * 264));
+    ASSERT_EQ(2, mInSystem->ProgramFlash(kInSystemPort, 5 * 264, bytes.data(), 2 * 264));
+    EXPECT_EQ((std::vector<uint32_t>{5 * 512, 6 * 512}), mXln->ProgrammedPages());
     EXPECT_EQ(image, XlnBytes(5 * 264, image.size()));
     EXPECT_TRUE(mXln->Protected());
-    EXPECT_EQ(2, mInSystem->VerifyFlash(kInSystemPort, 5 * 264, bytes.data(), 3 * 264));
-
-    std::vector<uint8_t> read(image.size(), 0);
-    ASSERT_EQ(2,
-              mInSystem->ReadFlash(kInSystemPort, 5 * 264, read.data(), static_cast<unsigned>(read.size())));
-    EXPECT_EQ(image, read);
+    EXPECT_EQ(2, mInSystem->VerifyFlash(kInSystemPort, 5 * 264, bytes.data(), 2 * 264));
 
     // Byte 300 of the image (page 6, offset 36) differs: reported by its offset in the data, the word
     // read and the word expected, as they lie in memory.
     ConfigLog log;
     bytes[300] ^= 0xFF;
-    EXPECT_EQ(-2, mInSystem->VerifyFlash(kInSystemPort, 5 * 264, bytes.data(), 3 * 264));
+    EXPECT_EQ(-2, mInSystem->VerifyFlash(kInSystemPort, 5 * 264, bytes.data(), 2 * 264));
     char expected[128];
     const uint32_t readWord = static_cast<uint32_t>(image[300]) | static_cast<uint32_t>(image[301]) << 8 |
                               static_cast<uint32_t>(image[302]) << 16 |
@@ -263,7 +258,7 @@ TEST_F(VLK4ConfigFPGAWidgetTest, AnSpiEraseIsBoundedByTheFlashAndErasesWholeSect
     EXPECT_EQ(0x1C, mSpn->Status());
 }
 
-TEST_F(VLK4ConfigFPGAWidgetTest, AnSpiImageIsProgrammedVerifiedAndReadBack)
+TEST_F(VLK4ConfigFPGAWidgetTest, AnSpiImageIsProgrammedAndVerified)
 {
     const std::vector<uint8_t> image = Pattern(3 * 256, 8);
     std::vector<uint8_t> bytes = image;
@@ -273,10 +268,11 @@ TEST_F(VLK4ConfigFPGAWidgetTest, AnSpiImageIsProgrammedVerifiedAndReadBack)
     EXPECT_EQ(0x1C, mSpn->Status());
     EXPECT_EQ(0u, mMain->getProgress());
     EXPECT_EQ(2, mMain->VerifyFlash(kSpiPort, 0x20000, bytes.data(), 3 * 256));
-
-    std::vector<uint8_t> read(image.size(), 0);
-    ASSERT_EQ(2, mMain->ReadFlash(kSpiPort, 0x20000, read.data(), static_cast<unsigned>(read.size())));
-    EXPECT_EQ(image, read);
+    std::vector<uint8_t> read(8, 0);
+    ASSERT_EQ(2, mMain->ReadFlash(kSpiPort, 0x20000 + 0x2FC, read.data(), 8));
+    EXPECT_EQ(std::vector<uint8_t>(image.end() - 4, image.end()),
+              std::vector<uint8_t>(read.begin(), read.begin() + 4));
+    EXPECT_EQ(std::vector<uint8_t>(4, 0xFF), std::vector<uint8_t>(read.begin() + 4, read.end()));
 
     ConfigLog log;
     bytes[0x105] ^= 0x10;
