@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimConfigEnginePeer.h"
 
 #include <cstring>
 #include <memory>
@@ -10,20 +11,9 @@
 
 namespace
 {
-// Register offsets of a configuration engine.
-constexpr uint32_t cConfigControl = 0;
-constexpr uint32_t cConfigWriteData = 1;
-constexpr uint32_t cConfigStatus = 3;
-constexpr uint32_t cFlashByteCount = 4;
-constexpr uint32_t cFlashCommand = 5;
-constexpr uint32_t cFlashReadData = 7;
-
 constexpr uint32_t cAuroraStatusOffset = 10; // of a scaler core's control group
 constexpr uint32_t cSlotStatusOffset = 5;
 
-constexpr uint32_t cReadCommand = 0x03;
-constexpr uint32_t cSpiStatusCommand = 0x05;      // ready: bit 0 clear
-constexpr uint32_t cInSystemStatusCommand = 0xD7; // ready: bit 7 set
 constexpr uint32_t cMainFlashPort = 1;
 constexpr unsigned cMainConfigBlock = 2;
 
@@ -52,118 +42,18 @@ std::vector<uint8_t> MainImage()
     return image;
 }
 
-struct ConfigEngine
+// The boards whose engines a test may reach, by their register space.
+struct Installed
 {
-    uint32_t base = 0;
-    unsigned number = 0;
-    uint32_t activePort = 0;
-    uint32_t flashPort = 0;
+    SimRegisterSpace* registers;
+    std::weak_ptr<SimConfigEnginePeer> engines[3];
 };
-
-struct Board
-{
-    SimRegisterSpace& registers;
-    SimInterruptController& interrupts;
-    std::mutex lock;
-    ConfigEngine engines[3];
-    std::vector<uint8_t> mainImage = MainImage();
-
-    Board(SimRegisterSpace& space, SimInterruptController& controller)
-        : registers(space), interrupts(controller)
-    {
-    }
-
-    uint8_t FlashByte(unsigned engine, uint32_t port, uint32_t address) const
-    {
-        if (engine == cMainConfigBlock && port == cMainFlashPort)
-        {
-            if (address < mainImage.size())
-            {
-                return mainImage[address];
-            }
-            const size_t serial = std::strlen(SimTrivakUltraBoard::cSerialNumber);
-            if (address >= SimTrivakUltraBoard::cSerialNumberAddress &&
-                address <= SimTrivakUltraBoard::cSerialNumberAddress + serial)
-            {
-                const uint32_t i = address - SimTrivakUltraBoard::cSerialNumberAddress;
-                return i < serial ? static_cast<uint8_t>(SimTrivakUltraBoard::cSerialNumber[i]) : 0;
-            }
-        }
-        return 0xFF;
-    }
-};
-
-uint32_t PortBits(uint32_t port)
-{
-    // Eight status bits per port; ports above 3 have none.
-    return port < 4 ? 0x6u << (8 * port) : 0;
-}
-
-void ConfigControlWritten(Board& board, ConfigEngine& engine, uint32_t value)
-{
-    const uint32_t port = value >> 28;
-    std::lock_guard<std::mutex> guard(board.lock);
-    board.registers.Poke(engine.base + cConfigControl, value);
-    uint32_t status = board.registers.Peek(engine.base + cConfigStatus);
-    const uint32_t init = port < 4 ? 0x2u << (8 * port) : 0;
-    status &= ~PortBits(port);
-    if ((value & 1u) != 0)
-    {
-        // Program line released: the FPGA is ready for its data.
-        status |= init;
-    }
-    engine.activePort = port;
-    board.registers.Poke(engine.base + cConfigStatus, status);
-}
-
-void ConfigDataWritten(Board& board, ConfigEngine& engine)
-{
-    {
-        std::lock_guard<std::mutex> guard(board.lock);
-        const uint32_t port = engine.activePort;
-        uint32_t status = board.registers.Peek(engine.base + cConfigStatus);
-        if (port < 4 && (status & (0x2u << (8 * port))) != 0)
-        {
-            status |= 0x4u << (8 * port);
-            board.registers.Poke(engine.base + cConfigStatus, status);
-        }
-    }
-    board.interrupts.Raise(SimTrivakUltraBoard::cSpiMasterInterrupt);
-}
-
-void FlashCommandWritten(Board& board, ConfigEngine& engine, uint32_t value)
-{
-    {
-        std::lock_guard<std::mutex> guard(board.lock);
-        board.registers.Poke(engine.base + cFlashCommand, value);
-        const uint32_t code = value >> 24;
-        const uint32_t address = value & 0xFFFFFF;
-        uint32_t reply = 0;
-        if (code == cReadCommand)
-        {
-            for (uint32_t i = 0; i < 4; i++)
-            {
-                reply = reply << 8 | board.FlashByte(engine.number, engine.flashPort, address + i);
-            }
-        }
-        else if (code == cInSystemStatusCommand)
-        {
-            reply = 0x80u << 24;
-        }
-        else if (code == cSpiStatusCommand)
-        {
-            reply = 0;
-        }
-        board.registers.Poke(engine.base + cFlashReadData, reply);
-    }
-    board.interrupts.Raise(SimTrivakUltraBoard::cSpiMasterInterrupt);
-}
+std::mutex sInstalledLock;
+std::vector<Installed> sInstalled;
 } // namespace
 
 void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptController& interrupts)
 {
-    auto board = std::make_shared<Board>(registers, interrupts);
-
     registers.Poke(cFirmwareRevision, cFirmwareRevisionValue);
     registers.Poke(cAEFirmwareVersion, cAEFirmwareVersionValue);
     registers.Poke(cVEFirmwareVersion, cVEFirmwareVersionValue);
@@ -179,25 +69,40 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         }
     }
 
+    Installed installed = {&registers, {}};
     for (unsigned number = 0; number < 3; number++)
     {
-        ConfigEngine& engine = board->engines[number];
-        engine.base = cConfigBlocks[number];
-        engine.number = number;
-        registers.SetWriteHook(engine.base + cConfigControl, 1,
-                               [board, &engine](uint32_t, uint32_t value)
-                               { ConfigControlWritten(*board, engine, value); });
-        registers.SetWriteHook(engine.base + cConfigWriteData, 1,
-                               [board, &engine](uint32_t, uint32_t) { ConfigDataWritten(*board, engine); });
-        registers.SetWriteHook(engine.base + cFlashByteCount, 1,
-                               [board, &engine](uint32_t, uint32_t value)
-                               {
-                                   std::lock_guard<std::mutex> guard(board->lock);
-                                   board->registers.Poke(engine.base + cFlashByteCount, value);
-                                   engine.flashPort = value >> 28;
-                               });
-        registers.SetWriteHook(engine.base + cFlashCommand, 1,
-                               [board, &engine](uint32_t, uint32_t value)
-                               { FlashCommandWritten(*board, engine, value); });
+        auto engine = std::make_shared<SimConfigEnginePeer>(registers, interrupts, cConfigBlocks[number],
+                                                            cSpiMasterInterrupt);
+        // Every engine has the in-system flash of its own FPGA on port 0; the third also the main FPGA's
+        // SPI flash on port 1, with the main image's header and the serial number.
+        engine->AttachInSystemFlash(0);
+        if (number == cMainConfigBlock)
+        {
+            engine->AttachSpiFlash(cMainFlashPort);
+            SimSpiNorFlash* flash = engine->SpiFlash(cMainFlashPort);
+            flash->Load(0, MainImage());
+            const char* serial = cSerialNumber;
+            flash->Load(cSerialNumberAddress, std::vector<uint8_t>(serial, serial + std::strlen(serial) + 1));
+        }
+        SimConfigEnginePeer::Install(engine);
+        installed.engines[number] = engine;
     }
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    std::erase_if(sInstalled, [&registers](const Installed& entry) { return entry.registers == &registers; });
+    sInstalled.push_back(installed);
+}
+
+std::shared_ptr<SimConfigEnginePeer> SimTrivakUltraBoard::ConfigEngine(SimRegisterSpace& registers,
+                                                                       unsigned number)
+{
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    for (const Installed& entry : sInstalled)
+    {
+        if (entry.registers == &registers && number < 3)
+        {
+            return entry.engines[number].lock();
+        }
+    }
+    return nullptr;
 }

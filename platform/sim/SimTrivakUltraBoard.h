@@ -1,13 +1,17 @@
 #pragma once
 
 // The Trivak Ultra's board-level peers, as far as opening and setting up the device reads them: the
-// control block's firmware words, the three FPGA configuration engines (slave-serial loading and flash
-// word reads, each transaction ending with the SPI-master interrupt), and the two expansion slots, each
-// holding a 4K scaler board whose Aurora links are up. The main FPGA's SPI flash holds a bit-file header
-// at its start and the board's serial number at the start of its last sector; the rest reads erased.
+// control block's firmware words, the three FPGA configuration engines (slave-serial loading, and the
+// in-system flash on port 0 of each and the main FPGA's SPI flash on port 1 of the third, erased,
+// programmed and read, each transaction ending with the SPI-master interrupt), and the two expansion
+// slots, each holding a 4K scaler board whose Aurora links are up. The main FPGA's SPI flash holds a
+// bit-file header at its start and the board's serial number at the start of its last sector; the rest
+// reads erased.
 
 #include <cstdint>
+#include <memory>
 
+class SimConfigEnginePeer;
 class SimInterruptController;
 class SimRegisterSpace;
 
@@ -36,4 +40,7 @@ public:
 
     // Installs the peers' hooks and initial words; their state lives as long as the hooks.
     static void Install(SimRegisterSpace& registers, SimInterruptController& interrupts);
+    // A configuration engine (0 to 2) of the board installed on the registers, for tests; null when there
+    // is none.
+    static std::shared_ptr<SimConfigEnginePeer> ConfigEngine(SimRegisterSpace& registers, unsigned number);
 };

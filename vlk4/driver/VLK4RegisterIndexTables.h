@@ -42,3 +42,4 @@ extern const VLK4RegisterIndexTable cVLK4AnalogVideoOutRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4IMBLVDSOutRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PanelDisplayRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PtoIConverterRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4InterruptControlRegisterIndex;

@@ -1,10 +1,58 @@
 #pragma once
 
-#include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4ZefraControlWidget.h"
 
-// Found through its block feature; see the list in VLK4FeatureWidget.h.
-class VLK4PemtoControlWidget : public VLK4FeatureWidget
+// The Pemto camera body's control block: as the Zefra Quad's (die temperature in whole degrees with its
+// alarm, the two memory PHYs, the frame aperture's base address, no supply readings), with the LANC
+// record control of an attached camera and a persistent register in driver-held memory that outlives
+// the program.
+class VLK4PemtoControlWidget : public VLK4ZefraControlWidget
 {
 public:
     VLK4PemtoControlWidget();
+
+    // Also finds the persistent register (PersistRegisterBase plus PemtoControlPersist).
+    EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
+
+    EKVStatus GetDieTemp(float& degrees) override;
+    // 0.0 without touching the device.
+    EKVStatus GetVccInt(float& volts) override;
+    EKVStatus GetVccAux(float& volts) override;
+    EKVStatus GetVccExt(float& volts) override;
+    EKVStatus GetAlarmTemp(bool& alarm) override;
+    // False without touching the device.
+    EKVStatus GetAlarmVccInt(bool& alarm) override;
+    EKVStatus GetAlarmVccAux(bool& alarm) override;
+    EKVStatus GetAlarmVccExt(bool& alarm) override;
+    // The raw field is the temperature in degrees.
+    float DecodeDieTemp(unsigned raw) override;
+    float DecodeVoltage(unsigned raw) override;
+    EKVStatus GetC0DDRPhyStatus(bool& ready) override;
+    EKVStatus GetC1DDRPhyStatus(bool& ready) override;
+    // 85, 83 and 81 degrees.
+    EKVStatus GetZefraOvertempShutdownThreshold(float& degrees) override;
+    EKVStatus GetZefraOvertempAlarmUpperThreshold(float& degrees) override;
+    EKVStatus GetZefraOvertempAlarmLowerThreshold(float& degrees) override;
+
+    EKVStatus SetFrameApertureBaseAddress(unsigned address);
+    EKVStatus GetFrameApertureBaseAddress(unsigned& address);
+
+    // Both LANC record lines on or off.
+    EKVStatus SetLANCRecordingState(bool on);
+    // True when the read returns exactly 2 and either line is on; the flag is always written.
+    EKVStatus GetLANCRecordingState(bool& on);
+    // Writes both start/stop flags (bits 0 and 8), which clears them.
+    EKVStatus ResetLANCStartStopState();
+    // True when the read returns exactly 2 and the camera set either flag; the flag is always written.
+    EKVStatus GetLANCStartStopState(bool& set);
+    EKVStatus SetLANCRecordingStateDiag(bool first, bool second);
+    // Both false unless the read returns exactly 2.
+    EKVStatus GetLANCRecordingStateDiag(bool& first, bool& second);
+    EKVStatus GetLANCStartStopStateDiag(bool& start, bool& stop);
+    // The persistent register as a whole word; any value but 0 reads as true.
+    EKVStatus SetLANCLastStartState(bool started);
+    EKVStatus GetLANCLastStartState(bool& started);
+
+private:
+    unsigned mPersistRegister;
 };

@@ -1,10 +1,25 @@
 #pragma once
 
-#include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4ZefraBootWidget.h"
 
-// Found through its block feature; see the list in VLK4FeatureWidget.h.
-class VLK4ZefraRackBootWidget : public VLK4FeatureWidget
+// The Zefra Rack's boot FPGA: the keypad, the product id and its two power supplies; the rack has no
+// media slots and no fan controls of its own here.
+class VLK4ZefraRackBootWidget : public VLK4ZefraBootWidget
 {
 public:
     VLK4ZefraRackBootWidget();
+
+    EKVStatus ReadKeyPadState(unsigned short& state) override;
+    EKVStatus ReadKeyPadChange(unsigned short& change) override;
+    EKVStatus GetProductID(unsigned& id) override;
+    // Supplies 1 and 2; others -4.
+    EKVStatus GetPSActive(unsigned supply, bool& active) override;
+    // No slots: -2.
+    EKVStatus SetSlotStatusLED(unsigned short slot, bool on) override;
+    EKVStatus IsSlotPresent(unsigned short slot, bool& present) override;
+    EKVStatus SetSlotPower(unsigned short slot, bool on) override;
+    // Never over-voltage; the override is neither kept nor set.
+    EKVStatus GetPowerOvervoltForFan(bool& overvolt) override;
+    EKVStatus SetFanSafeVoltOverride(bool on) override;
+    EKVStatus GetFanSafeVoltOverride(bool& on) override;
 };
