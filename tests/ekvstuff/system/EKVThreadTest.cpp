@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -43,8 +44,9 @@ EKVStatus Throws(EKVThread*, void*)
 }
 
 // Sleeps until cancelled; the guard's destructor shows that the cancellation unwound the body. It sleeps
-// in the C library's sleep itself: a cancellation that unwinds instrumented frames leaves their stack
-// poisoned for the address sanitizer, whose runtime then trips over it.
+// in the C library's clock_nanosleep itself: a cancellation that unwinds instrumented frames leaves their
+// stack poisoned for the address sanitizer, and one that unwinds an intercepted call leaves the thread
+// sanitizer's bookkeeping of that call open; neither sanitizer intercepts this call.
 struct SleeperState
 {
     EKVEvent inside;
@@ -61,9 +63,10 @@ EKVStatus SleepsForever(EKVThread*, void* context)
         ~Guard() { state->unwound = true; }
     } guard{state};
     state->inside.Signal();
+    const timespec second{1, 0};
     for (;;)
     {
-        sleep(1000);
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &second, nullptr);
     }
     state->returned = true;
     return EKV_STATUS_SUCCESS;
