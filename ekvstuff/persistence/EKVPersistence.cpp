@@ -63,7 +63,7 @@ std::string StorageFolder(bool shared)
     }
     // Without a home the file would land in a folder at the root of the file system.
     const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
+    if (!home || home[0] == '\0')
     {
         return std::string();
     }

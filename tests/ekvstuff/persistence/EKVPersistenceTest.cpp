@@ -293,6 +293,14 @@ TEST_F(EKVPersistenceTest, WithoutHomeEveryAccessFailsAndNothingIsMade)
         EXPECT_FALSE(store.UnitTestDiskReadWrite());
         EXPECT_FALSE(byDefault.SetValue("x", &value, EKVPersistenceType_Integer));
     }
+    // An empty home is no home either.
+    ASSERT_EQ(::setenv("HOME", "", 1), 0);
+    {
+        EKVPersistence store("nohome.db", "", "", false);
+        const int32_t value = 1;
+        EXPECT_FALSE(store.SetValue("x", &value, EKVPersistenceType_Integer));
+        EXPECT_FALSE(store.FileExists());
+    }
     EXPECT_EQ(std::filesystem::exists("/.config"), rootFolderBefore);
     EXPECT_FALSE(std::filesystem::exists("/.config/nohome.db"));
     EXPECT_FALSE(std::filesystem::exists(Folder())) << "nor in the test's home";
