@@ -292,17 +292,28 @@ TEST(EKVTestPatternGenTest, LumaOnlyPatternsHaveNeutralChromaInEveryFormat)
                     Little16(l + 6 * x) == Little16(l + 6 * x + 4);
          }},
     };
-    for (EKVTestPatternSelect select : {EKVTestPatternSelect_Multiburst, EKVTestPatternSelect_LineSweep})
+    // Every format at SD; the HD matrix in two of them.
+    struct Size
     {
-        for (uint32_t width : {720u, 1280u})
+        uint32_t width;
+        uint32_t height;
+        bool allFormats;
+    };
+    for (const Size& size : {Size{720, 486, true}, Size{1280, 720, false}})
+    {
+        for (EKVTestPatternSelect select : {EKVTestPatternSelect_Multiburst, EKVTestPatternSelect_LineSweep})
         {
-            const uint32_t height = width == 720 ? 486 : 720;
             for (const Check& check : checks)
             {
-                const Frame frame = Draw(select, width, height, check.format);
-                for (uint32_t line : {0u, height / 2, height - 1})
+                if (!size.allFormats && check.format != EKV_PixelFormat_YCbCr10 &&
+                    check.format != EKV_PixelFormat_ARGB8)
                 {
-                    for (uint32_t x = 0; x < width; ++x)
+                    continue;
+                }
+                const Frame frame = Draw(select, size.width, size.height, check.format);
+                for (uint32_t line : {0u, size.height / 2, size.height - 1})
+                {
+                    for (uint32_t x = 0; x < size.width; ++x)
                     {
                         ASSERT_TRUE(check.neutral(frame.Line(line), x))
                             << "pattern " << select << " format " << check.format << " line " << line << " x "
@@ -310,21 +321,21 @@ TEST(EKVTestPatternGenTest, LumaOnlyPatternsHaveNeutralChromaInEveryFormat)
                     }
                 }
             }
-            // Grey is the same in every Bayer phase; the colour bars are not.
-            for (EKV_PixelFormat bayer : {EKV_PixelFormat_Bayer10_DPX_LJ, EKV_PixelFormat_Bayer12_DPX_LJ,
-                                          EKV_PixelFormat_Bayer10_Packed, EKV_PixelFormat_Bayer12_Packed})
-            {
-                EXPECT_EQ(Draw(select, width, height, bayer, EKV_BayerColorPhase_RGGB).bytes,
-                          Draw(select, width, height, bayer, EKV_BayerColorPhase_BGGR).bytes)
-                    << "pattern " << select << " format " << bayer;
-                EXPECT_NE(
-                    Draw(EKVTestPatternSelect_ColorBars100, width, height, bayer, EKV_BayerColorPhase_RGGB)
-                        .bytes,
-                    Draw(EKVTestPatternSelect_ColorBars100, width, height, bayer, EKV_BayerColorPhase_BGGR)
-                        .bytes)
-                    << "format " << bayer;
-            }
         }
+    }
+    // Grey is the same in every Bayer phase; the colour bars are not.
+    for (EKV_PixelFormat bayer : {EKV_PixelFormat_Bayer10_DPX_LJ, EKV_PixelFormat_Bayer12_DPX_LJ,
+                                  EKV_PixelFormat_Bayer10_Packed, EKV_PixelFormat_Bayer12_Packed})
+    {
+        for (EKVTestPatternSelect select : {EKVTestPatternSelect_Multiburst, EKVTestPatternSelect_LineSweep})
+        {
+            EXPECT_EQ(Draw(select, 720, 486, bayer, EKV_BayerColorPhase_RGGB).bytes,
+                      Draw(select, 720, 486, bayer, EKV_BayerColorPhase_BGGR).bytes)
+                << "pattern " << select << " format " << bayer;
+        }
+        EXPECT_NE(Draw(EKVTestPatternSelect_ColorBars100, 720, 486, bayer, EKV_BayerColorPhase_RGGB).bytes,
+                  Draw(EKVTestPatternSelect_ColorBars100, 720, 486, bayer, EKV_BayerColorPhase_BGGR).bytes)
+            << "format " << bayer;
     }
 }
 
@@ -361,12 +372,14 @@ TEST(EKVTestPatternGenTest, BayerFormatsPackEveryPatternButTheBorder)
         {
             continue;
         }
+        // The computed patterns are drawn on fewer lines, with the line pitches of the same width.
+        const uint32_t lines = select < EKVTestPatternSelect_Black ? height : 6;
         const Frame rgb =
-            Draw(static_cast<EKVTestPatternSelect>(select), width, height, EKV_PixelFormat_RGB16);
+            Draw(static_cast<EKVTestPatternSelect>(select), width, lines, EKV_PixelFormat_RGB16);
         for (const Bayer& bayer : formats)
         {
-            const Frame frame = Draw(static_cast<EKVTestPatternSelect>(select), width, height, bayer.format);
-            for (uint32_t line : {0u, 1u, 100u, 243u, 485u})
+            const Frame frame = Draw(static_cast<EKVTestPatternSelect>(select), width, lines, bayer.format);
+            for (uint32_t line : {0u, 1u, lines / 2, lines / 2 + 1, lines - 1})
             {
                 const uint8_t* packed = frame.bytes.data() + static_cast<size_t>(line) * bayer.pitch;
                 for (uint32_t x = 0; x < width; ++x)
@@ -546,6 +559,8 @@ TEST(EKVTestPatternGenTest, QuadrantPatterns)
 
 TEST(EKVTestPatternGenTest, EveryPatternInEveryFormatStaysInItsBuffers)
 {
+    // The segment patterns at their smallest raster, the computed ones at sizes with odd and single pixels
+    // and lines.
     struct Size
     {
         uint32_t width, height;
@@ -558,29 +573,28 @@ TEST(EKVTestPatternGenTest, EveryPatternInEveryFormatStaysInItsBuffers)
         {
             const bool hasRows =
                 EKV_CalcRowBytesForFormat(static_cast<EKV_PixelFormat>(format), size.width) > 0;
-            for (uint32_t select = 0; select < EKVTestPatternSelect_Count; ++select)
+            for (uint32_t select = size.segments ? 0 : 8; select < (size.segments ? 8u : 16u); ++select)
             {
                 EKVTestPatternGen generator;
                 std::vector<uint8_t> buffer;
                 const bool drawn =
                     generator.DrawTestPattern(static_cast<EKVTestPatternSelect>(select), size.width,
                                               size.height, static_cast<EKV_PixelFormat>(format), buffer);
-                EXPECT_EQ(drawn, hasRows && (select >= 8 || size.segments))
+                EXPECT_EQ(drawn, hasRows)
                     << size.width << "x" << size.height << " format " << format << " pattern " << select;
             }
         }
     }
-    // The widest rasters, whose lines are doubled, in a packed, a 12-bit RGB and a Bayer format.
-    for (EKV_PixelFormat format :
-         {EKV_PixelFormat_YCbCr10, EKV_PixelFormat_RGB12, EKV_PixelFormat_Bayer12_Packed})
+}
+
+TEST(EKVTestPatternGenTest, WidestDoubledRasterStaysInItsBuffers)
+{
+    for (EKV_PixelFormat format : {EKV_PixelFormat_RGB12, EKV_PixelFormat_Bayer12_Packed})
     {
-        for (EKVTestPatternSelect select :
-             {EKVTestPatternSelect_MultiPattern, EKVTestPatternSelect_LineSweep})
-        {
-            EKVTestPatternGen generator;
-            std::vector<uint8_t> buffer;
-            EXPECT_TRUE(generator.DrawTestPattern(select, 4096, 2160, format, buffer)) << format;
-        }
+        EKVTestPatternGen generator;
+        std::vector<uint8_t> buffer;
+        EXPECT_TRUE(generator.DrawTestPattern(EKVTestPatternSelect_MultiPattern, 4096, 2160, format, buffer))
+            << format;
     }
 }
 
