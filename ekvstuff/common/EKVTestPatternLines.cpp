@@ -90,8 +90,8 @@ struct LineSetDescription
     CheckLine check[5];
 };
 
-// The 1080 line as measured; the 720 and SD lines place the same packets and bursts at two thirds and
-// three eighths of the 1080 positions.
+// The 720 and SD lines place the packets and bursts of the 1080 line at two thirds and three eighths of
+// its positions.
 constexpr LineSetDescription kLineSets[EKVTestPatternLineSet_Count] = {
     {1920,
      1920,
