@@ -5,8 +5,8 @@
 #include "ekvstuff/system/EKVTime.h"
 
 #include <cerrno>
-#include <exception>
 #include <csignal>
+#include <exception>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
