@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -127,6 +128,10 @@ void* EKVThreadImpl::ThreadProcStatic(void* argument)
 
 void EKVThreadImpl::ThreadProc()
 {
+    // A cancellation that arrives while the thread still waits for its handle would unwind it with the
+    // exit mutex held; the thread becomes cancellable only once its function runs.
+    int cancelState = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState);
     pthread_mutex_lock(&mExitMutex);
     mTid = static_cast<pid_t>(syscall(SYS_gettid));
     mStarted = true;
@@ -137,6 +142,15 @@ void EKVThreadImpl::ThreadProc()
     }
     pthread_mutex_unlock(&mExitMutex);
 
+    // The end is announced from a destructor, so that it is announced also while Kill's cancellation
+    // unwinds the thread, and a later Stop joins at once.
+    struct EndNotice
+    {
+        EKVThreadImpl* impl;
+        ~EndNotice() { impl->AnnounceEnd(); }
+    } notice{this};
+
+    pthread_setcancelstate(cancelState, nullptr);
     try
     {
         if (mFunction)
@@ -150,9 +164,18 @@ void EKVThreadImpl::ThreadProc()
     }
     catch (...)
     {
+        // Cancellation unwinds the thread with the platform's forced unwind, which is no C++ exception and
+        // so has no exception object; swallowing it would end the process.
+        if (!std::current_exception())
+        {
+            throw;
+        }
         EKV_REPORT(0, 3, "EKVThread(%p)::ThreadProcStatic exception in thread function", static_cast<void*>(mpOwner));
     }
+}
 
+void EKVThreadImpl::AnnounceEnd()
+{
     mExited = true;
     int error = pthread_mutex_lock(&mExitMutex);
     if (error != 0)

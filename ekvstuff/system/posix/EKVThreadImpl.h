@@ -31,6 +31,8 @@ public:
 private:
     static void* ThreadProcStatic(void* argument);
     void ThreadProc();
+    // Sets the exited flag and wakes a waiting Stop; runs as the thread ends, also when it is cancelled.
+    void AnnounceEnd();
     EKVStatus ApplyPriority();
 
     EKVThread* mpOwner;

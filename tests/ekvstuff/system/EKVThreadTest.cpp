@@ -1,3 +1,4 @@
+#include "ekvstuff/system/EKVEvent.h"
 #include "ekvstuff/system/EKVProcess.h"
 #include "ekvstuff/system/EKVThread.h"
 #include "ekvstuff/system/EKVTime.h"
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -39,6 +41,35 @@ EKVStatus PollUntilTerminate(EKVThread* thread, void* context)
 EKVStatus Throws(EKVThread*, void*)
 {
     throw std::runtime_error("thread body failed");
+}
+
+// Sleeps until cancelled; the guard's destructor shows that the cancellation unwound the body. It sleeps
+// in the C library's clock_nanosleep itself: a cancellation that unwinds instrumented frames leaves their
+// stack poisoned for the address sanitizer, and one that unwinds an intercepted call leaves the thread
+// sanitizer's bookkeeping of that call open; neither sanitizer intercepts this call.
+struct SleeperState
+{
+    EKVEvent inside;
+    std::atomic<bool> unwound{false};
+    std::atomic<bool> returned{false};
+};
+
+EKVStatus SleepsForever(EKVThread*, void* context)
+{
+    auto* state = static_cast<SleeperState*>(context);
+    struct Guard
+    {
+        SleeperState* state;
+        ~Guard() { state->unwound = true; }
+    } guard{state};
+    state->inside.Signal();
+    const timespec second{1, 0};
+    for (;;)
+    {
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &second, nullptr);
+    }
+    state->returned = true;
+    return EKV_STATUS_SUCCESS;
 }
 
 class CountingThread : public EKVThread
@@ -116,6 +147,31 @@ TEST(EKVThread, ThrowingFunctionIsCaughtAndStopSucceeds)
     thread.Attach(Throws, nullptr);
     ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
     EXPECT_EQ(thread.Stop(2000), EKV_STATUS_SUCCESS);
+}
+
+TEST(EKVThread, KillOfSleepingThreadEndsOnlyThatThreadAndStopJoinsIt)
+{
+    SleeperState state;
+    EKVThread thread;
+    thread.Attach(SleepsForever, &state);
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    ASSERT_EQ(state.inside.WaitForSignal(0xFFFFFFFFu), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Kill(0), EKV_STATUS_SUCCESS);
+    // The thread announces its end while it unwinds, so Stop needs none of its time limit; were the
+    // notice missing, Stop would run out its minute and fail.
+    EXPECT_EQ(thread.Stop(60000), EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(state.unwound);
+    EXPECT_FALSE(state.returned);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_EQ(thread.Kill(0), EKV_STATUS_SUCCESS) << "nothing left to cancel";
+    // The object stays usable: the same body runs again and is killed again.
+    state.inside.Clear();
+    state.unwound = false;
+    ASSERT_EQ(thread.Start(), EKV_STATUS_SUCCESS);
+    ASSERT_EQ(state.inside.WaitForSignal(0xFFFFFFFFu), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Kill(0), EKV_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(60000), EKV_STATUS_SUCCESS);
+    EXPECT_TRUE(state.unwound);
 }
 
 TEST(EKVThread, DefaultRunLoopsUntilLoopSaysStopThenFlushes)
