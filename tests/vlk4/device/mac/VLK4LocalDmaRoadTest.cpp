@@ -3,6 +3,7 @@
 // camera (message-signalled interrupts), the recorder (a level line and interrupt status bit 0) and the
 // I/O card (a level line and the DMA common register).
 
+#include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
@@ -16,9 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +36,17 @@ constexpr uint64_t kCardSpace = uint64_t{1} << 30;
 constexpr uint64_t kMaxTransfer = 0x4000000;
 // One more byte than a chain of 16,384 descriptors of 61,440 bytes carries.
 constexpr uint64_t kBeyondOneChain = 16384ull * 61440 + 1;
+// How long the driver waits for an engine to end its chain.
+constexpr uint64_t kCompletionLimit = uint64_t{75} * 1000000; // nanoseconds
+
+// Holds the kernel clock for a test, so that the driver's waits end only when the test moves it on.
+struct HeldClock
+{
+    HeldClock() { KernelClockHold(); }
+    ~HeldClock() { KernelClockRelease(); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+};
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
 {
@@ -103,6 +116,24 @@ protected:
             chains += Device().DmaEngine(engine).ChainsStarted();
         }
         return chains;
+    }
+
+    // Moves the held clock on by the driver's completion limit and says whether that ended the transfer on
+    // the hung engine (within a few seconds). A driver that waited longer would keep it: the clock then
+    // moves far on, so that the test fails instead of hanging.
+    static bool CompletionLimitEnds(const std::atomic<bool>& ended)
+    {
+        KernelClockAdvance(kCompletionLimit);
+        for (int i = 0; i < 5000 && !ended.load(); i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended.load())
+        {
+            KernelClockAdvance(uint64_t{3600} * 1000000000);
+            return false;
+        }
+        return true;
     }
 
     VLK4SimulatedMachine mMachine;
@@ -286,21 +317,28 @@ TEST_P(VLK4LocalDmaRoadTest, AnEngineThatNeverFinishesTimesOutIsAbortedAndServes
     ASSERT_TRUE(Device().CardMemory().Write(0x4000, frame.data(), frame.size()));
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
     engine.HangNextChain();
+    HeldClock clock;
 
     std::vector<uint8_t> first(frame.size(), 0x11);
     std::vector<uint8_t> second(frame.size(), 0x22);
     EKVStatus firstResult = 0;
     EKVStatus secondResult = 0;
-    std::thread hung([&] { firstResult = FromCard(first.data(), 0x4000, first.size()); });
-    for (int i = 0; i < 5000 && engine.ChainsStarted() == 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::atomic<bool> firstEnded{false};
+    std::thread hung(
+        [&]
+        {
+            firstResult = FromCard(first.data(), 0x4000, first.size());
+            firstEnded = true;
+        });
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     ASSERT_EQ(1u, engine.ChainsStarted());
     // A second program thread wants the same engine while the first holds it: it waits in the driver
     // without holding the command gate, so both are inside the driver at once.
     std::thread waiting([&] { secondResult = FromCard(second.data(), 0x4000, second.size()); });
     EXPECT_TRUE(mMachine.WaitForMessagesInDriver(2));
+    EXPECT_TRUE(mMachine.WaitForSleepersInDriver(2));
+    // The first transfer's wait for its chain runs out; the second's wait for the engine does not.
+    EXPECT_TRUE(CompletionLimitEnds(firstEnded));
     hung.join();
     waiting.join();
 
@@ -377,19 +415,31 @@ TEST_P(VLK4LocalDmaRoadTest, StoppingTheHardwareWaitsForTheTransferOnAnEngineAnd
     std::vector<uint8_t> second(4096, 0x22);
     EKVStatus firstResult = 0;
     EKVStatus secondResult = 0;
-    std::thread hung([&] { firstResult = FromCard(first.data(), 0, first.size()); });
-    for (int i = 0; i < 5000 && engine.ChainsStarted() == 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::optional<HeldClock> clock;
+    clock.emplace();
+    std::atomic<bool> firstEnded{false};
+    std::thread hung(
+        [&]
+        {
+            firstResult = FromCard(first.data(), 0, first.size());
+            firstEnded = true;
+        });
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
     ASSERT_EQ(1u, engine.ChainsStarted());
     std::thread waiting([&] { secondResult = FromCard(second.data(), 0, second.size()); });
     EXPECT_TRUE(mMachine.WaitForMessagesInDriver(2));
+    EXPECT_TRUE(mMachine.WaitForSleepersInDriver(2));
 
-    // The engines go only once the transfer on them has ended; the one still waiting is not served.
-    ASSERT_TRUE(mMachine.Machine().PowerDown(0));
-    hung.join();
+    // The engines go only once the transfer on them has ended; the one still waiting is not served, and
+    // leaves before the first transfer's wait for its chain runs out.
+    bool poweredDown = false;
+    std::thread stopping([&] { poweredDown = mMachine.Machine().PowerDown(0); });
     waiting.join();
+    EXPECT_TRUE(CompletionLimitEnds(firstEnded));
+    stopping.join();
+    hung.join();
+    clock.reset();
+    ASSERT_TRUE(poweredDown);
     EXPECT_EQ(-2, firstResult);
     EXPECT_GT(0, secondResult);
     EXPECT_EQ(1u, engine.ChainsStarted());
