@@ -12,6 +12,7 @@
 #include "platform/sim/SimFrameRate.h"
 #include "platform/sim/SimTimeCode.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/utility/EngineShutdown.h"
@@ -49,14 +50,6 @@ constexpr unsigned kIdleMilliseconds = 20000;
 
 // The name of a system-information answer that the test posts to keep the engine's mailbox thread busy.
 constexpr const char* kHoldingName = "held by the test";
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -192,8 +185,7 @@ void ExpectPixels(const QImage& image, const std::vector<PreviewPixel>& pixels)
 {
     for (const PreviewPixel& pixel : pixels)
     {
-        EXPECT_EQ(image.pixel(pixel.x, pixel.y), pixel.colour)
-            << "at " << pixel.x << ", " << pixel.y;
+        EXPECT_EQ(image.pixel(pixel.x, pixel.y), pixel.colour) << "at " << pixel.x << ", " << pixel.y;
     }
 }
 
@@ -598,7 +590,7 @@ TEST_P(VLK4RecordRAWStreamEndTest, BothLoopsEndAndTheClipInProgressIsClosed)
     EXPECT_EQ(sox.exitCode, 0) << sox.err;
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("6006 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     EXPECT_EQ(samples.size(), 6006u * 2);
     // The clip begins with frame 2.
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(2)), 0u);
@@ -667,7 +659,7 @@ TEST_F(VLK4RecordRAWStreamTest, ACameraClipIsARunOfDngFilesAndAWaveFileThatReade
     EXPECT_EQ(EKVTestTool::Value(sox.out, "Sample Rate", ':'), "48000");
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("12012 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     ASSERT_EQ(samples.size(), 12012u * 2);
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(22)), 0u);
 }
@@ -696,7 +688,7 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderClipIsRmfFilesAClipDescriptionAndAWaveF
     ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
 
     // The recorder's word-aligned frames are stored packed.
-    const std::string second = Content(folder + "/" + files[1]);
+    const std::string second = EKVTestFile::Content(folder + "/" + files[1]);
     ASSERT_GT(second.size(), 65536u);
     EXPECT_EQ(CanonMismatches(second.substr(65536), 4), 0u);
     EXPECT_NE(CanonMismatches(second.substr(65536), 5), 0u) << "the moving bar tells the frames apart";
@@ -745,7 +737,7 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderClipIsRmfFilesAClipDescriptionAndAWaveF
     EXPECT_EQ(EKVTestTool::Value(sox.out, "Channels", ':'), "2");
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("8008 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     ASSERT_EQ(samples.size(), 8008u * 2);
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(3)), 0u);
 }
@@ -761,16 +753,16 @@ TEST_F(VLK4RecordRAWStreamTest, TheCameraPreviewIsTheTestPictureBinnedTwoByTwo)
     // the eight bars (256 pixels each), row 900 and the last row the ramp. Frame 3's moving bar covers
     // samples 48 to 111, pixels 24 to 55: frame 2's would have covered pixel 23 and left 55 lit.
     ExpectPixels(image, {
-                            {23, 100, qRgb(192, 192, 192)},  {24, 100, qRgb(237, 237, 237)},
-                            {55, 100, qRgb(237, 237, 237)},  {56, 100, qRgb(192, 192, 192)},
-                            {23, 900, qRgb(2, 2, 2)},        {24, 900, qRgb(237, 237, 237)},
-                            {55, 900, qRgb(237, 237, 237)},  {56, 900, qRgb(7, 7, 7)},
-                            {128, 100, qRgb(192, 192, 192)}, {384, 100, qRgb(192, 192, 16)},
-                            {640, 100, qRgb(16, 192, 192)},  {896, 100, qRgb(16, 192, 16)},
-                            {1152, 100, qRgb(192, 16, 192)}, {1408, 100, qRgb(192, 16, 16)},
-                            {1664, 100, qRgb(16, 16, 192)},  {1920, 100, qRgb(16, 16, 16)},
-                            {8, 900, qRgb(1, 1, 1)},         {100, 900, qRgb(12, 12, 12)},
-                            {1000, 900, qRgb(125, 125, 125)}, {2047, 900, qRgb(255, 255, 255)},
+                            {23, 100, qRgb(192, 192, 192)},    {24, 100, qRgb(237, 237, 237)},
+                            {55, 100, qRgb(237, 237, 237)},    {56, 100, qRgb(192, 192, 192)},
+                            {23, 900, qRgb(2, 2, 2)},          {24, 900, qRgb(237, 237, 237)},
+                            {55, 900, qRgb(237, 237, 237)},    {56, 900, qRgb(7, 7, 7)},
+                            {128, 100, qRgb(192, 192, 192)},   {384, 100, qRgb(192, 192, 16)},
+                            {640, 100, qRgb(16, 192, 192)},    {896, 100, qRgb(16, 192, 16)},
+                            {1152, 100, qRgb(192, 16, 192)},   {1408, 100, qRgb(192, 16, 16)},
+                            {1664, 100, qRgb(16, 16, 192)},    {1920, 100, qRgb(16, 16, 16)},
+                            {8, 900, qRgb(1, 1, 1)},           {100, 900, qRgb(12, 12, 12)},
+                            {1000, 900, qRgb(125, 125, 125)},  {2047, 900, qRgb(255, 255, 255)},
                             {1000, 1079, qRgb(125, 125, 125)}, {0, 0, qRgb(192, 192, 192)},
                         });
 }
@@ -788,17 +780,17 @@ TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPi
     // (column 155) takes its red, on an even line, and its green and red, on an odd one, from the bar's first
     // column; frame 2's bar, columns 108 to 155, would have lit pixel 60 (column 131).
     ExpectPixels(image, {
-                            {121, 100, qRgb(192, 192, 192)},  {362, 100, qRgb(192, 192, 16)},
-                            {603, 100, qRgb(16, 192, 192)},   {844, 100, qRgb(16, 192, 16)},
-                            {1086, 100, qRgb(192, 16, 192)},  {1327, 100, qRgb(192, 16, 16)},
-                            {1568, 100, qRgb(16, 16, 192)},   {1809, 100, qRgb(16, 16, 16)},
-                            {60, 100, qRgb(192, 192, 192)},   {60, 900, qRgb(7, 7, 7)},
-                            {72, 100, qRgb(240, 192, 192)},   {72, 900, qRgb(240, 240, 9)},
-                            {73, 100, qRgb(240, 240, 240)},   {73, 900, qRgb(240, 240, 240)},
-                            {90, 100, qRgb(240, 240, 240)},   {90, 900, qRgb(240, 240, 240)},
-                            {10, 900, qRgb(1, 1, 1)},         {500, 900, qRgb(66, 66, 66)},
-                            {1000, 900, qRgb(132, 132, 132)}, {1500, 900, qRgb(198, 198, 198)},
-                            {1900, 900, qRgb(251, 251, 251)}, {1088, 900, qRgb(144, 144, 144)},
+                            {121, 100, qRgb(192, 192, 192)},   {362, 100, qRgb(192, 192, 16)},
+                            {603, 100, qRgb(16, 192, 192)},    {844, 100, qRgb(16, 192, 16)},
+                            {1086, 100, qRgb(192, 16, 192)},   {1327, 100, qRgb(192, 16, 16)},
+                            {1568, 100, qRgb(16, 16, 192)},    {1809, 100, qRgb(16, 16, 16)},
+                            {60, 100, qRgb(192, 192, 192)},    {60, 900, qRgb(7, 7, 7)},
+                            {72, 100, qRgb(240, 192, 192)},    {72, 900, qRgb(240, 240, 9)},
+                            {73, 100, qRgb(240, 240, 240)},    {73, 900, qRgb(240, 240, 240)},
+                            {90, 100, qRgb(240, 240, 240)},    {90, 900, qRgb(240, 240, 240)},
+                            {10, 900, qRgb(1, 1, 1)},          {500, 900, qRgb(66, 66, 66)},
+                            {1000, 900, qRgb(132, 132, 132)},  {1500, 900, qRgb(198, 198, 198)},
+                            {1900, 900, qRgb(251, 251, 251)},  {1088, 900, qRgb(144, 144, 144)},
                             {1000, 1088, qRgb(132, 132, 132)},
                         });
     EXPECT_EQ(TimeCodes().back(), TimeCodeText(TimeCodeOf(3)));
@@ -849,7 +841,7 @@ void ExpectRecorderFrames(const std::string& folder, const std::vector<uint32_t>
     std::string expectedRows;
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const std::string content = Content(folder + "/" + files[i]);
+        const std::string content = EKVTestFile::Content(folder + "/" + files[i]);
         ASSERT_GT(content.size(), 65536u);
         EXPECT_EQ(CanonMismatches(content.substr(65536), frames[i]), 0u)
             << files[i] << " is not frame " << frames[i];
