@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/ekvstuff/EKVTestFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,8 +71,8 @@ public:
         {
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = ReadAll(outPath);
-        result.err = ReadAll(errPath);
+        result.out = EKVTestFile::Content(outPath);
+        result.err = EKVTestFile::Content(errPath);
         std::remove(outPath.c_str());
         std::remove(errPath.c_str());
         return result;
@@ -97,14 +99,6 @@ public:
     }
 
 private:
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
     static std::string Trim(const std::string& text)
     {
         const size_t first = text.find_first_not_of(" \t\r");

@@ -1,6 +1,7 @@
 #include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
+#include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4FeatureTable.h"
@@ -184,6 +185,59 @@ EKVStatus VLK4DeviceFinishInterrupt(VLK4DeviceModule* module, _VLK4InterruptMess
     message->sourceMask |= mask;
     VLK4RootIncrementInterruptTime(module->root, mask);
     return VLK4_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4DeviceAddMemory(VLK4DeviceModule* module, uint32_t* block, uint32_t count, uint32_t feature)
+{
+    // Without the feature the block would land on register 0, over the board's own registers.
+    if (!VLK4DeviceFeaturesQueryExist(module->features, feature))
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    return VLK4RegisterAddMap(module->registerObject, nullptr, block, count,
+                              static_cast<uint32_t>(VLK4DeviceFeature(module, feature)),
+                              VLK4_RegisterMap_Memory);
+}
+
+EKVStatus VLK4DeviceAddVirtualBlocks(VLK4DeviceModule* module,
+                                     uint32_t (*blocks)[cVLK4DeviceVirtualRegisters],
+                                     const uint32_t* features, uint32_t count, uint8_t* added)
+{
+    EKVStatus status = VLK4_STATUS_SUCCESS;
+    for (uint32_t block = 0; block < count && !*added && status > 0; block++)
+    {
+        status = VLK4DeviceAddMemory(module, blocks[block], cVLK4DeviceVirtualRegisters, features[block]);
+    }
+    *added = *added || status > 0;
+    return status;
+}
+
+bool VLK4DeviceRootRuns(VLK4DeviceModule* module, const _VLK4StateMessage* change, bool after)
+{
+    if (!after || change->secondState != VLK4_RootState_Running)
+    {
+        return false;
+    }
+    VLK4DeviceLoadTable(module, 0);
+    VLK4RootAddDmaEngineEnumerator(module->root, VLK4NwlDmaEngineEnumerator);
+    return true;
+}
+
+void VLK4DeviceSetInterruptRegisters(VLK4DeviceModule* module, uint32_t controlFeature)
+{
+    module->interruptEnable =
+        static_cast<uint32_t>(VLK4DeviceFeature(module, VLK4_Feature_VideoRegisterBase) +
+                              VLK4DeviceFeature(module, controlFeature));
+    module->interruptStatus = module->interruptEnable + 1;
+    module->dmaCommon = static_cast<uint32_t>(VLK4DeviceFeature(module, VLK4_Feature_NwlCommonWidget) +
+                                              VLK4DeviceFeature(module, VLK4_Feature_NwlRegisterBase));
+}
+
+EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module)
+{
+    constexpr uint32_t kAcknowledge = 0x20;
+    constexpr uint32_t kAcknowledgeShift = 5;
+    return VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kAcknowledge, kAcknowledgeShift);
 }
 
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)

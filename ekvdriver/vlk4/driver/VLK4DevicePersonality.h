@@ -12,6 +12,9 @@
 
 struct VLK4DevicePersonality;
 
+// The registers of a block of virtual registers that a board's blocks keep their state in.
+inline constexpr uint32_t cVLK4DeviceVirtualRegisters = 0x10000;
+
 // Where each connected handler keeps the handler it was connected in front of.
 enum VLK4DeviceHandler : uint32_t
 {
@@ -95,6 +98,27 @@ EKVStatus VLK4DeviceAcknowledgeInterrupt(VLK4DeviceModule* module, bool zeroIsFo
 // to the root's interrupt times. The failing register access's status, else success.
 EKVStatus VLK4DeviceFinishInterrupt(VLK4DeviceModule* module, _VLK4InterruptMessage* message, uint64_t mask,
                                     bool readDma, bool pendingOnly);
+
+// Maps count registers of memory at the register the feature names; failed when the tables do not name it.
+EKVStatus VLK4DeviceAddMemory(VLK4DeviceModule* module, uint32_t* block, uint32_t count, uint32_t feature);
+
+// Maps each block of virtual registers at the register its feature names, once: *added tells whether they
+// are. The first failing map's status, else success.
+EKVStatus VLK4DeviceAddVirtualBlocks(VLK4DeviceModule* module,
+                                     uint32_t (*blocks)[cVLK4DeviceVirtualRegisters],
+                                     const uint32_t* features, uint32_t count, uint8_t* added);
+
+// Whether the message is the root's change to running, after it: the first revision of the personality's
+// table is then loaded and the DMA engines' enumerator added.
+bool VLK4DeviceRootRuns(VLK4DeviceModule* module, const _VLK4StateMessage* change, bool after);
+
+// The interrupt registers from the loaded tables: the enable register is the video block's control widget
+// that controlFeature names, the status register follows it, and the DMA common register is the DMA
+// block's common widget.
+void VLK4DeviceSetInterruptRegisters(VLK4DeviceModule* module, uint32_t controlFeature);
+
+// Acknowledges the DMA common interrupt of a board that raises it beside its own.
+EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module);
 
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.

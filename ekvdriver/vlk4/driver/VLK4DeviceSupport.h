@@ -18,6 +18,73 @@ typedef struct _VLK4DeviceFeatures VLK4DeviceFeatures;
 // succeeded and the message is of the type and its size. Otherwise the chain's result, or -2.
 EKVStatus VLK4DeviceForward(_VLK4MessageHeader* message, const _VLK4DispatchHandler* previous, uint32_t type);
 
+// A module's handler of one message type: forwards the message down the chain first and, when the rest of
+// the chain succeeded for a message of the type and its size, runs the module's step and records the step's
+// status in the message. Step is EKVStatus (Module*, _VLK4MessageHeader*); Previous is the member of the
+// module that keeps the handler it is connected in front of.
+template <typename Member> struct VLK4DeviceModuleOf;
+template <typename Module> struct VLK4DeviceModuleOf<_VLK4DispatchHandler Module::*>
+{
+    using Type = Module;
+};
+
+template <uint32_t Type, auto Previous, auto Step>
+EKVStatus VLK4DeviceStepHandler(_VLK4MessageHeader* message, void* context)
+{
+    auto* module = static_cast<typename VLK4DeviceModuleOf<decltype(Previous)>::Type*>(context);
+    if (module == nullptr)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    const EKVStatus forwarded = VLK4DeviceForward(message, &(module->*Previous), Type);
+    if (forwarded != VLK4_STATUS_SUCCESS)
+    {
+        return forwarded;
+    }
+    VLK4DispatchSetStatus(message, Step(module, message));
+    return VLK4_STATUS_SUCCESS;
+}
+
+// That handler's connection, for VLK4DispatchConnectAll.
+template <uint32_t Type, auto Previous, auto Step>
+inline constexpr VLK4DispatchConnection<typename VLK4DeviceModuleOf<decltype(Previous)>::Type>
+    VLK4DeviceStepConnection = {Type, VLK4DeviceStepHandler<Type, Previous, Step>, Previous};
+
+// The root-state step of a module that lives as long as the root: frees it once the root has closed.
+template <typename Module, void (*Free)(Module*)>
+EKVStatus VLK4DeviceFreeWhenClosed(Module* module, _VLK4MessageHeader* message)
+{
+    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
+    if ((message->flags & VLK4_StateFlag_After) && change->secondState == VLK4_RootState_Closing)
+    {
+        Free(module);
+    }
+    return VLK4_STATUS_SUCCESS;
+}
+
+// The step of a module that only passes the message on.
+template <typename Module> EKVStatus VLK4DeviceNoStep(Module*, _VLK4MessageHeader*)
+{
+    return VLK4_STATUS_SUCCESS;
+}
+
+// The mask of interrupt sources whose deferred pass a module wants. Primary interrupt context reads it
+// without the module's lock, so every read and change of it is atomic.
+inline bool VLK4DeviceWants(const uint64_t* wanted, uint64_t sources)
+{
+    return (sources & __atomic_load_n(wanted, __ATOMIC_RELAXED)) != 0;
+}
+
+inline void VLK4DeviceWantMore(uint64_t* wanted, uint64_t sources)
+{
+    __atomic_fetch_or(wanted, sources, __ATOMIC_RELAXED);
+}
+
+inline void VLK4DeviceWantOnly(uint64_t* wanted, uint64_t sources)
+{
+    __atomic_store_n(wanted, sources, __ATOMIC_RELAXED);
+}
+
 // The interrupt source masks of a device (0 for a source its tables do not name).
 struct VLK4DeviceSources
 {

@@ -189,21 +189,9 @@ EKVStatus VLK4DmaIOReleaseEngines(VLK4DmaIOModule* module)
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4DmaIORootState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4DmaIORootState(VLK4DmaIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4DmaIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     if ((message->flags & VLK4_StateFlag_After) && change->secondState == VLK4_RootState_Closing)
     {
         // The hardware normally stopped first; engines still held are given back all the same.
@@ -216,19 +204,8 @@ EKVStatus VLK4DmaIORootState(_VLK4MessageHeader* message, void* context)
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4DmaIOHardwareState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4DmaIOHardwareState(VLK4DmaIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4DmaIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if ((message->flags & VLK4_StateFlag_After) && change->secondState == VLK4_HardwareState_Running &&
@@ -245,8 +222,7 @@ EKVStatus VLK4DmaIOHardwareState(_VLK4MessageHeader* message, void* context)
         status = VLK4DmaIOReleaseEngines(module);
         module->configured = 0;
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
 // Primary interrupt context: acknowledges the engines whose sources fired and asks for the deferred pass.
@@ -281,19 +257,8 @@ void VLK4DmaIOInterruptDpc(VLK4DmaIOModule* module, _VLK4InterruptMessage* messa
     }
 }
 
-EKVStatus VLK4DmaIOInterrupt(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4DmaIOInterrupt(VLK4DmaIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4DmaIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* interrupt = reinterpret_cast<_VLK4InterruptMessage*>(message);
     if (message->flags & VLK4_InterruptFlag_Service)
     {
@@ -303,7 +268,6 @@ EKVStatus VLK4DmaIOInterrupt(_VLK4MessageHeader* message, void* context)
     {
         VLK4DmaIOInterruptDpc(module, interrupt);
     }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     return VLK4_STATUS_SUCCESS;
 }
 
@@ -350,18 +314,8 @@ EKVStatus VLK4DmaIODmaTransfer(_VLK4MessageHeader* message, void* context)
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4DmaIODmaInfo(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4DmaIODmaInfo(VLK4DmaIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4DmaIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded = VLK4DeviceForward(message, &module->previousInfo, VLK4_MessageType_DmaInfo);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* info = reinterpret_cast<_VLK4DmaInfoMessage*>(message);
     _VLK4DmaEngineItem* item = FindItem(module, info->group, info->engine);
     EKVStatus status = VLK4_STATUS_OUT_OF_RANGE;
@@ -369,16 +323,18 @@ EKVStatus VLK4DmaIODmaInfo(_VLK4MessageHeader* message, void* context)
     {
         status = item->info != nullptr ? item->info(item->engine, info) : VLK4_STATUS_FAILED;
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
 constexpr VLK4DispatchConnection<VLK4DmaIOModule> kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4DmaIORootState, &VLK4DmaIOModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4DmaIOHardwareState, &VLK4DmaIOModule::previousHardwareState},
-    {VLK4_MessageType_Interrupt, VLK4DmaIOInterrupt, &VLK4DmaIOModule::previousInterrupt},
+    VLK4DeviceStepConnection<VLK4_MessageType_RootState, &VLK4DmaIOModule::previousRootState,
+                             VLK4DmaIORootState>,
+    VLK4DeviceStepConnection<VLK4_MessageType_HardwareState, &VLK4DmaIOModule::previousHardwareState,
+                             VLK4DmaIOHardwareState>,
+    VLK4DeviceStepConnection<VLK4_MessageType_Interrupt, &VLK4DmaIOModule::previousInterrupt,
+                             VLK4DmaIOInterrupt>,
     {VLK4_MessageType_DmaTransfer, VLK4DmaIODmaTransfer, &VLK4DmaIOModule::previousTransfer},
-    {VLK4_MessageType_DmaInfo, VLK4DmaIODmaInfo, &VLK4DmaIOModule::previousInfo},
+    VLK4DeviceStepConnection<VLK4_MessageType_DmaInfo, &VLK4DmaIOModule::previousInfo, VLK4DmaIODmaInfo>,
 };
 } // namespace
 

@@ -136,7 +136,7 @@ EKVStatus VLK4InterruptIOOpen(VLK4InterruptIOModule* module, _VLK4InterruptIOMes
             target->owner1 = message->header.owner1;
             target->owner2 = message->header.owner2;
             target->waitMask = message->sourceMask;
-            __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
+            VLK4DeviceWantMore(&module->wanted, message->sourceMask);
             VLK4EventClear(target->event);
             message->handle = handle;
             Unlock(module);
@@ -176,7 +176,7 @@ EKVStatus VLK4InterruptIOWait(VLK4InterruptIOModule* module, _VLK4InterruptIOMes
     }
     const bool clearFirst = (message->header.flags & VLK4_InterruptIO_Clear) != 0;
     target->waitMask = message->sourceMask;
-    __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
+    VLK4DeviceWantMore(&module->wanted, message->sourceMask);
     if (clearFirst)
     {
         // Only what fires from now on ends the wait. The event is cleared with the fired mask, under the
@@ -240,7 +240,7 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
     {
         target->fired |= mask;
         target->waitMask = mask;
-        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
+        VLK4DeviceWantMore(&module->wanted, mask);
         wake = true;
     }
     if (flags & VLK4_InterruptIO_Clear)
@@ -248,13 +248,13 @@ EKVStatus VLK4InterruptIOSignal(VLK4InterruptIOModule* module, _VLK4InterruptIOM
         // Cleared with the fired mask, under the lock, so that a pass landing after it is never undone.
         target->fired &= ~mask;
         target->waitMask = mask;
-        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
+        VLK4DeviceWantMore(&module->wanted, mask);
         VLK4EventClear(target->event);
     }
     if (flags & VLK4_InterruptIO_Extra)
     {
         target->extraMask = mask;
-        __atomic_fetch_or(&module->wanted, mask, __ATOMIC_RELAXED);
+        VLK4DeviceWantMore(&module->wanted, mask);
     }
     Unlock(module);
     if (wake)
@@ -294,10 +294,10 @@ void VLK4InterruptIOUserClose(VLK4InterruptIOModule* module, const _VLK4MessageH
 }
 
 // Service pass, primary interrupt context: the deferred pass is wanted when a target waits for a source
-// that fired. Reads the wanted mask without the lock, atomically, as every change of it is made.
+// that fired.
 EKVStatus VLK4InterruptIOService(VLK4InterruptIOModule* module, _VLK4InterruptMessage* message)
 {
-    if (message->sourceMask & __atomic_load_n(&module->wanted, __ATOMIC_RELAXED))
+    if (VLK4DeviceWants(&module->wanted, message->sourceMask))
     {
         message->result |= VLK4_InterruptResult_Deferred;
     }
@@ -334,46 +334,13 @@ EKVStatus VLK4InterruptIODpc(VLK4InterruptIOModule* module, _VLK4InterruptMessag
             Lock(module);
         }
     }
-    __atomic_store_n(&module->wanted, wanted, __ATOMIC_RELAXED);
+    VLK4DeviceWantOnly(&module->wanted, wanted);
     Unlock(module);
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4InterruptIORootState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4InterruptIOHardwareState(VLK4InterruptIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    if ((message->flags & VLK4_StateFlag_After) && change->secondState == VLK4_RootState_Closing)
-    {
-        VLK4InterruptIOFree(module);
-    }
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4InterruptIOHardwareState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
     if ((message->flags & VLK4_StateFlag_Before) && change->secondState != VLK4_HardwareState_Running)
     {
@@ -383,23 +350,11 @@ EKVStatus VLK4InterruptIOHardwareState(_VLK4MessageHeader* message, void* contex
             VLK4EventSignal(module->targets[handle].event);
         }
     }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4InterruptIOInterrupt(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4InterruptIOInterrupt(VLK4InterruptIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* interrupt = reinterpret_cast<_VLK4InterruptMessage*>(message);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (message->flags & VLK4_InterruptFlag_Enable)
@@ -418,23 +373,11 @@ EKVStatus VLK4InterruptIOInterrupt(_VLK4MessageHeader* message, void* context)
     {
         status = VLK4InterruptIODpc(module, interrupt);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4InterruptIOTarget(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4InterruptIOTarget(VLK4InterruptIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousTarget, VLK4_MessageType_InterruptIO);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* io = reinterpret_cast<_VLK4InterruptIOMessage*>(message);
     const uint64_t flags = message->flags;
     EKVStatus status = VLK4_STATUS_SUCCESS;
@@ -458,23 +401,11 @@ EKVStatus VLK4InterruptIOTarget(_VLK4MessageHeader* message, void* context)
     {
         status = VLK4InterruptIOState(module, io);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4InterruptIOHistory(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4InterruptIOHistory(VLK4InterruptIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHistory, VLK4_MessageType_InterruptHistory);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     _VLK4InterruptHistory history;
     Lock(module);
     std::memcpy(history.sourceCounts, module->lastCounts, sizeof(history.sourceCounts));
@@ -487,47 +418,32 @@ EKVStatus VLK4InterruptIOHistory(_VLK4MessageHeader* message, void* context)
     VLK4RootGetDeviceTime(module->root, &history.deviceTime, &frequency);
     VLK4RootGetSystemTime(module->root, &history.systemTime, &frequency);
     std::memcpy(reinterpret_cast<uint8_t*>(message) + kHistoryOffset, &history, sizeof(history));
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     return VLK4_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4InterruptIOUserState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4InterruptIOUserState(VLK4InterruptIOModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4InterruptIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousUserState, VLK4_MessageType_UserState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
     if (change->secondState == kUserStateClosed && (message->flags & kUserStateRelease))
     {
         VLK4InterruptIOUserClose(module, message);
     }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     return VLK4_STATUS_SUCCESS;
 }
 
-struct VLK4InterruptIOConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4InterruptIOModule::*previous;
-};
-
-constexpr VLK4InterruptIOConnection kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4InterruptIORootState, &VLK4InterruptIOModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4InterruptIOHardwareState,
-     &VLK4InterruptIOModule::previousHardwareState},
-    {VLK4_MessageType_Interrupt, VLK4InterruptIOInterrupt, &VLK4InterruptIOModule::previousInterrupt},
-    {VLK4_MessageType_InterruptIO, VLK4InterruptIOTarget, &VLK4InterruptIOModule::previousTarget},
-    {VLK4_MessageType_InterruptHistory, VLK4InterruptIOHistory, &VLK4InterruptIOModule::previousHistory},
-    {VLK4_MessageType_UserState, VLK4InterruptIOUserState, &VLK4InterruptIOModule::previousUserState},
+constexpr VLK4DispatchConnection<VLK4InterruptIOModule> kConnections[] = {
+    VLK4DeviceStepConnection<VLK4_MessageType_RootState, &VLK4InterruptIOModule::previousRootState,
+                             VLK4DeviceFreeWhenClosed<VLK4InterruptIOModule, VLK4InterruptIOFree>>,
+    VLK4DeviceStepConnection<VLK4_MessageType_HardwareState, &VLK4InterruptIOModule::previousHardwareState,
+                             VLK4InterruptIOHardwareState>,
+    VLK4DeviceStepConnection<VLK4_MessageType_Interrupt, &VLK4InterruptIOModule::previousInterrupt,
+                             VLK4InterruptIOInterrupt>,
+    VLK4DeviceStepConnection<VLK4_MessageType_InterruptIO, &VLK4InterruptIOModule::previousTarget,
+                             VLK4InterruptIOTarget>,
+    VLK4DeviceStepConnection<VLK4_MessageType_InterruptHistory, &VLK4InterruptIOModule::previousHistory,
+                             VLK4InterruptIOHistory>,
+    VLK4DeviceStepConnection<VLK4_MessageType_UserState, &VLK4InterruptIOModule::previousUserState,
+                             VLK4InterruptIOUserState>,
 };
 } // namespace
 
@@ -563,11 +479,7 @@ EKVStatus VLK4InterruptIOInitialize(VLK4Root* root)
         VLK4InterruptIOFree(module);
         return VLK4_STATUS_FAILED;
     }
-    for (const VLK4InterruptIOConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
+    VLK4DispatchConnectAll(module->dispatch, module, kConnections);
     return VLK4_STATUS_SUCCESS;
 }
 

@@ -398,7 +398,7 @@ EKVStatus VLK4RegSequenceOpen(VLK4RegSequenceModule* module, _VLK4RegisterSequen
 
     Lock(module);
     sequence->clockMask = message->sourceMask;
-    __atomic_fetch_or(&module->wanted, message->sourceMask, __ATOMIC_RELAXED);
+    VLK4DeviceWantMore(&module->wanted, message->sourceMask);
     Unlock(module);
     message->sequence = number;
     return VLK4_STATUS_SUCCESS;
@@ -1056,73 +1056,20 @@ EKVStatus VLK4RegSequenceDpc(VLK4RegSequenceModule* module, const _VLK4Interrupt
             Tick(module, number, sequence, message);
         }
     }
-    __atomic_store_n(&module->wanted, wanted, __ATOMIC_RELAXED);
+    VLK4DeviceWantOnly(&module->wanted, wanted);
     Unlock(module);
     return VLK4_STATUS_SUCCESS;
 }
 
 // Handlers --------------------------------------------------------------------------------------------------
 
-EKVStatus VLK4RegSequenceRootState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4RegSequenceInterrupt(VLK4RegSequenceModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    if ((message->flags & VLK4_StateFlag_After) && change->secondState == VLK4_RootState_Closing)
-    {
-        VLK4RegSequenceFree(module);
-    }
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4RegSequenceHardwareState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
-    // Sequences live on while the hardware stops; they only get no clock ticks.
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4RegSequenceInterrupt(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInterrupt, VLK4_MessageType_Interrupt);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* interrupt = reinterpret_cast<_VLK4InterruptMessage*>(message);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (message->flags & VLK4_InterruptFlag_Service)
     {
-        // Primary interrupt context: the wanted mask is read without the lock, atomically, as every
-        // change of it is made.
-        if (interrupt->sourceMask & __atomic_load_n(&module->wanted, __ATOMIC_RELAXED))
+        if (VLK4DeviceWants(&module->wanted, interrupt->sourceMask))
         {
             interrupt->result |= VLK4_InterruptResult_Deferred;
         }
@@ -1131,23 +1078,11 @@ EKVStatus VLK4RegSequenceInterrupt(_VLK4MessageHeader* message, void* context)
     {
         status = VLK4RegSequenceDpc(module, interrupt);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4RegSequenceTargetInit(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4RegSequenceTargetInit(VLK4RegSequenceModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousInit, VLK4_MessageType_RegisterSequenceInit);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* init = reinterpret_cast<_VLK4RegisterSequenceInitMessage*>(message);
     EKVStatus status = VLK4_STATUS_SUCCESS;
     if (message->flags & kInitOpen)
@@ -1158,23 +1093,11 @@ EKVStatus VLK4RegSequenceTargetInit(_VLK4MessageHeader* message, void* context)
     {
         status = VLK4RegSequenceClose(module, init);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4RegSequenceTargetControl(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4RegSequenceTargetControl(VLK4RegSequenceModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousControl, VLK4_MessageType_RegisterSequenceControl);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* control = reinterpret_cast<_VLK4RegisterSequenceControlMessage*>(message);
     EKVStatus status = VLK4_STATUS_FAILED;
     if (message->flags & kTaskCommands)
@@ -1185,23 +1108,11 @@ EKVStatus VLK4RegSequenceTargetControl(_VLK4MessageHeader* message, void* contex
     {
         status = VLK4RegSequenceSignal(module, control);
     }
-    VLK4DispatchSetStatus(message, status);
-    return VLK4_STATUS_SUCCESS;
+    return status;
 }
 
-EKVStatus VLK4RegSequenceTargetStatus(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4RegSequenceTargetStatus(VLK4RegSequenceModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousStatus, VLK4_MessageType_RegisterSequenceStatus);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     auto* status = reinterpret_cast<_VLK4RegisterSequenceStatusMessage*>(message);
     EKVStatus result = VLK4_STATUS_SUCCESS;
     if (message->flags & kStatusFlush)
@@ -1212,50 +1123,35 @@ EKVStatus VLK4RegSequenceTargetStatus(_VLK4MessageHeader* message, void* context
     {
         result = VLK4RegSequenceStatus(module, status);
     }
-    VLK4DispatchSetStatus(message, result);
-    return VLK4_STATUS_SUCCESS;
+    return result;
 }
 
-EKVStatus VLK4RegSequenceUserState(_VLK4MessageHeader* message, void* context)
+EKVStatus VLK4RegSequenceUserState(VLK4RegSequenceModule* module, _VLK4MessageHeader* message)
 {
-    auto* module = static_cast<VLK4RegSequenceModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus forwarded =
-        VLK4DeviceForward(message, &module->previousUserState, VLK4_MessageType_UserState);
-    if (forwarded != VLK4_STATUS_SUCCESS)
-    {
-        return forwarded;
-    }
     const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
     if (change->secondState == kUserStateClosed && (message->flags & kUserStateRelease))
     {
         VLK4RegSequenceUserClose(module, message);
     }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
     return VLK4_STATUS_SUCCESS;
 }
 
-struct VLK4RegSequenceConnection
-{
-    uint32_t type;
-    VLK4DispatchFunction function;
-    _VLK4DispatchHandler VLK4RegSequenceModule::*previous;
-};
-
-constexpr VLK4RegSequenceConnection kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4RegSequenceRootState, &VLK4RegSequenceModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4RegSequenceHardwareState,
-     &VLK4RegSequenceModule::previousHardwareState},
-    {VLK4_MessageType_Interrupt, VLK4RegSequenceInterrupt, &VLK4RegSequenceModule::previousInterrupt},
-    {VLK4_MessageType_RegisterSequenceInit, VLK4RegSequenceTargetInit, &VLK4RegSequenceModule::previousInit},
-    {VLK4_MessageType_RegisterSequenceControl, VLK4RegSequenceTargetControl,
-     &VLK4RegSequenceModule::previousControl},
-    {VLK4_MessageType_RegisterSequenceStatus, VLK4RegSequenceTargetStatus,
-     &VLK4RegSequenceModule::previousStatus},
-    {VLK4_MessageType_UserState, VLK4RegSequenceUserState, &VLK4RegSequenceModule::previousUserState},
+// Sequences live on while the hardware stops; they only get no clock ticks.
+constexpr VLK4DispatchConnection<VLK4RegSequenceModule> kConnections[] = {
+    VLK4DeviceStepConnection<VLK4_MessageType_RootState, &VLK4RegSequenceModule::previousRootState,
+                             VLK4DeviceFreeWhenClosed<VLK4RegSequenceModule, VLK4RegSequenceFree>>,
+    VLK4DeviceStepConnection<VLK4_MessageType_HardwareState, &VLK4RegSequenceModule::previousHardwareState,
+                             VLK4DeviceNoStep<VLK4RegSequenceModule>>,
+    VLK4DeviceStepConnection<VLK4_MessageType_Interrupt, &VLK4RegSequenceModule::previousInterrupt,
+                             VLK4RegSequenceInterrupt>,
+    VLK4DeviceStepConnection<VLK4_MessageType_RegisterSequenceInit, &VLK4RegSequenceModule::previousInit,
+                             VLK4RegSequenceTargetInit>,
+    VLK4DeviceStepConnection<VLK4_MessageType_RegisterSequenceControl,
+                             &VLK4RegSequenceModule::previousControl, VLK4RegSequenceTargetControl>,
+    VLK4DeviceStepConnection<VLK4_MessageType_RegisterSequenceStatus, &VLK4RegSequenceModule::previousStatus,
+                             VLK4RegSequenceTargetStatus>,
+    VLK4DeviceStepConnection<VLK4_MessageType_UserState, &VLK4RegSequenceModule::previousUserState,
+                             VLK4RegSequenceUserState>,
 };
 
 struct VLK4RegSequenceStateName
@@ -1405,10 +1301,6 @@ EKVStatus VLK4RegSequenceInitialize(VLK4Root* root)
         VLK4RegSequenceFree(module);
         return VLK4_STATUS_FAILED;
     }
-    for (const VLK4RegSequenceConnection& connection : kConnections)
-    {
-        const _VLK4DispatchHandler handler = {connection.function, module};
-        VLK4DispatchConnect(module->dispatch, connection.type, &handler, &(module->*connection.previous));
-    }
+    VLK4DispatchConnectAll(module->dispatch, module, kConnections);
     return VLK4_STATUS_SUCCESS;
 }

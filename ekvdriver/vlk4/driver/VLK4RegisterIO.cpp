@@ -41,45 +41,6 @@ void VLK4RegisterIOFree(VLK4RegisterIOModule* module)
 
 // Every handler forwards down the chain first and acts only when the rest of the chain succeeded and
 // the message is of its type and size.
-EKVStatus VLK4RegisterIORootState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4RegisterIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus status =
-        VLK4DeviceForward(message, &module->previousRootState, VLK4_MessageType_RootState);
-    if (status != VLK4_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-    const auto* change = reinterpret_cast<const _VLK4StateMessage*>(message);
-    if (change->secondState == VLK4_RootState_Closing && (message->flags & VLK4_StateFlag_After))
-    {
-        VLK4RegisterIOFree(module);
-    }
-    return VLK4_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4RegisterIOHardwareState(_VLK4MessageHeader* message, void* context)
-{
-    auto* module = static_cast<VLK4RegisterIOModule*>(context);
-    if (module == nullptr)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    const EKVStatus status =
-        VLK4DeviceForward(message, &module->previousHardwareState, VLK4_MessageType_HardwareState);
-    if (status != VLK4_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    VLK4DispatchSetStatus(message, VLK4_STATUS_SUCCESS);
-    return VLK4_STATUS_SUCCESS;
-}
-
 EKVStatus VLK4RegisterIOTarget(_VLK4MessageHeader* message, void* context)
 {
     auto* module = static_cast<VLK4RegisterIOModule*>(context);
@@ -293,9 +254,10 @@ EKVStatus VLK4RegisterIOCacheTarget(_VLK4MessageHeader* message, void* context)
 }
 
 constexpr VLK4DispatchConnection<VLK4RegisterIOModule> kConnections[] = {
-    {VLK4_MessageType_RootState, VLK4RegisterIORootState, &VLK4RegisterIOModule::previousRootState},
-    {VLK4_MessageType_HardwareState, VLK4RegisterIOHardwareState,
-     &VLK4RegisterIOModule::previousHardwareState},
+    VLK4DeviceStepConnection<VLK4_MessageType_RootState, &VLK4RegisterIOModule::previousRootState,
+                             VLK4DeviceFreeWhenClosed<VLK4RegisterIOModule, VLK4RegisterIOFree>>,
+    VLK4DeviceStepConnection<VLK4_MessageType_HardwareState, &VLK4RegisterIOModule::previousHardwareState,
+                             VLK4DeviceNoStep<VLK4RegisterIOModule>>,
     {VLK4_MessageType_RegisterIO, VLK4RegisterIOTarget, &VLK4RegisterIOModule::previousRegisterIO},
     {VLK4_MessageType_RegisterInfo, VLK4RegisterIOInfoTarget, &VLK4RegisterIOModule::previousRegisterInfo},
     {VLK4_MessageType_RegisterCache, VLK4RegisterIOCacheTarget, &VLK4RegisterIOModule::previousRegisterCache},

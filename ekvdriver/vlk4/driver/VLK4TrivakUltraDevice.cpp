@@ -3,7 +3,6 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
-#include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4DeviceType.h"
@@ -14,9 +13,9 @@
 namespace
 {
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
-constexpr uint32_t kVirtualRegisters = 0x10000;
 constexpr uint32_t kEnableBits = 0x17;
 constexpr uint32_t kPowerDown = 0x800;
+constexpr uint32_t kVirtualFeatures[] = {VLK4_Feature_VirtualRegisterBase};
 
 struct VLK4TrivakUltraModule
 {
@@ -24,34 +23,20 @@ struct VLK4TrivakUltraModule
     uint8_t virtualAdded;
     VLK4FrameDivider videoDivider;
     VLK4FrameDivider inputDivider;
-    uint32_t virtualBlock[kVirtualRegisters];
+    uint32_t virtualBlock[1][cVLK4DeviceVirtualRegisters];
 };
 
 EKVStatus VLK4TrivakUltraDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                          bool after)
 {
     auto* module = reinterpret_cast<VLK4TrivakUltraModule*>(base);
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (after)
+    if (!VLK4DeviceRootRuns(base, change, after))
     {
-        if (change->secondState == VLK4_RootState_Running)
-        {
-            VLK4DeviceLoadTable(&module->base, 0);
-            if (!module->virtualAdded)
-            {
-                status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
-                             ? VLK4RegisterAddMap(module->base.registerObject, nullptr, module->virtualBlock,
-                                                  kVirtualRegisters,
-                                                  static_cast<uint32_t>(VLK4DeviceFeature(
-                                                      &module->base, VLK4_Feature_VirtualRegisterBase)),
-                                                  VLK4_RegisterMap_Memory)
-                             : VLK4_STATUS_FAILED;
-                module->virtualAdded = status > 0;
-            }
-            VLK4DeviceReadSources(module->base.features, &module->base.sources);
-            VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
-        }
+        return VLK4_STATUS_SUCCESS;
     }
+    const EKVStatus status =
+        VLK4DeviceAddVirtualBlocks(base, module->virtualBlock, kVirtualFeatures, 1, &module->virtualAdded);
+    VLK4DeviceReadSources(base->features, &base->sources);
     return status;
 }
 
@@ -72,13 +57,7 @@ EKVStatus ComputeRegisters(VLK4TrivakUltraModule* module)
             return VLK4_STATUS_FAILED;
         }
     }
-    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_TrivakUltraControlWidget);
-    module->base.interruptEnable = static_cast<uint32_t>(video + control);
-    module->base.interruptStatus = module->base.interruptEnable + 1;
-    module->base.dmaCommon =
-        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
-                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
+    VLK4DeviceSetInterruptRegisters(&module->base, VLK4_Feature_TrivakUltraControlWidget);
     // One divided output frame, and the first SDI input's divided frame.
     VLK4FrameDividerSetup(module->base.features, VLK4_Feature_SyncGeneratorWidgetInterruptIndex,
                           &module->videoDivider);

@@ -22,13 +22,6 @@ struct VLK4VirtualDeviceModule
     uint32_t videoBlock[kVideoRegisters];
 };
 
-EKVStatus AddMemory(VLK4VirtualDeviceModule* module, uint32_t* block, uint32_t count, uint32_t feature)
-{
-    const int64_t first = VLK4DeviceFeaturesQueryInteger(module->base.features, feature, 0);
-    return VLK4RegisterAddMap(module->base.registerObject, nullptr, block, count,
-                              static_cast<uint32_t>(first), VLK4_RegisterMap_Memory);
-}
-
 EKVStatus VLK4VirtualDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                      bool after)
 {
@@ -37,14 +30,17 @@ EKVStatus VLK4VirtualDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMes
     if (after && change->secondState == VLK4_RootState_Running && !module->mapsAdded)
     {
         VLK4DeviceLoadTable(&module->base, 0);
-        status = AddMemory(module, module->virtualBlock, kVirtualRegisters, VLK4_Feature_VirtualRegisterBase);
+        status = VLK4DeviceAddMemory(&module->base, module->virtualBlock, kVirtualRegisters,
+                                     VLK4_Feature_VirtualRegisterBase);
         if (status > 0)
         {
-            status = AddMemory(module, module->dmaBlock, kDmaRegisters, VLK4_Feature_NwlRegisterBase);
+            status = VLK4DeviceAddMemory(&module->base, module->dmaBlock, kDmaRegisters,
+                                         VLK4_Feature_NwlRegisterBase);
         }
         if (status > 0)
         {
-            status = AddMemory(module, module->videoBlock, kVideoRegisters, VLK4_Feature_VideoRegisterBase);
+            status = VLK4DeviceAddMemory(&module->base, module->videoBlock, kVideoRegisters,
+                                         VLK4_Feature_VideoRegisterBase);
         }
         module->mapsAdded = 1;
     }

@@ -3,7 +3,6 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4DevicePersonality.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptFlags.h"
-#include "ekvdriver/vlk4/driver/VLK4NwlDmaEnum.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4Register.h"
 #include "vlk4/device/VLK4DeviceType.h"
@@ -14,49 +13,34 @@
 namespace
 {
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
-constexpr uint32_t kVirtualRegisters = 0x10000;
 constexpr uint32_t kEnableBits = 0xE12;
 constexpr uint32_t kEnableDma = 0x1;
-constexpr uint32_t kDmaCommonAcknowledge = 0x20;
-constexpr uint32_t kDmaCommonAcknowledgeShift = 5;
+constexpr uint32_t kVirtualFeatures[] = {VLK4_Feature_VirtualRegisterBase};
 
 struct VLK4ZefraQuadModule
 {
     VLK4DeviceModule base;
     uint8_t virtualAdded;
     uint32_t secondaryStatus;
-    uint32_t virtualBlock[kVirtualRegisters];
+    uint32_t virtualBlock[1][cVLK4DeviceVirtualRegisters];
 };
 
 EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                        bool after)
 {
-    auto* module = reinterpret_cast<VLK4ZefraQuadModule*>(base);
-    EKVStatus status = VLK4_STATUS_SUCCESS;
-    if (after)
+    if (!VLK4DeviceRootRuns(base, change, after))
     {
-        if (change->secondState == VLK4_RootState_Running)
-        {
-            VLK4DeviceLoadTable(&module->base, 0);
-            status = VLK4DeviceFeaturesQueryExist(module->base.features, VLK4_Feature_VirtualRegisterBase)
-                         ? VLK4_STATUS_SUCCESS
-                         : VLK4_STATUS_FAILED;
-            VLK4RootAddDmaEngineEnumerator(module->base.root, VLK4NwlDmaEngineEnumerator);
-        }
+        return VLK4_STATUS_SUCCESS;
     }
-    return status;
+    return VLK4DeviceFeaturesQueryExist(base->features, VLK4_Feature_VirtualRegisterBase)
+               ? VLK4_STATUS_SUCCESS
+               : VLK4_STATUS_FAILED;
 }
 
 void ComputeRegisters(VLK4ZefraQuadModule* module)
 {
-    const int64_t video = VLK4DeviceFeature(&module->base, VLK4_Feature_VideoRegisterBase);
-    const int64_t control = VLK4DeviceFeature(&module->base, VLK4_Feature_ZefraQuadControlWidget);
-    module->base.interruptEnable = static_cast<uint32_t>(video + control);
-    module->base.interruptStatus = module->base.interruptEnable + 1;
+    VLK4DeviceSetInterruptRegisters(&module->base, VLK4_Feature_ZefraQuadControlWidget);
     module->secondaryStatus = module->base.interruptEnable + 3;
-    module->base.dmaCommon =
-        static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_NwlCommonWidget) +
-                              VLK4DeviceFeature(&module->base, VLK4_Feature_NwlRegisterBase));
     VLK4DeviceReadSources(module->base.features, &module->base.sources);
 }
 
@@ -72,14 +56,8 @@ EKVStatus VLK4ZefraQuadDeviceHardwareState(VLK4DeviceModule* base, const _VLK4St
         {
             // The running hardware's feature set.
             VLK4DeviceLoadTable(&module->base, 1);
-            if (!module->virtualAdded)
-            {
-                status = VLK4RegisterAddMap(
-                    module->base.registerObject, nullptr, module->virtualBlock, kVirtualRegisters,
-                    static_cast<uint32_t>(VLK4DeviceFeature(&module->base, VLK4_Feature_VirtualRegisterBase)),
-                    VLK4_RegisterMap_Memory);
-                module->virtualAdded = status > 0;
-            }
+            status = VLK4DeviceAddVirtualBlocks(&module->base, module->virtualBlock, kVirtualFeatures, 1,
+                                                &module->virtualAdded);
             ComputeRegisters(module);
         }
         else if (after)
@@ -117,8 +95,7 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
     {
         return VLK4_STATUS_FAILED;
     }
-    result = VLK4RegisterWrite(module->base.registerObject, module->base.dmaCommon, 1, kDmaCommonAcknowledge,
-                               kDmaCommonAcknowledgeShift);
+    result = VLK4DeviceAcknowledgeDmaCommon(&module->base);
     if (result <= 0)
     {
         return result;

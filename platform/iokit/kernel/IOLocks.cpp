@@ -13,6 +13,7 @@
 namespace
 {
 constexpr uint64_t kMaxWaitNanoseconds = 1000000000000000000ull;
+constexpr std::chrono::milliseconds kHeldClockLook{1};
 } // namespace
 
 struct _IOLock
@@ -160,6 +161,14 @@ int IORecursiveLockSleepDeadline(IORecursiveLock* lock, void* event, AbsoluteTim
     if (deadline == 0 || remaining > kMaxWaitNanoseconds)
     {
         lock->wakeups.wait(guard, [&sleeper] { return sleeper.woken; });
+    }
+    else if (KernelClockHeld())
+    {
+        // Only the test moves a held clock, and nothing tells the sleepers when: look again now and then.
+        while (!sleeper.woken && mach_absolute_time() < deadline)
+        {
+            lock->wakeups.wait_for(guard, kHeldClockLook, [&sleeper] { return sleeper.woken; });
+        }
     }
     else
     {

@@ -26,3 +26,11 @@ void nanoseconds_to_absolutetime(uint64_t nanoseconds, uint64_t* result);
 void clock_interval_to_deadline(uint32_t interval, uint32_t scaleFactor, uint64_t* result);
 // The absolute time interval absolute-time units from now.
 void clock_absolutetime_interval_to_deadline(uint64_t interval, uint64_t* result);
+
+// A test's hold on the clock: while held, absolute time stands still but for what the test adds, so that a
+// timed wait in the kernel ends exactly when the test moves the clock past its deadline, however slow the
+// machine. Released, the clock runs on from where the test left it and never goes back.
+void KernelClockHold();
+void KernelClockAdvance(uint64_t nanoseconds);
+void KernelClockRelease();
+bool KernelClockHeld();

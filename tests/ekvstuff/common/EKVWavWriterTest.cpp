@@ -1,5 +1,6 @@
 #include "ekvstuff/common/EKVWavWriter.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ namespace
 const EKVWavWriterAudioFormat kStereo48k{2, 48000, 16};
 const EKVWavWriterVideoFormat kPal{1000, 25000};
 const auto kBroadcast = static_cast<EKVWavWriterChunkFlag>(3);
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 uint32_t U32(const std::string& bytes, size_t offset)
 {
@@ -99,7 +92,7 @@ TEST(EKVWavWriter, PlainHeaderOfAnEmptyClip)
     ASSERT_TRUE(writer.open());
     EXPECT_EQ(writer.close(), 2);
 
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     ASSERT_EQ(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(U32(bytes, 4), 36u);
@@ -121,7 +114,7 @@ TEST(EKVWavWriter, BroadcastHeaderOfAnEmptyClip)
     std::string timeAfter;
     getDataAndTimeInBextFormat(dateAfter, timeAfter);
 
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     ASSERT_EQ(bytes.size(), 654u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(U32(bytes, 4), 646u);
@@ -174,7 +167,7 @@ TEST(EKVWavWriter, TimeReferenceIsTheStartTimecodeInSamples)
         EKVWavWriter writer(path, {2, c.sampleRate, 16}, c.video, c.timecode, kBroadcast);
         ASSERT_TRUE(writer.open()) << c.name;
         EXPECT_EQ(writer.close(), 2) << c.name;
-        const std::string bytes = Content(path);
+        const std::string bytes = EKVTestFile::Content(path);
         ASSERT_EQ(bytes.size(), 654u) << c.name;
         const uint64_t reference = uint64_t{U32(bytes, 358)} | (uint64_t{U32(bytes, 362)} << 32);
         EXPECT_EQ(reference, c.expected) << c.name;
@@ -198,7 +191,7 @@ TEST(EKVWavWriter, RawValuesAndSamplesAreCountedIntoTheSizes)
     EXPECT_EQ(writer.writeRawData(static_cast<const char*>(samples), 1), 1u);
     EXPECT_EQ(writer.close(), 2);
 
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     ASSERT_EQ(bytes.size(), 44u + 18);
     EXPECT_EQ(U32(bytes, 4), 36u + 18);
     EXPECT_EQ(U32(bytes, 40), 18u);
@@ -235,13 +228,13 @@ TEST(EKVWavWriter, PassThroughOpenAndCloseLeaveTheFileAsWritten)
     ASSERT_EQ(writer.Open(path, 17, 1), 2);
     EXPECT_EQ(writer.write("abc", 3), 3u);
     EXPECT_EQ(writer.Close(), 2);
-    EXPECT_EQ(Content(path), "abc");
+    EXPECT_EQ(EKVTestFile::Content(path), "abc");
 
     // A file without a whole header is closed, not patched.
     ASSERT_EQ(writer.Open(path, 17, 1), 2);
     EXPECT_EQ(writer.write("abc", 3), 3u);
     EXPECT_EQ(writer.close(), -2);
-    EXPECT_EQ(Content(path), "abc");
+    EXPECT_EQ(EKVTestFile::Content(path), "abc");
 }
 
 TEST(EKVWavWriter, SizesBeyondFourGibibytesStopAtTheLargestValue)
@@ -303,7 +296,7 @@ TEST(EKVWavWriter, OutsideReadersReadTheClip)
         }
         EXPECT_EQ(writer.close(), 2);
     }
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     ASSERT_EQ(bytes.size(), 654u + samples.size());
     EXPECT_EQ(bytes.substr(12, 4), "bext");
     const std::string date = bytes.substr(340, 10);
@@ -322,7 +315,7 @@ TEST(EKVWavWriter, OutsideReadersReadTheClip)
         {"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "sox.raw"}, directory.Path());
     ASSERT_TRUE(soxDecode.started) << soxDecode.problem;
     ASSERT_EQ(soxDecode.exitCode, 0) << soxDecode.err;
-    EXPECT_TRUE(Content(directory.File("sox.raw")) == samples) << "sox decodes other samples";
+    EXPECT_TRUE(EKVTestFile::Content(directory.File("sox.raw")) == samples) << "sox decodes other samples";
 
     const EKVTestTool::Result probe =
         EKVTestTool::Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of",
@@ -357,7 +350,8 @@ TEST(EKVWavWriter, OutsideReadersReadTheClip)
         {"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "s16le", "ffmpeg.raw"}, directory.Path());
     ASSERT_TRUE(ffmpegDecode.started) << ffmpegDecode.problem;
     ASSERT_EQ(ffmpegDecode.exitCode, 0) << ffmpegDecode.err;
-    EXPECT_TRUE(Content(directory.File("ffmpeg.raw")) == samples) << "ffmpeg decodes other samples";
+    EXPECT_TRUE(EKVTestFile::Content(directory.File("ffmpeg.raw")) == samples)
+        << "ffmpeg decodes other samples";
 }
 
 TEST(EKVWavWriter, OutsideReaderReadsAPlainClip)
@@ -374,5 +368,5 @@ TEST(EKVWavWriter, OutsideReaderReadsAPlainClip)
         {"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "sox.raw"}, directory.Path());
     ASSERT_TRUE(soxDecode.started) << soxDecode.problem;
     ASSERT_EQ(soxDecode.exitCode, 0) << soxDecode.err;
-    EXPECT_TRUE(Content(directory.File("sox.raw")) == samples);
+    EXPECT_TRUE(EKVTestFile::Content(directory.File("sox.raw")) == samples);
 }

@@ -1,5 +1,6 @@
 #include "ekvstuff/system/EKVFileIO.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,10 @@
 
 namespace
 {
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 void Put(const std::string& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status = {};
-    return ::stat(path.c_str(), &status) == 0;
 }
 
 // How many of the file's pages the page cache holds.
@@ -76,13 +63,13 @@ TEST(EKVFileIO, WritersFlagsCreateOrTruncate)
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Close(), 2);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(Content(path), "");
+    EXPECT_EQ(EKVTestFile::Content(path), "");
 
     Put(path, "old content");
     ASSERT_EQ(file.Open(path, 17, 1), 2);
     EXPECT_EQ(file.Write(std::string("new")), 3u);
     EXPECT_EQ(file.Close(), 2);
-    EXPECT_EQ(Content(path), "new");
+    EXPECT_EQ(EKVTestFile::Content(path), "new");
 }
 
 TEST(EKVFileIO, CreationFlagsChooseTheMode)
@@ -112,7 +99,7 @@ TEST(EKVFileIO, CreationFlagsChooseTheMode)
         if (c.status != 2)
         {
             EXPECT_FALSE(file.IsOpen());
-            EXPECT_EQ(Content(path), "abc") << c.flags;
+            EXPECT_EQ(EKVTestFile::Content(path), "abc") << c.flags;
             continue;
         }
         char buffer[3] = {};
@@ -124,7 +111,7 @@ TEST(EKVFileIO, CreationFlagsChooseTheMode)
         file.Seek(0, EKVFileSetFlag_End);
         EXPECT_EQ(file.Write("XY", 2) == 2 && file.Close() == 2, c.writes) << c.flags;
         file.Close();
-        EXPECT_EQ(Content(path), c.after) << c.flags;
+        EXPECT_EQ(EKVTestFile::Content(path), c.after) << c.flags;
     }
 }
 
@@ -149,11 +136,11 @@ TEST(EKVFileIO, SecondOpenIsRefusedAndTheFirstFileKept)
         ASSERT_EQ(file.Open(first, 17, properties), 2);
         EXPECT_EQ(file.Write("one", 3), 3u);
         EXPECT_EQ(file.Open(second, 17, properties), -2);
-        EXPECT_FALSE(Exists(second));
+        EXPECT_FALSE(EKVTestFile::Exists(second));
         EXPECT_EQ(file.Write("two", 3), 3u);
         EXPECT_EQ(file.Close(), 2);
         EXPECT_EQ(file.Close(), -2);
-        EXPECT_EQ(Content(first), "onetwo");
+        EXPECT_EQ(EKVTestFile::Content(first), "onetwo");
     }
 }
 
@@ -239,7 +226,7 @@ TEST(EKVFileIO, DestructorClosesAndFlushes)
         ASSERT_EQ(file.Open(path, 17, 1), 2);
         EXPECT_EQ(file.Write("kept", 4), 4u);
     }
-    EXPECT_EQ(Content(path), "kept");
+    EXPECT_EQ(EKVTestFile::Content(path), "kept");
 }
 
 TEST(EKVFileIO, Delete)
@@ -250,7 +237,7 @@ TEST(EKVFileIO, Delete)
     EXPECT_EQ(EKVFileIO::Delete(""), -2);
     EXPECT_EQ(EKVFileIO::Delete(directory.File("absent")), -2);
     EXPECT_EQ(EKVFileIO::Delete(path), 2);
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(EKVTestFile::Exists(path));
 }
 
 TEST(EKVFileIO, ReadDirectoryMatchesWithoutCaseAndSkipsHiddenEntries)
@@ -363,7 +350,7 @@ TEST(EKVFileIO, FilesOpenedWithoutCachingLeaveNoPagesCached)
         {
             EXPECT_EQ(resident, 0u) << c.name;
         }
-        EXPECT_TRUE(Content(path) == expected) << c.name;
+        EXPECT_TRUE(EKVTestFile::Content(path) == expected) << c.name;
     }
 
     // Reading without caching: aligned reads go direct, and the file's pages do not stay behind.

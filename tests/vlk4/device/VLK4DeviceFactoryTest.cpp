@@ -335,7 +335,7 @@ TEST_F(VLK4DeviceFactoryTest, ADeviceIsKeptForEverySuccessAndDeletedForEveryFail
 
 TEST_F(VLK4DeviceFactoryTest, ANameWithoutADeviceClassCreatesNothing)
 {
-    VLK4DeviceLogWatch log;
+    VLK4DebugLogWatch log(VLK4DebugLogWatch::cDeviceGroup);
     DeviceInformationType info = mMachine.FirstDevice("VLK4DeviceFactoryTest-Unregistered");
     VLK4Device* device = nullptr;
     EXPECT_EQ(-2, mFactory.CreateDevice(info, device));

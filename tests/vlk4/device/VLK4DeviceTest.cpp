@@ -202,7 +202,7 @@ TEST_F(VLK4DeviceTest, AddWidgetNamesAndPlacesOnlyBlocksThatExist)
 
 TEST_F(VLK4DeviceTest, OpenGoesOnPastAFailingBlockAndGivesTheLastResult)
 {
-    VLK4DeviceLogWatch log;
+    VLK4DebugLogWatch log(VLK4DebugLogWatch::cDeviceGroup);
     VLK4TestBlock* dma0 = nullptr;
     VLK4TestDevice::sProduct = [&](VLK4TestDevice& device)
     {
@@ -326,7 +326,7 @@ TEST_F(VLK4DeviceTest, InitializeHardwareRunsEveryBlockAndStopsAtTheFirstResultT
     const std::vector<std::string> all = {"hardware a", "hardware b", "hardware c"};
     EXPECT_EQ(all, mJournal.events);
 
-    VLK4DeviceLogWatch log;
+    VLK4DebugLogWatch log(VLK4DebugLogWatch::cDeviceGroup);
     for (EKVStatus result : {1, -9})
     {
         mJournal.events.clear();

@@ -3,7 +3,7 @@
 // A product device class of the tests' own, with blocks whose results the test sets, for the device
 // base and the factory: the real product classes are not needed to drive them.
 
-#include "ekvstuff/system/EKVDebug.h"
+#include "tests/vlk4/common/VLK4DebugLogWatch.h"
 #include "vlk4/device/VLK4Device.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4FeatureTable.h"
@@ -88,63 +88,4 @@ public:
     static void Reset() { sProduct = nullptr; }
 
     static inline std::function<EKVStatus(VLK4TestDevice&)> sProduct;
-};
-
-// Messages of the device library's group 6 written to the shared debug log since the watch began,
-// with the group switched on for the watch when it was off. Other processes may write the log at the
-// same time: callers look for texts only they can cause.
-class VLK4DeviceLogWatch
-{
-public:
-    static constexpr int32_t cGroup = 6;
-
-    VLK4DeviceLogWatch()
-    {
-        EKVDebug::Open();
-        EKVDebug::GetDestination(cGroup, &mOldMask);
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 1);
-        }
-        EKVDebug::GetSequenceNumber(&mStart);
-        ++mStart;
-    }
-
-    ~VLK4DeviceLogWatch()
-    {
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 0);
-        }
-        EKVDebug::Close();
-    }
-
-    VLK4DeviceLogWatch(const VLK4DeviceLogWatch&) = delete;
-    VLK4DeviceLogWatch& operator=(const VLK4DeviceLogWatch&) = delete;
-
-    // The texts of the group's messages of that severity that start with prefix.
-    std::vector<std::string> Texts(const std::string& prefix, int32_t severity) const
-    {
-        int32_t end = 0;
-        EKVDebug::GetSequenceNumber(&end);
-        std::vector<std::string> texts;
-        for (int32_t sequence = mStart; sequence <= end; ++sequence)
-        {
-            const char* text = nullptr;
-            int32_t group = -1;
-            int32_t messageSeverity = -1;
-            if (EKVDebug::GetMessageText(sequence, &text) > 0 && text != nullptr &&
-                std::string(text).rfind(prefix, 0) == 0 && EKVDebug::GetMessageGroup(sequence, &group) > 0 &&
-                group == cGroup && EKVDebug::GetMessageSeverity(sequence, &messageSeverity) > 0 &&
-                messageSeverity == severity)
-            {
-                texts.emplace_back(text);
-            }
-        }
-        return texts;
-    }
-
-private:
-    uint32_t mOldMask = 0;
-    int32_t mStart = 0;
 };

@@ -1,5 +1,6 @@
 #include "vlk4/utility/ConsoleLog.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,6 @@ private:
     std::optional<std::string> mBefore;
 };
 
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 } // namespace
 
 TEST(ConsoleLog, WritesEachLineWholeIntoItsFileUnderHome)
@@ -78,14 +72,14 @@ TEST(ConsoleLog, WritesEachLineWholeIntoItsFileUnderHome)
     {
         ConsoleLog log("unit");
         log.Log("frame %d of %s", 7, "clip");
-        EXPECT_EQ(Content(path), "frame 7 of clip\n") << "written at once, without buffering";
+        EXPECT_EQ(EKVTestFile::Content(path), "frame 7 of clip\n") << "written at once, without buffering";
         log.Log("%s|%s", longText.c_str(), "end");
     }
-    EXPECT_EQ(Content(path), "frame 7 of clip\n" + longText + "|end\n");
+    EXPECT_EQ(EKVTestFile::Content(path), "frame 7 of clip\n" + longText + "|end\n");
 
     {
         ConsoleLog again("unit");
-        EXPECT_EQ(Content(path), "") << "a new log starts empty";
+        EXPECT_EQ(EKVTestFile::Content(path), "") << "a new log starts empty";
     }
 }
 

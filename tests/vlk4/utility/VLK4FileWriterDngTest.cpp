@@ -1,5 +1,6 @@
 #include "vlk4/utility/VLK4FileWriterDng.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/FileWriterSignals.h"
@@ -26,20 +27,6 @@ namespace
 constexpr VLK4VideoFormat k4096p2398 = VLK4_VideoFormat_4096x2160p_2398_Quad;
 constexpr VLK4VideoFormat k3840p2398 = VLK4_VideoFormat_3840x2160p_2398_Quad;
 constexpr VLK4VideoFormat k4096p2997 = VLK4_VideoFormat_4096x2160p_2997_Quad;
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // Groups of eight samples of frame 0 and their bytes in the strip, worked out by hand: 12-bit samples,
 // most significant bit first, sample 0 first (0x011 0x04C -> 01 10 4C). The whole strip is read back by
@@ -150,7 +137,7 @@ TEST(VLK4FileWriterDngTest, WritesTheFrameAsOneStripRightBehindTheDirectory)
     EXPECT_TRUE(clip.emitted.oops.empty());
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 1u);
 
-    const std::string bytes = Content(clip.File(1));
+    const std::string bytes = EKVTestFile::Content(clip.File(1));
     const TiffDirectory ifd(bytes);
     ASSERT_TRUE(ifd.Valid());
     EXPECT_EQ(bytes.substr(0, 4), std::string("II*\0", 4));
@@ -182,7 +169,7 @@ TEST(VLK4FileWriterDngTest, WritesTheTagsOfACameraFrame)
 {
     DngClip clip;
     clip.Write(1);
-    const TiffDirectory ifd(Content(clip.File(1)));
+    const TiffDirectory ifd(EKVTestFile::Content(clip.File(1)));
     ASSERT_TRUE(ifd.Valid());
 
     // Types as libtiff stores them: dimensions that fit as SHORT, WhiteLevel as LONG, DefaultCropOrigin and
@@ -245,7 +232,7 @@ TEST(VLK4FileWriterDngTest, StoresA3840WideFormatCentredIn4096)
     {
         DngClip clip(c.format);
         clip.Write(1);
-        const TiffDirectory ifd(Content(clip.File(1)));
+        const TiffDirectory ifd(EKVTestFile::Content(clip.File(1)));
         ASSERT_TRUE(ifd.Valid()) << c.format;
         ExpectTag(ifd, {256, 3, 1, {4096}});
         ExpectTag(ifd, {50719, 5, 2, {c.cropLeft, 0}});
@@ -260,7 +247,7 @@ TEST(VLK4FileWriterDngTest, TimeCodesAreThoseOfTheCameraBlock)
     DngClip clip(k4096p2997);
     RawFrameSlot::FillTimeCode(*clip.slot, 1, 2, 3, 4, true);
     EXPECT_EQ(clip.Write(1).toStdString(), "01:02:03;04");
-    const TiffDirectory ifd(Content(clip.File(1)));
+    const TiffDirectory ifd(EKVTestFile::Content(clip.File(1)));
     ExpectTag(ifd, {51043, 1, 8, {0x44, 0x03, 0x02, 0x01, 0, 0, 0, 0}});
     ExpectTag(ifd, {51044, 10, 1, {30000.0 / 1001.0}});
 
@@ -268,7 +255,8 @@ TEST(VLK4FileWriterDngTest, TimeCodesAreThoseOfTheCameraBlock)
     DngClip film(k4096p2398);
     RawFrameSlot::FillTimeCode(*film.slot, 1, 2, 3, 4, true);
     EXPECT_EQ(film.Write(1).toStdString(), "01:02:03;04");
-    ExpectTag(TiffDirectory(Content(film.File(1))), {51043, 1, 8, {0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0}});
+    ExpectTag(TiffDirectory(EKVTestFile::Content(film.File(1))),
+              {51043, 1, 8, {0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0}});
 }
 
 TEST(VLK4FileWriterDngTest, ReadersIdentifyAndDecodeTheFrame)
@@ -323,7 +311,7 @@ TEST(VLK4FileWriterDngTest, ReadersIdentifyAndDecodeTheFrame)
     const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "00000001.dng"}, dir);
     ASSERT_TRUE(decode.started) << decode.problem;
     ASSERT_EQ(decode.exitCode, 0) << decode.err;
-    const std::string pgm = Content(clip.directory.File("00000001.pgm"));
+    const std::string pgm = EKVTestFile::Content(clip.directory.File("00000001.pgm"));
     const std::string header = "P5\n4096 2160\n65535\n";
     ASSERT_EQ(pgm.size(), header.size() + 4096u * 2160u * 2u);
     ASSERT_EQ(pgm.substr(0, header.size()), header);
@@ -366,7 +354,7 @@ TEST(VLK4FileWriterDngTest, EmitsTheTimecodeAndTheRecordDuration)
     clip.Write(2);
     EXPECT_EQ(clip.emitted.timeCodes, (std::vector<std::string>{"01:02:03:04", "10:20:30:05"}));
     EXPECT_EQ(clip.emitted.durations, (std::vector<std::string>{"00:00:00:01", "00:00:00:02"}));
-    EXPECT_TRUE(Exists(clip.File(2)));
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(2)));
 
     // Without a metadata reader the text is zero.
     QString start;
@@ -391,7 +379,7 @@ TEST(VLK4FileWriterDngTest, ReportsAGapInTheFrameNumbersOnce)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 4u);
     for (uint32_t position = 1; position <= 4; ++position)
     {
-        EXPECT_TRUE(Exists(clip.File(position))) << position;
+        EXPECT_TRUE(EKVTestFile::Exists(clip.File(position))) << position;
     }
 }
 
@@ -412,7 +400,7 @@ TEST(VLK4FileWriterDngTest, AFrameThatCannotBeWrittenIsReportedAndNotCounted)
     clip.folder = goodFolder;
     clip.Write(2);
     EXPECT_EQ(clip.emitted.oops.size(), 1u);
-    EXPECT_TRUE(Exists(clip.File(1)));
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(1)));
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 1u);
 }
 
@@ -427,11 +415,11 @@ TEST(VLK4FileWriterDngTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
     EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
     EXPECT_NE(clip.emitted.oops[0].second.find("00000001.dng"), std::string::npos)
         << clip.emitted.oops[0].second;
-    EXPECT_FALSE(Exists(clip.File(1))) << "no cut frame is left behind";
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     clip.Write(2);
     EXPECT_EQ(clip.emitted.oops.size(), 1u);
-    const std::string bytes = Content(clip.File(1));
+    const std::string bytes = EKVTestFile::Content(clip.File(1));
     const TiffDirectory ifd(bytes);
     ASSERT_TRUE(ifd.Valid());
     EXPECT_EQ(bytes.size(), ifd.End() + RawFrameSlot::kFrameBytes);
@@ -466,7 +454,7 @@ TEST(VLK4FileWriterDngTest, AStripThatIsNotTheStoredImageIsRefused)
         clip.Write(1);
         ASSERT_EQ(clip.emitted.oops.size(), 1u) << c.what;
         EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure) << c.what;
-        EXPECT_FALSE(Exists(clip.File(1))) << c.what;
+        EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << c.what;
         EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u) << c.what;
     }
 }
@@ -486,7 +474,7 @@ TEST(VLK4FileWriterDngTest, APixelFormatThePackingCannotConvertFailsTheFrame)
         ASSERT_EQ(clip.emitted.oops.size(), 1u) << format;
         EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
         EXPECT_NE(clip.emitted.oops[0].second.find(std::to_string(format)), std::string::npos);
-        EXPECT_FALSE(Exists(clip.File(2))) << format;
+        EXPECT_FALSE(EKVTestFile::Exists(clip.File(2))) << format;
         EXPECT_EQ(clip.writer.GetNumFramesWritten(), 1u);
     }
 }
@@ -508,7 +496,7 @@ TEST(VLK4FileWriterDngTest, WritesTheClipAudio)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     EXPECT_EQ(clip.emitted.Count(VLK4FileWriterRaw::kOopsWriteFailure), 1u);
 
-    const std::string wav = Content(clip.directory.File("00000001.wav"));
+    const std::string wav = EKVTestFile::Content(clip.directory.File("00000001.wav"));
     ASSERT_EQ(wav.size(), 654u + 2 * 8008u);
     for (uint32_t f : {0u, 1u, 2001u, 2002u, 4003u})
     {
@@ -538,11 +526,11 @@ TEST(VLK4FileWriterDngTest, CleanupVideoStartsTheCountAgain)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 2u);
     clip.writer.CleanupVideo(clip.folder, "", "", &clip.reader, "");
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
-    EXPECT_FALSE(Exists(clip.directory.File("CLIPINFO.XML")));
+    EXPECT_FALSE(EKVTestFile::Exists(clip.directory.File("CLIPINFO.XML")));
     std::filesystem::remove(clip.File(1));
     clip.expected = 3;
     clip.Write(3);
-    EXPECT_TRUE(Exists(clip.File(1)));
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(1)));
 }
 
 TEST(VLK4FileWriterDngTest, ParsesTheTimeCodeOfAnAncillaryTimeCodePacket)

@@ -1,5 +1,6 @@
 #include "vlk4/utility/VLK4FileWriterRmf.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
 #include "tests/vlk4/utility/FileSizeLimit.h"
@@ -28,20 +29,6 @@ namespace
 constexpr VLK4VideoFormat k4096p2398 = VLK4_VideoFormat_4096x2160p_2398_Quad;
 constexpr VLK4VideoFormat k4096p2997 = VLK4_VideoFormat_4096x2160p_2997_Quad;
 constexpr uint32_t kFrameBytes = 100000;
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 uint32_t U32(const std::string& bytes, size_t at)
 {
@@ -181,7 +168,7 @@ TEST(VLK4FileWriterRmfTest, WritesTheFirstFrameOfAClip)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 1u);
     EXPECT_EQ(clip.expected, 2u);
 
-    const std::string file = Content(clip.File(1));
+    const std::string file = EKVTestFile::Content(clip.File(1));
     ASSERT_EQ(file.size(), 65536u + kFrameBytes);
     const std::string block(reinterpret_cast<const char*>(clip.reader->GetMetaData()),
                             CanonMetaData::kMetaDataSize);
@@ -196,7 +183,7 @@ TEST(VLK4FileWriterRmfTest, FillsEveryDpxHeaderField)
 {
     RmfClip clip;
     clip.Write(1);
-    const std::string h = Content(clip.File(1)).substr(0, 2048);
+    const std::string h = EKVTestFile::Content(clip.File(1)).substr(0, 2048);
     ASSERT_EQ(h.size(), 2048u);
     const std::string ff4("\xFF\xFF\xFF\xFF", 4);
 
@@ -285,7 +272,7 @@ TEST(VLK4FileWriterRmfTest, PerFrameFieldsFollowEachFrame)
     clip.slot->videoBuffer.SetDataSize(5000);
     EXPECT_EQ(clip.Write(2).toStdString(), "01:02:03;05");
 
-    const std::string h = Content(clip.File(2));
+    const std::string h = EKVTestFile::Content(clip.File(2));
     ASSERT_EQ(h.size(), 65536u + 5000u);
     EXPECT_EQ(U32(h, 16), 65536u + 5000u);
     EXPECT_EQ(h.substr(36, 100), Field("00000002.RMF", 100));
@@ -305,7 +292,7 @@ TEST(VLK4FileWriterRmfTest, PerFrameFieldsFollowEachFrame)
     std::filesystem::create_directory(folder);
     deep.folder = QString::fromStdString(folder);
     deep.Write(1);
-    const std::string d = Content(folder + "/00000001.RMF");
+    const std::string d = EKVTestFile::Content(folder + "/00000001.RMF");
     ASSERT_GE(d.size(), 2048u);
     EXPECT_EQ(d.substr(1432, 99), folder.substr(0, 99));
     EXPECT_EQ(d[1531], '\0');
@@ -398,9 +385,9 @@ TEST(VLK4FileWriterRmfTest, ReportsAGapOnceAndWritesTheFrameUnderTheNextNumber)
     EXPECT_EQ(clip.emitted.oops[0], (std::pair<int, std::string>(0, "Frame Dropped after 2 Frames Written")));
     EXPECT_EQ(clip.expected, 10u);
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 4u);
-    EXPECT_EQ(U32(Content(clip.File(3)), 1712), 3u);
-    EXPECT_TRUE(Exists(clip.File(4)));
-    EXPECT_FALSE(Exists(clip.File(5)));
+    EXPECT_EQ(U32(EKVTestFile::Content(clip.File(3)), 1712), 3u);
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(4)));
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(5)));
 }
 
 TEST(VLK4FileWriterRmfTest, WritesTheClipDescriptionWhenTheClipEnds)
@@ -415,7 +402,7 @@ TEST(VLK4FileWriterRmfTest, WritesTheClipDescriptionWhenTheClipEnds)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     EXPECT_TRUE(clip.emitted.oops.empty());
 
-    const std::string xml = Content(clip.directory.File("CLIPINFO.XML"));
+    const std::string xml = EKVTestFile::Content(clip.directory.File("CLIPINFO.XML"));
     EXPECT_EQ(xml.find("<?xml"), std::string::npos) << "no XML declaration";
     EXPECT_EQ(xml.find_first_not_of("\n"), xml.find("<VideoClip xmlns=\"")) << xml.substr(0, 40);
     EXPECT_NE(xml.find("\n    <ClipType>"), std::string::npos) << "indented";
@@ -462,7 +449,7 @@ TEST(VLK4FileWriterRmfTest, WritesTheClipDescriptionWhenTheClipEnds)
     // The next clip starts at the first file again.
     std::filesystem::remove(clip.File(1));
     clip.Write(11);
-    EXPECT_TRUE(Exists(clip.File(1)));
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(1)));
 }
 
 TEST(VLK4FileWriterRmfTest, TheClipDescriptionTakesTheCameraTextsWithinTheirLengths)
@@ -520,7 +507,7 @@ TEST(VLK4FileWriterRmfTest, WritesTheClipAudio)
     EXPECT_NE(EKVTestTool::Value(info.out, "Duration", ':').find("2002 samples"), std::string::npos)
         << info.out;
 
-    const std::string wav = Content(path);
+    const std::string wav = EKVTestFile::Content(path);
     EXPECT_EQ(wav.substr(12, 4), "bext");
     for (uint32_t f : {0u, 1000u, 2001u})
     {
@@ -544,7 +531,7 @@ TEST(VLK4FileWriterRmfTest, AFrameThatCannotBeCreatedIsReportedAndNotCounted)
     clip.folder = good;
     EXPECT_EQ(clip.Write(2).toStdString(), "01:02:03:04");
     EXPECT_EQ(clip.emitted.oops.size(), 1u) << "the next frame is no dropped frame";
-    EXPECT_TRUE(Exists(clip.File(1)));
+    EXPECT_TRUE(EKVTestFile::Exists(clip.File(1)));
 }
 
 TEST(VLK4FileWriterRmfTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
@@ -556,7 +543,7 @@ TEST(VLK4FileWriterRmfTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
     }
     ASSERT_EQ(clip.emitted.oops.size(), 1u);
     EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_FALSE(Exists(clip.File(1))) << "no cut frame is left behind";
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     clip.Write(2);
     EXPECT_EQ(std::filesystem::file_size(clip.File(1)), 65536u + kFrameBytes);
@@ -586,7 +573,7 @@ TEST(VLK4FileWriterRmfTest, OtherFailuresAreReportedWithTheWriteFailureCode)
     clip.Write(1);
     ASSERT_EQ(clip.emitted.oops.size(), 1u);
     EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_FALSE(Exists(clip.File(1)));
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1)));
 
     // Another camera's reader.
     DavuMetaData davu;
@@ -596,7 +583,7 @@ TEST(VLK4FileWriterRmfTest, OtherFailuresAreReportedWithTheWriteFailureCode)
         clip.writer.WriteBuffer(clip.slot.get(), &davu, start, clip.folder, clip.expected).toStdString(), "");
     EXPECT_EQ(clip.emitted.oops.size(), 2u);
     EXPECT_EQ(clip.emitted.oops[1].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_FALSE(Exists(clip.File(1)));
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1)));
 }
 
 TEST(VLK4FileWriterRmfTest, AFrameWhoseMetadataCannotBeParsedIsSkipped)
@@ -606,7 +593,7 @@ TEST(VLK4FileWriterRmfTest, AFrameWhoseMetadataCannotBeParsedIsSkipped)
     broken.bytes[broken.packetStarts[2] + 2] = 10;
     clip.SetAncillary(broken);
     EXPECT_EQ(clip.Write(1).toStdString(), "");
-    EXPECT_FALSE(Exists(clip.File(1)));
+    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1)));
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     EXPECT_EQ(clip.expected, 1u);
     EXPECT_TRUE(clip.emitted.oops.empty());

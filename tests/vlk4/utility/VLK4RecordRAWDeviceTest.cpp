@@ -5,12 +5,13 @@
 #include "vlk4/utility/VLK4RecordRAW.h"
 
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
+#include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/TandemRecordNotice.h"
-#include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,6 @@ std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
         byte = static_cast<uint8_t>(state);
     }
     return bytes;
-}
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 size_t Occurrences(const std::string& text, const std::string& part)
@@ -694,12 +687,12 @@ TEST_F(VLK4RecordRAWRecorderTest, ARecordingWritesItsFirstSlotFirstAndClosesTheC
     {
         char name[32];
         std::snprintf(name, sizeof(name), "/%08u.RMF", i + 1);
-        const std::string file = Content(folder + name);
+        const std::string file = EKVTestFile::Content(folder + name);
         ASSERT_EQ(file.size(), 65536u + kVideoBytes) << name;
         EXPECT_TRUE(RawOf(file) == std::string(frames[i].video.begin(), frames[i].video.end())) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/00000004.RMF"));
-    const std::string info = Content(folder + "/CLIPINFO.XML");
+    const std::string info = EKVTestFile::Content(folder + "/CLIPINFO.XML");
     EXPECT_NE(info.find("<VideoFileCount>3</VideoFileCount>"), std::string::npos) << info;
     EXPECT_NE(info.find("<StartTimecode>01:00:00:01</StartTimecode>"), std::string::npos);
     EXPECT_NE(info.find("<StopTimecode>01:00:00:03</StopTimecode>"), std::string::npos);
@@ -777,7 +770,7 @@ TEST_F(VLK4RecordRAWRecorderTest, ARecordingWaitsForItsRecordFolder)
     {
         char name[32];
         std::snprintf(name, sizeof(name), "/%08u.RMF", i + 1);
-        const std::string file = Content(folder + name);
+        const std::string file = EKVTestFile::Content(folder + name);
         EXPECT_TRUE(RawOf(file) == std::string(frames[i].video.begin(), frames[i].video.end())) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/00000003.RMF"));
@@ -890,7 +883,7 @@ TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
     }
 
     const std::string folder = mDirectory.File("A001C003");
-    const std::string info = Content(folder + "/CLIPINFO.XML");
+    const std::string info = EKVTestFile::Content(folder + "/CLIPINFO.XML");
     EXPECT_NE(info.find("<VideoFileCount>3</VideoFileCount>"), std::string::npos) << info;
     const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, folder);
     ASSERT_TRUE(sox.started) << sox.problem;

@@ -12,6 +12,7 @@
 #include "platform/sim/SimFrameRate.h"
 #include "platform/sim/SimTimeCode.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/utility/EngineShutdown.h"
@@ -50,14 +51,6 @@ constexpr unsigned kIdleMilliseconds = 20000;
 
 // The name of a system-information answer that the test posts to keep the engine's mailbox thread busy.
 constexpr const char* kHoldingName = "held by the test";
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -181,98 +174,20 @@ size_t WavMismatches(const std::vector<int16_t>& samples, uint64_t firstIndex)
     return mismatches;
 }
 
-// The camera's preview of a frame made from the test picture itself: each 2 x 2 quad of the Bayer pattern
-// (green, blue over red, green) gives one pixel of the 8-bit samples, the greens averaged.
-QImage ExpectedCameraPreview(uint32_t frame)
+// A preview pixel worked out by hand from the test picture's description.
+struct PreviewPixel
 {
-    QImage image(SimCameraPicture::cWidth / 2, SimCameraPicture::cHeight / 2, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-    {
-        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const unsigned even = 2 * static_cast<unsigned>(y);
-        for (int x = 0; x < image.width(); ++x)
-        {
-            const unsigned left = 2 * static_cast<unsigned>(x);
-            const int green1 = SimCameraPicture::Sample(frame, left, even) >> 4;
-            const int blue = SimCameraPicture::Sample(frame, left + 1, even) >> 4;
-            const int red = SimCameraPicture::Sample(frame, left, even + 1) >> 4;
-            const int green2 = SimCameraPicture::Sample(frame, left + 1, even + 1) >> 4;
-            pixel[x] = qRgb(red, (green1 + green2) / 2, blue);
-        }
-    }
-    return image;
-}
+    int x;
+    int y;
+    QRgb colour;
+};
 
-// The recorder's preview of a frame made from the test picture: nearest pixels of the 3840 x 2160 picture
-// area (from line 10 and column 12) at 1930 x 1089, each pixel's colours taken from the 2 x 2 samples at
-// its position as the Bayer phase there says, 8 bits each.
-QImage ExpectedCanonPreview(uint32_t frame)
+void ExpectPixels(const QImage& image, const std::vector<PreviewPixel>& pixels)
 {
-    constexpr int kWidth = SimCanonPicture::cWidth / 2;
-    constexpr int kHeight = 1089;
-    constexpr unsigned kLastLine = SimCanonPicture::cHeight - 1;
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    auto sample = [frame](unsigned line, unsigned column)
-    { return SimCanonPicture::Sample(frame, line, column) >> 2; };
-    const float lineStep = static_cast<float>(SimCanonPicture::cPictureHeight) / static_cast<float>(kHeight);
-    const float columnStep = static_cast<float>(SimCanonPicture::cPictureWidth) / static_cast<float>(kWidth);
-    for (int row = 0; row < kHeight; ++row)
+    for (const PreviewPixel& pixel : pixels)
     {
-        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(row));
-        const auto line = static_cast<unsigned>(static_cast<float>(row) * lineStep +
-                                                static_cast<float>(SimCanonPicture::cPictureTop));
-        const unsigned next = std::min(line + 1, kLastLine);
-        float position = static_cast<float>(SimCanonPicture::cPictureLeft);
-        for (int x = 0; x < kWidth; ++x)
-        {
-            const auto column = static_cast<unsigned>(position);
-            const int here = sample(line, column);
-            const int right = sample(line, column + 1);
-            const int below = sample(next, column);
-            const int belowRight = sample(next, column + 1);
-            int red = 0;
-            int green = 0;
-            int blue = 0;
-            if (line % 2 == 0)
-            {
-                red = column % 2 == 0 ? here : right;
-                green = column % 2 == 0 ? right : here;
-                blue = column % 2 == 0 ? belowRight : below;
-            }
-            else
-            {
-                red = column % 2 == 0 ? below : belowRight;
-                green = column % 2 == 0 ? here : right;
-                blue = column % 2 == 0 ? right : here;
-            }
-            pixel[x] = qRgb(red, green, blue);
-            position += columnStep;
-        }
+        EXPECT_EQ(image.pixel(pixel.x, pixel.y), pixel.colour) << "at " << pixel.x << ", " << pixel.y;
     }
-    return image;
-}
-
-// Pixels of which a colour differs by more than the tolerance; the whole picture when the sizes differ.
-size_t PixelsApart(const QImage& a, const QImage& b, int tolerance)
-{
-    if (a.size() != b.size())
-    {
-        return static_cast<size_t>(std::max(a.width() * a.height(), b.width() * b.height()));
-    }
-    size_t apart = 0;
-    for (int y = 0; y < a.height(); ++y)
-    {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-        {
-            const bool near = std::abs(qRed(p[x]) - qRed(q[x])) <= tolerance &&
-                              std::abs(qGreen(p[x]) - qGreen(q[x])) <= tolerance &&
-                              std::abs(qBlue(p[x]) - qBlue(q[x])) <= tolerance;
-            apart += near ? 0 : 1;
-        }
-    }
-    return apart;
 }
 
 // Samples of a DNG decoded totally raw (dcraw -D -4: a 16-bit big-endian PGM) that are not the test
@@ -739,7 +654,7 @@ TEST_P(VLK4RecordRAWStreamEndTest, BothLoopsEndAndTheClipInProgressIsClosed)
     EXPECT_EQ(sox.exitCode, 0) << sox.err;
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("6006 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     EXPECT_EQ(samples.size(), 6006u * 2);
     // The clip begins with frame 2.
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(2)), 0u);
@@ -808,7 +723,7 @@ TEST_F(VLK4RecordRAWStreamTest, ACameraClipIsARunOfDngFilesAndAWaveFileThatReade
     EXPECT_EQ(EKVTestTool::Value(sox.out, "Sample Rate", ':'), "48000");
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("12012 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     ASSERT_EQ(samples.size(), 12012u * 2);
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(22)), 0u);
 }
@@ -837,7 +752,7 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderClipIsRmfFilesAClipDescriptionAndAWaveF
     ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
 
     // The recorder's word-aligned frames are stored packed.
-    const std::string second = Content(folder + "/" + files[1]);
+    const std::string second = EKVTestFile::Content(folder + "/" + files[1]);
     ASSERT_GT(second.size(), 65536u);
     EXPECT_EQ(CanonMismatches(second.substr(65536), 4), 0u);
     EXPECT_NE(CanonMismatches(second.substr(65536), 5), 0u) << "the moving bar tells the frames apart";
@@ -886,7 +801,7 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderClipIsRmfFilesAClipDescriptionAndAWaveF
     EXPECT_EQ(EKVTestTool::Value(sox.out, "Channels", ':'), "2");
     EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':').find("8008 samples"), std::string::npos)
         << sox.out;
-    const std::vector<int16_t> samples = WavSamples(Content(folder + "/00000001.wav"));
+    const std::vector<int16_t> samples = WavSamples(EKVTestFile::Content(folder + "/00000001.wav"));
     ASSERT_EQ(samples.size(), 8008u * 2);
     EXPECT_EQ(WavMismatches(samples, SimFrameRate(24000, 1001).FirstAudioSample(3)), 0u);
 }
@@ -896,13 +811,24 @@ TEST_F(VLK4RecordRAWStreamTest, TheCameraPreviewIsTheTestPictureBinnedTwoByTwo)
     Start("Pemto", true);
     ASSERT_TRUE(Steps(3));
     const QImage image = LastImage();
-    const QImage expected = ExpectedCameraPreview(3);
     ASSERT_EQ(image.size(), QSize(2048, 1080));
-    EXPECT_EQ(PixelsApart(image, expected, 1), 0u);
-    // The bar has moved on since the frame before, and the preview shows where it is now.
-    EXPECT_GT(PixelsApart(image, ExpectedCameraPreview(2), 1), 0u);
-    const int barColumn = static_cast<int>(SimCameraPicture::BarColumn(3) / 2 + 4);
-    EXPECT_EQ(image.pixel(barColumn, 100), qRgb(237, 237, 237));
+    // Each pixel is a 2 x 2 quad of 12-bit samples shown at 8 bits: a bar lit at 3072 reads 192, unlit at
+    // 256 reads 16, the moving bar's 3800 reads 237, and the ramp's sample x reads x / 16. Row 100 crosses
+    // the eight bars (256 pixels each), row 900 and the last row the ramp. Frame 3's moving bar covers
+    // samples 48 to 111, pixels 24 to 55: frame 2's would have covered pixel 23 and left 55 lit.
+    ExpectPixels(image, {
+                            {23, 100, qRgb(192, 192, 192)},    {24, 100, qRgb(237, 237, 237)},
+                            {55, 100, qRgb(237, 237, 237)},    {56, 100, qRgb(192, 192, 192)},
+                            {23, 900, qRgb(2, 2, 2)},          {24, 900, qRgb(237, 237, 237)},
+                            {55, 900, qRgb(237, 237, 237)},    {56, 900, qRgb(7, 7, 7)},
+                            {128, 100, qRgb(192, 192, 192)},   {384, 100, qRgb(192, 192, 16)},
+                            {640, 100, qRgb(16, 192, 192)},    {896, 100, qRgb(16, 192, 16)},
+                            {1152, 100, qRgb(192, 16, 192)},   {1408, 100, qRgb(192, 16, 16)},
+                            {1664, 100, qRgb(16, 16, 192)},    {1920, 100, qRgb(16, 16, 16)},
+                            {8, 900, qRgb(1, 1, 1)},           {100, 900, qRgb(12, 12, 12)},
+                            {1000, 900, qRgb(125, 125, 125)},  {2047, 900, qRgb(255, 255, 255)},
+                            {1000, 1079, qRgb(125, 125, 125)}, {0, 0, qRgb(192, 192, 192)},
+                        });
 }
 
 TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPixels)
@@ -910,10 +836,27 @@ TEST_F(VLK4RecordRAWStreamTest, TheRecorderPreviewIsTheTestPictureAtItsNearestPi
     Start("ZefraQuad", true);
     ASSERT_TRUE(Steps(3));
     const QImage image = LastImage();
-    const QImage expected = ExpectedCanonPreview(3);
     ASSERT_EQ(image.size(), QSize(1930, 1089));
-    EXPECT_EQ(PixelsApart(image, expected, 1), 0u);
-    EXPECT_GT(PixelsApart(image, ExpectedCanonPreview(2), 1), 0u);
+    // Pixel (x, y) shows the 2 x 2 samples from line 10 + y * 2160 / 1089 and column 12 + x * 3840 / 1930,
+    // 10-bit samples at 8 bits: a bar lit at 768 reads 192, unlit at 64 reads 16, the moving bar's 960
+    // reads 240, and the ramp's sample at column c reads (c - 12) * 1023 / 3839 / 4. Row 100 is line 208,
+    // row 900 line 1795, row 1088 line 2168. Frame 3's moving bar covers columns 156 to 203: pixel 72
+    // (column 155) takes its red, on an even line, and its green and red, on an odd one, from the bar's first
+    // column; frame 2's bar, columns 108 to 155, would have lit pixel 60 (column 131).
+    ExpectPixels(image, {
+                            {121, 100, qRgb(192, 192, 192)},   {362, 100, qRgb(192, 192, 16)},
+                            {603, 100, qRgb(16, 192, 192)},    {844, 100, qRgb(16, 192, 16)},
+                            {1086, 100, qRgb(192, 16, 192)},   {1327, 100, qRgb(192, 16, 16)},
+                            {1568, 100, qRgb(16, 16, 192)},    {1809, 100, qRgb(16, 16, 16)},
+                            {60, 100, qRgb(192, 192, 192)},    {60, 900, qRgb(7, 7, 7)},
+                            {72, 100, qRgb(240, 192, 192)},    {72, 900, qRgb(240, 240, 9)},
+                            {73, 100, qRgb(240, 240, 240)},    {73, 900, qRgb(240, 240, 240)},
+                            {90, 100, qRgb(240, 240, 240)},    {90, 900, qRgb(240, 240, 240)},
+                            {10, 900, qRgb(1, 1, 1)},          {500, 900, qRgb(66, 66, 66)},
+                            {1000, 900, qRgb(132, 132, 132)},  {1500, 900, qRgb(198, 198, 198)},
+                            {1900, 900, qRgb(251, 251, 251)},  {1088, 900, qRgb(144, 144, 144)},
+                            {1000, 1088, qRgb(132, 132, 132)},
+                        });
     EXPECT_EQ(TimeCodes().back(), TimeCodeText(TimeCodeOf(3)));
 }
 
@@ -962,7 +905,7 @@ void ExpectRecorderFrames(const std::string& folder, const std::vector<uint32_t>
     std::string expectedRows;
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const std::string content = Content(folder + "/" + files[i]);
+        const std::string content = EKVTestFile::Content(folder + "/" + files[i]);
         ASSERT_GT(content.size(), 65536u);
         EXPECT_EQ(CanonMismatches(content.substr(65536), frames[i]), 0u)
             << files[i] << " is not frame " << frames[i];

@@ -1,5 +1,6 @@
 #include "vlk4/utility/dng_image_writer.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
+#include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
@@ -17,25 +18,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-namespace
-{
-
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-} // namespace
 
 TEST(dng_image_writerTest, TimeCodesAreTheBcdOfTheTimecodeText)
 {
@@ -86,7 +68,7 @@ TEST(dng_image_writerTest, WritePemtoDngRefusesWhatIsNoSuchImage)
                                    "00:00:00:00", 25, 1),
               EKV_STATUS_SUCCESS)
         << writer.GetLastError();
-    const TiffDirectory ifd(Content(path));
+    const TiffDirectory ifd(EKVTestFile::Content(path));
     EXPECT_EQ(ifd.Integers(256), std::vector<uint32_t>{4096});
 
     struct Case
@@ -114,7 +96,7 @@ TEST(dng_image_writerTest, WritePemtoDngRefusesWhatIsNoSuchImage)
                                        c.height, c.cropTop, c.cropLeft, "00:00:00:00", 25, 1),
                   c.status)
             << c.what << ": " << writer.GetLastError();
-        EXPECT_EQ(Exists(path), c.status == EKV_STATUS_SUCCESS) << c.what;
+        EXPECT_EQ(EKVTestFile::Exists(path), c.status == EKV_STATUS_SUCCESS) << c.what;
         if (c.status != EKV_STATUS_SUCCESS)
         {
             EXPECT_FALSE(writer.GetLastError().empty()) << c.what;
@@ -228,7 +210,7 @@ TEST(dng_image_writerTest, WritesAMosaicNegativeAsOneCfaStrip)
     dng_image_writer writer;
     ASSERT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_SUCCESS) << writer.GetLastError();
 
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     const TiffDirectory ifd(bytes);
     ASSERT_TRUE(ifd.Valid());
     EXPECT_EQ(ifd.Offset(), 8u);
@@ -311,7 +293,7 @@ TEST(dng_image_writerTest, WritesANegativeWithoutMosaicAsLinearRaw)
     dng_image_writer writer;
     ASSERT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_SUCCESS) << writer.GetLastError();
 
-    const std::string bytes = Content(path);
+    const std::string bytes = EKVTestFile::Content(path);
     const TiffDirectory ifd(bytes);
     ASSERT_TRUE(ifd.Valid());
     const uint64_t stripBytes = uint64_t{kNegativeWidth} * kNegativeHeight * 3 * 2;
@@ -367,7 +349,7 @@ TEST(dng_image_writerTest, ReadersDevelopTheNegatives)
     const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "cfa.dng"}, dir);
     ASSERT_TRUE(decode.started) << decode.problem;
     ASSERT_EQ(decode.exitCode, 0) << decode.err;
-    const std::string pgm = Content(directory.File("cfa.pgm"));
+    const std::string pgm = EKVTestFile::Content(directory.File("cfa.pgm"));
     const std::string header = "P5\n128 96\n65535\n";
     ASSERT_EQ(pgm.size(), header.size() + kNegativeWidth * kNegativeHeight * 2);
     ASSERT_EQ(pgm.substr(0, header.size()), header);
@@ -388,7 +370,7 @@ TEST(dng_image_writerTest, ReadersDevelopTheNegatives)
     const EKVTestTool::Result decodeLinear = EKVTestTool::Run({"dcraw", "-D", "-4", "linear.dng"}, dir);
     ASSERT_TRUE(decodeLinear.started) << decodeLinear.problem;
     ASSERT_EQ(decodeLinear.exitCode, 0) << decodeLinear.err;
-    const std::string ppm = Content(directory.File("linear.ppm"));
+    const std::string ppm = EKVTestFile::Content(directory.File("linear.ppm"));
     const std::string ppmHeader = "P6\n128 96\n65535\n";
     ASSERT_EQ(ppm.size(), ppmHeader.size() + kNegativeWidth * kNegativeHeight * 3 * 2);
     ASSERT_EQ(ppm.substr(0, ppmHeader.size()), ppmHeader);
@@ -448,7 +430,7 @@ TEST(dng_image_writerTest, WriteEkvDngGoesThroughWriteEkvDng2)
     EXPECT_EQ(writer.calls, 1);
     EXPECT_EQ(writer.lastPath, path);
     EXPECT_EQ(writer.lastNegative, &negative);
-    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(EKVTestFile::Exists(path));
 
     // Its refusals are WriteEkvDng's.
     EXPECT_EQ(base.WriteEkvDng("", negative), EKV_STATUS_BAD_PARAMETER);
@@ -530,7 +512,7 @@ TEST(dng_image_writerTest, WriteEkvDngRefusesANegativeThatIsNoSuchImage)
         c.change(negative);
         EXPECT_EQ(writer.WriteEkvDng(path.c_str(), negative), EKV_STATUS_BAD_PARAMETER) << c.what;
         EXPECT_FALSE(writer.GetLastError().empty()) << c.what;
-        EXPECT_FALSE(Exists(path)) << c.what;
+        EXPECT_FALSE(EKVTestFile::Exists(path)) << c.what;
     }
 
     // The limits themselves are images.
@@ -558,6 +540,6 @@ TEST(dng_image_writerTest, ANegativeWrittenShortIsRemoved)
         EXPECT_EQ(writer.WriteEkvDng(path.c_str(), Negative(true)), EKV_STATUS_FAILED);
     }
     EXPECT_FALSE(writer.GetLastError().empty());
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(EKVTestFile::Exists(path));
     EXPECT_EQ(writer.WriteEkvDng(path.c_str(), Negative(true)), EKV_STATUS_SUCCESS) << writer.GetLastError();
 }

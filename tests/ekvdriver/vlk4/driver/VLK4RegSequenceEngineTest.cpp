@@ -71,6 +71,80 @@ private:
     bool mHeld = false;
 };
 
+// A root of its own on a Dravine whose first registers are the words given, with one sequence open on
+// kClock; the root closes when it goes.
+class EngineRoot
+{
+public:
+    EngineRoot() = default;
+    EngineRoot(const EngineRoot&) = delete;
+    EngineRoot& operator=(const EngineRoot&) = delete;
+
+    ~EngineRoot()
+    {
+        if (mRoot != nullptr)
+        {
+            VLK4RootSetHardwareState(mRoot, 3);
+            VLK4RootSetRootState(mRoot, 2);
+            VLK4RootClose(mRoot);
+        }
+    }
+
+    void Open(uint32_t* words, uint32_t count, uint32_t mapKind, uint32_t tasksPerSlot)
+    {
+        mRoot = VLK4RootOpen();
+        ASSERT_NE(nullptr, mRoot);
+        VLK4RootSetDeviceInfo(mRoot, VLK4_DeviceType_Dravine, 1);
+        ASSERT_EQ(2, VLK4RootSetRootState(mRoot, 1));
+        VLK4Register* registers = nullptr;
+        ASSERT_EQ(2, VLK4RootGetRegister(mRoot, &registers));
+        ASSERT_EQ(2, VLK4RegisterAddMap(registers, nullptr, words, count, 0, mapKind));
+        ASSERT_EQ(2, VLK4RootSetHardwareState(mRoot, 2));
+
+        mOpen.header.owner1 = mTask;
+        mOpen.header.owner2 = mTask;
+        mOpen.header.flags = 1;
+        mOpen.sourceMask = kClock;
+        mOpen.slotCount = 1;
+        mOpen.tasksPerSlot = tasksPerSlot;
+        mOpen.taskSize = 32;
+        VLK4RootSendMessage(mRoot, &mOpen.header);
+        ASSERT_EQ(2, mOpen.header.status);
+    }
+
+    EKVStatus Control(uint64_t flags, _VLK4RegSequenceTask* tasks, int32_t repeat, int64_t start)
+    {
+        auto message =
+            VLK4TestMessage<_VLK4RegisterSequenceControlMessage>(VLK4_MessageType_RegisterSequenceControl);
+        message.header.owner1 = mTask;
+        message.header.owner2 = mTask;
+        message.header.flags = flags;
+        message.sequence = mOpen.sequence;
+        message.tasksAddress = reinterpret_cast<uint64_t>(tasks);
+        message.repeatCount = static_cast<uint32_t>(repeat);
+        message.startTime = start;
+        VLK4RootSendMessage(mRoot, &message.header);
+        return static_cast<EKVStatus>(message.header.status);
+    }
+
+    // The deferred pass of the clock's tick at that time.
+    EKVStatus Tick(uint64_t time)
+    {
+        auto pass = VLK4TestMessage<_VLK4InterruptMessage>(VLK4_MessageType_Interrupt);
+        pass.header.flags = VLK4_InterruptFlag_Device | VLK4_InterruptFlag_Deferred;
+        pass.sourceMask = kClock;
+        pass.sourceTimes[8] = time;
+        VLK4RootSendMessage(mRoot, &pass.header);
+        return static_cast<EKVStatus>(pass.header.status);
+    }
+
+private:
+    VLK4Root* mRoot = nullptr;
+    const uint64_t mTask = reinterpret_cast<uint64_t>(IORegistry::ProcessTask());
+    _VLK4RegisterSequenceInitMessage mOpen =
+        VLK4TestMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
+};
+
 // A task command that cannot have the task semaphore within 100 ms gives up with -3: a device register that
 // a sequence's read task reads holds the deferred pass (and with it the engine's lock) for as long as the
 // test wants, so that the task command that took the semaphore waits for the lock while the other one waits
@@ -79,60 +153,17 @@ TEST(VLK4RegSequenceEngineTest, ATaskCommandThatCannotHaveTheSemaphoreIn100Milli
 {
     VLK4HoldingDriver driver;
     std::array<uint32_t, 16> device{};
-    VLK4Root* root = VLK4RootOpen();
-    ASSERT_NE(nullptr, root);
-    VLK4RootSetDeviceInfo(root, VLK4_DeviceType_Dravine, 1);
-    ASSERT_EQ(2, VLK4RootSetRootState(root, 1));
-    VLK4Register* registers = nullptr;
-    ASSERT_EQ(2, VLK4RootGetRegister(root, &registers));
-    ASSERT_EQ(
-        2, VLK4RegisterAddMap(registers, nullptr, device.data(), device.size(), 0, VLK4_RegisterMap_Device));
-    ASSERT_EQ(2, VLK4RootSetHardwareState(root, 2));
-
-    const auto task = reinterpret_cast<uint64_t>(IORegistry::ProcessTask());
-    auto open = VLK4TestMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
-    open.header.owner1 = task;
-    open.header.owner2 = task;
-    open.header.flags = 1;
-    open.sourceMask = kClock;
-    open.slotCount = 1;
-    open.tasksPerSlot = 1;
-    open.taskSize = 32;
-    VLK4RootSendMessage(root, &open.header);
-    ASSERT_EQ(2, open.header.status);
-
-    auto control = [&](uint64_t flags, _VLK4RegSequenceTask* tasks, int32_t repeat, int64_t start)
-    {
-        auto message =
-            VLK4TestMessage<_VLK4RegisterSequenceControlMessage>(VLK4_MessageType_RegisterSequenceControl);
-        message.header.owner1 = task;
-        message.header.owner2 = task;
-        message.header.flags = flags;
-        message.sequence = open.sequence;
-        message.tasksAddress = reinterpret_cast<uint64_t>(tasks);
-        message.repeatCount = static_cast<uint32_t>(repeat);
-        message.startTime = start;
-        VLK4RootSendMessage(root, &message.header);
-        return static_cast<EKVStatus>(message.header.status);
-    };
+    EngineRoot engine;
+    ASSERT_NO_FATAL_FAILURE(engine.Open(device.data(), device.size(), VLK4_RegisterMap_Device, 1));
     _VLK4RegSequenceTask read = {
         VLK4_RegSequenceTask_Read, 0xFFFFFFFF, 0xFFFFFFFF, 0, kHeldRegister, 0, 0, 0};
-    ASSERT_EQ(2, control(VLK4_RegSequence_WriteTasks, &read, 0, 0));
-    ASSERT_EQ(2, control(VLK4_RegSequence_Queue | VLK4_RegSequence_SetRepeat, nullptr, 5, 0));
-    ASSERT_EQ(2, control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
+    ASSERT_EQ(2, engine.Control(VLK4_RegSequence_WriteTasks, &read, 0, 0));
+    ASSERT_EQ(2, engine.Control(VLK4_RegSequence_Queue | VLK4_RegSequence_SetRepeat, nullptr, 5, 0));
+    ASSERT_EQ(2, engine.Control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
 
     // The clock's first tick runs the read, which holds.
     driver.Arm();
-    auto tick = std::async(std::launch::async,
-                           [&]
-                           {
-                               auto pass = VLK4TestMessage<_VLK4InterruptMessage>(VLK4_MessageType_Interrupt);
-                               pass.header.flags = VLK4_InterruptFlag_Device | VLK4_InterruptFlag_Deferred;
-                               pass.sourceMask = kClock;
-                               pass.sourceTimes[8] = 1;
-                               VLK4RootSendMessage(root, &pass.header);
-                               return static_cast<EKVStatus>(pass.header.status);
-                           });
+    auto tick = std::async(std::launch::async, [&] { return engine.Tick(1); });
     const bool held = driver.WaitUntilHeld();
     if (!held)
     {
@@ -150,7 +181,7 @@ TEST(VLK4RegSequenceEngineTest, ATaskCommandThatCannotHaveTheSemaphoreIn100Milli
     int done = 0;
     auto command = [&](_VLK4RegSequenceTask* tasks, std::promise<EKVStatus>* result)
     {
-        const EKVStatus status = control(VLK4_RegSequence_WriteTasks, tasks, 0, 0);
+        const EKVStatus status = engine.Control(VLK4_RegSequence_WriteTasks, tasks, 0, 0);
         result->set_value(status);
         std::lock_guard<std::mutex> lock(doneLock);
         done++;
@@ -172,10 +203,6 @@ TEST(VLK4RegSequenceEngineTest, ATaskCommandThatCannotHaveTheSemaphoreIn100Milli
     EXPECT_EQ(-1, one + other) << one << " " << other; // one -3, the other 2
     EXPECT_TRUE(one == -3 || other == -3);
     EXPECT_EQ(2, tick.get());
-
-    VLK4RootSetHardwareState(root, 3);
-    VLK4RootSetRootState(root, 2);
-    VLK4RootClose(root);
 }
 
 // Task sets replaced while deferred passes run on another thread: every pass runs one whole set. Each set
@@ -184,41 +211,8 @@ TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunH
 {
     VLK4TestDriver driver;
     std::array<uint32_t, 16> memory{};
-    VLK4Root* root = VLK4RootOpen();
-    ASSERT_NE(nullptr, root);
-    VLK4RootSetDeviceInfo(root, VLK4_DeviceType_Dravine, 1);
-    ASSERT_EQ(2, VLK4RootSetRootState(root, 1));
-    VLK4Register* registers = nullptr;
-    ASSERT_EQ(2, VLK4RootGetRegister(root, &registers));
-    ASSERT_EQ(
-        2, VLK4RegisterAddMap(registers, nullptr, memory.data(), memory.size(), 0, VLK4_RegisterMap_Memory));
-    ASSERT_EQ(2, VLK4RootSetHardwareState(root, 2));
-
-    const auto task = reinterpret_cast<uint64_t>(IORegistry::ProcessTask());
-    auto open = VLK4TestMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
-    open.header.owner1 = task;
-    open.header.owner2 = task;
-    open.header.flags = 1;
-    open.sourceMask = kClock;
-    open.slotCount = 1;
-    open.tasksPerSlot = 256;
-    open.taskSize = 32;
-    VLK4RootSendMessage(root, &open.header);
-    ASSERT_EQ(2, open.header.status);
-    auto control = [&](uint64_t flags, _VLK4RegSequenceTask* tasks, int32_t repeat, int64_t start)
-    {
-        auto message =
-            VLK4TestMessage<_VLK4RegisterSequenceControlMessage>(VLK4_MessageType_RegisterSequenceControl);
-        message.header.owner1 = task;
-        message.header.owner2 = task;
-        message.header.flags = flags;
-        message.sequence = open.sequence;
-        message.tasksAddress = reinterpret_cast<uint64_t>(tasks);
-        message.repeatCount = static_cast<uint32_t>(repeat);
-        message.startTime = start;
-        VLK4RootSendMessage(root, &message.header);
-        return static_cast<EKVStatus>(message.header.status);
-    };
+    EngineRoot engine;
+    ASSERT_NO_FATAL_FAILURE(engine.Open(memory.data(), memory.size(), VLK4_RegisterMap_Memory, 256));
     std::vector<_VLK4RegSequenceTask> tasks(256);
     auto fill = [&](uint32_t value)
     {
@@ -230,8 +224,8 @@ TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunH
         tasks.back() = {VLK4_RegSequenceTask_Write, 0xFFFFFFFF, 0xFFFFFFFF, 0, 1, value, 0xFFFFFFFF, 0};
     };
     fill(1);
-    ASSERT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
-    ASSERT_EQ(2, control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
+    ASSERT_EQ(2, engine.Control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
+    ASSERT_EQ(2, engine.Control(VLK4_RegSequence_SetStartTime, nullptr, 0, 1));
 
     // Each side goes on until both did their share, so that neither runs out alone however the threads
     // are scheduled.
@@ -245,11 +239,7 @@ TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunH
         {
             while (passes.load() < kPasses || replacements.load() < kReplacements)
             {
-                auto pass = VLK4TestMessage<_VLK4InterruptMessage>(VLK4_MessageType_Interrupt);
-                pass.header.flags = VLK4_InterruptFlag_Device | VLK4_InterruptFlag_Deferred;
-                pass.sourceMask = kClock;
-                pass.sourceTimes[8] = passes.load() + 1;
-                VLK4RootSendMessage(root, &pass.header);
+                engine.Tick(passes.load() + 1);
                 // Only the passes write the two registers, and this thread sends them.
                 if (memory[0] != memory[1])
                 {
@@ -262,16 +252,12 @@ TEST(VLK4RegSequenceEngineTest, TaskSetsReplacedDuringDeferredPassesAreNeverRunH
     while (passes.load() < kPasses || replacements.load() < kReplacements)
     {
         fill(++value);
-        EXPECT_EQ(2, control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
+        EXPECT_EQ(2, engine.Control(VLK4_RegSequence_WriteTasks, tasks.data(), 0, 0));
         replacements++;
     }
     clock.join();
     EXPECT_EQ(0u, torn.load());
     EXPECT_NE(0u, memory[0]);
-
-    VLK4RootSetHardwareState(root, 3);
-    VLK4RootSetRootState(root, 2);
-    VLK4RootClose(root);
 }
 
 } // namespace

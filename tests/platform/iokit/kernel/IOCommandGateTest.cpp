@@ -154,8 +154,75 @@ TEST_F(IOCommandGateTest, ASleepEndsAtItsDeadline)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
 }
 
+// The test's hold on the kernel clock, let go however the test ends.
+struct HeldClock
+{
+    HeldClock() { KernelClockHold(); }
+    ~HeldClock() { KernelClockRelease(); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+};
+
+TEST_F(IOCommandGateTest, UnderAHeldClockASleepEndsWhenTheClockPassesItsDeadlineAndNotBefore)
+{
+    HeldClock clock;
+    int token = 0;
+    IOReturn timed = -1;
+    IOReturn woken = -1;
+    auto sleep = [&](IOReturn* result)
+    {
+        RunOn(mGate,
+              [&]
+              {
+                  uint64_t deadline = 0;
+                  clock_interval_to_deadline(10, 1000000, &deadline);
+                  *result = mGate->commandSleep(&token, deadline, THREAD_ABORTSAFE);
+                  return kIOReturnSuccess;
+              });
+    };
+    std::thread first([&] { sleep(&timed); });
+    while (mWorkLoop->sleepersInGate() != 1)
+    {
+        std::this_thread::yield();
+    }
+    // Short of the deadline by a nanosecond, however long the machine took: only a wakeup ends it.
+    KernelClockAdvance(9999999);
+    std::thread second([&] { sleep(&woken); });
+    while (mWorkLoop->sleepersInGate() != 2)
+    {
+        std::this_thread::yield();
+    }
+    KernelClockAdvance(1);
+    first.join();
+    EXPECT_EQ(timed, THREAD_TIMED_OUT);
+    EXPECT_EQ(mWorkLoop->sleepersInGate(), 1u);
+    RunOn(mGate,
+          [&]
+          {
+              mGate->commandWakeup(&token);
+              return kIOReturnSuccess;
+          });
+    second.join();
+    EXPECT_EQ(woken, THREAD_AWAKENED);
+}
+
+TEST_F(IOCommandGateTest, AReleasedClockRunsOnFromWhereTheTestLeftIt)
+{
+    uint64_t held = 0;
+    {
+        HeldClock clock;
+        KernelClockAdvance(uint64_t{3600} * 1000000000);
+        held = mach_absolute_time();
+        EXPECT_EQ(held, mach_absolute_time());
+    }
+    EXPECT_FALSE(KernelClockHeld());
+    EXPECT_GE(mach_absolute_time(), held);
+}
+
 TEST_F(IOCommandGateTest, AWakeupForOneThreadWakesOnlyTheLongestSleeper)
 {
+    // Held, the clock lets neither sleeper time out before the wakeup, however late it comes.
+    HeldClock clock;
     int token = 0;
     std::atomic<int> entered{0};
     std::atomic<int> woken{0};
@@ -187,6 +254,8 @@ TEST_F(IOCommandGateTest, AWakeupForOneThreadWakesOnlyTheLongestSleeper)
               mGate->commandWakeup(&token, true);
               return kIOReturnSuccess;
           });
+    // The other one sleeps on until its deadline.
+    KernelClockAdvance(uint64_t{300} * 1000000);
     first.join();
     second.join();
     EXPECT_EQ(woken.load(), 1);

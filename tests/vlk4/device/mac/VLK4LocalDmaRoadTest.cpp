@@ -3,6 +3,7 @@
 // camera (message-signalled interrupts), the recorder (a level line and interrupt status bit 0) and the
 // I/O card (a level line and the DMA common register).
 
+#include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +36,17 @@ constexpr uint64_t kCardSpace = uint64_t{1} << 30;
 constexpr uint64_t kMaxTransfer = 0x4000000;
 // One more byte than a chain of 16,384 descriptors of 61,440 bytes carries.
 constexpr uint64_t kBeyondOneChain = 16384ull * 61440 + 1;
+// How long the driver waits for an engine to end its chain.
+constexpr uint64_t kCompletionLimit = uint64_t{75} * 1000000; // nanoseconds
+
+// Holds the kernel clock for a test, so that the driver's waits end only when the test moves it on.
+struct HeldClock
+{
+    HeldClock() { KernelClockHold(); }
+    ~HeldClock() { KernelClockRelease(); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+};
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
 {
@@ -48,6 +61,38 @@ std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
     }
     return bytes;
 }
+
+// Two program threads reading the same card range through one engine whose chain hangs: the first holds the
+// engine, the second waits for it. Whatever happens to the test, both threads are ended when it goes.
+struct HungReads
+{
+    explicit HungReads(size_t bytes) : first(bytes, 0x11), second(bytes, 0x22) {}
+    HungReads(const HungReads&) = delete;
+    HungReads& operator=(const HungReads&) = delete;
+
+    ~HungReads()
+    {
+        if (!firstEnded.load())
+        {
+            KernelClockAdvance(uint64_t{3600} * 1000000000);
+        }
+        for (std::thread* thread : {&hung, &waiting})
+        {
+            if (thread->joinable())
+            {
+                thread->join();
+            }
+        }
+    }
+
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+    EKVStatus firstResult = 0;
+    EKVStatus secondResult = 0;
+    std::atomic<bool> firstEnded{false};
+    std::thread hung;
+    std::thread waiting;
+};
 
 class VLK4LocalDmaRoadTest : public ::testing::TestWithParam<const char*>
 {
@@ -103,6 +148,46 @@ protected:
             chains += Device().DmaEngine(engine).ChainsStarted();
         }
         return chains;
+    }
+
+    // With the kernel clock held, starts both reads from the card address on the first engine to the host,
+    // and returns once both sleep in the driver: neither wait runs out until the test moves the clock.
+    void StartHungReads(HungReads& reads, uint64_t card)
+    {
+        SimDmaEngine& engine = Device().DmaEngine(kFromCard);
+        engine.HangNextChain();
+        reads.hung = std::thread(
+            [this, &reads, card]
+            {
+                reads.firstResult = FromCard(reads.first.data(), card, reads.first.size());
+                reads.firstEnded = true;
+            });
+        ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
+        ASSERT_EQ(1u, engine.ChainsStarted());
+        // The second waits in the driver without holding the command gate, so both are inside it at once.
+        reads.waiting =
+            std::thread([this, &reads, card]
+                        { reads.secondResult = FromCard(reads.second.data(), card, reads.second.size()); });
+        EXPECT_TRUE(mMachine.WaitForMessagesInDriver(2));
+        ASSERT_TRUE(mMachine.WaitForSleepersInDriver(2));
+    }
+
+    // Moves the held clock on by the driver's completion limit and says whether that ended the transfer on
+    // the hung engine (within a few seconds). A driver that waited longer would keep it: the clock then
+    // moves far on, so that the test fails instead of hanging.
+    static bool CompletionLimitEnds(const std::atomic<bool>& ended)
+    {
+        KernelClockAdvance(kCompletionLimit);
+        for (int i = 0; i < 5000 && !ended.load(); i++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended.load())
+        {
+            KernelClockAdvance(uint64_t{3600} * 1000000000);
+            return false;
+        }
+        return true;
     }
 
     VLK4SimulatedMachine mMachine;
@@ -285,31 +370,20 @@ TEST_P(VLK4LocalDmaRoadTest, AnEngineThatNeverFinishesTimesOutIsAbortedAndServes
     const std::vector<uint8_t> frame = Pattern(8192, 7);
     ASSERT_TRUE(Device().CardMemory().Write(0x4000, frame.data(), frame.size()));
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
-    engine.HangNextChain();
+    HeldClock clock;
+    HungReads reads(frame.size());
+    ASSERT_NO_FATAL_FAILURE(StartHungReads(reads, 0x4000));
+    // The first transfer's wait for its chain runs out; the second's wait for the engine does not.
+    EXPECT_TRUE(CompletionLimitEnds(reads.firstEnded));
+    reads.hung.join();
+    reads.waiting.join();
 
-    std::vector<uint8_t> first(frame.size(), 0x11);
-    std::vector<uint8_t> second(frame.size(), 0x22);
-    EKVStatus firstResult = 0;
-    EKVStatus secondResult = 0;
-    std::thread hung([&] { firstResult = FromCard(first.data(), 0x4000, first.size()); });
-    for (int i = 0; i < 5000 && engine.ChainsStarted() == 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(1u, engine.ChainsStarted());
-    // A second program thread wants the same engine while the first holds it: it waits in the driver
-    // without holding the command gate, so both are inside the driver at once.
-    std::thread waiting([&] { secondResult = FromCard(second.data(), 0x4000, second.size()); });
-    EXPECT_TRUE(mMachine.WaitForMessagesInDriver(2));
-    hung.join();
-    waiting.join();
-
-    EXPECT_EQ(-2, firstResult);
+    EXPECT_EQ(-2, reads.firstResult);
     EXPECT_EQ(1u, engine.Aborts());
-    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](uint8_t b) { return b == 0x11; }));
-    EXPECT_EQ(2, secondResult);
+    EXPECT_TRUE(std::all_of(reads.first.begin(), reads.first.end(), [](uint8_t b) { return b == 0x11; }));
+    EXPECT_EQ(2, reads.secondResult);
     EXPECT_EQ(2u, engine.ChainsStarted());
-    EXPECT_TRUE(second == frame);
+    EXPECT_TRUE(reads.second == frame);
     EXPECT_FALSE(engine.Running());
 }
 
@@ -372,35 +446,32 @@ TEST_P(VLK4LocalDmaRoadTest, AfterAPowerCycleTheEnginesServeAgain)
 TEST_P(VLK4LocalDmaRoadTest, StoppingTheHardwareWaitsForTheTransferOnAnEngineAndTurnsAwayTheWaiting)
 {
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
-    engine.HangNextChain();
-    std::vector<uint8_t> first(4096, 0x11);
-    std::vector<uint8_t> second(4096, 0x22);
-    EKVStatus firstResult = 0;
-    EKVStatus secondResult = 0;
-    std::thread hung([&] { firstResult = FromCard(first.data(), 0, first.size()); });
-    for (int i = 0; i < 5000 && engine.ChainsStarted() == 0; i++)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(1u, engine.ChainsStarted());
-    std::thread waiting([&] { secondResult = FromCard(second.data(), 0, second.size()); });
-    EXPECT_TRUE(mMachine.WaitForMessagesInDriver(2));
+    std::optional<HeldClock> clock;
+    clock.emplace();
+    HungReads reads(4096);
+    ASSERT_NO_FATAL_FAILURE(StartHungReads(reads, 0));
 
-    // The engines go only once the transfer on them has ended; the one still waiting is not served.
-    ASSERT_TRUE(mMachine.Machine().PowerDown(0));
-    hung.join();
-    waiting.join();
-    EXPECT_EQ(-2, firstResult);
-    EXPECT_GT(0, secondResult);
+    // The engines go only once the transfer on them has ended; the one still waiting is not served, and
+    // leaves before the first transfer's wait for its chain runs out.
+    bool poweredDown = false;
+    std::thread stopping([&] { poweredDown = mMachine.Machine().PowerDown(0); });
+    reads.waiting.join();
+    EXPECT_TRUE(CompletionLimitEnds(reads.firstEnded));
+    stopping.join();
+    reads.hung.join();
+    clock.reset();
+    ASSERT_TRUE(poweredDown);
+    EXPECT_EQ(-2, reads.firstResult);
+    EXPECT_GT(0, reads.secondResult);
     EXPECT_EQ(1u, engine.ChainsStarted());
     EXPECT_FALSE(engine.Running());
-    EXPECT_TRUE(std::all_of(second.begin(), second.end(), [](uint8_t b) { return b == 0x22; }));
+    EXPECT_TRUE(std::all_of(reads.second.begin(), reads.second.end(), [](uint8_t b) { return b == 0x22; }));
 
     ASSERT_TRUE(mMachine.Machine().PowerUp(0));
     const std::vector<uint8_t> out = Pattern(4096, 11);
     ASSERT_EQ(2, ToCard(out.data(), 0, out.size()));
-    ASSERT_EQ(2, FromCard(second.data(), 0, second.size()));
-    EXPECT_TRUE(second == out);
+    ASSERT_EQ(2, FromCard(reads.second.data(), 0, reads.second.size()));
+    EXPECT_TRUE(reads.second == out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, VLK4LocalDmaRoadTest, ::testing::Values("Pemto", "ZefraQuad", "TrivakUltra"),

@@ -7,6 +7,7 @@
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/vlk4/common/VLK4DebugLogWatch.h"
 #include "tests/vlk4/device/network/VLK4NetworkTestPeer.h"
 #include "tests/vlk4/device/network/VLK4RemoteSimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
@@ -59,61 +60,6 @@ bool All(const std::vector<uint8_t>& bytes, size_t from, size_t to, uint8_t valu
                        bytes.begin() + static_cast<std::ptrdiff_t>(to),
                        [value](uint8_t b) { return b == value; });
 }
-
-// Watches the shared debug log for the transports' group from its construction on, with the group
-// switched on for the watch when it was off.
-class TransportLogWatch
-{
-public:
-    static constexpr int32_t cGroup = 6;
-
-    TransportLogWatch()
-    {
-        EKVDebug::Open();
-        EKVDebug::GetDestination(cGroup, &mOldMask);
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 1);
-        }
-        EKVDebug::GetSequenceNumber(&mStart);
-        ++mStart;
-    }
-
-    ~TransportLogWatch()
-    {
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(cGroup, 0);
-        }
-        EKVDebug::Close();
-    }
-
-    TransportLogWatch(const TransportLogWatch&) = delete;
-    TransportLogWatch& operator=(const TransportLogWatch&) = delete;
-
-    // Messages of the group since the watch began whose text is exactly this.
-    int Count(const std::string& text) const
-    {
-        int32_t end = 0;
-        EKVDebug::GetSequenceNumber(&end);
-        int count = 0;
-        for (int32_t sequence = mStart; sequence <= end; ++sequence)
-        {
-            const char* message = nullptr;
-            int32_t group = -1;
-            if (EKVDebug::GetMessageText(sequence, &message) > 0 && message != nullptr && text == message &&
-                EKVDebug::GetMessageGroup(sequence, &group) > 0 && group == cGroup)
-            {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-private:
-    uint32_t mOldMask = 0;
-    int32_t mStart = 0;
-};
 
 // A board as the simulator names it, and the device type its host's discovery answer gives it.
 struct Board
@@ -318,7 +264,7 @@ TEST_P(VLK4NetworkDmaRoadTest, ALengthOffAWordIsRoundedDownAndLogged)
     {
         const std::string logged = "VLK4NetworkMessage::DmaTransfer() " + std::to_string(c.bytes) +
                                    " bytes rounded down to " + std::to_string(c.moved);
-        TransportLogWatch log;
+        VLK4DebugLogWatch log(VLK4DebugLogWatch::cDeviceGroup);
         mPeer.ClearRequests();
         const uint64_t chains = AllChains();
 
@@ -349,7 +295,7 @@ TEST_P(VLK4NetworkDmaRoadTest, ALengthOffAWordIsRoundedDownAndLogged)
         }
         // Nothing to move starts no engine.
         EXPECT_EQ(chains + (c.moved > 0 ? 2 : 0), AllChains()) << c.bytes;
-        EXPECT_EQ(c.moved == c.bytes ? 0 : 2, log.Count(logged)) << c.bytes;
+        EXPECT_EQ(c.moved == c.bytes ? 0 : 2, log.CountExactly(logged)) << c.bytes;
     }
 }
 
