@@ -11,6 +11,7 @@
 #include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "ekvstuff/common/EKVBuffer.h"
 #include "vlk4/device/DeviceInformationType.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
@@ -99,14 +100,37 @@ private:
     bool mOpen = false;
 };
 
+// A frame-sized block allocated as the recording engine allocates its ring's slots, holding the bytes
+// given.
+class FrameBlock
+{
+public:
+    explicit FrameBlock(const std::vector<uint8_t>& bytes)
+    {
+        if (mBuffer.AllocateBuffer(bytes.size()) > 0)
+        {
+            std::memcpy(mBuffer.GetBuffer(), bytes.data(), bytes.size());
+        }
+    }
+
+    uint8_t* Data() { return static_cast<uint8_t*>(mBuffer.GetBuffer()); }
+    bool Holds(const std::vector<uint8_t>& bytes)
+    {
+        return Data() != nullptr && std::memcmp(Data(), bytes.data(), bytes.size()) == 0;
+    }
+
+private:
+    EKVBuffer mBuffer;
+};
+
 void BM_MemcpyFrame(benchmark::State& state)
 {
-    const std::vector<uint8_t> source = Pattern(kFrameBytes);
-    std::vector<uint8_t> destination(kFrameBytes, 0);
+    FrameBlock source(Pattern(kFrameBytes));
+    FrameBlock destination(std::vector<uint8_t>(kFrameBytes, 0));
     for (auto _ : state)
     {
-        std::memcpy(destination.data(), source.data(), kFrameBytes);
-        benchmark::DoNotOptimize(destination.data());
+        std::memcpy(destination.Data(), source.Data(), kFrameBytes);
+        benchmark::DoNotOptimize(destination.Data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFrameBytes));
@@ -122,15 +146,15 @@ void BM_DmaFrameCardToHost(benchmark::State& state)
         state.SkipWithError("the simulated camera could not be opened");
         return;
     }
-    std::vector<uint8_t> slot(kFrameBytes, 0);
-    if (road.FromCard(slot.data(), kFrameCard, kFrameBytes) != 2 || slot != frame)
+    FrameBlock slot(std::vector<uint8_t>(kFrameBytes, 0));
+    if (road.FromCard(slot.Data(), kFrameCard, kFrameBytes) != 2 || !slot.Holds(frame))
     {
         state.SkipWithError("the frame did not arrive intact");
         return;
     }
-    // memcpy between two buffers of the same kind, touched as the slot and the card memory are.
-    const std::vector<uint8_t> source = frame;
-    std::vector<uint8_t> destination(kFrameBytes, 0);
+    // memcpy between two blocks of the slot's kind, touched as the slot and the card memory are.
+    FrameBlock source(frame);
+    FrameBlock destination(std::vector<uint8_t>(kFrameBytes, 0));
 
     using Clock = std::chrono::steady_clock;
     Clock::duration road_time{};
@@ -138,19 +162,19 @@ void BM_DmaFrameCardToHost(benchmark::State& state)
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        const EKVStatus status = road.FromCard(slot.data(), kFrameCard, kFrameBytes);
+        const EKVStatus status = road.FromCard(slot.Data(), kFrameCard, kFrameBytes);
         road_time += Clock::now() - start;
         if (status != 2)
         {
             state.SkipWithError("a transfer failed");
             return;
         }
-        benchmark::DoNotOptimize(slot.data());
+        benchmark::DoNotOptimize(slot.Data());
 
         state.PauseTiming();
         const Clock::time_point copied = Clock::now();
-        std::memcpy(destination.data(), source.data(), kFrameBytes);
-        benchmark::DoNotOptimize(destination.data());
+        std::memcpy(destination.Data(), source.Data(), kFrameBytes);
+        benchmark::DoNotOptimize(destination.Data());
         benchmark::ClobberMemory();
         memcpy_time += Clock::now() - copied;
         state.ResumeTiming();

@@ -251,19 +251,19 @@ bool FormatValueText(const void* value, EKVPersistenceType type, std::string& te
         text = buffer;
         return true;
     case EKVPersistenceType_Boolean:
-        text = *static_cast<const bool*>(value) ? "1" : "0";
+        text.assign(1, *static_cast<const bool*>(value) ? '1' : '0');
         return true;
     case EKVPersistenceType_Double:
     {
-        // "%f" of a large double runs to over 300 characters: it is stored whole.
-        const int size = std::snprintf(nullptr, 0, "%f", *static_cast<const double*>(value));
-        if (size < 0)
+        // "%f" of a large double runs to over 300 characters (309 digits before the point at most): it is
+        // stored whole.
+        char wide[400];
+        const int size = std::snprintf(wide, sizeof(wide), "%f", *static_cast<const double*>(value));
+        if (size < 0 || static_cast<size_t>(size) >= sizeof(wide))
         {
             return false;
         }
-        std::vector<char> wide(static_cast<size_t>(size) + 1);
-        std::snprintf(wide.data(), wide.size(), "%f", *static_cast<const double*>(value));
-        text.assign(wide.data(), static_cast<size_t>(size));
+        text.assign(wide, static_cast<size_t>(size));
         return true;
     }
     case EKVPersistenceType_String:
