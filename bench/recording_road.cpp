@@ -355,9 +355,20 @@ struct RecordedFrame
 };
 
 // Frames per second of a clip writer of the device's kind writing the frame that many times on its own,
-// with the engine's metadata step before each, into a new clip folder on the same disk.
+// with the engine's metadata step before each, into a new clip folder on the same disk. The frame is
+// written from as many copies as the ring has slots, in turn, so that it comes from memory as the road's
+// frames do rather than from the processor's cache.
 double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
 {
+    std::vector<std::unique_ptr<RecordedFrame>> copies;
+    for (unsigned i = 0; i < VLK4RecordRAW::kSlotCount; ++i)
+    {
+        copies.push_back(std::make_unique<RecordedFrame>());
+        if (!copies.back()->CopyFrom(frame.slot))
+        {
+            return 0.0;
+        }
+    }
     const std::string folder = BenchDirectory();
     if (folder.empty())
     {
@@ -386,13 +397,14 @@ double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
     Clock::duration spent{};
     for (uint32_t i = 0; i < frames; ++i)
     {
-        std::memcpy(frame.slot.audioBuffer.GetBuffer(), audio.data(), audio.size());
-        frame.slot.frameNumber = expected;
+        EKVRAWDataBuffer& slot = copies[i % copies.size()]->slot;
+        std::memcpy(slot.audioBuffer.GetBuffer(), audio.data(), audio.size());
+        slot.frameNumber = expected;
         const Clock::time_point began = Clock::now();
-        metadata->initMetaData(static_cast<const unsigned char*>(frame.slot.ancBuffer.GetBuffer()),
-                               frame.slot.ancBuffer.GetDataSize());
+        metadata->initMetaData(static_cast<const unsigned char*>(slot.ancBuffer.GetBuffer()),
+                               slot.ancBuffer.GetDataSize());
         metadata->ProcessBuffer();
-        writer->WriteBuffer(&frame.slot, metadata.get(), start, clip, expected);
+        writer->WriteBuffer(&slot, metadata.get(), start, clip, expected);
         spent += Clock::now() - began;
     }
     const uint32_t written = writer->GetNumFramesWritten();
