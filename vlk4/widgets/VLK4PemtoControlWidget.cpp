@@ -5,9 +5,6 @@
 
 namespace
 {
-constexpr float cShutdownThreshold = 85.0f;
-constexpr float cAlarmUpperThreshold = 83.0f;
-constexpr float cAlarmLowerThreshold = 81.0f;
 constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cLANCStartFlag = 0x001;
 constexpr unsigned cLANCStopFlag = 0x100;
@@ -15,13 +12,13 @@ constexpr unsigned cLANCBothLines = 3;
 } // namespace
 
 VLK4PemtoControlWidget::VLK4PemtoControlWidget()
-    : VLK4ZefraControlWidget(VLK4_Feature_PemtoControlWidget), mPersistRegister(0)
+    : VLK4ZefraQuadControlWidget(VLK4_Feature_PemtoControlWidget), mPersistRegister(0)
 {
 }
 
 EKVStatus VLK4PemtoControlWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
 {
-    const EKVStatus status = VLK4ZefraControlWidget::Initialize(control, instance);
+    const EKVStatus status = VLK4ZefraQuadControlWidget::Initialize(control, instance);
     if (status < 1)
     {
         return status;
@@ -30,100 +27,6 @@ EKVStatus VLK4PemtoControlWidget::Initialize(VLK4DeviceControl* control, unsigne
         mpDeviceFeatures->QueryInteger(VLK4_Feature_PersistRegisterBase, 0) +
         mpDeviceFeatures->QueryInteger(VLK4_Feature_PemtoControlPersist, static_cast<uint32_t>(instance)));
     return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetDieTemp(float& degrees)
-{
-    return ReadDieTemp(degrees);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetVccInt(float& volts)
-{
-    volts = 0.0f;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetVccAux(float& volts)
-{
-    volts = 0.0f;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetVccExt(float& volts)
-{
-    volts = 0.0f;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetAlarmTemp(bool& alarm)
-{
-    return ReadFlag(cTempAlarm, alarm);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetAlarmVccInt(bool& alarm)
-{
-    alarm = false;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetAlarmVccAux(bool& alarm)
-{
-    alarm = false;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetAlarmVccExt(bool& alarm)
-{
-    alarm = false;
-    return EKV_STATUS_SUCCESS;
-}
-
-float VLK4PemtoControlWidget::DecodeDieTemp(unsigned raw)
-{
-    return static_cast<float>(raw);
-}
-
-float VLK4PemtoControlWidget::DecodeVoltage(unsigned raw)
-{
-    return SystemMonitorVoltage(raw);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetC0DDRPhyStatus(bool& ready)
-{
-    return ReadFlag(cC0DDRPhy, ready);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetC1DDRPhyStatus(bool& ready)
-{
-    return ReadFlag(cC1DDRPhy, ready);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetZefraOvertempShutdownThreshold(float& degrees)
-{
-    degrees = cShutdownThreshold;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetZefraOvertempAlarmUpperThreshold(float& degrees)
-{
-    degrees = cAlarmUpperThreshold;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::GetZefraOvertempAlarmLowerThreshold(float& degrees)
-{
-    degrees = cAlarmLowerThreshold;
-    return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4PemtoControlWidget::SetFrameApertureBaseAddress(unsigned address)
-{
-    return WriteField(cFrameApertureBase, address);
-}
-
-EKVStatus VLK4PemtoControlWidget::GetFrameApertureBaseAddress(unsigned& address)
-{
-    return ReadField(cFrameApertureBase, address);
 }
 
 EKVStatus VLK4PemtoControlWidget::SetLANCRecordingState(bool on)

@@ -1,41 +1,18 @@
 #pragma once
 
-#include "vlk4/widgets/VLK4ZefraControlWidget.h"
+#include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 
-// The Pemto camera body's control block: as the Zefra Quad's (die temperature in whole degrees with its
+// The Pemto camera body's control block: the Zefra Quad's (die temperature in whole degrees with its
 // alarm, the two memory PHYs, the frame aperture's base address, no supply readings), with the LANC
 // record control of an attached camera and a persistent register in driver-held memory that outlives
 // the program.
-class VLK4PemtoControlWidget : public VLK4ZefraControlWidget
+class VLK4PemtoControlWidget : public VLK4ZefraQuadControlWidget
 {
 public:
     VLK4PemtoControlWidget();
 
     // Also finds the persistent register (PersistRegisterBase plus PemtoControlPersist).
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
-
-    EKVStatus GetDieTemp(float& degrees) override;
-    // 0.0 without touching the device.
-    EKVStatus GetVccInt(float& volts) override;
-    EKVStatus GetVccAux(float& volts) override;
-    EKVStatus GetVccExt(float& volts) override;
-    EKVStatus GetAlarmTemp(bool& alarm) override;
-    // False without touching the device.
-    EKVStatus GetAlarmVccInt(bool& alarm) override;
-    EKVStatus GetAlarmVccAux(bool& alarm) override;
-    EKVStatus GetAlarmVccExt(bool& alarm) override;
-    // The raw field is the temperature in degrees.
-    float DecodeDieTemp(unsigned raw) override;
-    float DecodeVoltage(unsigned raw) override;
-    EKVStatus GetC0DDRPhyStatus(bool& ready) override;
-    EKVStatus GetC1DDRPhyStatus(bool& ready) override;
-    // 85, 83 and 81 degrees.
-    EKVStatus GetZefraOvertempShutdownThreshold(float& degrees) override;
-    EKVStatus GetZefraOvertempAlarmUpperThreshold(float& degrees) override;
-    EKVStatus GetZefraOvertempAlarmLowerThreshold(float& degrees) override;
-
-    EKVStatus SetFrameApertureBaseAddress(unsigned address);
-    EKVStatus GetFrameApertureBaseAddress(unsigned& address);
 
     // Both LANC record lines on or off.
     EKVStatus SetLANCRecordingState(bool on);

@@ -12,6 +12,11 @@ VLK4ZefraQuadControlWidget::VLK4ZefraQuadControlWidget()
 {
 }
 
+VLK4ZefraQuadControlWidget::VLK4ZefraQuadControlWidget(_VLK4Feature controlFeature)
+    : VLK4ZefraControlWidget(controlFeature)
+{
+}
+
 EKVStatus VLK4ZefraQuadControlWidget::GetDieTemp(float& degrees)
 {
     return ReadDieTemp(degrees);

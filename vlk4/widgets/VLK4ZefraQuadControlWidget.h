@@ -31,4 +31,8 @@ public:
 
     EKVStatus SetFrameApertureBaseAddress(unsigned address);
     EKVStatus GetFrameApertureBaseAddress(unsigned& address);
+
+protected:
+    // For a board whose control block is this one placed by another feature.
+    explicit VLK4ZefraQuadControlWidget(_VLK4Feature controlFeature);
 };
