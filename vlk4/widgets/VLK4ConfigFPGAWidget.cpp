@@ -7,6 +7,7 @@
 #include "vlk4/device/VLK4RegisterCache.h"
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -1144,37 +1145,19 @@ EKVStatus VLK4ConfigFPGAWidget::EraseExternalFlash(unsigned port, unsigned addre
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    EKVStatus status = SpnFlashIdentify(port);
-    if (status < 1)
-    {
-        return status;
-    }
-    status = SpnFlashProtectDisable(port);
-    if (status < 1)
-    {
-        return status;
-    }
-    for (unsigned sector = 0; sector < length / cSpiSectorSize; sector++)
-    {
-        const unsigned sectorAddress = address + sector * cSpiSectorSize;
-        status = SpnFlashSectorErase(port, sectorAddress);
-        if (status < 1)
-        {
-            EKVDebug::Report(cReportGroup, cSeverityError, __FILE__, __LINE__,
-                             "EraseExternalFlash() erase flash failed  address %08x", sectorAddress);
-            SpnFlashProtectEnable(port);
-            return status;
-        }
-        mProgressCount = sector + 1;
-    }
-    status = SpnFlashProtectEnable(port);
-    if (status < 1)
-    {
-        return status;
-    }
-    mProgressCount = 0;
-    mProgressTotal = 0;
-    return EKV_STATUS_SUCCESS;
+    return RunUnprotectedSpi(port, length / cSpiSectorSize,
+                             [&](unsigned sector)
+                             {
+                                 const unsigned sectorAddress = address + sector * cSpiSectorSize;
+                                 const EKVStatus erased = SpnFlashSectorErase(port, sectorAddress);
+                                 if (erased < 1)
+                                 {
+                                     EKVDebug::Report(cReportGroup, cSeverityError, __FILE__, __LINE__,
+                                                      "EraseExternalFlash() erase flash failed  address %08x",
+                                                      sectorAddress);
+                                 }
+                                 return erased;
+                             });
 }
 
 EKVStatus VLK4ConfigFPGAWidget::ProgramExternalFlash(unsigned port, unsigned address, const uint8_t* data,
@@ -1194,6 +1177,26 @@ EKVStatus VLK4ConfigFPGAWidget::ProgramExternalFlash(unsigned port, unsigned add
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
+    return RunUnprotectedSpi(
+        port, length / cSpiPageSize,
+        [&](unsigned page)
+        {
+            const unsigned pageAddress = address + page * cSpiPageSize;
+            const EKVStatus programmed =
+                SpnFlashProgram(port, pageAddress, data + page * cSpiPageSize, cSpiPageSize);
+            if (programmed < 1)
+            {
+                EKVDebug::Report(cReportGroup, cSeverityError, __FILE__, __LINE__,
+                                 "ProgramExternalFlash() flash page program failed  address %08x",
+                                 pageAddress);
+            }
+            return programmed;
+        });
+}
+
+EKVStatus VLK4ConfigFPGAWidget::RunUnprotectedSpi(unsigned port, unsigned steps,
+                                                  const std::function<EKVStatus(unsigned step)>& step)
+{
     EKVStatus status = SpnFlashIdentify(port);
     if (status < 1)
     {
@@ -1204,18 +1207,16 @@ EKVStatus VLK4ConfigFPGAWidget::ProgramExternalFlash(unsigned port, unsigned add
     {
         return status;
     }
-    for (unsigned page = 0; page < length / cSpiPageSize; page++)
+    for (unsigned index = 0; index < steps; index++)
     {
-        const unsigned pageAddress = address + page * cSpiPageSize;
-        status = SpnFlashProgram(port, pageAddress, data + page * cSpiPageSize, cSpiPageSize);
+        status = step(index);
         if (status < 1)
         {
-            EKVDebug::Report(cReportGroup, cSeverityError, __FILE__, __LINE__,
-                             "ProgramExternalFlash() flash page program failed  address %08x", pageAddress);
+            // The protection goes back on however the steps ended.
             SpnFlashProtectEnable(port);
             return status;
         }
-        mProgressCount = page + 1;
+        mProgressCount = index + 1;
     }
     status = SpnFlashProtectEnable(port);
     if (status < 1)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 // The board's configuration engine: loads Xilinx FPGAs over slave-serial ports and erases, programs,
 // verifies and reads the configuration flashes on its SPI ports (an XC3S50AN in-system flash with 264-byte
@@ -103,6 +104,10 @@ private:
     EKVStatus SpnFlashWriteStatus(unsigned port, unsigned value);
     EKVStatus SpnFlashProtectDisable(unsigned port);
     EKVStatus SpnFlashProtectEnable(unsigned port);
+    // Identifies the SPI flash, lifts its protection and runs the steps in turn, counting each as progress;
+    // the protection is put back whether they end well or not.
+    EKVStatus RunUnprotectedSpi(unsigned port, unsigned steps,
+                                const std::function<EKVStatus(unsigned step)>& step);
     EKVStatus SpnFlashSectorErase(unsigned port, unsigned address);
     EKVStatus SpnFlashProgram(unsigned port, unsigned address, const uint8_t* data, unsigned length);
     EKVStatus SpnFlashIdentify(unsigned port);
