@@ -7,7 +7,7 @@
 #include <vector>
 
 // Watches the shared debug log from its construction on, with the watched group (the data model's unless
-// another is given) switched on for the watch when it was off. Other processes may write the log at the
+// another is given) switched on when it was off. Other processes may write the log at the
 // same time: callers look for texts only they can cause.
 class VLK4DebugLogWatch
 {
@@ -29,14 +29,9 @@ public:
         ++mStart;
     }
 
-    ~VLK4DebugLogWatch()
-    {
-        if (mOldMask == 0)
-        {
-            EKVDebug::SetDestination(mGroup, 0);
-        }
-        EKVDebug::Close();
-    }
+    // The group stays switched on: the log is shared by every test process, and a watch in another process
+    // that began while this one ran would lose its messages if the group went off under it.
+    ~VLK4DebugLogWatch() { EKVDebug::Close(); }
 
     VLK4DebugLogWatch(const VLK4DebugLogWatch&) = delete;
     VLK4DebugLogWatch& operator=(const VLK4DebugLogWatch&) = delete;

@@ -389,11 +389,8 @@ struct DebugMessages
         EKVDebug::SetDestination(6, mOldMask | 1);
         EKVDebug::GetSequenceNumber(&mStart);
     }
-    ~DebugMessages()
-    {
-        EKVDebug::SetDestination(6, mOldMask);
-        EKVDebug::Close();
-    }
+    // The group stays on: another test process may be watching it too.
+    ~DebugMessages() { EKVDebug::Close(); }
     bool Contains(const std::string& text) const
     {
         int32_t end = 0;

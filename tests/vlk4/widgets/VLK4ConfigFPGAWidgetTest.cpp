@@ -44,17 +44,9 @@ std::vector<uint8_t> Pattern(size_t size, unsigned seed)
 class ConfigLog : public VLK4DebugLogWatch
 {
 public:
-    ConfigLog()
-    {
-        EKVDebug::GetDestination(kGroup, &mOld);
-        EKVDebug::SetDestination(kGroup, 1);
-    }
-    ~ConfigLog() { EKVDebug::SetDestination(kGroup, mOld); }
+    ConfigLog() : VLK4DebugLogWatch(kGroup) {}
 
     int Reports(const std::string& prefix) const { return Count(prefix, kGroup, kSeverity); }
-
-private:
-    uint32_t mOld = 0;
 };
 
 class VLK4ConfigFPGAWidgetTest : public ::testing::Test
