@@ -3,15 +3,9 @@
 // next to a plain memcpy of the same size. The DMA benchmark also times memcpy itself in the same run and
 // reports the ratio of the two rates.
 
-#include "ekvdriver/vlk4/driver/mac/device/VLK4MacDriverBundle.h"
-#include "platform/iokit/IOKitLib.h"
-#include "platform/iokit/IORegistry.h"
-#include "platform/iokit/kernel/IOCatalogue.h"
-#include "platform/sim/SimCardMemory.h"
-#include "platform/sim/SimDeviceList.h"
-#include "platform/sim/SimMachine.h"
-#include "platform/sim/SimPCIFunction.h"
+#include "bench/BenchMachine.h"
 #include "ekvstuff/common/EKVBuffer.h"
+#include "platform/sim/SimCardMemory.h"
 #include "vlk4/device/DeviceInformationType.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
@@ -51,40 +45,20 @@ std::vector<uint8_t> Pattern(size_t size)
 class Road
 {
 public:
-    Road()
+    Road() : mMachine("Pemto", false)
     {
-        IOCatalogue::addDrivers(&cVLK4MacDriverBundle);
-        mMachine = std::make_unique<SimMachine>(SimDeviceList::Parse("Pemto"), false);
-        IORegistry::SetCurrent(mMachine->Registry());
-
-        io_iterator_t iterator = 0;
-        IOServiceGetMatchingServices(MACH_PORT_NULL, IOServiceMatching("com_ekv_vlk4_pci"), &iterator);
-        mService = IOIteratorNext(iterator);
-        IOObjectRelease(iterator);
-        DeviceInformationType info;
-        info.name = "Pemto";
-        info.instance = 0;
-        info.service = mService;
-        mOpen = mService != 0 && mTransport.Initialize(info) == 2 && mTransport.Open() == 2 &&
+        const DeviceInformationType info = mMachine.FirstDevice("Pemto");
+        mOpen = info.service != 0 && mTransport.Initialize(info) == 2 && mTransport.Open() == 2 &&
                 mMessage.Initialize(&mTransport) == 2;
     }
 
-    ~Road()
-    {
-        mTransport.Close();
-        if (mService != 0)
-        {
-            IOObjectRelease(mService);
-        }
-        mMachine.reset();
-        IORegistry::SetCurrent(nullptr);
-    }
+    ~Road() { mTransport.Close(); }
 
     Road(const Road&) = delete;
     Road& operator=(const Road&) = delete;
 
     bool IsOpen() const { return mOpen; }
-    SimCardMemory& CardMemory() { return mMachine->Device(0).CardMemory(); }
+    SimCardMemory& CardMemory() { return mMachine.Device().CardMemory(); }
 
     EKVStatus FromCard(void* host, uint64_t card, uint64_t bytes)
     {
@@ -93,8 +67,7 @@ public:
     }
 
 private:
-    std::unique_ptr<SimMachine> mMachine;
-    io_service_t mService = 0;
+    BenchMachine mMachine;
     VLK4LocalIO mTransport;
     VLK4LocalMessage mMessage;
     bool mOpen = false;

@@ -15,13 +15,9 @@
 // size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
 // are removed afterwards.
 
-#include "ekvdriver/vlk4/driver/mac/device/VLK4MacDriverBundle.h"
-#include "platform/iokit/IORegistry.h"
-#include "platform/iokit/kernel/IOCatalogue.h"
+#include "bench/BenchMachine.h"
 #include "platform/sim/SimCameraPicture.h"
-#include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimDeviceProcessor.h"
-#include "platform/sim/SimMachine.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
@@ -226,33 +222,6 @@ private:
     std::vector<std::array<Clock::time_point, kPoints>> mTimes;
 };
 
-// A machine of simulated devices made current for the program's platform calls, with the driver loaded.
-class Machine
-{
-public:
-    Machine(const std::string& devices, bool manualClock)
-    {
-        IOCatalogue::addDrivers(&cVLK4MacDriverBundle);
-        mMachine = std::make_unique<SimMachine>(SimDeviceList::Parse(devices), manualClock);
-        IORegistry::SetCurrent(mMachine->Registry());
-    }
-
-    ~Machine()
-    {
-        mMachine.reset();
-        IORegistry::SetCurrent(nullptr);
-    }
-
-    Machine(const Machine&) = delete;
-    Machine& operator=(const Machine&) = delete;
-
-    SimPCIFunction& Device() { return mMachine->Device(0); }
-    SimDeviceProcessor& Processor() { return *mMachine->Device(0).Processor(); }
-
-private:
-    std::unique_ptr<SimMachine> mMachine;
-};
-
 // The engine on the machine's camera, recording into a folder of its own, with what it reports counted.
 class Road
 {
@@ -305,13 +274,13 @@ public:
 
     bool Running() const { return mRunning; }
     VLK4RecordRAWProbe& Engine() { return *mEngine; }
-    Machine& Devices() { return mMachine; }
+    BenchMachine& Devices() { return mMachine; }
     int DropReports() const { return mDropReports; }
     int Failures() const { return mFailures; }
 
 private:
     QuietOutput mQuiet;
-    Machine mMachine;
+    BenchMachine mMachine;
     std::string mFolder;
     std::unique_ptr<VLK4RecordRAWProbe> mEngine;
     std::atomic<bool> mUp{false};
@@ -606,7 +575,7 @@ BENCHMARK(RecordingRoadResidentSize)->Unit(benchmark::kMillisecond)->UseManualTi
 // the video of every frame.
 void DmaFrameThroughDmaIO(benchmark::State& state)
 {
-    Machine machine("Pemto", true);
+    BenchMachine machine("Pemto", true);
     std::vector<uint8_t> frame(kFrameBytes);
     uint32_t seed = 2463534242u;
     for (uint8_t& byte : frame)

@@ -2,12 +2,7 @@
 // count it: the clock count that a running sequence reports, per second of wall time, next to the 24 that
 // the rate asks for.
 
-#include "ekvdriver/vlk4/driver/mac/device/VLK4MacDriverBundle.h"
-#include "platform/iokit/IOKitLib.h"
-#include "platform/iokit/IORegistry.h"
-#include "platform/iokit/kernel/IOCatalogue.h"
-#include "platform/sim/SimDeviceList.h"
-#include "platform/sim/SimMachine.h"
+#include "bench/BenchMachine.h"
 #include "vlk4/device/DeviceInformationType.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
@@ -32,20 +27,10 @@ constexpr unsigned long long kStartTime = 0x10;
 class Clocked
 {
 public:
-    Clocked()
+    Clocked() : mMachine("TrivakUltra:rate=24", false)
     {
-        IOCatalogue::addDrivers(&cVLK4MacDriverBundle);
-        mMachine = std::make_unique<SimMachine>(SimDeviceList::Parse("TrivakUltra:rate=24"), false);
-        IORegistry::SetCurrent(mMachine->Registry());
-        io_iterator_t iterator = 0;
-        IOServiceGetMatchingServices(MACH_PORT_NULL, IOServiceMatching("com_ekv_vlk4_pci"), &iterator);
-        mService = IOIteratorNext(iterator);
-        IOObjectRelease(iterator);
-        DeviceInformationType info;
-        info.name = "TrivakUltra";
-        info.instance = 0;
-        info.service = mService;
-        mOpen = mService != 0 && mTransport.Initialize(info) == 2 && mTransport.Open() == 2 &&
+        const DeviceInformationType info = mMachine.FirstDevice("TrivakUltra");
+        mOpen = info.service != 0 && mTransport.Initialize(info) == 2 && mTransport.Open() == 2 &&
                 mMessage.Initialize(&mTransport) == 2 &&
                 mMessage.RegisterSequenceInit(&mSequence, kVideoOutput, 1, 1, 32, kOpen) == 2 &&
                 mMessage.RegisterSequenceControl(&mSequence, -1, 0, 0, nullptr, 0, 0, 0, 0, kStartTime) == 2;
@@ -58,12 +43,6 @@ public:
             mMessage.RegisterSequenceInit(&mSequence, 0, 0, 0, 0, kClose);
         }
         mTransport.Close();
-        if (mService != 0)
-        {
-            IOObjectRelease(mService);
-        }
-        mMachine.reset();
-        IORegistry::SetCurrent(nullptr);
     }
 
     Clocked(const Clocked&) = delete;
@@ -85,8 +64,7 @@ public:
     }
 
 private:
-    std::unique_ptr<SimMachine> mMachine;
-    io_service_t mService = 0;
+    BenchMachine mMachine;
     VLK4LocalIO mTransport;
     VLK4LocalMessage mMessage;
     unsigned int mSequence = 0;

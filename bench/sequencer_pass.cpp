@@ -5,12 +5,7 @@
 // sequencer's clock. The goal is a pass well under one frame period (41.7 ms at 23.98); frame_period_ms is
 // reported beside it.
 
-#include "ekvdriver/vlk4/driver/mac/device/VLK4MacDriverBundle.h"
-#include "platform/iokit/IOKitLib.h"
-#include "platform/iokit/IORegistry.h"
-#include "platform/iokit/kernel/IOCatalogue.h"
-#include "platform/sim/SimDeviceList.h"
-#include "platform/sim/SimMachine.h"
+#include "bench/BenchMachine.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestAccess.h"
 #include "vlk4/device/DeviceInformationType.h"
@@ -65,45 +60,25 @@ public:
 class Board
 {
 public:
-    Board()
+    Board() : mMachine("Pemto", true)
     {
-        IOCatalogue::addDrivers(&cVLK4MacDriverBundle);
-        mMachine = std::make_unique<SimMachine>(SimDeviceList::Parse("Pemto"), true);
-        IORegistry::SetCurrent(mMachine->Registry());
-        io_iterator_t iterator = 0;
-        IOServiceGetMatchingServices(MACH_PORT_NULL, IOServiceMatching("com_ekv_vlk4_pci"), &iterator);
-        mService = IOIteratorNext(iterator);
-        IOObjectRelease(iterator);
-        DeviceInformationType info;
-        info.name = "Pemto";
-        info.instance = 0;
-        info.service = mService;
+        DeviceInformationType info = mMachine.FirstDevice("Pemto");
         info.deviceType = VLK4_DeviceType_Pemto;
-        mOpen = mService != 0 && mDevice.Initialize(info) == 2 && mDevice.Open() == 2;
+        mOpen = info.service != 0 && mDevice.Initialize(info) == 2 && mDevice.Open() == 2;
     }
 
-    ~Board()
-    {
-        mDevice.Close();
-        if (mService != 0)
-        {
-            IOObjectRelease(mService);
-        }
-        mMachine.reset();
-        IORegistry::SetCurrent(nullptr);
-    }
+    ~Board() { mDevice.Close(); }
 
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
     bool IsOpen() const { return mOpen; }
     VLK4PemtoDevice& Device() { return mDevice; }
-    bool Tick() { return mMachine->Device(0).SequenceClock().Tick(); }
-    uint64_t Ticks() { return mMachine->Device(0).SequenceClock().Ticks(); }
+    bool Tick() { return mMachine.Device().SequenceClock().Tick(); }
+    uint64_t Ticks() { return mMachine.Device().SequenceClock().Ticks(); }
 
 private:
-    std::unique_ptr<SimMachine> mMachine;
-    io_service_t mService = 0;
+    BenchMachine mMachine;
     VLK4PemtoDevice mDevice;
     bool mOpen = false;
 };
