@@ -8,19 +8,49 @@
 #include <list>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <thread>
 
 namespace
 {
 constexpr uint64_t kMaxWaitNanoseconds = 1000000000000000000ull;
 constexpr std::chrono::milliseconds kHeldClockLook{1};
+
+// Kernel mutexes lend their holder the priority of a real-time waiter, as the platform's do. Without
+// that, a work loop or interrupt thread waiting for a lock that an ordinary thread holds waits for as long
+// as a busy host keeps that thread off the processor, and a device's completion is seen only after the
+// driver has given up on it.
+class PriorityMutex
+{
+public:
+    PriorityMutex()
+    {
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init(&attributes);
+        pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+        pthread_mutex_init(&mMutex, &attributes);
+        pthread_mutexattr_destroy(&attributes);
+    }
+    ~PriorityMutex() { pthread_mutex_destroy(&mMutex); }
+    PriorityMutex(const PriorityMutex&) = delete;
+    PriorityMutex& operator=(const PriorityMutex&) = delete;
+
+    void lock() { pthread_mutex_lock(&mMutex); }
+    bool try_lock() { return pthread_mutex_trylock(&mMutex) == 0; }
+    void unlock() { pthread_mutex_unlock(&mMutex); }
+
+private:
+    pthread_mutex_t mMutex;
+};
 } // namespace
 
 struct _IOLock
 {
-    std::mutex mutex;
+    PriorityMutex mutex;
 };
 
+// The holder owns `gate` for as long as it holds the lock at any depth; `state` guards the sleepers
+// only, so that joining them and letting go of the gate is one step for a wakeup.
 struct _IORecursiveLock
 {
     struct Sleeper
@@ -29,11 +59,11 @@ struct _IORecursiveLock
         bool woken;
     };
 
-    std::mutex state; // guards everything below
-    std::condition_variable released;
+    PriorityMutex gate;
+    std::atomic<std::thread::id> owner{};
+    uint32_t depth = 0; // the owner's alone
+    std::mutex state;
     std::condition_variable wakeups;
-    std::thread::id owner;
-    uint32_t depth = 0;
     std::list<Sleeper*> sleepers; // oldest first
 };
 
@@ -79,50 +109,51 @@ void IORecursiveLockFree(IORecursiveLock* lock)
 
 void IORecursiveLockLock(IORecursiveLock* lock)
 {
-    std::unique_lock<std::mutex> guard(lock->state);
     const std::thread::id self = std::this_thread::get_id();
-    if (lock->depth > 0 && lock->owner == self)
+    if (lock->owner.load(std::memory_order_relaxed) == self)
     {
         lock->depth++;
         return;
     }
-    lock->released.wait(guard, [lock] { return lock->depth == 0; });
-    lock->owner = self;
+    lock->gate.lock();
+    lock->owner.store(self, std::memory_order_relaxed);
     lock->depth = 1;
 }
 
 bool IORecursiveLockTryLock(IORecursiveLock* lock)
 {
-    std::lock_guard<std::mutex> guard(lock->state);
     const std::thread::id self = std::this_thread::get_id();
-    if (lock->depth > 0 && lock->owner != self)
+    if (lock->owner.load(std::memory_order_relaxed) == self)
+    {
+        lock->depth++;
+        return true;
+    }
+    if (!lock->gate.try_lock())
     {
         return false;
     }
-    lock->owner = self;
-    lock->depth++;
+    lock->owner.store(self, std::memory_order_relaxed);
+    lock->depth = 1;
     return true;
 }
 
 void IORecursiveLockUnlock(IORecursiveLock* lock)
 {
-    std::lock_guard<std::mutex> guard(lock->state);
-    if (lock->depth == 0 || lock->owner != std::this_thread::get_id())
+    if (lock->owner.load(std::memory_order_relaxed) != std::this_thread::get_id())
     {
         return;
     }
     if (--lock->depth == 0)
     {
-        lock->owner = std::thread::id();
-        lock->released.notify_one();
+        lock->owner.store(std::thread::id(), std::memory_order_relaxed);
+        lock->gate.unlock();
     }
 }
 
 bool IORecursiveLockHaveLock(const IORecursiveLock* lock)
 {
-    auto* mutableLock = const_cast<IORecursiveLock*>(lock);
-    std::lock_guard<std::mutex> guard(mutableLock->state);
-    return lock->depth > 0 && lock->owner == std::this_thread::get_id();
+    // Only the holder itself can find its own id here.
+    return lock->owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 int IORecursiveLockSleep(IORecursiveLock* lock, void* event, UInt32 interruptible)
@@ -133,20 +164,20 @@ int IORecursiveLockSleep(IORecursiveLock* lock, void* event, UInt32 interruptibl
 int IORecursiveLockSleepDeadline(IORecursiveLock* lock, void* event, AbsoluteTime deadline,
                                  UInt32 interruptible)
 {
-    std::unique_lock<std::mutex> guard(lock->state);
     const std::thread::id self = std::this_thread::get_id();
-    if (lock->depth == 0 || lock->owner != self)
+    if (lock->owner.load(std::memory_order_relaxed) != self)
     {
         return THREAD_INTERRUPTED;
     }
 
+    std::unique_lock<std::mutex> guard(lock->state);
     // Join the sleepers before letting go of the lock, so that no wakeup can slip in between.
     IORecursiveLock::Sleeper sleeper{event, false};
     lock->sleepers.push_back(&sleeper);
     const uint32_t depth = lock->depth;
     lock->depth = 0;
-    lock->owner = std::thread::id();
-    lock->released.notify_one();
+    lock->owner.store(std::thread::id(), std::memory_order_relaxed);
+    lock->gate.unlock();
 
     uint64_t remaining = 0;
     if (deadline != 0)
@@ -176,11 +207,13 @@ int IORecursiveLockSleepDeadline(IORecursiveLock* lock, void* event, AbsoluteTim
         lock->wakeups.wait_until(guard, until, [&sleeper] { return sleeper.woken; });
     }
     lock->sleepers.remove(&sleeper);
+    const bool woken = sleeper.woken;
+    guard.unlock();
 
-    lock->released.wait(guard, [lock] { return lock->depth == 0; });
-    lock->owner = self;
+    lock->gate.lock();
+    lock->owner.store(self, std::memory_order_relaxed);
     lock->depth = depth;
-    return sleeper.woken ? THREAD_AWAKENED : THREAD_TIMED_OUT;
+    return woken ? THREAD_AWAKENED : THREAD_TIMED_OUT;
 }
 
 void IORecursiveLockWakeup(IORecursiveLock* lock, void* event, bool oneThread)
