@@ -67,9 +67,11 @@ struct _IORecursiveLock
     std::list<Sleeper*> sleepers; // oldest first
 };
 
+// A spin lock's holder cannot be preempted on the platform; here it can, so the lock lends the holder the
+// priority of a real-time waiter instead of letting that waiter spin until the holder's turn comes round.
 struct _IOSimpleLock
 {
-    std::atomic_flag held = ATOMIC_FLAG_INIT;
+    PriorityMutex mutex;
 };
 
 IOLock* IOLockAlloc()
@@ -245,22 +247,17 @@ void IOSimpleLockFree(IOSimpleLock* lock)
 
 void IOSimpleLockLock(IOSimpleLock* lock)
 {
-    while (lock->held.test_and_set(std::memory_order_acquire))
-    {
-        // Holders never sleep, so the wait is short; yielding keeps a preempted holder from being
-        // starved on a machine with fewer processors than spinning threads.
-        std::this_thread::yield();
-    }
+    lock->mutex.lock();
 }
 
 bool IOSimpleLockTryLock(IOSimpleLock* lock)
 {
-    return !lock->held.test_and_set(std::memory_order_acquire);
+    return lock->mutex.try_lock();
 }
 
 void IOSimpleLockUnlock(IOSimpleLock* lock)
 {
-    lock->held.clear(std::memory_order_release);
+    lock->mutex.unlock();
 }
 
 // The stand-in's interrupt handlers run on threads of their own, which no processor state can hold

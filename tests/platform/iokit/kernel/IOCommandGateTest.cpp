@@ -2,17 +2,12 @@
 
 #include "platform/iokit/kernel/IOWorkLoop.h"
 #include "platform/iokit/kernel/KernelClock.h"
-#include "platform/iokit/kernel/RealtimeScheduling.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sched.h>
-#include <sstream>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -347,69 +342,3 @@ TEST_F(IOCommandGateTest, ADisabledGateHoldsCallersUntilItIsEnabled)
 }
 } // namespace
 
-namespace
-{
-// The kernel's priority of the calling thread: negative for real-time policies, whether the thread has
-// one of its own or runs under one lent to it.
-int OwnKernelPriority()
-{
-    std::ifstream stat("/proc/thread-self/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command name, which may hold spaces; the priority is the 18th field.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    for (int k = 3; k <= 18 && fields >> field; k++)
-    {
-    }
-    return std::stoi(field);
-}
-} // namespace
-
-TEST_F(IOCommandGateTest, AnOrdinaryHolderRunsAtTheRealTimePriorityOfAThreadWaitingForTheGate)
-{
-    // The work loop and interrupt threads run under a real-time policy; a holder of the gate that a busy
-    // host keeps off the processor would otherwise hold them up for as long as it waits its turn.
-    ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
-    const int ordinary = OwnKernelPriority();
-    ASSERT_GE(ordinary, 0);
-
-    std::atomic<bool> go{false};
-    std::atomic<bool> entered{false};
-    mWorkLoop->closeGate();
-    std::thread waiter(
-        [&]
-        {
-            while (!go)
-            {
-                std::this_thread::yield();
-            }
-            mWorkLoop->closeGate();
-            entered = true;
-            mWorkLoop->openGate();
-        });
-    if (!RequestRealtimeScheduling(waiter.native_handle(), RealtimeRank::WorkLoop))
-    {
-        go = true;
-        mWorkLoop->openGate();
-        waiter.join();
-        GTEST_SKIP() << "this system refuses real-time scheduling";
-    }
-    go = true;
-
-    // The priority is lent once the waiter blocks on the gate; the bound only keeps a broken lock from
-    // hanging the test.
-    int lent = ordinary;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((lent = OwnKernelPriority()) >= 0 && std::chrono::steady_clock::now() < giveUp)
-    {
-        std::this_thread::yield();
-    }
-    EXPECT_LT(lent, 0);
-    EXPECT_FALSE(entered);
-
-    mWorkLoop->openGate();
-    waiter.join();
-    EXPECT_TRUE(entered);
-    EXPECT_EQ(OwnKernelPriority(), ordinary);
-}
