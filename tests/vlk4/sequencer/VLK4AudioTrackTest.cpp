@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,9 @@ protected:
     // A ring that runs past the end of card memory: its last 3584 bytes cannot be reached.
     static constexpr uint32_t kFarRing = (1u << 30) - 12800;
     VLK4TestAudioBlock mFarBlock{kPositionRegister, kFarRing, kRingSize, kSampleSize};
+    // Made by a test; they outlive the sequencer's and the track's release.
+    std::unique_ptr<VLK4TestAudioBlock> mBigBlock;
+    std::unique_ptr<VLK4AudioRingHardware> mRingHardware;
     VLK4AudioTrack mTrack;
     _VLK4RegSequenceTask mTasks[4][2] = {};
 };
@@ -395,6 +400,74 @@ TEST_F(VLK4AudioTrackTest, AFlushKeepsCapturedAudioTheHostHasNotRead)
     ASSERT_EQ(2, mTrack.TransferAudioBuffer(transfer));
     EXPECT_EQ(0u, transfer.bufferNumber);
     EXPECT_FALSE(transfer.bufferStatus.flushed);
+}
+
+} // namespace
+
+namespace
+{
+
+// At 30 frames a second each frame carries 1600 samples: 6400 bytes of the ring a tick.
+constexpr uint32_t kBigRing = 65536;
+constexpr uint32_t kFrameBytes = 6400;
+
+TEST_F(VLK4AudioTrackTest, ADriftOnTheBoardIsResyncedOnceThroughTheSequencer)
+{
+    mBigBlock = std::make_unique<VLK4TestAudioBlock>(kPositionRegister, kRing, kBigRing, kSampleSize);
+    mRingHardware = std::make_unique<VLK4AudioRingHardware>(Board(), kPositionRegister, kBigRing, kFrameBytes);
+    VLK4TestAudioBlock& block = *mBigBlock;
+    VLK4AudioRingHardware& hardware = *mRingHardware;
+    VLK4TrackLogWatch log(kGroup);
+    ASSERT_EQ(2, mTrack.AddWidget(&block));
+    ASSERT_EQ(2, mTrack.SetTrackAdvance(1));
+    ASSERT_EQ(2, mSequencer.SetClockRate(30, 1));
+    ASSERT_EQ(2, mSequencer.SetQueueSize(4));
+    ASSERT_EQ(2, mSequencer.AddTrack(&mTrack));
+    ASSERT_EQ(2, mSequencer.Prepare());
+
+    std::vector<uint8_t> host = Bytes(kFrameBytes, 90);
+    unsigned transferred = 0;
+    auto transferFree = [&]
+    {
+        unsigned samples = 0;
+        ASSERT_EQ(2, mTrack.GetSamplesForNextTransfer(samples));
+        ASSERT_EQ(1600u, samples);
+        VLK4AudioTrackTransfer transfer(host.data(), kFrameBytes, samples * kSampleSize);
+        if (mTrack.TransferAudioBuffer(transfer) == 2)
+        {
+            EXPECT_EQ(transferred, transfer.bufferNumber);
+            EXPECT_EQ(uint64_t{1600} * transferred, transfer.samplePosition);
+            transferred++;
+        }
+    };
+    for (int slot = 0; slot < 4; slot++)
+    {
+        transferFree();
+    }
+    ASSERT_EQ(4u, transferred);
+    WaitForFreshPass();
+    ASSERT_EQ(2, mSequencer.Start());
+    for (int tick = 1; tick <= 14; tick++)
+    {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        if (tick == 4)
+        {
+            // 500 samples ahead: beyond the 480 of the default 10 ms.
+            hardware.InjectDrift(500 * kSampleSize);
+        }
+        Tick();
+        transferFree();
+        WaitForFreshPass();
+    }
+    VLK4AudioTrackStatus status{};
+    ASSERT_EQ(2, mTrack.GetAudioTrackStatus(status));
+    EXPECT_EQ(1u, status.resyncCount);
+    EXPECT_GE(transferred, 12u);
+    EXPECT_GE(log.Count("VLK4AudioTrack::SlotDone() slot", 4), 1);
+    EXPECT_EQ(0, log.Count("VLK4AudioTrack::TransferAudioBuffer() frame dma failed", 3));
+    mSequencer.Release();
+    // One queued slot carried the resync; the first slot after the prepare anchored the ring by itself.
+    EXPECT_EQ(1, std::count(block.resyncs.begin(), block.resyncs.end(), true));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,15 @@ protected:
         return words;
     }
 
+    // The board's side of the block's register; it outlives the sequencer's release.
+    VLK4FrameHardware& Hardware(uint32_t reg, bool capture)
+    {
+        mHardware = std::make_unique<VLK4FrameHardware>(Board(), reg, kFrameSize, capture);
+        return *mHardware;
+    }
+
+    std::unique_ptr<VLK4FrameHardware> mHardware;
+    std::unique_ptr<VLK4DmaHold> mDmaHold;
     VLK4TestFrameBlock mCaptureBlock{kCaptureRegister, kBase, kFrameSize};
     VLK4TestFrameBlock mPlayBlock{kPlayRegister, kBase, kFrameSize};
     VLK4VideoTrack mTrack;
@@ -127,7 +137,7 @@ protected:
 
 TEST_F(VLK4VideoTrackTest, CaptureHandsSlotZeroToTheHostOnceItRetiredAndReadsItsFrame)
 {
-    VLK4FrameHardware hardware(Board(), kCaptureRegister, kFrameSize, true);
+    VLK4FrameHardware& hardware = Hardware(kCaptureRegister, true);
     PrepareSequenced(true);
     VLK4VideoTrackStatus status{};
     ASSERT_EQ(2, mTrack.GetTrackStatus(status));
@@ -174,7 +184,7 @@ TEST_F(VLK4VideoTrackTest, CaptureHandsSlotZeroToTheHostOnceItRetiredAndReadsIts
 
 TEST_F(VLK4VideoTrackTest, PlaybackLandsInCardMemoryAndEachFramePlaysOnItsSlotsTick)
 {
-    VLK4FrameHardware hardware(Board(), kPlayRegister, kFrameSize, false);
+    VLK4FrameHardware& hardware = Hardware(kPlayRegister, false);
     VLK4TrackLogWatch log(kGroup);
     PrepareSequenced(false);
     // Every slot is the host's: no wait before the first transfer.
@@ -224,7 +234,7 @@ TEST_F(VLK4VideoTrackTest, PlaybackLandsInCardMemoryAndEachFramePlaysOnItsSlotsT
 
 TEST_F(VLK4VideoTrackTest, WithTransferModeOffTheSequencerCyclesThroughEveryFrameBuffer)
 {
-    VLK4FrameHardware hardware(Board(), kPlayRegister, kFrameSize, false);
+    VLK4FrameHardware& hardware = Hardware(kPlayRegister, false);
     PrepareSequenced(false, false);
     for (unsigned slot = 0; slot < 4; slot++)
     {
@@ -456,7 +466,8 @@ TEST_F(VLK4VideoTrackTest, SetUpIsRefusedWhilePrepared)
 // transfer index stays where the flush put it.
 TEST_F(VLK4VideoTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt)
 {
-    VLK4DmaHold dma(Board());
+    mDmaHold = std::make_unique<VLK4DmaHold>(Board());
+    VLK4DmaHold& dma = *mDmaHold;
     PrepareDirect(false);
     std::vector<uint32_t> words = HostFrame(0);
     for (int i = 0; i < 2; i++)
