@@ -199,8 +199,8 @@ unsigned VLK4AudioTrack::NumTasksRequired()
         const EKVStatus status = entry.widget->GetSequenceNumTasks(mCaptureMode, count);
         if (status <= 0)
         {
-            EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TasksRequired() GetSequenceNumTasks failed  status %08x",
-                       status);
+            EKV_REPORT(cGroup, cFailure,
+                       "VLK4AudioTrack::TasksRequired() GetSequenceNumTasks failed  status %08x", status);
             return static_cast<unsigned>(status);
         }
         entry.taskCount = count;
@@ -220,7 +220,8 @@ unsigned VLK4AudioTrack::PipelineDepthRequired()
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure,
-                       "VLK4AudioTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x", status);
+                       "VLK4AudioTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
+                       status);
             return static_cast<unsigned>(status);
         }
         entry.depth = depth;
@@ -360,24 +361,26 @@ EKVStatus VLK4AudioTrack::TransferAudioBuffer(VLK4AudioTrackTransfer& transfer)
         SlotInfo* slot = mSlots.TransferSlot();
         if (slot->sequencerReady != 0)
         {
-            EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TransferAudioBuffer() no frame buffer ready for transfer");
+            EKV_REPORT(cGroup, cFailure,
+                       "VLK4AudioTrack::TransferAudioBuffer() no frame buffer ready for transfer");
             return EKV_STATUS_FAILED;
         }
         bytes = mCaptureMode ? slot->sampleCount * mSampleSize
                              : transfer.transferSize - transfer.transferSize % mSampleSize;
         if (bytes > transfer.hostBufferSize)
         {
-            EKV_REPORT(cGroup, cWarning,
-                       "VLK4AudioTrack::QueueTransferBuffer() audio buffer size %d too small for transfer size %d",
-                       transfer.hostBufferSize, bytes);
+            EKV_REPORT(
+                cGroup, cWarning,
+                "VLK4AudioTrack::QueueTransferBuffer() audio buffer size %d too small for transfer size %d",
+                transfer.hostBufferSize, bytes);
             bytes = transfer.hostBufferSize - transfer.hostBufferSize % mSampleSize;
         }
         // More than the ring holds would overwrite audio not yet played, and run past the ring's end.
         if (bytes > mRingSize)
         {
             EKV_REPORT(cGroup, cFailure,
-                       "VLK4AudioTrack::TransferAudioBuffer() transfer size %d larger than ring size %d", bytes,
-                       mRingSize);
+                       "VLK4AudioTrack::TransferAudioBuffer() transfer size %d larger than ring size %d",
+                       bytes, mRingSize);
             return EKV_STATUS_BAD_PARAMETER;
         }
         slot = mSlots.ClaimTransfer(slotIndex, flushes);
@@ -416,23 +419,26 @@ EKVStatus VLK4AudioTrack::TransferAudioBuffer(VLK4AudioTrackTransfer& transfer)
         else if (uint64_t{ringOffset} + bytes > mRingSize)
         {
             const uint32_t first = mRingSize - ringOffset;
-            EKV_REPORT(cSlotGroup, cNote,
-                       "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  first address %08x  size %d",
-                       Direction(mCaptureMode), slotIndex, mRingAddress + ringOffset, first);
+            EKV_REPORT(
+                cSlotGroup, cNote,
+                "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  first address %08x  size %d",
+                Direction(mCaptureMode), slotIndex, mRingAddress + ringOffset, first);
             result = DmaSpan(toDevice, host, mRingAddress + ringOffset, first);
             if (result > 0)
             {
-                EKV_REPORT(cSlotGroup, cNote,
-                           "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  last address %08x  size %d",
-                           Direction(mCaptureMode), slotIndex, mRingAddress, bytes - first);
+                EKV_REPORT(
+                    cSlotGroup, cNote,
+                    "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  last address %08x  size %d",
+                    Direction(mCaptureMode), slotIndex, mRingAddress, bytes - first);
                 result = DmaSpan(toDevice, static_cast<uint8_t*>(host) + first, mRingAddress, bytes - first);
             }
         }
         else
         {
-            EKV_REPORT(cSlotGroup, cNote,
-                       "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  single address %08x  size %d",
-                       Direction(mCaptureMode), slotIndex, mRingAddress + ringOffset, bytes);
+            EKV_REPORT(
+                cSlotGroup, cNote,
+                "VLK4AudioTrack::TransferAudioBuffer() transfer %s  slot %d  single address %08x  size %d",
+                Direction(mCaptureMode), slotIndex, mRingAddress + ringOffset, bytes);
             result = DmaSpan(toDevice, host, mRingAddress + ringOffset, bytes);
         }
     }
@@ -454,7 +460,8 @@ EKVStatus VLK4AudioTrack::TransferAudioBuffer(VLK4AudioTrackTransfer& transfer)
     {
         return EKV_STATUS_SUCCESS;
     }
-    EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TransferAudioBuffer() frame dma failed  status %08x", result);
+    EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TransferAudioBuffer() frame dma failed  status %08x",
+               result);
     return result;
 }
 
@@ -510,9 +517,10 @@ EKVStatus VLK4AudioTrack::GetAudioBufferStatus(unsigned bufferNumber, VLK4AudioT
     SlotInfo* slot = mSlots.Find(bufferNumber, seen);
     if (slot == nullptr)
     {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4AudioTrack::GetAudioBufferStatus() buffer number does not match  request %d  buffer %d",
-                   bufferNumber, seen);
+        EKV_REPORT(
+            cGroup, cFailure,
+            "VLK4AudioTrack::GetAudioBufferStatus() buffer number does not match  request %d  buffer %d",
+            bufferNumber, seen);
         return EKV_STATUS_FAILED;
     }
     LoadSlotStatus(slot, status);
@@ -565,8 +573,8 @@ EKVStatus VLK4AudioTrack::Prepare(VLK4SequencerMode mode, unsigned queueSize, in
     mSlots.AlignNextNumberToLap();
     for (WidgetEntry& entry : mWidgets)
     {
-        const EKVStatus status = entry.widget->PrepareSequence(mCaptureMode, rateNumerator, rateDenominator,
-                                                               mRingAddress, mRingSize, mSampleSize, mNumStreams);
+        const EKVStatus status = entry.widget->PrepareSequence(
+            mCaptureMode, rateNumerator, rateDenominator, mRingAddress, mRingSize, mSampleSize, mNumStreams);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::Prepare() prepare audio widget failed  status %08x",
@@ -599,8 +607,8 @@ EKVStatus VLK4AudioTrack::Release()
             const EKVStatus status = entry.widget->ReleaseSequence(mCaptureMode);
             if (status <= 0)
             {
-                EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::Prepare() release frame buffer failed  status %08x",
-                           status);
+                EKV_REPORT(cGroup, cFailure,
+                           "VLK4AudioTrack::Prepare() release frame buffer failed  status %08x", status);
             }
         }
     }
@@ -634,8 +642,8 @@ EKVStatus VLK4AudioTrack::TaskWrite(unsigned slot, _VLK4RegSequenceTask* tasks)
     }
     for (WidgetEntry& entry : mWidgets)
     {
-        const EKVStatus status = entry.widget->WriteSequenceTasks(mCaptureMode, record->ringOffset, mTrackAdvance,
-                                                                  record->resync, tasks + entry.taskOffset);
+        const EKVStatus status = entry.widget->WriteSequenceTasks(
+            mCaptureMode, record->ringOffset, mTrackAdvance, record->resync, tasks + entry.taskOffset);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TaskInit() WriteSequenceTasks failed  status %08x",
@@ -662,8 +670,8 @@ EKVStatus VLK4AudioTrack::TaskRead(unsigned slot, _VLK4RegSequenceTask* tasks)
     for (WidgetEntry& entry : mWidgets)
     {
         int drift = 0;
-        const EKVStatus status =
-            entry.widget->ReadSequenceTasks(mCaptureMode, record->ringOffset, tasks + entry.taskOffset, drift);
+        const EKVStatus status = entry.widget->ReadSequenceTasks(mCaptureMode, record->ringOffset,
+                                                                 tasks + entry.taskOffset, drift);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::TaskInit() WriteSequenceTasks failed  status %08x",
@@ -755,8 +763,8 @@ EKVStatus VLK4AudioTrack::SlotValid(VLK4SequencerData* data)
                 mWidgets.front().widget->GetSequenceSamples(mCaptureMode, mSlots.NextBufferNumber(), samples);
             if (status <= 0)
             {
-                EKV_REPORT(cGroup, cWarning, "VLK4AudioTrack::SlotValid() GetSequenceSamples return error %08x",
-                           status);
+                EKV_REPORT(cGroup, cWarning,
+                           "VLK4AudioTrack::SlotValid() GetSequenceSamples return error %08x", status);
                 samples = 0;
             }
         }
@@ -799,8 +807,8 @@ EKVStatus VLK4AudioTrack::SlotDone(VLK4SequencerData* data)
     }
     if (data->slot != expected)
     {
-        EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::SlotDone() sequencer slot %d != track slot %d", data->slot,
-                   expected);
+        EKV_REPORT(cGroup, cFailure, "VLK4AudioTrack::SlotDone() sequencer slot %d != track slot %d",
+                   data->slot, expected);
     }
     if ((data->state & cRunning) != 0)
     {
@@ -828,8 +836,9 @@ EKVStatus VLK4AudioTrack::SlotDone(VLK4SequencerData* data)
     }
     mpEvent->Signal();
     EKV_REPORT(cSlotGroup, cNote,
-               "VLK4AudioTrack::SlotDone() slot %d  valid count %d  time %d  slot count %d resyncs %d", data->slot,
-               data->validCount, static_cast<int32_t>(data->interruptTime), data->slotCount, mResyncRequests);
+               "VLK4AudioTrack::SlotDone() slot %d  valid count %d  time %d  slot count %d resyncs %d",
+               data->slot, data->validCount, static_cast<int32_t>(data->interruptTime), data->slotCount,
+               mResyncRequests);
     return EKV_STATUS_SUCCESS;
 }
 

@@ -29,10 +29,10 @@ const char* Direction(bool capture)
 } // namespace
 
 VLK4VideoTrack::VLK4VideoTrack()
-    : mMode(static_cast<VLK4SequencerMode>(0)), mCaptureMode(false), mWidgetSetupMode(true), mTransferMode(true),
-      mTrackAdvance(0), mPrepared(false), mpDmaIO(nullptr), mpClockEvent(nullptr), mpEvent(nullptr),
-      mpLock(nullptr), mCurrentBufferNumber(0), mCurrentSlot(0), mCurrentTime(0), mCurrentInterruptTime(0),
-      mCurrentDeviceTime(0), mCurrentSystemTime(0)
+    : mMode(static_cast<VLK4SequencerMode>(0)), mCaptureMode(false), mWidgetSetupMode(true),
+      mTransferMode(true), mTrackAdvance(0), mPrepared(false), mpDmaIO(nullptr), mpClockEvent(nullptr),
+      mpEvent(nullptr), mpLock(nullptr), mCurrentBufferNumber(0), mCurrentSlot(0), mCurrentTime(0),
+      mCurrentInterruptTime(0), mCurrentDeviceTime(0), mCurrentSystemTime(0)
 {
     mTrackType = VLK4_SequencerTrackType_Video;
 }
@@ -180,8 +180,8 @@ unsigned VLK4VideoTrack::NumTasksRequired()
         const EKVStatus status = entry.widget->GetSequenceNumTasks(count);
         if (status <= 0)
         {
-            EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::TasksRequired() GetSequenceNumTasks failed  status %08x",
-                       status);
+            EKV_REPORT(cGroup, cFailure,
+                       "VLK4VideoTrack::TasksRequired() GetSequenceNumTasks failed  status %08x", status);
             return static_cast<unsigned>(status);
         }
         entry.taskCount = count;
@@ -201,7 +201,8 @@ unsigned VLK4VideoTrack::PipelineDepthRequired()
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure,
-                       "VLK4VideoTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x", status);
+                       "VLK4VideoTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
+                       status);
             return static_cast<unsigned>(status);
         }
         entry.depth = depth;
@@ -271,7 +272,8 @@ EKVStatus VLK4VideoTrack::TransferVideoBuffer(VLK4VideoTrackTransfer& transfer)
         SlotInfo* record = mSlots.ClaimTransfer(slot, flushes);
         if (record == nullptr)
         {
-            EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::QueueVideoBuffer() no frame buffer ready for transfer");
+            EKV_REPORT(cGroup, cFailure,
+                       "VLK4VideoTrack::QueueVideoBuffer() no frame buffer ready for transfer");
             return EKV_STATUS_FAILED;
         }
         record->hostBuffer = transfer.hostBuffer;
@@ -307,7 +309,8 @@ EKVStatus VLK4VideoTrack::TransferVideoBuffer(VLK4VideoTrackTransfer& transfer)
             result = mpDmaIO->DoDma(!mCaptureMode, host, address, size, 1, 0, 0, false);
         }
     }
-    EKV_REPORT(cGroup, cNote, "VLK4VideoTrack::QueueVideoBuffer() transfer %s  slot %d  address %08x  size %d",
+    EKV_REPORT(cGroup, cNote,
+               "VLK4VideoTrack::QueueVideoBuffer() transfer %s  slot %d  address %08x  size %d",
                Direction(mCaptureMode), slot, address, size);
 
     {
@@ -381,9 +384,10 @@ EKVStatus VLK4VideoTrack::GetVideoBufferStatus(unsigned bufferNumber, VLK4VideoT
     SlotInfo* record = mSlots.Find(bufferNumber, seen);
     if (record == nullptr)
     {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4VideoTrack::GetVideoBufferStatus() buffer number does not match  request %d  buffer %d",
-                   bufferNumber, seen);
+        EKV_REPORT(
+            cGroup, cFailure,
+            "VLK4VideoTrack::GetVideoBufferStatus() buffer number does not match  request %d  buffer %d",
+            bufferNumber, seen);
         return EKV_STATUS_FAILED;
     }
     LoadSlotStatus(record, status);
@@ -455,8 +459,8 @@ EKVStatus VLK4VideoTrack::Release()
             const EKVStatus status = entry.widget->ReleaseSequence(mCaptureMode, mWidgetSetupMode);
             if (status <= 0)
             {
-                EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::Release() release frame buffer failed  status %08x",
-                           status);
+                EKV_REPORT(cGroup, cFailure,
+                           "VLK4VideoTrack::Release() release frame buffer failed  status %08x", status);
             }
         }
     }
@@ -486,8 +490,8 @@ EKVStatus VLK4VideoTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)
     }
     for (WidgetEntry& entry : mWidgets)
     {
-        const EKVStatus status = entry.widget->WriteSequenceTasks(slot, mTrackAdvance, record->deviceAddress,
-                                                                  record->frameSize, tasks + entry.taskOffset);
+        const EKVStatus status = entry.widget->WriteSequenceTasks(
+            slot, mTrackAdvance, record->deviceAddress, record->frameSize, tasks + entry.taskOffset);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::TaskInit() WriteSequenceTasks failed  status %08x",
@@ -577,12 +581,13 @@ EKVStatus VLK4VideoTrack::SlotDone(VLK4SequencerData* data)
     }
     if (data->slot != expected)
     {
-        EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::SlotDone() sequencer slot %d != track slot %d", data->slot,
-                   expected);
+        EKV_REPORT(cGroup, cFailure, "VLK4VideoTrack::SlotDone() sequencer slot %d != track slot %d",
+                   data->slot, expected);
     }
     mpEvent->Signal();
-    EKV_REPORT(cSlotGroup, cNote, "VLK4VideoTrack::SlotDone() slot %d  valid count %d  time %d  slot count %d",
-               data->slot, data->validCount, static_cast<int32_t>(data->interruptTime), data->slotCount);
+    EKV_REPORT(cSlotGroup, cNote,
+               "VLK4VideoTrack::SlotDone() slot %d  valid count %d  time %d  slot count %d", data->slot,
+               data->validCount, static_cast<int32_t>(data->interruptTime), data->slotCount);
     return EKV_STATUS_SUCCESS;
 }
 

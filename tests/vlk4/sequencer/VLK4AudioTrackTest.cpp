@@ -5,14 +5,15 @@
 
 #include "vlk4/sequencer/VLK4AudioTrack.h"
 
+#include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,12 +63,33 @@ protected:
         mSequencer.Release();
         mTrack.Release();
         VLK4SequencerFixture::TearDown();
+        LetClockRun();
+    }
+
+    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
+    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
+    void HoldClock()
+    {
+        if (!mClockHeld)
+        {
+            KernelClockHold();
+            mClockHeld = true;
+        }
+    }
+    void LetClockRun()
+    {
+        if (mClockHeld)
+        {
+            KernelClockRelease();
+            mClockHeld = false;
+        }
     }
 
     // The track with the block and four slots, prepared and called by the test alone.
     void PrepareDirect(bool capture, VLK4TestAudioBlock& block, int64_t numerator = 30000,
                        int64_t denominator = 1001)
     {
+        HoldClock();
         ASSERT_EQ(2, mTrack.SetCaptureMode(capture));
         ASSERT_EQ(2, mTrack.AddWidget(&block));
         ASSERT_EQ(2u, mTrack.NumTasksRequired());
@@ -87,7 +109,8 @@ protected:
     {
         // The position read back: the slot's ring offset, written by its own first task, plus the drift.
         const uint32_t offset = mTasks[slot][0].value;
-        mTasks[slot][1].readBack = static_cast<uint32_t>((offset + drift * int{kSampleSize} + kRingSize) % kRingSize);
+        mTasks[slot][1].readBack =
+            static_cast<uint32_t>((offset + drift * int{kSampleSize} + kRingSize) % kRingSize);
         ASSERT_EQ(2, mTrack.TaskRead(slot, mTasks[slot]));
         VLK4SequencerData data = Data(slot, state);
         ASSERT_EQ(2, mTrack.SlotDone(&data));
@@ -108,6 +131,7 @@ protected:
     std::unique_ptr<VLK4TestAudioBlock> mBigBlock;
     std::unique_ptr<VLK4AudioRingHardware> mRingHardware;
     VLK4AudioTrack mTrack;
+    bool mClockHeld = false;
     _VLK4RegSequenceTask mTasks[4][2] = {};
 };
 
@@ -234,14 +258,16 @@ TEST_F(VLK4AudioTrackTest, ATooSmallCaptureBufferTakesTheWholeSamplesThatFit)
     std::vector<uint8_t> host(4002, 0xEE);
     VLK4AudioTrackTransfer transfer(host.data(), 4002, 0);
     ASSERT_EQ(2, mTrack.TransferAudioBuffer(transfer));
-    EXPECT_EQ(1, log.Count("VLK4AudioTrack::QueueTransferBuffer() audio buffer size 4002 too small for transfer "
-                           "size 6404",
-                           4));
+    EXPECT_EQ(1,
+              log.Count("VLK4AudioTrack::QueueTransferBuffer() audio buffer size 4002 too small for transfer "
+                        "size 6404",
+                        4));
     EXPECT_EQ(4000u, transfer.transferSize);
     EXPECT_EQ(0u, transfer.bufferNumber);
     EXPECT_EQ(1601u, transfer.bufferStatus.sampleCount);
     EXPECT_TRUE(transfer.bufferStatus.complete);
-    EXPECT_EQ(std::vector<uint8_t>(ring.begin(), ring.begin() + 4000), std::vector<uint8_t>(host.begin(), host.begin() + 4000));
+    EXPECT_EQ(std::vector<uint8_t>(ring.begin(), ring.begin() + 4000),
+              std::vector<uint8_t>(host.begin(), host.begin() + 4000));
     EXPECT_EQ(0xEE, host[4000]);
     EXPECT_EQ(0xEE, host[4001]);
 }
@@ -336,7 +362,9 @@ TEST_F(VLK4AudioTrackTest, APrepareWithoutBlocksFailsShowingAnEmptyRing)
     VLK4AudioTrack track;
     ASSERT_EQ(2, track.Initialize(&mDevice));
     EXPECT_EQ(-2, track.Prepare(VLK4_SequencerMode_ValidWait, 4, 30000, 1001, nullptr));
-    EXPECT_EQ(1, log.Count("VLK4AudioTrack::Prepare() prepare failed  ring size 0  sample size 0  num streams 0", 3));
+    EXPECT_EQ(
+        1,
+        log.Count("VLK4AudioTrack::Prepare() prepare failed  ring size 0  sample size 0  num streams 0", 3));
     VLK4AudioTrackStatus status{};
     EXPECT_EQ(-2, track.GetAudioTrackStatus(status));
     VLK4AudioTrackTransfer transfer;
@@ -414,7 +442,8 @@ constexpr uint32_t kFrameBytes = 6400;
 TEST_F(VLK4AudioTrackTest, ADriftOnTheBoardIsResyncedOnceThroughTheSequencer)
 {
     mBigBlock = std::make_unique<VLK4TestAudioBlock>(kPositionRegister, kRing, kBigRing, kSampleSize);
-    mRingHardware = std::make_unique<VLK4AudioRingHardware>(Board(), kPositionRegister, kBigRing, kFrameBytes);
+    mRingHardware =
+        std::make_unique<VLK4AudioRingHardware>(Board(), kPositionRegister, kBigRing, kFrameBytes);
     VLK4TestAudioBlock& block = *mBigBlock;
     VLK4AudioRingHardware& hardware = *mRingHardware;
     VLK4TrackLogWatch log(kGroup);
@@ -433,7 +462,10 @@ TEST_F(VLK4AudioTrackTest, ADriftOnTheBoardIsResyncedOnceThroughTheSequencer)
         ASSERT_EQ(2, mTrack.GetSamplesForNextTransfer(samples));
         ASSERT_EQ(1600u, samples);
         VLK4AudioTrackTransfer transfer(host.data(), kFrameBytes, samples * kSampleSize);
-        if (mTrack.TransferAudioBuffer(transfer) == 2)
+        HoldClock();
+        const EKVStatus result = mTrack.TransferAudioBuffer(transfer);
+        LetClockRun();
+        if (result == 2)
         {
             EXPECT_EQ(transferred, transfer.bufferNumber);
             EXPECT_EQ(uint64_t{1600} * transferred, transfer.samplePosition);

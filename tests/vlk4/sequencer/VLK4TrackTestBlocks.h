@@ -28,7 +28,10 @@ public:
     {
     }
 
-    static uint32_t Address(uint32_t base, uint32_t frameSize, unsigned slot) { return base + slot * frameSize; }
+    static uint32_t Address(uint32_t base, uint32_t frameSize, unsigned slot)
+    {
+        return base + slot * frameSize;
+    }
 
     EKVStatus prepareResult = EKV_STATUS_SUCCESS;
     std::vector<std::pair<bool, bool>> prepared; // capture, setup
@@ -192,7 +195,8 @@ private:
 class VLK4TestAudioBlock : public VLK4AudioTrackWidget
 {
 public:
-    VLK4TestAudioBlock(uint32_t positionRegister, uint32_t ringAddress, uint32_t ringSize, uint32_t sampleSize)
+    VLK4TestAudioBlock(uint32_t positionRegister, uint32_t ringAddress, uint32_t ringSize,
+                       uint32_t sampleSize)
         : mPosition(positionRegister), mRingAddress(ringAddress), mRingSize(ringSize), mSampleSize(sampleSize)
     {
     }
@@ -236,7 +240,8 @@ public:
     {
         resyncs.push_back(resync);
         // The write of the position goes first, so that the read after it in the same slot sees it.
-        tasks[0] = resync || mFirst ? VLK4WriteTask(mPosition, ringOffset) : VLK4WriteTask(mPosition + 1, ringOffset);
+        tasks[0] = resync || mFirst ? VLK4WriteTask(mPosition, ringOffset)
+                                    : VLK4WriteTask(mPosition + 1, ringOffset);
         tasks[1] = VLK4ReadTask(mPosition);
         mFirst = false;
         return EKV_STATUS_SUCCESS;
@@ -259,8 +264,9 @@ public:
 private:
     uint64_t At(uint64_t frame) const
     {
-        return mNumerator > 0 ? frame * 48000 * static_cast<uint64_t>(mDenominator) / static_cast<uint64_t>(mNumerator)
-                              : 0;
+        return mNumerator > 0
+                   ? frame * 48000 * static_cast<uint64_t>(mDenominator) / static_cast<uint64_t>(mNumerator)
+                   : 0;
     }
 
     const uint32_t mPosition;
@@ -289,16 +295,15 @@ public:
                                            mAnchorTick = mBoard.SequenceClock().Ticks();
                                            mDrift = 0;
                                        });
-        board.Registers().SetReadHook(positionRegister, 1,
-                                      [this](uint32_t)
-                                      {
-                                          std::lock_guard<std::mutex> hold(mLock);
-                                          const uint64_t ticks = mBoard.SequenceClock().Ticks() - mAnchorTick;
-                                          const int64_t position =
-                                              static_cast<int64_t>(mAnchor + ticks * mBytesPerTick) + mDrift;
-                                          return static_cast<uint32_t>((position % mRingSize + mRingSize) %
-                                                                       mRingSize);
-                                      });
+        board.Registers().SetReadHook(
+            positionRegister, 1,
+            [this](uint32_t)
+            {
+                std::lock_guard<std::mutex> hold(mLock);
+                const uint64_t ticks = mBoard.SequenceClock().Ticks() - mAnchorTick;
+                const int64_t position = static_cast<int64_t>(mAnchor + ticks * mBytesPerTick) + mDrift;
+                return static_cast<uint32_t>((position % mRingSize + mRingSize) % mRingSize);
+            });
     }
 
     // The ring position runs ahead by this many bytes from now until the next write of the position.

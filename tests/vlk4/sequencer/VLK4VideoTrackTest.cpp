@@ -4,6 +4,7 @@
 
 #include "vlk4/sequencer/VLK4VideoTrack.h"
 
+#include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
@@ -72,6 +73,26 @@ protected:
         mSequencer.Release();
         mTrack.Release();
         VLK4SequencerFixture::TearDown();
+        LetClockRun();
+    }
+
+    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
+    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
+    void HoldClock()
+    {
+        if (!mClockHeld)
+        {
+            KernelClockHold();
+            mClockHeld = true;
+        }
+    }
+    void LetClockRun()
+    {
+        if (mClockHeld)
+        {
+            KernelClockRelease();
+            mClockHeld = false;
+        }
     }
 
     // The track with the block and four slots, under the sequencer on the board's clock.
@@ -89,6 +110,7 @@ protected:
     // The track with the block and four slots, prepared and called by the test alone.
     void PrepareDirect(bool capture, VLK4SequencerMode mode = VLK4_SequencerMode_ValidWait)
     {
+        HoldClock();
         ASSERT_EQ(2, mTrack.SetCaptureMode(capture));
         ASSERT_EQ(2, mTrack.AddWidget(capture ? &mCaptureBlock : &mPlayBlock));
         ASSERT_EQ(1u, mTrack.NumTasksRequired());
@@ -133,6 +155,7 @@ protected:
     VLK4TestFrameBlock mCaptureBlock{kCaptureRegister, kBase, kFrameSize};
     VLK4TestFrameBlock mPlayBlock{kPlayRegister, kBase, kFrameSize};
     VLK4VideoTrack mTrack;
+    bool mClockHeld = false;
 };
 
 TEST_F(VLK4VideoTrackTest, CaptureHandsSlotZeroToTheHostOnceItRetiredAndReadsItsFrame)
@@ -166,7 +189,9 @@ TEST_F(VLK4VideoTrackTest, CaptureHandsSlotZeroToTheHostOnceItRetiredAndReadsIts
     std::vector<uint32_t> host(kFrameSize / 4, 0);
     VLK4VideoTrackTransfer transfer(host.data(), kFrameSize);
     transfer.context = 0x1234567890ull;
+    HoldClock();
     ASSERT_EQ(2, mTrack.TransferVideoBuffer(transfer));
+    LetClockRun();
     EXPECT_EQ(0u, transfer.bufferNumber);
     EXPECT_EQ(SlotAddress(0), transfer.deviceAddress);
     for (uint32_t i : {0u, 1u, 777u, kFrameSize / 4 - 1})
@@ -192,7 +217,9 @@ TEST_F(VLK4VideoTrackTest, PlaybackLandsInCardMemoryAndEachFramePlaysOnItsSlotsT
     {
         std::vector<uint32_t> words = HostFrame(frame);
         VLK4VideoTrackTransfer transfer(words.data(), kFrameSize);
+        HoldClock();
         ASSERT_EQ(2, mTrack.TransferVideoBuffer(transfer)) << "frame " << frame;
+        LetClockRun();
         EXPECT_EQ(frame, transfer.bufferNumber);
         EXPECT_EQ(SlotAddress(frame), transfer.deviceAddress);
         EXPECT_EQ(words, CardFrame(frame));
@@ -459,7 +486,8 @@ TEST_F(VLK4VideoTrackTest, SetUpIsRefusedWhilePrepared)
     EXPECT_EQ(2u, mTrack.GetTrackAdvance());
     ASSERT_EQ(2, mTrack.AddWidget(&mPlayBlock));
     EXPECT_EQ(3u, mTrack.PipelineDepthRequired());
-    EXPECT_EQ(unsigned{VLK4_SequencerTrackFlag_Write | VLK4_SequencerTrackFlag_Transfer}, mTrack.GetTrackFlags());
+    EXPECT_EQ(unsigned{VLK4_SequencerTrackFlag_Write | VLK4_SequencerTrackFlag_Transfer},
+              mTrack.GetTrackFlags());
 }
 
 // A flush while a playback transfer's DMA runs: the transfer still finishes the slot it claimed, and the
