@@ -5,6 +5,7 @@
 
 #include "bench/BenchMachine.h"
 #include "ekvstuff/common/EKVBuffer.h"
+#include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "vlk4/device/DeviceInformationType.h"
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +65,9 @@ class Capture
 public:
     Capture() : mMachine("Pemto", true)
     {
+        // The driver's wait for a DMA engine's completion must not run out on a loaded machine: the
+        // kernel clock stands still, the times are taken on the host's own.
+        KernelClockHold();
         DeviceInformationType info = mMachine.FirstDevice("Pemto");
         info.deviceType = VLK4_DeviceType_Pemto;
         mOpen = info.service != 0 && mDevice.Initialize(info) == 2 && mDevice.Open() == 2 &&
@@ -84,6 +87,7 @@ public:
     {
         mTrack.Release();
         mDevice.Close();
+        KernelClockRelease();
     }
 
     Capture(const Capture&) = delete;
@@ -151,7 +155,6 @@ void BM_VideoTrackCaptureNextToBareDma(benchmark::State& state)
         bareTime += end - middle;
         if (tracked != 2 || bare != 2 || transfer.bufferStatus.transferStatus != 2)
         {
-            fprintf(stderr, "%d %d %d\n", tracked, bare, transfer.bufferStatus.transferStatus);
             state.SkipWithError("a transfer failed");
             return;
         }
