@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -130,6 +131,7 @@ protected:
     // Made by a test; they outlive the sequencer's and the track's release.
     std::unique_ptr<VLK4TestAudioBlock> mBigBlock;
     std::unique_ptr<VLK4AudioRingHardware> mRingHardware;
+    std::unique_ptr<VLK4DmaHold> mDmaHold;
     VLK4AudioTrack mTrack;
     bool mClockHeld = false;
     _VLK4RegSequenceTask mTasks[4][2] = {};
@@ -264,6 +266,10 @@ TEST_F(VLK4AudioTrackTest, ATooSmallCaptureBufferTakesTheWholeSamplesThatFit)
                         4));
     EXPECT_EQ(4000u, transfer.transferSize);
     EXPECT_EQ(0u, transfer.bufferNumber);
+    EXPECT_EQ(kRing, transfer.firstAddress);
+    EXPECT_EQ(4000u, transfer.firstSize);
+    EXPECT_EQ(0u, transfer.secondAddress);
+    EXPECT_EQ(0u, transfer.secondSize);
     EXPECT_EQ(1601u, transfer.bufferStatus.sampleCount);
     EXPECT_TRUE(transfer.bufferStatus.complete);
     EXPECT_EQ(std::vector<uint8_t>(ring.begin(), ring.begin() + 4000),
@@ -500,6 +506,45 @@ TEST_F(VLK4AudioTrackTest, ADriftOnTheBoardIsResyncedOnceThroughTheSequencer)
     mSequencer.Release();
     // One queued slot carried the resync; the first slot after the prepare anchored the ring by itself.
     EXPECT_EQ(1, std::count(block.resyncs.begin(), block.resyncs.end(), true));
+}
+
+} // namespace
+
+namespace
+{
+
+// A flush while a playback transfer's DMA runs: the transfer still finishes the slot it claimed, and the
+// transfer index stays where the flush put it.
+TEST_F(VLK4AudioTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt)
+{
+    mDmaHold = std::make_unique<VLK4DmaHold>(Board());
+    PrepareDirect(false);
+    std::vector<uint8_t> host = Bytes(6400, 100);
+    for (int i = 0; i < 2; i++)
+    {
+        VLK4AudioTrackTransfer transfer(host.data(), 6400, 6400);
+        ASSERT_EQ(2, mTrack.TransferAudioBuffer(transfer));
+    }
+    mDmaHold->HoldNext();
+    VLK4AudioTrackTransfer held(host.data(), 6400, 6400);
+    EKVStatus heldResult = 0;
+    std::thread transfer([&] { heldResult = mTrack.TransferAudioBuffer(held); });
+    ASSERT_TRUE(mDmaHold->WaitUntilHeld());
+    VLK4SequencerData data = Data(3);
+    data.flushSlot = 0;
+    ASSERT_EQ(2, mTrack.Flush(&data));
+    mDmaHold->Let();
+    transfer.join();
+
+    EXPECT_EQ(2, heldResult);
+    EXPECT_EQ(2u, held.bufferNumber);
+    EXPECT_TRUE(held.bufferStatus.transferDone);
+    EXPECT_EQ(0u, mTrack.TaskValid(1));
+    EXPECT_EQ(1u, mTrack.TaskValid(2));
+    // The next transfer fills slot 1 again, numbered one lap on from the flush.
+    VLK4AudioTrackTransfer next(host.data(), 6400, 6400);
+    ASSERT_EQ(2, mTrack.TransferAudioBuffer(next));
+    EXPECT_EQ(5u, next.bufferNumber);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,6 +59,13 @@ VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning, int64_t interru
     data.validCount = 1;
     return data;
 }
+
+// The track with its wait's sleepers in sight, so that a test wakes a wait only once it sleeps.
+class VLK4WatchedVideoTrack : public VLK4VideoTrack
+{
+public:
+    uint32_t Sleepers() { return mpEvent != nullptr ? mpEvent->Sleepers() : 0; }
+};
 
 class VLK4VideoTrackTest : public VLK4SequencerFixture
 {
@@ -154,7 +162,7 @@ protected:
     std::unique_ptr<VLK4DmaHold> mDmaHold;
     VLK4TestFrameBlock mCaptureBlock{kCaptureRegister, kBase, kFrameSize};
     VLK4TestFrameBlock mPlayBlock{kPlayRegister, kBase, kFrameSize};
-    VLK4VideoTrack mTrack;
+    VLK4WatchedVideoTrack mTrack;
     bool mClockHeld = false;
 };
 
@@ -482,6 +490,7 @@ TEST_F(VLK4VideoTrackTest, SetUpIsRefusedWhilePrepared)
     EXPECT_EQ(2, mTrack.RemoveWidget(&mPlayBlock));
     EXPECT_EQ(-2, mTrack.RemoveWidget(&mPlayBlock));
     EXPECT_EQ(-6, mTrack.AddWidget(nullptr));
+    EXPECT_EQ(-6, mTrack.RemoveWidget(nullptr));
     EXPECT_EQ(2, mTrack.SetTrackAdvance(2));
     EXPECT_EQ(2u, mTrack.GetTrackAdvance());
     ASSERT_EQ(2, mTrack.AddWidget(&mPlayBlock));
@@ -591,6 +600,50 @@ TEST_F(VLK4VideoTrackTest, AFlushMovesTheTransferIndexOnlyFromTheDiscardedRun)
     {
         EXPECT_EQ(1u, mTrack.TaskValid(slot)) << "slot " << slot;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(VLK4VideoTrackTest, AWaitWakesWhenItsSlotIsFinished)
+{
+    PrepareDirect(true);
+    VLK4SequencerData data = Data(0);
+    ASSERT_EQ(2, mTrack.SlotValid(&data));
+    EKVStatus waited = 0;
+    std::thread waiter([&] { waited = mTrack.WaitForVideoBuffer(60000); });
+    for (int i = 0; i < 60000 && mTrack.Sleepers() == 0; i++)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(1u, mTrack.Sleepers());
+    // A slot other than the one waited for wakes the wait, which sleeps again.
+    VLK4SequencerData other = Data(1);
+    ASSERT_EQ(2, mTrack.SlotValid(&other));
+    ASSERT_EQ(2, mTrack.SlotDone(&other));
+    ASSERT_EQ(2, mTrack.SlotDone(&data));
+    waiter.join();
+    EXPECT_EQ(2, waited);
+}
+
+// Without a DMA block a transfer fails as a failed DMA does, instead of reaching through a null block.
+TEST_F(VLK4VideoTrackTest, WithoutADmaBlockATransferFails)
+{
+    VLK4VideoTrack track;
+    EXPECT_EQ(-2, track.Initialize(nullptr));
+    ASSERT_EQ(2, track.AddWidget(&mPlayBlock));
+    ASSERT_EQ(1u, track.NumTasksRequired());
+    ASSERT_EQ(2, track.Prepare(VLK4_SequencerMode_ValidWait, 4, 30, 1, nullptr));
+    _VLK4RegSequenceTask task{};
+    ASSERT_EQ(2, track.TaskInit(0, &task));
+    std::vector<uint32_t> words = HostFrame(0);
+    VLK4VideoTrackTransfer transfer(words.data(), kFrameSize);
+    EXPECT_EQ(-2, track.TransferVideoBuffer(transfer));
+    EXPECT_EQ(-2, transfer.bufferStatus.transferStatus);
+    EXPECT_EQ(1u, track.TaskValid(0));
+    track.Release();
 }
 
 } // namespace
