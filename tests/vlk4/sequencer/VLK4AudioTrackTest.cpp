@@ -548,3 +548,34 @@ TEST_F(VLK4AudioTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(VLK4AudioTrackTest, WithTransferModeOffTheSequencerNumbersThePlayedAudio)
+{
+    ASSERT_EQ(2, mTrack.SetTransferMode(false));
+    PrepareDirect(false);
+    EXPECT_EQ(unsigned{VLK4_SequencerTrackFlag_Write}, mTrack.GetTrackFlags());
+    // Unlike the video track's, an all-ones request is looked up: slot 3 has no number yet.
+    VLK4AudioTrackBufferStatus status{};
+    EXPECT_EQ(2, mTrack.GetAudioBufferStatus(0xFFFFFFFFu, status));
+    for (unsigned slot = 0; slot < 4; slot++)
+    {
+        EXPECT_EQ(1u, mTrack.TaskValid(slot));
+    }
+    EXPECT_EQ(0u, mTrack.TaskValid(4));
+    Queue(0);
+    Queue(1);
+    ASSERT_EQ(2, mTrack.GetAudioBufferStatus(1, status));
+    EXPECT_EQ(1601u, status.samplePosition);
+    EXPECT_EQ(1602u, status.sampleCount);
+    // The ring offset of the second frame went into its tasks.
+    EXPECT_EQ(1601u * kSampleSize, mTasks[1][0].value);
+    std::vector<uint8_t> host = Bytes(6400, 1);
+    VLK4AudioTrackTransfer transfer(host.data(), 6400, 6400);
+    EXPECT_EQ(-2, mTrack.TransferAudioBuffer(transfer));
+    EXPECT_EQ(-2, mTrack.WaitForAudioBuffer(0));
+}
+
+} // namespace
