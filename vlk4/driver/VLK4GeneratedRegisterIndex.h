@@ -9,9 +9,12 @@
 // A register index written as a rule rather than row by row, for the blocks whose lists are long and
 // regular. The rule is a type with a member `template <typename Out> static constexpr void Emit(Out& out)`
 // that calls out.Register, out.Field and out.Value with names made of pieces, each a text or a number
-// ("Xpt", 12, " ", "AES" makes "Xpt12 AES"). The rule runs three times while compiling: once to size the
-// names and the rows, once to write every name into one text, and once to write the rows, whose names
-// point into that text; the rows are then as constant as a table written out by hand.
+// ("Xpt", 12, " ", "AES" makes "Xpt12 AES"). The rule runs while compiling: to size the names and the
+// rows, to write every name into one text, and to write the rows, whose names point into that text; the
+// rows are then as constant as a table written out by hand:
+//
+//     constexpr auto cText = VLK4GeneratedRegisterIndex<Rule>::Text();
+//     constexpr auto cRows = VLK4GeneratedRegisterIndex<Rule>::Rows(cText.data());
 template <typename Rule> class VLK4GeneratedRegisterIndex
 {
     using Row = VLK4RegisterIndexRow;
@@ -20,7 +23,7 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
     class Names
     {
     public:
-        constexpr explicit Names(char* text) : mText(text) {}
+        constexpr explicit Names(char* text) : mText(text), mWrite(text != nullptr) {}
 
         constexpr std::size_t Add(const char* piece)
         {
@@ -60,7 +63,7 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
     private:
         constexpr void Put(char c)
         {
-            if (mText != nullptr)
+            if (mWrite)
             {
                 mText[used] = c;
             }
@@ -68,6 +71,8 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
         }
 
         char* mText;
+        // Decided once: a constant expression may not compare the address of a static object with null.
+        bool mWrite;
     };
 
     // What the rule calls: every entry's name goes into the text; with rows, every entry becomes a row
@@ -75,14 +80,18 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
     class Out
     {
     public:
-        constexpr Out(char* text, const char* base, Row* rows) : mNames(text), mBase(base), mRows(rows) {}
+        constexpr Out(char* text, const char* base, Row* rows)
+            : mNames(text), mBase(base), mRows(rows), mWriteRows(rows != nullptr)
+        {
+        }
 
         template <typename... Pieces> constexpr void Register(uint32_t word, const Pieces&... pieces)
         {
             Put(VLK4RegisterIndexRows::Register(word, Name(pieces...)));
         }
 
-        template <typename... Pieces> constexpr void Field(uint8_t bit, uint8_t width, const Pieces&... pieces)
+        template <typename... Pieces>
+        constexpr void Field(uint8_t bit, uint8_t width, const Pieces&... pieces)
         {
             Put(VLK4RegisterIndexRows::Field(bit, width, Name(pieces...)));
         }
@@ -108,12 +117,12 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
             const std::size_t start = mNames.used;
             (mNames.Add(pieces), ...);
             mNames.End();
-            return mBase == nullptr ? nullptr : mBase + start;
+            return mWriteRows ? mBase + start : nullptr;
         }
 
         constexpr void Put(const Row& row)
         {
-            if (mRows != nullptr)
+            if (mWriteRows)
             {
                 mRows[mRowCount] = row;
             }
@@ -123,6 +132,7 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
         Names mNames;
         const char* mBase;
         Row* mRows;
+        bool mWriteRows;
         std::size_t mRowCount = 0;
     };
 
@@ -140,7 +150,9 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
         return out.RowCount();
     }
 
-    static consteval std::array<char, TextSize()> MakeText()
+public:
+    // The text of every name, one after the other, each ended by a null.
+    static consteval std::array<char, TextSize()> Text()
     {
         std::array<char, TextSize()> text{};
         Out out(text.data(), nullptr, nullptr);
@@ -148,16 +160,13 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
         return text;
     }
 
-    static constexpr std::array<char, TextSize()> cText = MakeText();
-
-    static consteval std::array<Row, RowCount()> MakeRows()
+    // The rows, named from text, the finished Text() kept in a variable of the caller's own: the address
+    // of a static member of a template may be null for all a constant expression knows.
+    static consteval std::array<Row, RowCount()> Rows(const char* text)
     {
         std::array<Row, RowCount()> rows{};
-        Out out(nullptr, cText.data(), rows.data());
+        Out out(nullptr, text, rows.data());
         Rule::Emit(out);
         return rows;
     }
-
-public:
-    static constexpr std::array<Row, RowCount()> rows = MakeRows();
 };

@@ -33,7 +33,8 @@ struct Crosspoint
     }
 };
 
-constexpr const auto& cRows = VLK4GeneratedRegisterIndex<Crosspoint>::rows;
+constexpr auto cText = VLK4GeneratedRegisterIndex<Crosspoint>::Text();
+constexpr auto cRows = VLK4GeneratedRegisterIndex<Crosspoint>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 56, .fields = 224, .values = 232, .inputSelectFields = 0, .virtualRegisters = 0}));

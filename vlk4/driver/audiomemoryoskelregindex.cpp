@@ -28,7 +28,8 @@ struct Delays
     }
 };
 
-constexpr const auto& cRows = VLK4GeneratedRegisterIndex<Delays>::rows;
+constexpr auto cText = VLK4GeneratedRegisterIndex<Delays>::Text();
+constexpr auto cRows = VLK4GeneratedRegisterIndex<Delays>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 57, .fields = 113, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));

@@ -49,7 +49,8 @@ struct MixDown
     }
 };
 
-constexpr const auto& cRows = VLK4GeneratedRegisterIndex<MixDown>::rows;
+constexpr auto cText = VLK4GeneratedRegisterIndex<MixDown>::Text();
+constexpr auto cRows = VLK4GeneratedRegisterIndex<MixDown>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 16, .fields = 64, .values = 232, .inputSelectFields = 0, .virtualRegisters = 0}));

@@ -22,7 +22,8 @@ struct GainAndPhase
 
     template <typename Out> static constexpr void Emit(Out& out)
     {
-        const VLK4OskelAudioGroup pairs[] = {{"MixDown1", 2}, {"AudioSG", 2}, {"MuteInactive", 2}, {"MixDown2", 2}};
+        const VLK4OskelAudioGroup pairs[] = {
+            {"MixDown1", 2}, {"AudioSG", 2}, {"MuteInactive", 2}, {"MixDown2", 2}};
         uint32_t word = 0;
         for (const VLK4OskelAudioGroup& group : cVLK4OskelAudioGroups)
         {
@@ -44,7 +45,8 @@ struct GainAndPhase
     }
 };
 
-constexpr const auto& cRows = VLK4GeneratedRegisterIndex<GainAndPhase>::rows;
+constexpr auto cText = VLK4GeneratedRegisterIndex<GainAndPhase>::Text();
+constexpr auto cRows = VLK4GeneratedRegisterIndex<GainAndPhase>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 117, .fields = 468, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));
