@@ -284,3 +284,68 @@ consteval bool VLK4CheckRegisterIndex(VLK4RegisterIndexTable rows, VLK4RegisterI
     }
     return true;
 }
+
+// Everything a table adds, kind by kind, for the totals over all tables that are checked while compiling.
+struct VLK4RegisterIndexTally
+{
+    // Hardware registers that are not write-only.
+    std::size_t hardwareRegisters = 0;
+    std::size_t virtualRegisters = 0;
+    std::size_t writeOnlyRegisters = 0;
+    std::size_t unsignedFields = 0;
+    std::size_t signedFields = 0;
+    std::size_t fixedPointFields = 0;
+    std::size_t hexadecimalFields = 0;
+    // Named values written in the table, not those of the input-select passes.
+    std::size_t values = 0;
+    std::size_t inputSelectFields = 0;
+
+    constexpr VLK4RegisterIndexTally& operator+=(const VLK4RegisterIndexTally& other)
+    {
+        hardwareRegisters += other.hardwareRegisters;
+        virtualRegisters += other.virtualRegisters;
+        writeOnlyRegisters += other.writeOnlyRegisters;
+        unsignedFields += other.unsignedFields;
+        signedFields += other.signedFields;
+        fixedPointFields += other.fixedPointFields;
+        hexadecimalFields += other.hexadecimalFields;
+        values += other.values;
+        inputSelectFields += other.inputSelectFields;
+        return *this;
+    }
+
+    constexpr bool operator==(const VLK4RegisterIndexTally&) const = default;
+};
+
+constexpr VLK4RegisterIndexTally VLK4TallyRegisterIndex(VLK4RegisterIndexTable rows)
+{
+    using Row = VLK4RegisterIndexRow;
+    VLK4RegisterIndexTally tally;
+    for (const Row& row : rows)
+    {
+        switch (row.kind)
+        {
+        case Row::Kind::Register:
+            ++(row.access == Row::Access::Virtual    ? tally.virtualRegisters
+               : row.access == Row::Access::Hardware ? tally.hardwareRegisters
+                                                     : tally.writeOnlyRegisters);
+            break;
+        case Row::Kind::Field:
+            ++(row.type == VLK4_FieldType_Signed             ? tally.signedFields
+               : row.type == VLK4_FieldType_SignedFixedPoint ? tally.fixedPointFields
+                                                             : tally.unsignedFields);
+            if (row.display == VLK4_FieldDisplayPreference_Hexadecimal)
+            {
+                ++tally.hexadecimalFields;
+            }
+            break;
+        case Row::Kind::Value:
+            ++tally.values;
+            break;
+        case Row::Kind::InputSelect:
+            ++tally.inputSelectFields;
+            break;
+        }
+    }
+    return tally;
+}

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The ADAV801 audio codec and sample-rate converter: its control word and its status word, whose low
 // byte is named twice, once as the receivers' lock bits and once as their non-PCM flags.
@@ -63,6 +64,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 2, .fields = 43, .values = 88, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ADAV801RegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The audio capture and playback ring buffer, with the first word of its ring configuration kept in
 // virtual registers.
@@ -115,6 +116,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 39, .fields = 52, .values = 44, .inputSelectFields = 0, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AudioBufferRegisterIndexTally);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "vlk4/driver/VLK4GeneratedRegisterIndex.h"
 #include "vlk4/driver/VLK4OskelAudioGroups.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Oskel device's audio crosspoint: one 8-bit source code for every output channel of the nine groups,
 // four channels a word. Only the very first field names the codes, once for all.
@@ -38,6 +39,7 @@ constexpr auto cRows = VLK4GeneratedRegisterIndex<Crosspoint>::Rows(cText.data()
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 56, .fields = 224, .values = 232, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AudioCrosspointOskelRegisterIndexTally);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "vlk4/driver/VLK4GeneratedRegisterIndex.h"
 #include "vlk4/driver/VLK4OskelAudioGroups.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Oskel device's audio delay memory: a 16-bit delay for every channel pair of the nine groups, two
 // pairs a word, and one for the mix-down pair, whose word describes only its low half.
@@ -33,6 +34,7 @@ constexpr auto cRows = VLK4GeneratedRegisterIndex<Delays>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 57, .fields = 113, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AudioMemoryOskelRegisterIndexTally);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "vlk4/driver/VLK4GeneratedRegisterIndex.h"
 #include "vlk4/driver/VLK4OskelAudioGroups.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Oskel device's audio mix-down: two mixers of eight speaker locations, each taking a source by the
 // crosspoint's codes, a gain, a valid bit and an invert bit. The left locations of mixer m lie at words
@@ -54,6 +55,7 @@ constexpr auto cRows = VLK4GeneratedRegisterIndex<MixDown>::Rows(cText.data());
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 16, .fields = 64, .values = 232, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AudioMixDownOskelRegisterIndexTally);
 
 } // namespace
 

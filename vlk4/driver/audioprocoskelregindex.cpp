@@ -2,6 +2,7 @@
 
 #include "vlk4/driver/VLK4GeneratedRegisterIndex.h"
 #include "vlk4/driver/VLK4OskelAudioGroups.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Oskel device's audio gain and phase block: a 10-bit gain and a phase-inversion bit for every channel,
 // two channels a word. Each word adds both gains before both phase bits, so field order is not bit order.
@@ -50,6 +51,7 @@ constexpr auto cRows = VLK4GeneratedRegisterIndex<GainAndPhase>::Rows(cText.data
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 117, .fields = 468, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AudioProcOskelRegisterIndexTally);
 
 } // namespace
 

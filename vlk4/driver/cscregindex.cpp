@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The colour-space converter: a 3x3 matrix of 27-bit coefficients with 24 fraction bits.
 
@@ -62,6 +63,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 21, .fields = 25, .values = 15, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4CSCRegisterIndexTally);
 
 } // namespace
 

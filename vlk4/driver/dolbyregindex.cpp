@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The link to the Dolby E module: byte ports to its decoder and encoder and the decoder's metadata. The
 // last entry is a nameless virtual register at the top word of the 32-bit space.
@@ -33,6 +34,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 6, .fields = 9, .values = 4, .inputSelectFields = 0, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4DolbyRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The expansion slot: the source of each of its four buses (bus B's word before bus C's) and the Aurora
 // link.
@@ -37,6 +38,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 6, .fields = 14, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ExpansionSlotRegisterIndexTally);
 
 } // namespace
 

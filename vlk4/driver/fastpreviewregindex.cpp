@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The RAW fast preview, with a run of input-select values for each of its two sources.
 
@@ -26,6 +27,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 3, .fields = 4, .values = 6, .inputSelectFields = 2, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4FastPreviewRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The 3-D ghost-busting block: a table written through an auto-incrementing address and a colour matrix
 // for each eye, of which only the last coefficient names its field.
@@ -53,6 +54,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 22, .fields = 13, .values = 16, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4GhostbusterRegisterIndexTally);
 
 } // namespace
 

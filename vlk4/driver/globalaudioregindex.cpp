@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The global control of the two audio processors. The processors' words differ: only the first names
 // its mute bit, and the second adds its manual delay sync before its add/drop sync.
@@ -86,6 +87,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 6, .fields = 52, .values = 96, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4GlobalAudioRegisterIndexTally);
 
 } // namespace
 

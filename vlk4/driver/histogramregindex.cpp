@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The histogram, with the colour converter at its input; its configuration records are kept in virtual
 // registers.
@@ -72,6 +73,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 22, .fields = 27, .values = 23, .inputSelectFields = 1, .virtualRegisters = 4}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4HistogramRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The banked one-dimensional LUT; its three channels' curves are kept in virtual registers.
 
@@ -24,6 +25,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 5, .fields = 3, .values = 0, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4LUT1DRegisterIndexTally);
 
 } // namespace
 

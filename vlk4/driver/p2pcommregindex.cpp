@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The mailbox between two processors of one device: the first data word and the interrupt word of each
 // of its two message windows.
@@ -27,6 +28,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 4, .fields = 6, .values = 8, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4P2PCommRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Pemto camera body's control block, with the LANC record control. Two nameless virtual registers end
 // the list, at the top word of the 32-bit space and at word 0.
@@ -79,6 +80,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 15, .fields = 46, .values = 4, .inputSelectFields = 0, .virtualRegisters = 2}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4PemtoControlRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The region-of-interest cursor generator.
 
@@ -30,6 +31,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 3, .fields = 10, .values = 10, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ROICursorGenRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The test signal generator: line buffers, blanking colours and its own video timing.
 
@@ -71,6 +72,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 16, .fields = 37, .values = 8, .inputSelectFields = 0, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4TestSignalRegisterIndexTally);
 
 } // namespace
 

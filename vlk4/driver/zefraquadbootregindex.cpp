@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Zefra Quad recorder's boot block: buttons, LEDs, power, drives, sensors and supply rails.
 
@@ -112,6 +113,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 24, .fields = 71, .values = 3, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ZefraQuadBootRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The Zefra Rack recorder's boot block. Its configuration word names its low three bits twice, once for
 // the codec FPGA and once for the video FPGA.
@@ -123,6 +124,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 24, .fields = 80, .values = 5, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ZefraRackBootRegisterIndexTally);
 
 } // namespace
 
