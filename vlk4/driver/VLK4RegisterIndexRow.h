@@ -3,6 +3,7 @@
 #include "vlk4/device/VLK4FieldDisplayPreference.h"
 #include "vlk4/device/VLK4FieldType.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -161,6 +162,23 @@ constexpr Row Value(int32_t value, const char* name)
             value,
             name,
             nullptr};
+}
+
+// One table made of runs of rows, in order: runs that several blocks share letter for letter are written
+// once.
+template <std::size_t... Sizes> consteval std::array<Row, (Sizes + ...)> Join(const Row (&... runs)[Sizes])
+{
+    std::array<Row, (Sizes + ...)> rows{};
+    std::size_t at = 0;
+    const auto append = [&rows, &at](const Row* run, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            rows[at++] = run[i];
+        }
+    };
+    (append(runs, Sizes), ...);
+    return rows;
 }
 
 } // namespace VLK4RegisterIndexRows

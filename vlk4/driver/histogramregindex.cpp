@@ -1,5 +1,6 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4ColourMatrixRegisterIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
@@ -9,10 +10,10 @@
 namespace
 {
 
-using namespace VLK4RegisterIndexRows;
+using namespace VLK4ColourMatrixRegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cMode[] = {
     Register(0, "CSC Mode"),
         Field(0, 2, "CSC InputPixelFormat"), Value(0, "InputPixelFormatRGB444"),
             Value(1, "InputPixelFormatYCbCr444"), Value(2, "InputPixelFormatYC422"),
@@ -22,34 +23,14 @@ constexpr VLK4RegisterIndexRow cRows[] = {
             Value(1, "ChromaFilterEdgeExtend"),
         Field(12, 2, "CSC ChromaFilterSelect"), Value(0, "ChromaFilterSelectFull"),
             Value(1, "ChromaFilterSelectSimple"), Value(2, "ChromaFilterSelectNone"),
-    Register(1, "CSC InputVideoOffset01"),
-        SignedField(0, 16, "CSC InputVideoOffset0"),
-        SignedField(16, 16, "CSC InputVideoOffset1"),
-    Register(2, "CSC InputVideoOffset2"),
-        SignedField(0, 16, "CSC InputVideoOffset2"),
-    Register(3, "CSC CoefficientA0"),
-        FixedField(0, 27, 24, "CSC CoefficientA0"),
-    Register(4, "CSC CoefficientA1"),
-        FixedField(0, 27, 24, "CSC CoefficientA1"),
-    Register(5, "CSC CoefficientA2"),
-        FixedField(0, 27, 24, "CSC CoefficientA2"),
-    Register(6, "CSC CoefficientB0"),
-        FixedField(0, 27, 24, "CSC CoefficientB0"),
-    Register(7, "CSC CoefficientB1"),
-        FixedField(0, 27, 24, "CSC CoefficientB1"),
-    Register(8, "CSC CoefficientB2"),
-        FixedField(0, 27, 24, "CSC CoefficientB2"),
+};
+
+constexpr VLK4RegisterIndexRow cCoefficientC0[] = {
     Register(9, "CSC CoefficientC0"),
         FixedField(0, 27, 24, "Contro CSC CoefficientC0"),
-    Register(10, "CSC CoefficientC1"),
-        FixedField(0, 27, 24, "CSC CoefficientC1"),
-    Register(11, "CSC CoefficientC2"),
-        FixedField(0, 27, 24, "CSC CoefficientC2"),
-    Register(12, "CSC OutputVideoOffsetAB"),
-        SignedField(0, 16, "CSC OutputVideoOffsetA"),
-        SignedField(16, 16, "CSC OutputVideoOffsetB"),
-    Register(13, "CSC OutputVideoOffsetC"),
-        SignedField(0, 16, "CSC OutputVideoOffsetC"),
+};
+
+constexpr VLK4RegisterIndexRow cHistogram[] = {
     Register(60, "Histogram Info"),
         Field(0, 4, "Frame Count"),
     Register(61, "Histogram Control"),
@@ -70,6 +51,9 @@ constexpr VLK4RegisterIndexRow cRows[] = {
     VirtualRegister(33, "CSCPresetNum"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(cMode, cInputOffsetsAndCoefficientsA0ToB2, cCoefficientC0,
+                            cCoefficientsC1C2AndOutputOffsets, cHistogram);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 22, .fields = 27, .values = 23, .inputSelectFields = 1, .virtualRegisters = 4}));

@@ -1,5 +1,6 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4BoardRegisterIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
@@ -8,10 +9,10 @@
 namespace
 {
 
-using namespace VLK4RegisterIndexRows;
+using namespace VLK4BoardRegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cInterruptsAndStatus[] = {
     Register(0, "IntEnable"),
         Field(0, 1, "IntEnable NwlDma"),
         Field(1, 1, "IntEnable VideoOutput"),
@@ -39,10 +40,9 @@ constexpr VLK4RegisterIndexRow cRows[] = {
         Field(6, 1, "VideoStatus FidSDIOutput3"),
         Field(7, 1, "VideoStatus FidSDIOutput4"),
         Field(8, 1, "VideoStatus FidHDMIOutput"),
-    Register(4, "PCIeStatus"),
-        Field(0, 4, "PCIeStatus LinkWidth"), Value(1, "LinkWidth Lane1"), Value(2, "LinkWidth Lane2"),
-            Value(4, "LinkWidth Lane4"), Value(8, "LinkWidth Lane8"),
-        Field(4, 1, "PCIeStatus LinkGen2"),
+};
+
+constexpr VLK4RegisterIndexRow cBoardStatus[] = {
     Register(5, "ReferenceStatus"),
         Field(0, 1, "ReferenceStatus Valid"),
     Register(6, "DmaStatus"),
@@ -54,22 +54,10 @@ constexpr VLK4RegisterIndexRow cRows[] = {
         Field(0, 1, "PanelControl FrontIdent"),
         Field(1, 1, "PanelControl VackIdent"),
         Field(2, 1, "PanelControl FrontAlarm"),
-    Register(8, "DeviceDnaLow"),
-    Register(9, "DeviceDnaHigh"),
-    Register(10, "eFuse"),
-    Register(11, "HardwareStatus0"),
-        HexField(0, 16, "HardwareStatus0 DieTemp"),
-        HexField(16, 16, "HardwareStatus0 VccInt"),
-    Register(12, "HardwareStatus1"),
-        HexField(0, 16, "HardwareStatus1 VccAux"),
-        HexField(16, 16, "HardwareStatus1 VccExt"),
-    Register(13, "HardwareStatus2"),
-        Field(0, 1, "HardwareStatus2 OTAlarm"),
-        Field(1, 1, "HardwareStatus2 VccIntAlarm"),
-        Field(2, 1, "HardwareStatus2 VccAuxAlarm"),
-        Field(3, 1, "HardwareStatus2 UserOTAlarm"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(cInterruptsAndStatus, cPCIeStatus, cBoardStatus, cFpgaIdentityAndMonitor);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 14, .fields = 41, .values = 4, .inputSelectFields = 0, .virtualRegisters = 0}));

@@ -1,5 +1,6 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4BoardRegisterIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
@@ -9,10 +10,10 @@
 namespace
 {
 
-using namespace VLK4RegisterIndexRows;
+using namespace VLK4BoardRegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cConfigurationPanelPowerAndFan[] = {
     Register(0, "Version"),
         Field(0, 4, "Version HWRev"), Value(0, "HWRev Sharp LCD"),
         Field(4, 4, "Version Version"),
@@ -101,22 +102,14 @@ constexpr VLK4RegisterIndexRow cRows[] = {
         Field(0, 1, "SATADriveChange DrivePresent"),
         Field(1, 1, "SATADriveChange DrivePresent2"),
     Register(13, "PowerGood EthernetLEDDisable"),
-    Register(15, "GeneralPurpose"),
-    Register(16, "TempSensor1"),
-    Register(17, "TempSensor2"),
-    Register(18, "PowerRail 5d0v"),
-    Register(19, "PowerRail 2d5v"),
-    Register(20, "PowerRail 1d95v"),
-    Register(21, "PowerRail 1d8v"),
-    Register(22, "PowerRail 1d5v"),
-    Register(23, "PowerRail 1d0v"),
-    Register(24, "PowerRail 12d0v"),
-    Register(25, "PowerRail 3d3v"),
-    Register(50, "PoductIDLow"),
-    Register(51, "PoductIDHigh"),
+};
+
+constexpr VLK4RegisterIndexRow cSpartanConfigData[] = {
     Register(128, "SpartanConfigData"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(cConfigurationPanelPowerAndFan, cBootSensorsAndRails, cSpartanConfigData);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 28, .fields = 73, .values = 20, .inputSelectFields = 0, .virtualRegisters = 0}));

@@ -1,5 +1,6 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4BoardRegisterIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
@@ -8,10 +9,10 @@
 namespace
 {
 
-using namespace VLK4RegisterIndexRows;
+using namespace VLK4BoardRegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cInterruptsAndRevision[] = {
     Register(0, "IntEnable"),
         Field(1, 1, "IntEnable VideoOutput"),
         Field(4, 1, "IntEnable VideoInput1"),
@@ -21,22 +22,10 @@ constexpr VLK4RegisterIndexRow cRows[] = {
         Field(4, 1, "IntActive VideoInput1"),
         Field(5, 1, "IntActive VideoInput2"),
     Register(2, "FirmwareRevision"),
-    Register(8, "DeviceDnaLow"),
-    Register(9, "DeviceDnaHigh"),
-    Register(10, "eFuse"),
-    Register(11, "HardwareStatus0"),
-        HexField(0, 16, "HardwareStatus0 DieTemp"),
-        HexField(16, 16, "HardwareStatus0 VccInt"),
-    Register(12, "HardwareStatus1"),
-        HexField(0, 16, "HardwareStatus1 VccAux"),
-        HexField(16, 16, "HardwareStatus1 VccExt"),
-    Register(13, "HardwareStatus2"),
-        Field(0, 1, "HardwareStatus2 OTAlarm"),
-        Field(1, 1, "HardwareStatus2 VccIntAlarm"),
-        Field(2, 1, "HardwareStatus2 VccAuxAlarm"),
-        Field(3, 1, "HardwareStatus2 UserOTAlarm"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(cInterruptsAndRevision, cFpgaIdentityAndMonitor);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 9, .fields = 14, .values = 0, .inputSelectFields = 0, .virtualRegisters = 0}));
