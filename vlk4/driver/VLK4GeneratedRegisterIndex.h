@@ -8,7 +8,7 @@
 
 // A register index written as a rule rather than row by row, for the blocks whose lists are long and
 // regular. The rule is a type with a member `template <typename Out> static constexpr void Emit(Out& out)`
-// that calls out.Register, out.Field and out.Value with names made of pieces, each a text or a number
+// that calls out.Register, out.Field and out.Value with names made of parts, each a text or a number
 // ("Xpt", 12, " ", "AES" makes "Xpt12 AES"). The rule runs while compiling: to size the names and the
 // rows, to write every name into one text, and to write the rows, whose names point into that text; the
 // rows are then as constant as a table written out by hand:
@@ -19,18 +19,18 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
 {
     using Row = VLK4RegisterIndexRow;
 
-    // Writes the names of the pieces into text (when not null) and counts their characters.
+    // Writes the names of the parts into text (when not null) and counts their characters.
     class Names
     {
     public:
         constexpr explicit Names(char* text) : mText(text), mWrite(text != nullptr) {}
 
-        constexpr std::size_t Add(const char* piece)
+        constexpr std::size_t Add(const char* part)
         {
             std::size_t length = 0;
-            while (piece[length] != '\0')
+            while (part[length] != '\0')
             {
-                Put(piece[length++]);
+                Put(part[length++]);
             }
             return length;
         }
@@ -85,37 +85,36 @@ template <typename Rule> class VLK4GeneratedRegisterIndex
         {
         }
 
-        template <typename... Pieces> constexpr void Register(uint32_t word, const Pieces&... pieces)
+        template <typename... Parts> constexpr void Register(uint32_t word, const Parts&... parts)
         {
-            Put(VLK4RegisterIndexRows::Register(word, Name(pieces...)));
+            Put(VLK4RegisterIndexRows::Register(word, Name(parts...)));
         }
 
-        template <typename... Pieces>
-        constexpr void Field(uint8_t bit, uint8_t width, const Pieces&... pieces)
+        template <typename... Parts> constexpr void Field(uint8_t bit, uint8_t width, const Parts&... parts)
         {
-            Put(VLK4RegisterIndexRows::Field(bit, width, Name(pieces...)));
+            Put(VLK4RegisterIndexRows::Field(bit, width, Name(parts...)));
         }
 
         // Unsigned and shown in hexadecimal.
-        template <typename... Pieces>
-        constexpr void HexField(uint8_t bit, uint8_t width, const Pieces&... pieces)
+        template <typename... Parts>
+        constexpr void HexField(uint8_t bit, uint8_t width, const Parts&... parts)
         {
-            Put(VLK4RegisterIndexRows::HexField(bit, width, Name(pieces...)));
+            Put(VLK4RegisterIndexRows::HexField(bit, width, Name(parts...)));
         }
 
-        template <typename... Pieces> constexpr void Value(int32_t value, const Pieces&... pieces)
+        template <typename... Parts> constexpr void Value(int32_t value, const Parts&... parts)
         {
-            Put(VLK4RegisterIndexRows::Value(value, Name(pieces...)));
+            Put(VLK4RegisterIndexRows::Value(value, Name(parts...)));
         }
 
         constexpr std::size_t TextSize() const { return mNames.used; }
         constexpr std::size_t RowCount() const { return mRowCount; }
 
     private:
-        template <typename... Pieces> constexpr const char* Name(const Pieces&... pieces)
+        template <typename... Parts> constexpr const char* Name(const Parts&... parts)
         {
             const std::size_t start = mNames.used;
-            (mNames.Add(pieces), ...);
+            (mNames.Add(parts), ...);
             mNames.End();
             return mWriteRows ? mBase + start : nullptr;
         }

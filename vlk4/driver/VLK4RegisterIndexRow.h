@@ -349,9 +349,18 @@ constexpr VLK4RegisterIndexTally VLK4TallyRegisterIndex(VLK4RegisterIndexTable r
                                                      : tally.writeOnlyRegisters);
             break;
         case Row::Kind::Field:
-            ++(row.type == VLK4_FieldType_Signed             ? tally.signedFields
-               : row.type == VLK4_FieldType_SignedFixedPoint ? tally.fixedPointFields
-                                                             : tally.unsignedFields);
+            if (row.type == VLK4_FieldType_Unsigned)
+            {
+                ++tally.unsignedFields;
+            }
+            else if (row.type == VLK4_FieldType_Signed)
+            {
+                ++tally.signedFields;
+            }
+            else if (row.type == VLK4_FieldType_SignedFixedPoint)
+            {
+                ++tally.fixedPointFields;
+            }
             if (row.display == VLK4_FieldDisplayPreference_Hexadecimal)
             {
                 ++tally.hexadecimalFields;
