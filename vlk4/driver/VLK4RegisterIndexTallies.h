@@ -89,8 +89,8 @@ inline constexpr VLK4RegisterIndexTally cVLK4RawCalibrationRegisterIndexTally{8,
 inline constexpr VLK4RegisterIndexTally cVLK4SensorReceiverRegisterIndexTally{6, 0, 0, 18, 0, 0, 3, 10, 0};
 // clang-format on
 
-// Every block that shows an index, once each; the second-generation ancillary-data blocks show the first
-// generation's.
+// Every block with a table, once each, counting those whose class does not show its table yet; the
+// second-generation ancillary-data blocks show the first generation's and count with its tally.
 inline constexpr const VLK4RegisterIndexTally* cVLK4RegisterIndexBlockTallies[] = {
     &cVLK4UFCRegisterIndexTally,
     &cVLK4Scaler4k2kRegisterIndexTally,
