@@ -3,6 +3,7 @@
 #include "vlk4/device/VLK4FieldDisplayPreference.h"
 #include "vlk4/device/VLK4FieldType.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -163,6 +164,23 @@ constexpr Row Value(int32_t value, const char* name)
             nullptr};
 }
 
+// One table made of runs of rows, in order: runs that several blocks share letter for letter are written
+// once.
+template <std::size_t... Sizes> consteval std::array<Row, (Sizes + ...)> Join(const Row (&... runs)[Sizes])
+{
+    std::array<Row, (Sizes + ...)> rows{};
+    std::size_t at = 0;
+    const auto append = [&rows, &at](const Row* run, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            rows[at++] = run[i];
+        }
+    };
+    (append(runs, Sizes), ...);
+    return rows;
+}
+
 } // namespace VLK4RegisterIndexRows
 
 // What a table adds, for the checks below.
@@ -283,4 +301,78 @@ consteval bool VLK4CheckRegisterIndex(VLK4RegisterIndexTable rows, VLK4RegisterI
         throw "the table's counts differ from those stated";
     }
     return true;
+}
+
+// Everything a table adds, kind by kind, for the totals over all tables that are checked while compiling.
+struct VLK4RegisterIndexTally
+{
+    // Hardware registers that are not write-only.
+    std::size_t hardwareRegisters = 0;
+    std::size_t virtualRegisters = 0;
+    std::size_t writeOnlyRegisters = 0;
+    std::size_t unsignedFields = 0;
+    std::size_t signedFields = 0;
+    std::size_t fixedPointFields = 0;
+    std::size_t hexadecimalFields = 0;
+    // Named values written in the table, not those of the input-select passes.
+    std::size_t values = 0;
+    std::size_t inputSelectFields = 0;
+
+    constexpr VLK4RegisterIndexTally& operator+=(const VLK4RegisterIndexTally& other)
+    {
+        hardwareRegisters += other.hardwareRegisters;
+        virtualRegisters += other.virtualRegisters;
+        writeOnlyRegisters += other.writeOnlyRegisters;
+        unsignedFields += other.unsignedFields;
+        signedFields += other.signedFields;
+        fixedPointFields += other.fixedPointFields;
+        hexadecimalFields += other.hexadecimalFields;
+        values += other.values;
+        inputSelectFields += other.inputSelectFields;
+        return *this;
+    }
+
+    constexpr bool operator==(const VLK4RegisterIndexTally&) const = default;
+};
+
+constexpr VLK4RegisterIndexTally VLK4TallyRegisterIndex(VLK4RegisterIndexTable rows)
+{
+    using Row = VLK4RegisterIndexRow;
+    VLK4RegisterIndexTally tally;
+    for (const Row& row : rows)
+    {
+        switch (row.kind)
+        {
+        case Row::Kind::Register:
+            ++(row.access == Row::Access::Virtual    ? tally.virtualRegisters
+               : row.access == Row::Access::Hardware ? tally.hardwareRegisters
+                                                     : tally.writeOnlyRegisters);
+            break;
+        case Row::Kind::Field:
+            if (row.type == VLK4_FieldType_Unsigned)
+            {
+                ++tally.unsignedFields;
+            }
+            else if (row.type == VLK4_FieldType_Signed)
+            {
+                ++tally.signedFields;
+            }
+            else if (row.type == VLK4_FieldType_SignedFixedPoint)
+            {
+                ++tally.fixedPointFields;
+            }
+            if (row.display == VLK4_FieldDisplayPreference_Hexadecimal)
+            {
+                ++tally.hexadecimalFields;
+            }
+            break;
+        case Row::Kind::Value:
+            ++tally.values;
+            break;
+        case Row::Kind::InputSelect:
+            ++tally.inputSelectFields;
+            break;
+        }
+    }
+    return tally;
 }

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The analog video output, and the analog output classes derived from it. Its crosspoint field names
 // its own codes and takes no input-select values; "DACMode" names 25 before 24.
@@ -38,6 +39,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 2, .fields = 7, .values = 39, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AnalogVideoOutRegisterIndexTally);
 
 } // namespace
 

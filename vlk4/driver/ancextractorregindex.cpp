@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 #include <algorithm>
 #include <array>
@@ -176,6 +177,7 @@ constexpr auto cRows = Join(std::to_array(cHead), MakeCaptureRows(18, "AnalogYCa
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 32, .fields = 180, .values = 277, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AncExtractorRegisterIndexTally);
 
 } // namespace
 

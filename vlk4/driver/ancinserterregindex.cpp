@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The ancillary-data inserter, both generations. "PyldIDBytes" describes the payload identifier twice
 // on the same bits: as whole bytes around the decoded fields; the channel's names sit on the two-bit view.
@@ -84,6 +85,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 18, .fields = 40, .values = 71, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4AncInserterRegisterIndexTally);
 
 } // namespace
 

@@ -1,49 +1,31 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4ColourMatrixRegisterIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The colour-space converter: a 3x3 matrix of 27-bit coefficients with 24 fraction bits.
 
 namespace
 {
 
-using namespace VLK4RegisterIndexRows;
+using namespace VLK4ColourMatrixRegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cMode[] = {
     Register(0, "Mode"),
         Field(0, 2, "InputPixelFormat"), Value(0, "RGB444"), Value(1, "YCbCr444"), Value(2, "YC422"),
         Field(4, 2, "OutputPixelFormat"), Value(0, "RGB444"), Value(1, "YCbCr444"), Value(2, "YC422"),
         Field(8, 1, "ChromaFilterEdge"), Value(0, "Black"), Value(1, "Extend"),
         Field(12, 2, "ChromaFilterSelect"), Value(0, "Full"), Value(1, "Simple"), Value(2, "None"),
-    Register(1, "CSC InputVideoOffset01"),
-        SignedField(0, 16, "CSC InputVideoOffset0"),
-        SignedField(16, 16, "CSC InputVideoOffset1"),
-    Register(2, "CSC InputVideoOffset2"),
-        SignedField(0, 16, "CSC InputVideoOffset2"),
-    Register(3, "CSC CoefficientA0"),
-        FixedField(0, 27, 24, "CSC CoefficientA0"),
-    Register(4, "CSC CoefficientA1"),
-        FixedField(0, 27, 24, "CSC CoefficientA1"),
-    Register(5, "CSC CoefficientA2"),
-        FixedField(0, 27, 24, "CSC CoefficientA2"),
-    Register(6, "CSC CoefficientB0"),
-        FixedField(0, 27, 24, "CSC CoefficientB0"),
-    Register(7, "CSC CoefficientB1"),
-        FixedField(0, 27, 24, "CSC CoefficientB1"),
-    Register(8, "CSC CoefficientB2"),
-        FixedField(0, 27, 24, "CSC CoefficientB2"),
+};
+
+constexpr VLK4RegisterIndexRow cCoefficientC0[] = {
     Register(9, "CSC CoefficientC0"),
         FixedField(0, 27, 24, "CSC CoefficientC0"),
-    Register(10, "CSC CoefficientC1"),
-        FixedField(0, 27, 24, "CSC CoefficientC1"),
-    Register(11, "CSC CoefficientC2"),
-        FixedField(0, 27, 24, "CSC CoefficientC2"),
-    Register(12, "CSC OutputVideoOffsetAB"),
-        SignedField(0, 16, "CSC OutputVideoOffsetA"),
-        SignedField(16, 16, "CSC OutputVideoOffsetB"),
-    Register(13, "CSC OutputVideoOffsetC"),
-        SignedField(0, 16, "CSC OutputVideoOffsetC"),
+};
+
+constexpr VLK4RegisterIndexRow cKeyAndInputSelect[] = {
     Register(14, "CSC KeyProcMode"),
         Field(0, 1, "CSC KeySourceSelect"), Value(0, "KeySourceAlphaIn"), Value(1, "KeySourceYIn"),
         Field(4, 1, "CSC KeyOutputRange"), Value(0, "KeyOutputRangeFull"), Value(1, "KeyOutputRangeSMPTE"),
@@ -60,8 +42,12 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 };
 // clang-format on
 
+constexpr auto cRows = Join(cMode, cInputOffsetsAndCoefficientsA0ToB2, cCoefficientC0,
+                            cCoefficientsC1C2AndOutputOffsets, cKeyAndInputSelect);
+
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 21, .fields = 25, .values = 15, .inputSelectFields = 1, .virtualRegisters = 3}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4CSCRegisterIndexTally);
 
 } // namespace
 

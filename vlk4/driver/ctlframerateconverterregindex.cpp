@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The external frame-rate converter behind an SPI bridge. The busy and read-disable bits name their
 // value 1 first, as the hardware documents them.
@@ -45,6 +46,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 9, .fields = 18, .values = 24, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4CTLFrameRateConverterRegisterIndexTally);
 
 } // namespace
 

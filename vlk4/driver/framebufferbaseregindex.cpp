@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The frame-buffer channel. "8b10bConvert" serves the capture and the display conversion alike, so
 // each of its values is named twice.
@@ -86,6 +87,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 21, .fields = 37, .values = 50, .inputSelectFields = 1, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4FrameBufferBaseRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The first-generation 4K HDMI transmitter: the timing status and correction registers carry no
 // fields; the virtual words hold the saved configuration records and settings.
@@ -113,6 +114,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 49, .fields = 38, .values = 34, .inputSelectFields = 4, .virtualRegisters = 8}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4HDMI4kOutRegisterIndexTally);
 
 } // namespace
 

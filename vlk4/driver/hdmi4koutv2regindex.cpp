@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The second-generation 4K HDMI transmitter. Hardware word 48 ("Delay3") and virtual word 48
 // ("AudioFormat") are different words.
@@ -101,6 +102,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 21, .fields = 51, .values = 42, .inputSelectFields = 1, .virtualRegisters = 10}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4HDMI4kOutV2RegisterIndexTally);
 
 } // namespace
 

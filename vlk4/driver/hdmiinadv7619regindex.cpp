@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The HDMI receiver on the ADV7619. "VideoStandard" names value 6 twice; "FrameType" and
 // "3DFramePackedMode" name their value 1 first, and the register banks stand in the chip's order.
@@ -95,6 +96,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 17, .fields = 49, .values = 90, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4HDMIInAdv7619RegisterIndexTally);
 
 } // namespace
 

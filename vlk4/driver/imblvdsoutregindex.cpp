@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The LVDS output to an image media block. Its link sources hold crosspoint codes but carry no names;
 // "Config Mode" is added one bit wide at bit 24 with all four of its names, ahead of the test-mode bit.
@@ -40,6 +41,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 11, .fields = 8, .values = 21, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4IMBLVDSOutRegisterIndexTally);
 
 } // namespace
 

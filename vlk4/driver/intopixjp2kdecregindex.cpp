@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The JPEG 2000 decoder core's bridge, stream input and video output; "FrameLengthBase" is the first
 // word of the per-slot input queue.
@@ -63,6 +64,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 18, .fields = 25, .values = 9, .inputSelectFields = 0, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4IntopixJP2KDecRegisterIndexTally);
 
 } // namespace
 

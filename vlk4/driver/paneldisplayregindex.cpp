@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The front-panel display. The two fields of "PanelControl" overlap in bits 8 to 15.
 
@@ -53,6 +54,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 8, .fields = 18, .values = 36, .inputSelectFields = 1, .virtualRegisters = 2}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4PanelDisplayRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The ProRes encoder. Its input-select register is word 32, with one source select per byte; the
 // quantisation matrices stand by their first word only.
@@ -135,6 +136,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 38, .fields = 77, .values = 23, .inputSelectFields = 4, .virtualRegisters = 2}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4ProResEncoderRegisterIndexTally);
 
 } // namespace
 

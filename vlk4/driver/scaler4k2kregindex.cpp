@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The 4K-to-2K scaler: four source selects, each with its own run of input-select values. Its virtual
 // word 0 starts the saved video configuration, a space apart from hardware word 0.
@@ -34,6 +35,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 4, .fields = 12, .values = 18, .inputSelectFields = 4, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4Scaler4k2kRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The first- and second-generation SDI receiver. "RXFormat" names the HD formats and then the SD
 // formats over the same values 0 to 7, so a lookup by value finds the HD name first.
@@ -69,6 +70,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 14, .fields = 31, .values = 64, .inputSelectFields = 0, .virtualRegisters = 1}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4SDIInputRegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The third-generation SDI transmitter.
 
@@ -100,6 +101,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 21, .fields = 60, .values = 67, .inputSelectFields = 2, .virtualRegisters = 2}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4SDIOutputV3RegisterIndexTally);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
+#include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
 // The up/down/cross converter. "Filter Coefficient Address" is described twice on the same bits: whole,
 // then by its three parts.
@@ -220,6 +221,7 @@ constexpr VLK4RegisterIndexRow cRows[] = {
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 54, .fields = 123, .values = 91, .inputSelectFields = 1, .virtualRegisters = 0}));
+static_assert(VLK4TallyRegisterIndex(cRows) == cVLK4UFCRegisterIndexTally);
 
 } // namespace
 

@@ -7,4 +7,6 @@ class VLK4AESControlWidget : public VLK4FeatureWidget
 {
 public:
     VLK4AESControlWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

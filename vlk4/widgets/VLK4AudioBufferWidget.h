@@ -7,4 +7,6 @@ class VLK4AudioBufferWidget : public VLK4FeatureWidget
 {
 public:
     VLK4AudioBufferWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4BayerFramerWidget : public VLK4FeatureWidget
 {
 public:
     VLK4BayerFramerWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

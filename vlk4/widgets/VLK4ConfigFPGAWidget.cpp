@@ -5,6 +5,8 @@
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4InterruptLink.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include <cstring>
 #include <functional>
@@ -1266,4 +1268,9 @@ EKVStatus VLK4ConfigFPGAWidget::VerifyExternalFlash(unsigned port, unsigned addr
     mProgressCount = 0;
     mProgressTotal = 0;
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4ConfigFPGAWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ConfigFPGARegisterIndex);
 }

@@ -19,6 +19,8 @@ public:
 
     VLK4ConfigFPGAWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     // Also takes the SPI interrupt mask and the port kinds from the features.
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
 

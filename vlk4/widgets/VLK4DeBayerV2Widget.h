@@ -7,4 +7,6 @@ class VLK4DeBayerV2Widget : public VLK4FeatureWidget
 {
 public:
     VLK4DeBayerV2Widget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4DeBayerWidget : public VLK4FeatureWidget
 {
 public:
     VLK4DeBayerWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4FastPreviewWidget : public VLK4FeatureWidget
 {
 public:
     VLK4FastPreviewWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4HistogramWidget : public VLK4FeatureWidget
 {
 public:
     VLK4HistogramWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -3,6 +3,8 @@
 #include "vlk4/common/VLK4VideoLut.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include <cstdint>
 
@@ -157,4 +159,9 @@ EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, VLK4VideoLut
         }
     }
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4LUT1DRegisterIndex);
 }

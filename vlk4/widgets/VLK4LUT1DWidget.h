@@ -12,6 +12,8 @@ class VLK4LUT1DWidget : public VLK4FeatureWidget
 public:
     VLK4LUT1DWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     // The placement, then the table: -12 unless the device gives the instance a block, a table, a bank
     // count, a channel count and an entry count.
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;

@@ -9,6 +9,8 @@
 #include "vlk4/device/VLK4InterruptLink.h"
 #include "vlk4/device/VLK4InterruptVector.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -345,4 +347,9 @@ EKVStatus VLK4P2PCommWidget::InterruptClear(VLK4InterruptSource source)
         return EKV_STATUS_FAILED;
     }
     return mpInterruptLink->InterruptClear(mask);
+}
+
+EKVStatus VLK4P2PCommWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4P2PCommRegisterIndex);
 }

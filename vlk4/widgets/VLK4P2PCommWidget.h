@@ -30,6 +30,8 @@ public:
     static constexpr unsigned int kMaxMessageBytes = 124;
 
     VLK4P2PCommWidget();
+
+    EKVStatus BuildRegisterIndex() override;
     ~VLK4P2PCommWidget() override;
 
     // -12 without the block's feature or instance, -2 for an endpoint other than 1 or 2, -11 for an

@@ -1,5 +1,8 @@
 #include "vlk4/widgets/VLK4PemtoBootWidget.h"
 
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
 VLK4PemtoBootWidget::VLK4PemtoBootWidget() : VLK4ZefraBootWidget(VLK4_Feature_PemtoBootWidget) {}
 
 EKVStatus VLK4PemtoBootWidget::ReadKeyPadState(unsigned short& state)
@@ -116,4 +119,9 @@ EKVStatus VLK4PemtoBootWidget::GetFanTachometerCount(unsigned short& count)
         count = static_cast<unsigned short>(value);
     }
     return status;
+}
+
+EKVStatus VLK4PemtoBootWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4PemtoBootRegisterIndex);
 }

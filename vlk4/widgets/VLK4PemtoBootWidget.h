@@ -9,6 +9,8 @@ class VLK4PemtoBootWidget : public VLK4ZefraBootWidget
 public:
     VLK4PemtoBootWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     EKVStatus ReadKeyPadState(unsigned short& state) override;
     EKVStatus ReadKeyPadChange(unsigned short& change) override;
     EKVStatus GetProductID(unsigned& id) override;

@@ -2,6 +2,8 @@
 
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -94,4 +96,9 @@ EKVStatus VLK4PemtoControlWidget::GetLANCLastStartState(bool& started)
         started = value != 0;
     }
     return status;
+}
+
+EKVStatus VLK4PemtoControlWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4PemtoControlRegisterIndex);
 }

@@ -11,6 +11,8 @@ class VLK4PemtoControlWidget : public VLK4ZefraQuadControlWidget
 public:
     VLK4PemtoControlWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     // Also finds the persistent register (PersistRegisterBase plus PemtoControlPersist).
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
 

@@ -7,4 +7,6 @@ class VLK4RawCalibrationWidget : public VLK4FeatureWidget
 {
 public:
     VLK4RawCalibrationWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

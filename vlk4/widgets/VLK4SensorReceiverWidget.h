@@ -7,4 +7,6 @@ class VLK4SensorReceiverWidget : public VLK4FeatureWidget
 {
 public:
     VLK4SensorReceiverWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

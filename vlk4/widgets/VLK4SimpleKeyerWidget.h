@@ -7,4 +7,6 @@ class VLK4SimpleKeyerWidget : public VLK4FeatureWidget
 {
 public:
     VLK4SimpleKeyerWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

@@ -7,4 +7,6 @@ class VLK4TestSignalWidget : public VLK4FeatureWidget
 {
 public:
     VLK4TestSignalWidget();
+
+    EKVStatus BuildRegisterIndex() override;
 };

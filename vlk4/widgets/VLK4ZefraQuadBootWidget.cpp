@@ -1,5 +1,8 @@
 #include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
 
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
 VLK4ZefraQuadBootWidget::VLK4ZefraQuadBootWidget() : VLK4ZefraBootWidget(VLK4_Feature_ZefraQuadBootWidget) {}
 
 EKVStatus VLK4ZefraQuadBootWidget::ReadKeyPadState(unsigned short& state)
@@ -96,4 +99,9 @@ EKVStatus VLK4ZefraQuadBootWidget::SetPowerLEDIntensity(unsigned short intensity
 EKVStatus VLK4ZefraQuadBootWidget::GetPowerLEDIntensity(unsigned short& intensity)
 {
     return ReadShort(cPowerLEDIntensity, intensity);
+}
+
+EKVStatus VLK4ZefraQuadBootWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ZefraQuadBootRegisterIndex);
 }

@@ -10,6 +10,8 @@ class VLK4ZefraQuadBootWidget : public VLK4ZefraBootWidget
 public:
     VLK4ZefraQuadBootWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     EKVStatus ReadKeyPadState(unsigned short& state) override;
     EKVStatus ReadKeyPadChange(unsigned short& change) override;
     EKVStatus GetProductID(unsigned& id) override;

@@ -1,5 +1,8 @@
 #include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
 namespace
 {
 constexpr float cShutdownThreshold = 85.0f;
@@ -109,4 +112,9 @@ EKVStatus VLK4ZefraQuadControlWidget::SetFrameApertureBaseAddress(unsigned addre
 EKVStatus VLK4ZefraQuadControlWidget::GetFrameApertureBaseAddress(unsigned& address)
 {
     return ReadField(cFrameApertureBase, address);
+}
+
+EKVStatus VLK4ZefraQuadControlWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ZefraQuadControlRegisterIndex);
 }

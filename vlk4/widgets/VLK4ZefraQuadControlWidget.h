@@ -9,6 +9,8 @@ class VLK4ZefraQuadControlWidget : public VLK4ZefraControlWidget
 public:
     VLK4ZefraQuadControlWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     EKVStatus GetDieTemp(float& degrees) override;
     // 0.0 without touching the device.
     EKVStatus GetVccInt(float& volts) override;

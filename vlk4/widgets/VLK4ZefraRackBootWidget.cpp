@@ -1,5 +1,8 @@
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
 
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
 VLK4ZefraRackBootWidget::VLK4ZefraRackBootWidget() : VLK4ZefraBootWidget(VLK4_Feature_ZefraRackBootWidget) {}
 
 EKVStatus VLK4ZefraRackBootWidget::ReadKeyPadState(unsigned short& state)
@@ -60,4 +63,9 @@ EKVStatus VLK4ZefraRackBootWidget::GetFanSafeVoltOverride(bool& on)
 {
     on = false;
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4ZefraRackBootWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ZefraRackBootRegisterIndex);
 }

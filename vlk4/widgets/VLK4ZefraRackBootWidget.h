@@ -9,6 +9,8 @@ class VLK4ZefraRackBootWidget : public VLK4ZefraBootWidget
 public:
     VLK4ZefraRackBootWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     EKVStatus ReadKeyPadState(unsigned short& state) override;
     EKVStatus ReadKeyPadChange(unsigned short& change) override;
     EKVStatus GetProductID(unsigned& id) override;

@@ -4,13 +4,21 @@
 
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
+#include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
+#include "vlk4/widgets/VLK4DeBayerV2Widget.h"
+#include "vlk4/widgets/VLK4DeBayerWidget.h"
+#include "vlk4/widgets/VLK4FastPreviewWidget.h"
+#include "vlk4/widgets/VLK4HistogramWidget.h"
+#include "vlk4/widgets/VLK4LUT1DWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +121,87 @@ TEST(VLK4DeviceRegisterIndexTest, AZefraQuadsSharedCodeIsNamedOnceAfterItsFirstS
     VLK4Widget* scaler = device.GetWidget(VLK4_WidgetType_Scaler4k2k, 0);
     ASSERT_NE(nullptr, scaler);
     EXPECT_EQ(std::vector<Values>(4, selects[0]), InputSelectValues(*scaler));
+}
+
+// Whether the run names code as given; a run never names a code twice and goes up.
+bool Names(const Values& run, int code, const std::string& name)
+{
+    return std::find(run.begin(), run.end(), Values::value_type{code, name}) != run.end();
+}
+
+TEST(VLK4DeviceRegisterIndexTest, APemtosRawAndColourBlocksNameTheirSourcesFromItsMap)
+{
+    VLK4SimulatedDevices machine("Pemto");
+    DeviceInformationType info = machine.FirstDevice("Pemto");
+    info.deviceType = VLK4_DeviceType_Pemto;
+    VLK4PemtoDevice device;
+    ASSERT_EQ(2, device.Initialize(info));
+
+    struct Case
+    {
+        VLK4WidgetType type;
+        size_t fields;
+        std::function<std::unique_ptr<VLK4Widget>()> unmapped;
+    };
+    const Case cases[] = {
+        {VLK4_WidgetType_Histogram, 1, [] { return std::make_unique<VLK4HistogramWidget>(); }},
+        {VLK4_WidgetType_LUT1D, 1, [] { return std::make_unique<VLK4LUT1DWidget>(); }},
+        {VLK4_WidgetType_DeBayer, 1, [] { return std::make_unique<VLK4DeBayerV2Widget>(); }},
+        {VLK4_WidgetType_FastPreview, 2, [] { return std::make_unique<VLK4FastPreviewWidget>(); }},
+    };
+    Values first;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        VLK4Widget* block = device.GetWidget(c.type, 0);
+        ASSERT_NE(nullptr, block);
+        const std::vector<Values> selects = InputSelectValues(*block);
+        ASSERT_EQ(c.fields, selects.size());
+        if (first.empty())
+        {
+            first = selects[0];
+        }
+        // Every field gets the same run, the Pemto's sources by code.
+        for (const Values& run : selects)
+        {
+            EXPECT_EQ(first, run);
+        }
+        EXPECT_TRUE(Names(first, 0x00, "Unused"));
+        EXPECT_TRUE(Names(first, 0x09, "DeBayer 1"));
+        EXPECT_TRUE(Names(first, 0x12, "Color LUT 1"));
+        EXPECT_TRUE(Names(first, 0x16, "4K to 2K Scaler"));
+        EXPECT_TRUE(Names(first, 0x1C, "Test Signal Generator 1"));
+        EXPECT_TRUE(Names(first, 0x2B, "Frame Buffer 9"));
+        for (size_t i = 1; i < first.size(); ++i)
+        {
+            EXPECT_LT(first[i - 1].first, first[i].first);
+        }
+        // Apart from its input-select values, the index is the one the block shows with no map.
+        std::unique_ptr<VLK4Widget> unmapped = c.unmapped();
+        unmapped->GetNumberOfRegisters();
+        EXPECT_EQ(VLK4DescribeIndex(*unmapped), VLK4DescribeIndex(*block, false));
+    }
+}
+
+TEST(VLK4DeviceRegisterIndexTest, AZefraQuadsFirstDeBayerBlockNamesTheSharedBayerCodeOnce)
+{
+    VLK4SimulatedDevices machine("ZefraQuad");
+    DeviceInformationType info = machine.FirstDevice("ZefraQuad");
+    info.deviceType = VLK4_DeviceType_ZefraQuad;
+    VLK4ZefraQuadDevice device;
+    ASSERT_EQ(2, device.Initialize(info));
+
+    VLK4Widget* deBayer = device.GetWidget(VLK4_WidgetType_DeBayer, 0);
+    ASSERT_NE(nullptr, deBayer);
+    const std::vector<Values> selects = InputSelectValues(*deBayer);
+    ASSERT_EQ(1u, selects.size());
+    EXPECT_TRUE(Names(selects[0], 0x80, "Bayer Formatter 1"));
+    EXPECT_EQ(1, std::count_if(selects[0].begin(), selects[0].end(),
+                               [](const auto& v) { return v.first == 0x80; }));
+    VLK4DeBayerWidget unmapped;
+    unmapped.GetNumberOfRegisters();
+    EXPECT_EQ(VLK4DescribeIndex(unmapped), VLK4DescribeIndex(*deBayer, false));
+    EXPECT_EQ("Phase RedGreen", deBayer->GetRegister(0).GetEnumName(0, 0));
 }
 
 } // namespace

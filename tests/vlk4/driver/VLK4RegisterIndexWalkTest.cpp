@@ -1,18 +1,25 @@
-// Every video-path block's register index, built as a register browser builds it before the block is
-// initialised (no video source map), walked row for row: its counts, the arguments every entry shares,
-// and the entries each block is known by. Blocks whose class is not in the library yet are built from
-// their table through a test block.
+// Every block's register index, built as a register browser builds it before the block is initialised
+// (no video source map), walked row for row: its counts, the arguments every entry shares, and the
+// entries each block is known by. Blocks whose class does not show its index yet are built from their
+// table through a test block.
 
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
+#include "vlk4/widgets/VLK4AESControlWidget.h"
 #include "vlk4/widgets/VLK4AnalogComponentInWidget.h"
 #include "vlk4/widgets/VLK4AnalogComponentOutWidget.h"
 #include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
 #include "vlk4/widgets/VLK4AncInserterV2Widget.h"
+#include "vlk4/widgets/VLK4AudioBufferWidget.h"
+#include "vlk4/widgets/VLK4BayerFramerWidget.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
+#include "vlk4/widgets/VLK4ConfigFPGAWidget.h"
+#include "vlk4/widgets/VLK4DeBayerV2Widget.h"
+#include "vlk4/widgets/VLK4DeBayerWidget.h"
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4FastPreviewWidget.h"
 #include "vlk4/widgets/VLK4FrameBufferCaptureWidget.h"
 #include "vlk4/widgets/VLK4FrameBufferPlayWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
@@ -20,19 +27,31 @@
 #include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
 #include "vlk4/widgets/VLK4HDMIInWidget.h"
 #include "vlk4/widgets/VLK4HDMIOutWidget.h"
+#include "vlk4/widgets/VLK4HistogramWidget.h"
 #include "vlk4/widgets/VLK4LTCIOWidget.h"
+#include "vlk4/widgets/VLK4LUT1DWidget.h"
+#include "vlk4/widgets/VLK4P2PCommWidget.h"
 #include "vlk4/widgets/VLK4PanelDisplayWidget.h"
+#include "vlk4/widgets/VLK4PemtoBootWidget.h"
+#include "vlk4/widgets/VLK4PemtoControlWidget.h"
 #include "vlk4/widgets/VLK4ProResDecoderWidget.h"
 #include "vlk4/widgets/VLK4ProResEncoderWidget.h"
 #include "vlk4/widgets/VLK4PtoIConverterWidget.h"
+#include "vlk4/widgets/VLK4RawCalibrationWidget.h"
 #include "vlk4/widgets/VLK4SDIInputV2Widget.h"
 #include "vlk4/widgets/VLK4SDIInputV3Widget.h"
 #include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
 #include "vlk4/widgets/VLK4SDIOutputV3Widget.h"
 #include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
+#include "vlk4/widgets/VLK4SensorReceiverWidget.h"
+#include "vlk4/widgets/VLK4SimpleKeyerWidget.h"
 #include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
+#include "vlk4/widgets/VLK4TestSignalWidget.h"
 #include "vlk4/widgets/VLK4TimeCodeBurnWidget.h"
 #include "vlk4/widgets/VLK4UFCWidget.h"
+#include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
+#include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
+#include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +59,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -103,6 +124,47 @@ const BlockRow cBlocks[] = {
     {"IMBLVDSOut", Table(cVLK4IMBLVDSOutRegisterIndex), {11, 8, 21, 0, 0}},
     {"PanelDisplay", Class<VLK4PanelDisplayWidget>(), {8, 18, 36, 1, 2}},
     {"PtoIConverter", Class<VLK4PtoIConverterWidget>(), {8, 13, 0, 0, 0}},
+    {"AudioCrosspointOskel", Table(cVLK4AudioCrosspointOskelRegisterIndex), {56, 224, 232, 0, 0}},
+    {"AudioProcOskel", Table(cVLK4AudioProcOskelRegisterIndex), {117, 468, 0, 0, 0}},
+    {"AudioMixDownOskel", Table(cVLK4AudioMixDownOskelRegisterIndex), {16, 64, 232, 0, 0}},
+    {"AudioMemoryOskel", Table(cVLK4AudioMemoryOskelRegisterIndex), {57, 113, 0, 0, 0}},
+    {"ADAV801", Table(cVLK4ADAV801RegisterIndex), {2, 43, 88, 0, 0}},
+    {"AESControl", Class<VLK4AESControlWidget>(), {3, 27, 33, 0, 0}},
+    {"Dolby", Table(cVLK4DolbyRegisterIndex), {6, 9, 4, 0, 1}},
+    {"EmbeddedAudioIn", Table(cVLK4EmbeddedAudioInRegisterIndex), {8, 22, 44, 0, 0}},
+    {"AudioBuffer", Class<VLK4AudioBufferWidget>(), {39, 52, 44, 0, 1}},
+    {"AudioMemory", Table(cVLK4AudioMemoryRegisterIndex), {21, 39, 4, 0, 0}},
+    {"AudioOutExpansion", Table(cVLK4AudioOutExpansionRegisterIndex), {7, 15, 30, 0, 0}},
+    {"AudioOutMain", Table(cVLK4AudioOutMainRegisterIndex), {2, 16, 32, 0, 0}},
+    {"GlobalAudio", Table(cVLK4GlobalAudioRegisterIndex), {6, 52, 96, 0, 0}},
+    {"RQ7Boot", Table(cVLK4RQ7BootRegisterIndex), {6, 14, 12, 0, 0}},
+    {"ZefraQuadBoot", Class<VLK4ZefraQuadBootWidget>(), {24, 71, 3, 0, 0}},
+    {"ZefraRackBoot", Class<VLK4ZefraRackBootWidget>(), {24, 80, 5, 0, 0}},
+    {"PemtoBoot", Class<VLK4PemtoBootWidget>(), {28, 73, 20, 0, 0}},
+    {"ConfigFPGA", Class<VLK4ConfigFPGAWidget>(), {11, 0, 0, 0, 0}},
+    {"KelpoControl", Table(cVLK4KelpoControlRegisterIndex), {14, 41, 4, 0, 0}},
+    {"ZefraQuadControl", Class<VLK4ZefraQuadControlWidget>(), {11, 46, 4, 0, 0}},
+    {"ZefraRackControl", Table(cVLK4ZefraRackControlRegisterIndex), {9, 14, 0, 0, 0}},
+    {"PemtoControl", Class<VLK4PemtoControlWidget>(), {15, 46, 4, 0, 2}},
+    {"HardwareRegisters", Table(cVLK4HardwareRegistersRegisterIndex), {5, 12, 11, 0, 0}},
+    {"SystemMonitor", Table(cVLK4SystemMonitorRegisterIndex), {3, 8, 8, 0, 0}},
+    {"ExpansionSlot", Table(cVLK4ExpansionSlotRegisterIndex), {6, 14, 0, 0, 0}},
+    {"SDRAM", Table(cVLK4SDRAMRegisterIndex), {8, 12, 20, 0, 0}},
+    {"P2PComm", Class<VLK4P2PCommWidget>(), {4, 6, 8, 0, 0}},
+    {"Histogram", Class<VLK4HistogramWidget>(), {22, 27, 23, 1, 4}},
+    {"RGBProcAmp", Table(cVLK4RGBProcAmpRegisterIndex), {31, 44, 18, 0, 0}},
+    {"LUT1D", Class<VLK4LUT1DWidget>(), {5, 3, 0, 1, 3}},
+    {"Ghostbuster", Table(cVLK4GhostbusterRegisterIndex), {22, 13, 16, 0, 0}},
+    {"TestSignal", Class<VLK4TestSignalWidget>(), {16, 37, 8, 0, 1}},
+    {"ROICursorGen", Table(cVLK4ROICursorGenRegisterIndex), {3, 10, 10, 0, 0}},
+    {"SimpleKeyer", Class<VLK4SimpleKeyerWidget>(), {3, 5, 0, 0, 0}},
+    {"MixerKeyer", Table(cVLK4MixerKeyerRegisterIndex), {4, 13, 28, 0, 0}},
+    {"BayerFramer", Class<VLK4BayerFramerWidget>(), {3, 6, 2, 0, 0}},
+    {"DeBayer", Class<VLK4DeBayerWidget>(), {5, 12, 4, 1, 0}},
+    {"DeBayerV2", Class<VLK4DeBayerV2Widget>(), {5, 14, 4, 1, 0}},
+    {"FastPreview", Class<VLK4FastPreviewWidget>(), {3, 4, 6, 2, 1}},
+    {"RawCalibration", Class<VLK4RawCalibrationWidget>(), {8, 6, 0, 0, 0}},
+    {"SensorReceiver", Class<VLK4SensorReceiverWidget>(), {6, 18, 10, 0, 0}},
 };
 
 // Each block built once for the whole test program.
@@ -133,6 +195,10 @@ VLK4Widget& Built(const std::string& label)
 TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntriesShare)
 {
     VLK4RegisterIndexCounts total;
+    // Over all blocks: write-only registers, fields of each type and fields shown in hexadecimal.
+    std::size_t writeOnly = 0;
+    std::map<VLK4FieldType, std::size_t> types;
+    std::size_t hexadecimal = 0;
     for (const BlockRow& row : cBlocks)
     {
         SCOPED_TRACE(row.label);
@@ -145,8 +211,12 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
             EXPECT_EQ(1u, reg.GetRegisterRange());
             EXPECT_EQ("", reg.GetRegisterDescription());
             EXPECT_FALSE(reg.IsRegisterReadOnly());
-            EXPECT_FALSE(reg.IsRegisterWriteOnly());
             EXPECT_NE(reg.IsRegisterHardware(), reg.IsRegisterVirtual());
+            if (reg.IsRegisterWriteOnly())
+            {
+                ++writeOnly;
+                EXPECT_TRUE(reg.IsRegisterHardware());
+            }
             if (reg.IsRegisterVirtual())
             {
                 ++counts.virtualRegisters;
@@ -157,6 +227,14 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
                 SCOPED_TRACE(reg.GetFieldName(f));
                 ++counts.fields;
                 counts.values += reg.GetNumberOfEnumValues(f);
+                ++types[reg.GetFieldType(f)];
+                if (reg.GetFieldDisplayPreference(f) == VLK4_FieldDisplayPreference_Hexadecimal)
+                {
+                    ++hexadecimal;
+                    EXPECT_GE(reg.GetFieldSize(f), 8u);
+                }
+                EXPECT_EQ(reg.GetFieldType(f) == VLK4_FieldType_SignedFixedPoint ? 24u : 0u,
+                          reg.GetSignificandSize(f));
                 EXPECT_LE(reg.GetFieldOffset(f) + reg.GetFieldSize(f), 32u);
                 for (unsigned long v = 0; v < reg.GetNumberOfEnumValues(f); ++v)
                 {
@@ -188,7 +266,13 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
         total.inputSelectFields += counts.inputSelectFields;
         total.virtualRegisters += counts.virtualRegisters;
     }
-    EXPECT_EQ((VLK4RegisterIndexCounts{574, 1402, 1876, 31, 50}), total);
+    EXPECT_EQ((VLK4RegisterIndexCounts{1218, 3195, 2943, 37, 63}), total);
+    EXPECT_EQ(1u, writeOnly);
+    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3089},
+                                                    {VLK4_FieldType_Signed, 60},
+                                                    {VLK4_FieldType_SignedFixedPoint, 46}}),
+              types);
+    EXPECT_EQ(370u, hexadecimal);
 }
 
 struct RegisterSpot
@@ -265,6 +349,63 @@ const RegisterSpot cRegisterSpots[] = {
     {"PanelDisplay", 5, 63, false, "PanelDisplay InputSelect", 1},
     {"PanelDisplay", 7, 16, true, "PanelRate", 0},
     {"PtoIConverter", 4, 4, false, "F2StartLine", 1},
+    {"AudioCrosspointOskel", 0, 0, false, "Output0 3 AES", 4},
+    {"AudioCrosspointOskel", 55, 55, false, "Output60 63 MADIFIB", 4},
+    {"AudioProcOskel", 111, 111, false, "Phase Gain62 63 MADIFIB", 4},
+    {"AudioProcOskel", 112, 112, false, "Phase Gain0 1 MixDown1", 4},
+    {"AudioProcOskel", 114, 114, false, "Phase Gain0 1 MuteInactive", 4},
+    {"AudioProcOskel", 116, 116, false, "Phase Gain0 1 MixDownMono", 4},
+    {"AudioMixDownOskel", 3, 3, false, "Mix0 LS", 4},
+    {"AudioMixDownOskel", 4, 16, false, "Mix1 LF", 4},
+    {"AudioMixDownOskel", 9, 33, false, "Mix0 RightCTR", 4},
+    {"AudioMixDownOskel", 15, 51, false, "Mix1 RS", 4},
+    {"AudioMemoryOskel", 23, 23, false, "Delay12 15 Fiber2", 2},
+    {"AudioMemoryOskel", 55, 55, false, "Delay60 63 MADIFIB", 2},
+    {"AudioMemoryOskel", 56, 56, false, "Delay0 1 MixDown", 1},
+    {"ADAV801", 1, 1, false, "Status", 16},
+    {"AESControl", 2, 128, false, "RefIn Status", 3},
+    {"Dolby", 3, 3, false, "EncoderRead", 3},
+    {"Dolby", 5, 4294967295ul, true, "", 0},
+    {"EmbeddedAudioIn", 4, 32, false, "ControlSDI3", 1},
+    {"EmbeddedAudioIn", 6, 48, false, "ControlSDI4", 2},
+    {"AudioBuffer", 0, 0, false, "Control", 15},
+    {"AudioBuffer", 37, 63, false, "InputSelect", 0},
+    {"AudioBuffer", 38, 0, true, "AudioBufferConfiguration", 0},
+    {"AudioMemory", 17, 17, false, "MemStart", 1},
+    {"AudioMemory", 20, 62, false, "MeasuredDelay", 2},
+    {"GlobalAudio", 1, 1, false, "Proc1DelayTrackingControl", 10},
+    {"GlobalAudio", 4, 17, false, "Proc2DelayTrackingControl", 10},
+    {"RQ7Boot", 1, 16, false, "SPI Control", 7},
+    {"ZefraQuadBoot", 4, 4, false, "LEDPWMTheshold", 4},
+    {"ZefraQuadBoot", 22, 50, false, "PoductIDLow", 0},
+    {"ZefraRackBoot", 1, 1, false, "ConfigControl", 6},
+    {"PemtoBoot", 27, 128, false, "SpartanConfigData", 0},
+    {"ConfigFPGA", 8, 11, false, "DeviceDNA1", 0},
+    {"ConfigFPGA", 10, 13, false, "FirmwareVersion", 0},
+    {"KelpoControl", 13, 13, false, "HardwareStatus2", 4},
+    {"ZefraQuadControl", 10, 16, false, "FrameApertureBaseAddress", 0},
+    {"PemtoControl", 13, 4294967295ul, true, "", 0},
+    {"PemtoControl", 14, 0, true, "", 0},
+    {"ExpansionSlot", 1, 2, false, "BusBSource", 1},
+    {"ExpansionSlot", 2, 1, false, "BusCSource", 1},
+    {"SDRAM", 5, 5, false, "MemoryDataReadAutoIncrement", 0},
+    {"P2PComm", 3, 63, false, "InterruptB", 3},
+    {"Histogram", 0, 0, false, "CSC Mode", 4},
+    {"Histogram", 17, 63, false, "Histogram InputSelect", 1},
+    {"Histogram", 18, 0, true, "HistogramConfig", 0},
+    {"Histogram", 21, 33, true, "CSCPresetNum", 0},
+    {"LUT1D", 1, 63, false, "LUT1D InputSelect", 1},
+    {"LUT1D", 2, 0, true, "Chan1", 0},
+    {"Ghostbuster", 19, 20, false, "DolbyCSCCoef B Y Right", 0},
+    {"Ghostbuster", 20, 21, false, "DolbyCSCCoef B Z Right", 1},
+    {"TestSignal", 11, 14, false, "VideoTimingVParams", 1},
+    {"TestSignal", 15, 0, true, "VideoConfiguration", 0},
+    {"SimpleKeyer", 0, 1, false, "KeyOpacityControl", 1},
+    {"MixerKeyer", 3, 63, false, "InputSelect", 6},
+    {"DeBayerV2", 1, 1, false, "VideoControl0", 1},
+    {"FastPreview", 1, 63, false, "FastPreview InputSelect", 2},
+    {"FastPreview", 2, 0, true, "VideoConfiguration", 0},
+    {"RawCalibration", 5, 5, false, "AccumulationHigh", 4},
 };
 // clang-format on
 
@@ -349,6 +490,64 @@ const FieldSpot cFieldSpots[] = {
     {"PanelDisplay", 0, 0, 0, 16, U, Hex, 0, "PanelControl SPIData", 0},
     {"PanelDisplay", 0, 1, 8, 16, U, Hex, 0, "PanelControl SPIAddress", 0},
     {"PtoIConverter", 6, 0, 0, 11, U, Dec, 0, "F2StartLine", 0},
+    {"AudioCrosspointOskel", 0, 0, 0, 8, U, Dec, 0, "Xpt0 AES", 232},
+    {"AudioCrosspointOskel", 0, 1, 8, 8, U, Dec, 0, "Xpt1 AES", 0},
+    {"AudioCrosspointOskel", 55, 3, 24, 8, U, Dec, 0, "Xpt63 MADIFIB", 0},
+    {"AudioProcOskel", 0, 1, 16, 10, U, Dec, 0, "GainCh1 AES", 0},
+    {"AudioProcOskel", 0, 2, 15, 1, U, Dec, 0, "PhaseCh0 AES", 0},
+    {"AudioProcOskel", 116, 0, 0, 10, U, Dec, 0, "GainCh0 MixDown1Mono", 0},
+    {"AudioProcOskel", 116, 1, 16, 10, U, Dec, 0, "GainCh0 MixDown2Mono", 0},
+    {"AudioProcOskel", 116, 3, 31, 1, U, Dec, 0, "PhaseCh0 MixDown2Mono", 0},
+    {"AudioMixDownOskel", 0, 0, 0, 8, U, Dec, 0, "Mix0 LF Xpt", 232},
+    {"AudioMixDownOskel", 0, 2, 28, 1, U, Dec, 0, "Mix0 LF Valid", 0},
+    {"AudioMixDownOskel", 2, 2, 28, 1, U, Dec, 0, "Mix0 LR Val", 0},
+    {"AudioMixDownOskel", 4, 0, 0, 8, U, Dec, 0, "Mix1 LF Xpt", 0},
+    {"AudioMixDownOskel", 12, 2, 28, 1, U, Dec, 0, "Mix1 RF Valid", 0},
+    {"AudioMixDownOskel", 15, 1, 16, 10, U, Dec, 0, "Mix1 RS Gain", 0},
+    {"AudioMemoryOskel", 0, 1, 16, 16, U, Hex, 0, "DelayCh2 3 AES", 0},
+    {"AudioMemoryOskel", 55, 0, 0, 16, U, Hex, 0, "DelayCh60 61 MADIFIB", 0},
+    {"AudioMemoryOskel", 56, 0, 0, 16, U, Hex, 0, "DelayCh0 1MixDown", 0},
+    {"ADAV801", 1, 0, 0, 1, U, Dec, 0, "DirLockedCh1Ch2", 2},
+    {"ADAV801", 1, 8, 0, 1, U, Dec, 0, "NonPCMCh1Ch2", 2},
+    {"AESControl", 2, 0, 0, 4, U, Dec, 0, "RefIn FrameRate", 8},
+    {"AESControl", 2, 1, 4, 3, U, Dec, 0, "RefIn LnesPerFrame", 5},
+    {"Dolby", 3, 1, 0, 16, U, Hex, 0, "SPIRegister", 0},
+    {"Dolby", 3, 2, 0, 8, U, Dec, 0, "SPIData", 0},
+    {"AudioBuffer", 31, 0, 0, 16, U, Hex, 0, "ChannelLevel5 Channe9", 0},
+    {"AudioBuffer", 34, 0, 0, 16, U, Hex, 0, "ChannelLevel8 Channel5", 0},
+    {"AudioMemory", 1, 1, 16, 15, U, Dec, 0, "DelayProc1Ch2", 0},
+    {"AudioMemory", 17, 0, 0, 32, U, Hex, 0, "MemStart", 0},
+    {"GlobalAudio", 1, 3, 8, 1, U, Dec, 0, "P1AddDropSyncEnable", 0},
+    {"GlobalAudio", 1, 4, 10, 1, U, Dec, 0, "P1ManualDelaySync", 0},
+    {"GlobalAudio", 4, 3, 10, 1, U, Dec, 0, "P2ManualDelaySync", 0},
+    {"GlobalAudio", 4, 4, 8, 1, U, Dec, 0, "P2AddDropSyncEnable", 0},
+    {"GlobalAudio", 4, 5, 16, 2, U, Dec, 0, "P2UFCTrackingMode", 0},
+    {"RQ7Boot", 0, 0, 0, 1, U, Dec, 0, "ActelVersion", 0},
+    {"RQ7Boot", 0, 1, 1, 4, U, Dec, 0, "BoardID", 2},
+    {"RQ7Boot", 1, 6, 15, 1, U, Dec, 0, "VCP WRITE FIFO EMPTY", 0},
+    {"ZefraRackBoot", 1, 3, 0, 1, U, Dec, 0, "ConfigControl VideoConfigProg", 0},
+    {"ZefraRackBoot", 1, 5, 2, 1, U, Dec, 0, "ConfigControl VideoConfigDone", 0},
+    {"PemtoBoot", 7, 1, 2, 1, U, Dec, 0, "IRQ3nInterruptControl KnobCountAssert", 0},
+    {"KelpoControl", 7, 1, 1, 1, U, Dec, 0, "PanelControl VackIdent", 0},
+    {"KelpoControl", 11, 1, 16, 16, U, Hex, 0, "HardwareStatus0 VccInt", 0},
+    {"ZefraQuadControl", 8, 7, 28, 4, U, Dec, 0, "FirmwareDate YearThousand", 0},
+    {"PemtoControl", 7, 1, 8, 8, U, Dec, 0, "LANCRecording Seconds", 0},
+    {"SystemMonitor", 0, 0, 0, 16, S, Dec, 0, "Die Temp", 0},
+    {"SystemMonitor", 1, 1, 16, 16, S, Dec, 0, "Vcc External", 0},
+    {"P2PComm", 1, 0, 0, 16, U, Hex, 0, "MessageLengthA", 0},
+    {"Histogram", 9, 0, 0, 27, X, Dec, 24, "Contro CSC CoefficientC0", 0},
+    {"Histogram", 15, 0, 0, 4, U, Dec, 0, "log2 Buckets", 12},
+    {"RGBProcAmp", 15, 0, 0, 32, U, Hex, 0, "LUTDataWrite", 3},
+    {"RGBProcAmp", 26, 0, 0, 27, X, Dec, 24, "CSC2 CoefficientC2", 0},
+    {"Ghostbuster", 20, 0, 0, 27, X, Dec, 24, "DolbyCSCCoef", 0},
+    {"Ghostbuster", 21, 1, 8, 8, U, Dec, 0, "LeftInputSelect", 0},
+    {"MixerKeyer", 0, 0, 8, 3, U, Dec, 0, "TopLayerSelect", 8},
+    {"MixerKeyer", 0, 2, 0, 3, U, Dec, 0, "BottomLayerSelect", 8},
+    {"MixerKeyer", 3, 1, 7, 1, U, Dec, 0, "BackgroundKeyBus", 0},
+    {"MixerKeyer", 3, 4, 23, 1, U, Dec, 0, "ForegroundKeyBus", 2},
+    {"DeBayer", 4, 0, 0, 8, U, Hex, 0, "InputSelect Source", 0},
+    {"FastPreview", 1, 1, 8, 8, U, Hex, 0, "InputSelect SourceB", 0},
+    {"SensorReceiver", 1, 0, 0, 16, U, Hex, 0, "Aligner Status", 0},
 };
 // clang-format on
 
@@ -429,6 +628,74 @@ const ValueSpot cValueSpots[] = {
     {"AnalogVideoOut", 0, 0, 25, 24, "Composite576i"},
     {"AnalogVideoOut", 1, 0, 6, 6, "Unused6"},
     {"IMBLVDSOut", 0, 4, 3, 3, "Mode422 3D"},
+    {"AudioCrosspointOskel", 0, 0, 0, 0, "Xpt0 AES"},
+    {"AudioCrosspointOskel", 0, 0, 96, 96, "Xpt0 MADIBNC"},
+    {"AudioCrosspointOskel", 0, 0, 160, 160, "Xpt0 MADIFIB"},
+    {"AudioCrosspointOskel", 0, 0, 224, 224, "Xpt0 MixDown"},
+    {"AudioCrosspointOskel", 0, 0, 229, 229, "Xpt0 Inactive"},
+    {"AudioCrosspointOskel", 0, 0, 231, 231, "Xpt1 MixDown2"},
+    {"AudioMixDownOskel", 0, 0, 95, 95, "Xpt15 Fiber2"},
+    {"AudioMixDownOskel", 0, 0, 224, 224, "Xpt0 MixDown1"},
+    {"AudioMixDownOskel", 0, 0, 225, 225, "Xpt1 MixDown1"},
+    {"AudioMixDownOskel", 0, 0, 231, 231, "Xpt1 MixDown2"},
+    {"ADAV801", 0, 8, 3, 3, "15dBu"},
+    {"ADAV801", 1, 8, 0, 0, "PCM"},
+    {"ADAV801", 1, 8, 1, 1, "NonPCM"},
+    {"AESControl", 2, 0, 0, 1, "RefIn 6000"},
+    {"AESControl", 2, 0, 1, 2, "RefIn 5994"},
+    {"AESControl", 2, 0, 2, 8, "RefIn 5000"},
+    {"AESControl", 2, 0, 3, 3, "RefIn 3000"},
+    {"AESControl", 2, 0, 7, 7, "RefIn 2398"},
+    {"EmbeddedAudioIn", 2, 1, 1, 1, "LinkPrevB"},
+    {"EmbeddedAudioIn", 6, 1, 1, 1, "LinkB"},
+    {"GlobalAudio", 0, 5, 0, 0, "400Hz"},
+    {"GlobalAudio", 0, 5, 1, 1, "1KHz"},
+    {"GlobalAudio", 3, 4, 0, 0, "400Hz"},
+    {"GlobalAudio", 3, 4, 1, 1, "1KHz"},
+    {"RQ7Boot", 0, 1, 1, 1, "RQ71"},
+    {"RQ7Boot", 4, 0, 2, 199, "Bulk Erase"},
+    {"ZefraRackBoot", 5, 11, 0, 1, "PowerControl RS422Master"},
+    {"ZefraRackBoot", 5, 11, 1, 0, "PowerControl RS422Slave"},
+    {"PemtoBoot", 0, 0, 0, 0, "HWRev Sharp LCD"},
+    {"KelpoControl", 4, 0, 2, 4, "LinkWidth Lane4"},
+    {"HardwareRegisters", 0, 0, 2, 2, "StrobeImmediate"},
+    {"SDRAM", 0, 5, 1, 1, "ReadFIFOFull"},
+    {"P2PComm", 3, 1, 2, 3, "Transporter"},
+    {"Histogram", 15, 0, 0, 1, "2"},
+    {"Histogram", 15, 0, 1, 2, "4"},
+    {"Histogram", 15, 0, 2, 3, "8"},
+    {"Histogram", 15, 0, 3, 4, "16"},
+    {"Histogram", 15, 0, 4, 5, "32"},
+    {"Histogram", 15, 0, 5, 6, "64"},
+    {"Histogram", 15, 0, 6, 7, "128"},
+    {"Histogram", 15, 0, 7, 8, "256"},
+    {"Histogram", 15, 0, 8, 9, "512"},
+    {"Histogram", 15, 0, 9, 10, "1024"},
+    {"Histogram", 15, 0, 10, 1, "minBucketLog"},
+    {"Histogram", 15, 0, 11, 10, "maxBucketLog"},
+    {"RGBProcAmp", 14, 4, 4, 7, "LUTWriteChannelAll"},
+    {"RGBProcAmp", 15, 0, 0, 2048, "LUTSize"},
+    {"RGBProcAmp", 15, 0, 1, -512, "MinLUTVideoLevel"},
+    {"RGBProcAmp", 15, 0, 2, 1535, "MaxLUTVideoLevel"},
+    {"Ghostbuster", 0, 0, 2, 2, "RealDGhost"},
+    {"TestSignal", 9, 0, 1, 1, "ScanMode Progressive"},
+    {"ROICursorGen", 0, 3, 3, 3, "ROICursor Thick"},
+    {"MixerKeyer", 0, 1, 7, 7, "StillStoreBlack"},
+    {"MixerKeyer", 3, 4, 1, 1, "KeyBus Y G"},
+    {"BayerFramer", 2, 1, 1, 1, "FramerMode EKV"},
+    {"DeBayer", 0, 0, 0, 0, "Phase RedGreen"},
+    {"DeBayer", 0, 0, 1, 1, "Phase GreenRed"},
+    {"DeBayer", 0, 0, 2, 2, "Phase BlueGreen"},
+    {"DeBayer", 0, 0, 3, 3, "Phase GreenBlue"},
+    {"DeBayerV2", 0, 0, 0, 0, "Phase GreenBlue"},
+    {"DeBayerV2", 0, 0, 1, 1, "Phase BlueGreen"},
+    {"DeBayerV2", 0, 0, 2, 2, "Phase RedGreen"},
+    {"DeBayerV2", 0, 0, 3, 3, "Phase GreenRed"},
+    {"FastPreview", 0, 0, 0, 0, "BayerPhase GreenBlue"},
+    {"FastPreview", 0, 0, 1, 1, "BayerPhase BlueGreen"},
+    {"FastPreview", 0, 0, 2, 2, "BayerPhase GreenRed"},
+    {"FastPreview", 0, 0, 3, 3, "BayerPhase RedGreen"},
+    {"SensorReceiver", 1, 2, 1, 1, "Reset Error Count"},
 };
 // clang-format on
 
@@ -443,6 +710,66 @@ TEST(VLK4RegisterIndexWalkTest, NamedValuesStandInTheOrderAdded)
         ASSERT_LT(spot.entry, reg.GetNumberOfEnumValues(spot.field));
         EXPECT_EQ(spot.value, reg.GetEnumValue(spot.field, spot.entry));
         EXPECT_EQ(spot.name, reg.GetEnumName(spot.field, spot.entry));
+    }
+}
+
+TEST(VLK4RegisterIndexWalkTest, OnlyTheFirstFieldOfTheOskelCrosspointsNamesTheSources)
+{
+    for (const char* label : {"AudioCrosspointOskel", "AudioMixDownOskel"})
+    {
+        SCOPED_TRACE(label);
+        const VLK4Widget& block = Built(label);
+        std::vector<std::pair<unsigned long, unsigned long>> named;
+        for (unsigned long r = 0; r < block.GetRegisters().size(); ++r)
+        {
+            const VLK4RegisterInfo& reg = block.GetRegister(r);
+            for (unsigned long f = 0; f < reg.GetNumberOfFields(); ++f)
+            {
+                if (reg.GetNumberOfEnumValues(f) != 0)
+                {
+                    named.emplace_back(r, f);
+                }
+            }
+        }
+        EXPECT_EQ((std::vector<std::pair<unsigned long, unsigned long>>{{0, 0}}), named);
+        // The sources in code order: value and entry are the same number.
+        const VLK4RegisterInfo& first = block.GetRegister(0);
+        for (unsigned long v = 0; v < first.GetNumberOfEnumValues(0); ++v)
+        {
+            EXPECT_EQ(static_cast<int>(v), first.GetEnumValue(0, v));
+        }
+    }
+}
+
+TEST(VLK4RegisterIndexWalkTest, TheSdramsAutoIncrementingReadPortIsTheOneWriteOnlyRegister)
+{
+    const VLK4RegisterInfo& reg = Built("SDRAM").GetRegister(5);
+    EXPECT_TRUE(reg.IsRegisterWriteOnly());
+    EXPECT_TRUE(reg.IsRegisterHardware());
+    EXPECT_FALSE(reg.IsRegisterReadOnly());
+    EXPECT_FALSE(reg.IsRegisterVirtual());
+}
+
+TEST(VLK4RegisterIndexWalkTest, ColourMatrixCoefficientsReadAsNumbersWith24FractionBits)
+{
+    struct Case
+    {
+        unsigned raw;
+        double value;
+    };
+    // The field's 27 bits, two's complement: bit 26 is the sign, bits 0 to 23 the fraction.
+    const Case cases[] = {
+        {0x1000000, 1.0}, {0x0C00000, 0.75}, {0x7800000, -0.5}, {0x4000000, -4.0}, {0x7FFFFFF, -0x1p-24},
+    };
+    for (const auto& [block, reg] :
+         {std::pair{"Histogram", 3ul}, {"RGBProcAmp", 26ul}, {"Ghostbuster", 20ul}})
+    {
+        SCOPED_TRACE(block);
+        const VLK4RegisterInfo& info = Built(block).GetRegister(reg);
+        for (const Case& c : cases)
+        {
+            EXPECT_DOUBLE_EQ(c.value, info.ConvertFieldValueToFloat(0, c.raw)) << std::hex << c.raw;
+        }
     }
 }
 
