@@ -43,3 +43,6 @@ extern const VLK4RegisterIndexTable cVLK4IMBLVDSOutRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PanelDisplayRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PtoIConverterRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4InterruptControlRegisterIndex;
+// The DMA back end's view: one engine's registers, counted from each engine's place, and the common ones.
+extern const VLK4RegisterIndexTable cVLK4NwlEngineRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4NwlCommonRegisterIndex;
