@@ -26,9 +26,10 @@ EKVStatus VLK4DownConvertWidget::BuildRegisterIndex()
     const uint32_t base = static_cast<uint32_t>(
         mpDeviceFeatures->QueryInteger(VLK4_Feature_VideoRegisterBase, 0) +
         mpDeviceFeatures->QueryInteger(VLK4_Feature_DownConvertWidget, static_cast<uint32_t>(mIndex)));
-    const uint32_t length = mpDeviceFeatures->QueryExist(VLK4_Feature_DownConvertWidgetSize)
-                                ? static_cast<uint32_t>(mpDeviceFeatures->QueryInteger(VLK4_Feature_DownConvertWidgetSize, 0))
-                                : static_cast<uint32_t>(cDefaultWindowWords);
+    const uint32_t length =
+        mpDeviceFeatures->QueryExist(VLK4_Feature_DownConvertWidgetSize)
+            ? static_cast<uint32_t>(mpDeviceFeatures->QueryInteger(VLK4_Feature_DownConvertWidgetSize, 0))
+            : static_cast<uint32_t>(cDefaultWindowWords);
     // An empty window, or one that would wrap past the top of the register space, has nothing to show.
     if (static_cast<uint32_t>(base + length) <= base)
     {
@@ -39,7 +40,8 @@ EKVStatus VLK4DownConvertWidget::BuildRegisterIndex()
         char name[80];
         char description[64];
         snprintf(name, sizeof(name), "%.48s: Reg%d", cBlockName, static_cast<int>(i));
-        snprintf(description, sizeof(description), "Register offset %d  size 1", static_cast<int>((base + i) * 4));
+        snprintf(description, sizeof(description), "Register offset %d  size 1",
+                 static_cast<int>((base + i) * 4));
         AddRegister(name, description, i, 1, false, false, true, false);
     }
     return EKV_STATUS_SUCCESS;

@@ -82,14 +82,15 @@ EKVStatus VLK4ExpansionSlotWidget::SetBusSource(unsigned reg, VLK4VideoSource so
     {
         return status;
     }
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + reg, code, cCrosspointMask, 0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + reg, code, cCrosspointMask,
+                                          0);
 }
 
 EKVStatus VLK4ExpansionSlotWidget::GetBusSource(unsigned reg, VLK4VideoSource& source)
 {
     unsigned code = 0;
-    EKVStatus status =
-        mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + reg, &code, cCrosspointMask, 0);
+    EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + reg, &code,
+                                                     cCrosspointMask, 0);
     if (status <= 0)
     {
         return status;

@@ -126,7 +126,8 @@ EKVStatus VLK4HardwareRegistersWidget::GetDebugData(unsigned& data)
 EKVStatus VLK4HardwareRegistersWidget::ReadByte(unsigned shift, unsigned char& value)
 {
     unsigned read = 0;
-    const EKVStatus status = VLK4RegisterField{cDebugCounters, shift, 8}.Read(mpRegisterCache, mRegisterOffset, read);
+    const EKVStatus status =
+        VLK4RegisterField{cDebugCounters, shift, 8}.Read(mpRegisterCache, mRegisterOffset, read);
     if (status > 0)
     {
         value = static_cast<unsigned char>(read);

@@ -31,7 +31,8 @@ public:
     virtual EKVStatus GetVP1OutputFieldCounter(unsigned char& count);
     virtual EKVStatus GetVP2InputFieldCounter(unsigned char& count);
     virtual EKVStatus GetVP2OutputFieldCounter(unsigned char& count);
-    virtual EKVStatus GetFpgaBitfileVersion(unsigned char& major, unsigned char& minor, unsigned char& revision);
+    virtual EKVStatus GetFpgaBitfileVersion(unsigned char& major, unsigned char& minor,
+                                            unsigned char& revision);
     // Field sync strobes at the next field, immediate sync at once, any other mode at the next frame.
     virtual EKVStatus SetRegisterSync(VLK4RegisterSync sync);
     // A strobe mode the block does not set reads as no sync; a read that does not return 2 gives no sync

@@ -13,12 +13,15 @@ VLK4KelpoControlWidget::VLK4KelpoControlWidget()
 {
 }
 
-EKVStatus VLK4KelpoControlWidget::RegisterWrite(unsigned offset, unsigned value, unsigned mask, unsigned shift)
+EKVStatus VLK4KelpoControlWidget::RegisterWrite(unsigned offset, unsigned value, unsigned mask,
+                                                unsigned shift)
 {
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + offset, value, mask, shift);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + offset, value, mask,
+                                          shift);
 }
 
-EKVStatus VLK4KelpoControlWidget::RegisterRead(unsigned offset, unsigned* value, unsigned mask, unsigned shift)
+EKVStatus VLK4KelpoControlWidget::RegisterRead(unsigned offset, unsigned* value, unsigned mask,
+                                               unsigned shift)
 {
     return mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + offset, value, mask, shift);
 }

@@ -22,9 +22,8 @@ void VLK4NwlControlWidget::AddRows(VLK4RegisterIndexTable rows, unsigned long of
                 AddRegister(row.name, "", offset + row.word, 1, false, false, true, false) - 1);
             break;
         case VLK4RegisterIndexRow::Kind::Field:
-            field = static_cast<unsigned long>(AddField(reg, row.name, "", row.bit, row.width, row.type,
-                                                        row.display, row.significand) -
-                                               1);
+            field = static_cast<unsigned long>(
+                AddField(reg, row.name, "", row.bit, row.width, row.type, row.display, row.significand) - 1);
             break;
         case VLK4RegisterIndexRow::Kind::Value:
             AddEnum(reg, field, row.name, "", row.value);
@@ -44,8 +43,8 @@ EKVStatus VLK4NwlControlWidget::BuildRegisterIndex()
     const uint32_t engines = mpDeviceFeatures->QueryNumValues(VLK4_Feature_NwlEngineWidget);
     for (uint32_t engine = 0; engine < engines; engine++)
     {
-        AddRows(cVLK4NwlEngineRegisterIndex,
-                static_cast<unsigned long>(mpDeviceFeatures->QueryInteger(VLK4_Feature_NwlEngineWidget, engine)));
+        AddRows(cVLK4NwlEngineRegisterIndex, static_cast<unsigned long>(mpDeviceFeatures->QueryInteger(
+                                                 VLK4_Feature_NwlEngineWidget, engine)));
     }
     if (mpDeviceFeatures->QueryExist(VLK4_Feature_NwlCommonWidget))
     {

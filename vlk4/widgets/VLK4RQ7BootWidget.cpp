@@ -119,7 +119,8 @@ EKVStatus VLK4RQ7BootWidget::ReadFIFOFlag(const char* operation, unsigned shift,
 {
     flag = false;
     unsigned value = 0;
-    const EKVStatus status = VLK4RegisterField{cControl.word, shift, 1}.Read(mpRegisterCache, mRegisterOffset, value);
+    const EKVStatus status =
+        VLK4RegisterField{cControl.word, shift, 1}.Read(mpRegisterCache, mRegisterOffset, value);
     if (status > 0)
     {
         flag = value != 0;
@@ -191,7 +192,8 @@ EKVStatus VLK4RQ7BootWidget::VCPWritePage(unsigned char* data, unsigned short le
     EKVStatus status = cAddressHigh.Write(mpRegisterCache, mRegisterOffset, page >> 8);
     if (status > 0)
     {
-        status = cAddressLow.Write(mpRegisterCache, mRegisterOffset, (static_cast<unsigned>(page) << 8) & 0xFFFF);
+        status =
+            cAddressLow.Write(mpRegisterCache, mRegisterOffset, (static_cast<unsigned>(page) << 8) & 0xFFFF);
     }
     for (unsigned i = 0; status > 0 && i < length; i++)
     {

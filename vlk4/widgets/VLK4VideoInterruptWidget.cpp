@@ -49,8 +49,8 @@ EKVStatus VLK4VideoInterruptWidget::BuildRegisterIndex()
         for (unsigned bit = 0; bit < cInterrupts; bit++)
         {
             const std::string name = "Interrupt " + std::to_string(bit);
-            const long fields = AddField(reg, name.c_str(), word.bitDescription, bit, 1, VLK4_FieldType_Unsigned,
-                                         VLK4_FieldDisplayPreference_Decimal, 0);
+            const long fields = AddField(reg, name.c_str(), word.bitDescription, bit, 1,
+                                         VLK4_FieldType_Unsigned, VLK4_FieldDisplayPreference_Decimal, 0);
             const unsigned long field = static_cast<unsigned long>(fields - 1);
             AddEnum(reg, field, word.offName, "", 0);
             AddEnum(reg, field, word.onName, "", 1);
