@@ -6,6 +6,7 @@
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,73 @@ TEST(VLK4DownConvertWidgetTest, ADeviceWithoutTheBlockGetsAnEmptyIndex)
     EXPECT_EQ(-12, block.Initialize(&control, 0));
     EXPECT_EQ(2, block.BuildRegisterIndex());
     EXPECT_EQ(0u, block.GetNumberOfRegisters());
+}
+
+// Windows the shipped tables do not have: an empty one, one without its size, one that would wrap.
+constinit const VLK4FeatureEntry cEmptyWindow[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(DownConvertWidget, 100),
+    VLK4_INTEGER(DownConvertWidgetSize, 0),
+    VLK4_TABLE_END,
+};
+constinit const VLK4FeatureEntry cNoSize[] = {
+    VLK4_INTEGER(VideoRegisterBase, 16),
+    VLK4_INTEGER(DownConvertWidget, 200, 300),
+    VLK4_TABLE_END,
+};
+constinit const VLK4FeatureEntry cWrapping[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0xFFFFFFF0),
+    VLK4_INTEGER(DownConvertWidget, 0),
+    VLK4_INTEGER(DownConvertWidgetSize, 32),
+    VLK4_TABLE_END,
+};
+constexpr const VLK4FeatureEntry* cTables[] = {nullptr, cEmptyWindow, cNoSize, cWrapping};
+
+class TableFeatures : public VLK4DeviceFeatures
+{
+public:
+    explicit TableFeatures(uint32_t table) : VLK4DeviceFeatures(cTables, 4)
+    {
+        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
+    }
+
+    bool loaded = false;
+};
+
+// The block as a device with such a table would hold it.
+class TableBlock : public VLK4DownConvertWidget
+{
+public:
+    TableBlock(VLK4DeviceFeatures* features, unsigned long instance)
+    {
+        mpDeviceFeatures = features;
+        mIndex = instance;
+    }
+};
+
+TEST(VLK4DownConvertWidgetTest, TheWindowsLengthComesFromItsSizeFeatureOr64)
+{
+    TableFeatures empty(1);
+    ASSERT_TRUE(empty.loaded);
+    TableBlock emptyBlock(&empty, 0);
+    EXPECT_EQ(2, emptyBlock.BuildRegisterIndex());
+    EXPECT_EQ(0u, emptyBlock.GetRegisters().size());
+
+    TableFeatures noSize(2);
+    ASSERT_TRUE(noSize.loaded);
+    TableBlock second(&noSize, 1);
+    EXPECT_EQ(2, second.BuildRegisterIndex());
+    ASSERT_EQ(64u, second.GetRegisters().size());
+    // Base 16 + 300 = 316: byte addresses 1264 and on.
+    EXPECT_EQ("Down Convert Widget: Reg0", second.GetRegister(0).GetRegisterName());
+    EXPECT_EQ("Register offset 1264  size 1", second.GetRegister(0).GetRegisterDescription());
+    EXPECT_EQ("Register offset 1516  size 1", second.GetRegister(63).GetRegisterDescription());
+
+    TableFeatures wrapping(3);
+    ASSERT_TRUE(wrapping.loaded);
+    TableBlock wrappingBlock(&wrapping, 0);
+    EXPECT_EQ(2, wrappingBlock.BuildRegisterIndex());
+    EXPECT_EQ(0u, wrappingBlock.GetRegisters().size());
 }
 
 } // namespace
