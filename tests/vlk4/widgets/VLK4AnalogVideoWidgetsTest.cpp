@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -248,6 +249,48 @@ TEST(VLK4AnalogVideoInOskelTest, TheOskelsInputCarriesBothConnectors)
     ASSERT_EQ(2, input->SetInputSelect(VLK4_AnalogVideoInCompositeSelect_Composite));
     ASSERT_EQ(2, input->GetVideoFormat(format));
     EXPECT_EQ(VLK4_VideoFormat_720x486i_2997, format);
+}
+
+// The decoder's codes of line structures and rates, as the hardware documents them.
+TEST(VLK4AnalogVideoInCodesTest, StandardsAndRatesHaveTheDecodersCodes)
+{
+    for (unsigned standard = 0; standard < 40; standard++)
+    {
+        SCOPED_TRACE(standard);
+        int expected = -1;
+        switch (standard)
+        {
+        case VLK4_VideoStandard_1080i:
+            expected = 0;
+            break;
+        case VLK4_VideoStandard_720p:
+            expected = 1;
+            break;
+        case VLK4_VideoStandard_486i:
+            expected = 2;
+            break;
+        case VLK4_VideoStandard_576i:
+            expected = 3;
+            break;
+        case VLK4_VideoStandard_1080p:
+            expected = 4;
+            break;
+        case VLK4_VideoStandard_2k1556i:
+            expected = 5;
+            break;
+        default:
+            break;
+        }
+        EXPECT_EQ(expected, VLK4AnalogVideoInWidget::StandardCode(static_cast<VLK4VideoStandard>(standard)));
+    }
+    // By rate value: unknown, 14.98, 15, 23.98, 24, 25, 29.97, 30, 47.95, 48, 50, 59.94, 60, then the rates
+    // above 60 and past the table.
+    const unsigned codes[] = {0, 0, 0, 7, 6, 5, 4, 3, 0, 0, 8, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (unsigned rate = 0; rate < std::size(codes); rate++)
+    {
+        SCOPED_TRACE(rate);
+        EXPECT_EQ(codes[rate], VLK4AnalogVideoInWidget::RateCode(static_cast<VLK4VideoRate>(rate)));
+    }
 }
 
 // The converter modes and their hardware codes, as the hardware documents them.
