@@ -208,6 +208,20 @@ TEST(VLK4RQ7BootWidgetFailureTest, FailedAccessesAreReportedAndReturned)
     EXPECT_EQ(0u, rq7.io.registers.count(kBase + 19));
 }
 
+TEST(VLK4RQ7BootWidgetFailureTest, AFIFOThatIsNotFullAfterAPageIsReportedAndTheWriteGoesOn)
+{
+    MemoryRQ7 rq7;
+    ASSERT_TRUE(rq7.initialized);
+    // Plain storage: the FIFO reads empty and never full.
+    rq7.io.registers[kBase + 16] = 0x8000;
+    std::vector<uint8_t> data(256, 0x11);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2, rq7.block.VCPWritePage(data.data(), 256, 5));
+    EXPECT_EQ("Fifo is not full after writing page 5\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(2u, rq7.io.registers[kBase + 19]);
+    EXPECT_EQ(0x11u, rq7.io.registers[kBase + 20]);
+}
+
 TEST(VLK4RQ7BootWidgetFailureTest, AnInstanceTheTableDoesNotPlaceIsAbsent)
 {
     VLK4RegisterMemoryIO io;
