@@ -1,11 +1,18 @@
-// The video interrupt block over a transport of plain registers with the Oskel's table (the block at
-// register 0), and its register index.
+// The video interrupt block through the program's transport and the driver on the simulated Trivak Ultra,
+// placed there by a table of the test's own beside the interrupt peer; over a transport of plain registers
+// with the Oskel's table (the block at register 0); and its register index.
 
 #include "vlk4/widgets/VLK4VideoInterruptWidget.h"
 
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimVideoInterruptPeer.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
+#include "vlk4/device/mac/VLK4LocalIO.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,69 @@ struct MemoryBlock
     VLK4DeviceControl control;
     bool initialized = false;
 };
+
+// A register of the Trivak Ultra's window that no peer of the board claims.
+constexpr uint32_t kPlace = 0x1E10;
+
+constinit const VLK4FeatureEntry cPlacedOnTheBoard[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(VideoInterruptWidget, kPlace),
+    VLK4_TABLE_END,
+};
+constexpr const VLK4FeatureEntry* cTables[] = {nullptr, cPlacedOnTheBoard};
+
+class TableFeatures : public VLK4DeviceFeatures
+{
+public:
+    TableFeatures() : VLK4DeviceFeatures(cTables, 2)
+    {
+        loaded = AddTable(static_cast<_VLK4FeatureTable>(1), 0) == 2;
+    }
+
+    bool loaded = false;
+};
+
+// The board's control with the test's table in place of the board's own.
+class TableControl : public VLK4DeviceControl
+{
+public:
+    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
+
+    TableFeatures features;
+};
+
+TEST(VLK4VideoInterruptWidgetTest, TheWordsReachTheBoardsInterruptsThroughTheDriver)
+{
+    VLK4SimulatedBoard board("TrivakUltra");
+    VLK4LocalIO io;
+    ASSERT_EQ(2, io.Initialize(board.Device()));
+    ASSERT_EQ(2, io.Open());
+    TableControl control;
+    ASSERT_TRUE(control.features.loaded);
+    ASSERT_EQ(2, control.Initialize(&io, "TrivakUltra", 1));
+    auto peer = SimVideoInterruptPeer::Install(board.Hardware().Registers(), kPlace);
+    VLK4VideoInterruptWidget block;
+    ASSERT_EQ(2, block.Initialize(&control, 0));
+    EXPECT_EQ(kPlace, block.GetRegisterOffset());
+
+    ASSERT_EQ(2, block.SetEnableBits(0x80000005));
+    EXPECT_EQ(0x80000005u, board.Hardware().Registers().Peek(kPlace));
+    unsigned bits = 0;
+    ASSERT_EQ(2, block.GetEnableBits(bits));
+    EXPECT_EQ(0x80000005u, bits);
+
+    // Only the enabled interrupts latch; clearing takes the ones written.
+    peer->Raise(0x80000007);
+    ASSERT_EQ(2, block.GetActiveBits(bits));
+    EXPECT_EQ(0x80000005u, bits);
+    ASSERT_EQ(2, block.SetClearBits(0x80000001));
+    ASSERT_EQ(2, block.GetActiveBits(bits));
+    EXPECT_EQ(0x4u, bits);
+    ASSERT_EQ(2, block.SetClearBits(0x4));
+    ASSERT_EQ(2, block.GetActiveBits(bits));
+    EXPECT_EQ(0u, bits);
+    io.Close();
+}
 
 TEST(VLK4VideoInterruptWidgetTest, TheEnableActiveAndClearWordsAreWholeRegisters)
 {
