@@ -86,3 +86,6 @@ extern const VLK4RegisterIndexTable cVLK4DeBayerV2RegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4FastPreviewRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4RawCalibrationRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4SensorReceiverRegisterIndex;
+// The DMA back end's view: one engine's registers, counted from each engine's place, and the common ones.
+extern const VLK4RegisterIndexTable cVLK4NwlEngineRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4NwlCommonRegisterIndex;

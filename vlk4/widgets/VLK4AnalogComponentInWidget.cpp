@@ -1,15 +1,11 @@
 #include "vlk4/widgets/VLK4AnalogComponentInWidget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
-
 VLK4AnalogComponentInWidget::VLK4AnalogComponentInWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AnalogComponentInWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AnalogVideoInWidget(VLK4_Feature_AnalogComponentInWidget)
 {
 }
 
-EKVStatus VLK4AnalogComponentInWidget::BuildRegisterIndex()
+EKVStatus VLK4AnalogComponentInWidget::InitializeHardware()
 {
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AnalogVideoInRegisterIndex);
+    return SetInputSelect(VLK4_AnalogVideoInCompositeSelect_Component);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4AnalogVideoInWidget.h"
 
-// Found through its block feature; see the list in VLK4FeatureWidget.h.
-class VLK4AnalogComponentInWidget : public VLK4FeatureWidget
+// The analog component input of the Dravine and the Zefra Rack.
+class VLK4AnalogComponentInWidget : public VLK4AnalogVideoInWidget
 {
 public:
     VLK4AnalogComponentInWidget();
 
-    EKVStatus BuildRegisterIndex() override;
+    // Starts on the component input.
+    EKVStatus InitializeHardware() override;
 };

@@ -1,15 +1,31 @@
 #include "vlk4/widgets/VLK4AnalogComponentOutWidget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
-
 VLK4AnalogComponentOutWidget::VLK4AnalogComponentOutWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AnalogComponentOutWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AnalogVideoOutWidget(VLK4_Feature_AnalogComponentOutWidget)
 {
 }
 
-EKVStatus VLK4AnalogComponentOutWidget::BuildRegisterIndex()
+EKVStatus VLK4AnalogComponentOutWidget::SetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                                               VLK4AnalogComponentOutType type)
 {
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AnalogVideoOutRegisterIndex);
+    return SetComponentConfigurationOn(cDACMode, configuration, type);
+}
+
+EKVStatus VLK4AnalogComponentOutWidget::VerifyForSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                                                     VLK4AnalogComponentOutType type,
+                                                                     bool& ok)
+{
+    return VerifyConfigurationOn(cDACMode, configuration, type, ok);
+}
+
+EKVStatus VLK4AnalogComponentOutWidget::SetVideoFormat(VLK4VideoFormat format,
+                                                       VLK4AnalogComponentOutType type)
+{
+    return SetComponentFormatOn(cDACMode, format, type);
+}
+
+EKVStatus VLK4AnalogComponentOutWidget::VerifyForVideoFormat(VLK4VideoFormat& format,
+                                                             VLK4AnalogComponentOutType type, bool& ok)
+{
+    return VerifyFormatOn(cDACMode, format, type, ok);
 }

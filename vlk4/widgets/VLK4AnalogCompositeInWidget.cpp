@@ -1,15 +1,11 @@
 #include "vlk4/widgets/VLK4AnalogCompositeInWidget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
-
 VLK4AnalogCompositeInWidget::VLK4AnalogCompositeInWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AnalogCompositeInWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AnalogVideoInWidget(VLK4_Feature_AnalogCompositeInWidget)
 {
 }
 
-EKVStatus VLK4AnalogCompositeInWidget::BuildRegisterIndex()
+EKVStatus VLK4AnalogCompositeInWidget::InitializeHardware()
 {
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AnalogVideoInRegisterIndex);
+    return SetInputSelect(VLK4_AnalogVideoInCompositeSelect_Composite);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4AnalogVideoInWidget.h"
 
-// Found through its block feature; see the list in VLK4FeatureWidget.h.
-class VLK4AnalogCompositeInWidget : public VLK4FeatureWidget
+// The analog composite input of the Dravine.
+class VLK4AnalogCompositeInWidget : public VLK4AnalogVideoInWidget
 {
 public:
     VLK4AnalogCompositeInWidget();
 
-    EKVStatus BuildRegisterIndex() override;
+    // Starts on the composite input.
+    EKVStatus InitializeHardware() override;
 };

@@ -1,15 +1,30 @@
 #include "vlk4/widgets/VLK4AnalogCompositeOutWidget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
-
 VLK4AnalogCompositeOutWidget::VLK4AnalogCompositeOutWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AnalogCompositeOutWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AnalogVideoOutWidget(VLK4_Feature_AnalogCompositeOutWidget)
 {
 }
 
-EKVStatus VLK4AnalogCompositeOutWidget::BuildRegisterIndex()
+EKVStatus VLK4AnalogCompositeOutWidget::SetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                                               VLK4AnalogCompositeOutType type)
 {
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AnalogVideoOutRegisterIndex);
+    return SetCompositeConfiguration(configuration, type);
+}
+
+EKVStatus VLK4AnalogCompositeOutWidget::GetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                                               VLK4AnalogCompositeOutType& type)
+{
+    return GetCompositeConfiguration(configuration, type);
+}
+
+EKVStatus VLK4AnalogCompositeOutWidget::SetVideoFormat(VLK4VideoFormat format,
+                                                       VLK4AnalogCompositeOutType type)
+{
+    return SetCompositeFormat(format, type);
+}
+
+EKVStatus VLK4AnalogCompositeOutWidget::GetVideoFormat(VLK4VideoFormat& format,
+                                                       VLK4AnalogCompositeOutType& type)
+{
+    return GetCompositeFormat(format, type);
 }

@@ -1,15 +1,11 @@
 #include "vlk4/widgets/VLK4AnalogVideoInOskelWidget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
-
 VLK4AnalogVideoInOskelWidget::VLK4AnalogVideoInOskelWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AnalogVideoInOskelWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AnalogVideoInWidget(VLK4_Feature_AnalogVideoInOskelWidget)
 {
 }
 
-EKVStatus VLK4AnalogVideoInOskelWidget::BuildRegisterIndex()
+EKVStatus VLK4AnalogVideoInOskelWidget::InitializeHardware()
 {
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AnalogVideoInRegisterIndex);
+    return SetInputSelect(VLK4_AnalogVideoInCompositeSelect_Component);
 }

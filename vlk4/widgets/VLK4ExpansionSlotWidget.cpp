@@ -3,6 +3,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/device/VLK4VideoSourceMap.h"
 
 namespace
 {
@@ -11,6 +12,7 @@ constexpr int32_t cSeverityInfo = 6;
 constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cBoardPresentBit = 28;
 constexpr unsigned cAuroraResetOn = 0x110;
+constexpr unsigned cCrosspointMask = 0xFF;
 } // namespace
 
 VLK4ExpansionSlotWidget::VLK4ExpansionSlotWidget()
@@ -70,4 +72,74 @@ EKVStatus VLK4ExpansionSlotWidget::SetAuroraReset(bool reset)
                      "VLK4ExpansionSlotWidget::SetAuroraReset dev=%d", static_cast<int>(mIndex));
     return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + mAuroraReset,
                                           reset ? cAuroraResetOn : 0u, cAllBits, 0);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetBusSource(unsigned reg, VLK4VideoSource source)
+{
+    uint32_t code = 0;
+    const EKVStatus status = mpVideoSourceMap->MapVideoSource(source, mBus, code);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + reg, code, cCrosspointMask,
+                                          0);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetBusSource(unsigned reg, VLK4VideoSource& source)
+{
+    unsigned code = 0;
+    EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + reg, &code,
+                                                     cCrosspointMask, 0);
+    if (status <= 0)
+    {
+        return status;
+    }
+    VLK4VideoSource mapped{};
+    status = mpVideoSourceMap->MapVideoSource(static_cast<uint32_t>(code), mapped);
+    if (status == EKV_STATUS_SUCCESS)
+    {
+        source = mapped;
+    }
+    return status;
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetBusAVideoSource(VLK4VideoSource source)
+{
+    return SetBusSource(mBusASource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetBusAVideoSource(VLK4VideoSource& source)
+{
+    return GetBusSource(mBusASource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetBusBVideoSource(VLK4VideoSource source)
+{
+    return SetBusSource(mBusBSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetBusBVideoSource(VLK4VideoSource& source)
+{
+    return GetBusSource(mBusBSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetBusCVideoSource(VLK4VideoSource source)
+{
+    return SetBusSource(mBusCSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetBusCVideoSource(VLK4VideoSource& source)
+{
+    return GetBusSource(mBusCSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::SetBusDVideoSource(VLK4VideoSource source)
+{
+    return SetBusSource(mBusDSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::GetBusDVideoSource(VLK4VideoSource& source)
+{
+    return GetBusSource(mBusDSource, source);
 }
