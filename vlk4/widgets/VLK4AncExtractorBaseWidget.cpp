@@ -44,8 +44,8 @@ EKVStatus VLK4AncExtractorBaseWidget::ReadField(const VLK4AncRegisterField& fiel
         return EKV_STATUS_NOT_INITIALISED;
     }
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.Mask(), field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -154,8 +154,9 @@ unsigned VLK4AncExtractorBaseWidget::MakeAnalogCaptureEnables(unsigned channel, 
         return 0;
     }
     unsigned start = 0;
-    const EKVStatus status = channel <= VLK4_AncExtractAnalogChannel_CField1 ? GetAnalogStartLineField1(start)
-                                                                              : GetAnalogStartLineField2(start);
+    const EKVStatus status = channel <= VLK4_AncExtractAnalogChannel_CField1
+                                 ? GetAnalogStartLineField1(start)
+                                 : GetAnalogStartLineField2(start);
     if (status <= 0)
     {
         return 0;
@@ -171,8 +172,8 @@ unsigned VLK4AncExtractorBaseWidget::MakeAnalogCaptureEnables(unsigned channel, 
     return mask;
 }
 
-EKVStatus VLK4AncExtractorBaseWidget::ChangeAnalogCaptureLines(unsigned channel, unsigned first, unsigned last,
-                                                               bool add)
+EKVStatus VLK4AncExtractorBaseWidget::ChangeAnalogCaptureLines(unsigned channel, unsigned first,
+                                                               unsigned last, bool add)
 {
     if (last == 0)
     {
@@ -354,8 +355,8 @@ EKVStatus VLK4AncExtractorBaseWidget::SetExtractionBuffer(const VLK4AncRegisterF
 }
 
 EKVStatus VLK4AncExtractorBaseWidget::GetExtractionBuffer(const VLK4AncRegisterField& startField,
-                                                          const VLK4AncRegisterField& endField, unsigned& size,
-                                                          unsigned& start)
+                                                          const VLK4AncRegisterField& endField,
+                                                          unsigned& size, unsigned& start)
 {
     unsigned first = 0;
     unsigned last = 0;

@@ -95,10 +95,10 @@ protected:
     // The raster of the transport into the blanking, total, field-ID, scan and cut-off registers, then
     // the analog window (whose results do not count).
     EKVStatus WriteRaster(const VLK4VideoTransport& transport);
-    EKVStatus SetExtractionBuffer(const VLK4AncRegisterField& startField, const VLK4AncRegisterField& endField,
-                                  unsigned size, unsigned start);
-    EKVStatus GetExtractionBuffer(const VLK4AncRegisterField& startField, const VLK4AncRegisterField& endField,
-                                  unsigned& size, unsigned& start);
+    EKVStatus SetExtractionBuffer(const VLK4AncRegisterField& startField,
+                                  const VLK4AncRegisterField& endField, unsigned size, unsigned start);
+    EKVStatus GetExtractionBuffer(const VLK4AncRegisterField& startField,
+                                  const VLK4AncRegisterField& endField, unsigned& size, unsigned& start);
     EKVStatus GetByteCount(const VLK4AncRegisterField& bytesField, const VLK4AncRegisterField& overflowField,
                            unsigned& bytes, bool& overflow);
     EKVStatus ChangeAnalogCaptureLines(unsigned channel, unsigned first, unsigned last, bool add);

@@ -199,7 +199,8 @@ EKVStatus VLK4AncExtractorV2Widget::SetSourceConfiguration(VLK4VideoConfiguratio
     {
         return status;
     }
-    return WriteVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
+    return WriteVirtualState(&mTransport,
+                             static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
 }
 
 EKVStatus VLK4AncExtractorV2Widget::GetSourceConfiguration(VLK4VideoConfiguration* configuration,
@@ -211,7 +212,8 @@ EKVStatus VLK4AncExtractorV2Widget::GetSourceConfiguration(VLK4VideoConfiguratio
     {
         return status;
     }
-    status = ReadVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
+    status =
+        ReadVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
     if (status <= 0)
     {
         return status;
@@ -431,7 +433,8 @@ EKVStatus VLK4AncExtractorV2Widget::InitializeSequenceTasks(unsigned slot, unsig
     const int32_t placeStage = static_cast<int32_t>(trackAdvance) + 1;
     const int32_t readStage = static_cast<int32_t>(trackAdvance) - 1;
     const unsigned base = static_cast<unsigned>(mRegisterOffset);
-    const uint32_t readBacks[4] = {tasks[0].readBack, tasks[1].readBack, tasks[2].readBack, tasks[3].readBack};
+    const uint32_t readBacks[4] = {tasks[0].readBack, tasks[1].readBack, tasks[2].readBack,
+                                   tasks[3].readBack};
     tasks[0] = WriteTask(placeStage, base + cF1StartAddress.word, regions.start1);
     tasks[1] = WriteTask(placeStage, base + cF1EndAddress.word, RegionEnd(regions.start1, regions.size1));
     tasks[2] = WriteTask(placeStage, base + cF2StartAddress.word, regions.start2);

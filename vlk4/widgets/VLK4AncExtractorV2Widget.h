@@ -25,9 +25,11 @@ public:
     // The regions of buffer n: a progressive buffer is field 1 whole and an empty field 2.
     virtual EKVStatus UpdateBufferNumber(unsigned number);
     // -6 for a null configuration. Without a transport the format's own (map and link 0) is used.
-    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                             VLK4SDITransport* transport);
     // The stored records into whichever pointer is not null.
-    virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                             VLK4SDITransport* transport);
     virtual EKVStatus EnableExtraction();
     virtual EKVStatus DisableExtraction();
     virtual EKVStatus SetTimeCodeSelect(unsigned select);
@@ -50,14 +52,16 @@ public:
     EKVStatus GetSequencePipelineDepth(unsigned trackAdvance, unsigned& depth) override;
     // Four writes placing the slot's regions a stage after the track's, and two reads of the field byte
     // counts a stage before it. -6 for null tasks.
-    EKVStatus InitializeSequenceTasks(unsigned slot, unsigned trackAdvance, _VLK4RegSequenceTask* tasks) override;
+    EKVStatus InitializeSequenceTasks(unsigned slot, unsigned trackAdvance,
+                                      _VLK4RegSequenceTask* tasks) override;
     // The regions and byte counts the slot's tasks carried; -2 when either count overflowed (everything is
     // stored all the same).
     EKVStatus ReadSequenceTasks(unsigned slot, unsigned trackAdvance, unsigned& dataOffset1,
                                 unsigned& dataOffset2, unsigned& dataSize1, unsigned& dataSize2,
                                 _VLK4RegSequenceTask* tasks) override;
     // -11 for a channel other than 0.
-    EKVStatus GetSequenceFrameBuffer(unsigned slot, unsigned index, unsigned& address, unsigned& size) override;
+    EKVStatus GetSequenceFrameBuffer(unsigned slot, unsigned index, unsigned& address,
+                                     unsigned& size) override;
 
     static constexpr unsigned cSequenceTasks = 6;
     // The records' places in the virtual registers.

@@ -54,7 +54,8 @@ EKVStatus VLK4AncExtractorWidget::GetSourceConfiguration(VLK4VideoConfiguration*
     for (unsigned format = cFirstFormat; format <= cLastFormat; format++)
     {
         configuration->SetDefaultFormat(static_cast<VLK4VideoFormat>(format));
-        const VLK4SDITransport transport(configuration, VLK4_TransportMap_Automatic, VLK4_TransportLink_Unknown);
+        const VLK4SDITransport transport(configuration, VLK4_TransportMap_Automatic,
+                                         VLK4_TransportLink_Unknown);
         const bool progressive = transport.IsProgressive();
         uint32_t total = 0;
         uint32_t blankF1 = 0;

@@ -47,8 +47,8 @@ EKVStatus VLK4AncInserterBaseWidget::ReadField(const VLK4AncRegisterField& field
         return EKV_STATUS_NOT_INITIALISED;
     }
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.Mask(), field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -79,7 +79,8 @@ EKVStatus VLK4AncInserterBaseWidget::InitializeHardware()
         VLK4AncRegisterField field;
         unsigned value;
     } steps[] = {
-        {cMemRead, 1}, {cPayloadIDf1, 0}, {cPayloadIDf2, 0}, {cHancY, 1}, {cVancY, 1}, {cHancC, 1}, {cVancC, 1},
+        {cMemRead, 1}, {cPayloadIDf1, 0}, {cPayloadIDf2, 0}, {cHancY, 1},
+        {cVancY, 1},   {cHancC, 1},       {cVancC, 1},
     };
     EKVStatus status = EKV_STATUS_SUCCESS;
     for (const auto& step : steps)
@@ -235,7 +236,8 @@ EKVStatus VLK4AncInserterBaseWidget::ChangeChromaBlankingLines(unsigned field, u
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    const VLK4AncRegisterField& word = field == VLK4_AncInsertField_1 ? cBlankCLinesField1 : cBlankCLinesField2;
+    const VLK4AncRegisterField& word =
+        field == VLK4_AncInsertField_1 ? cBlankCLinesField1 : cBlankCLinesField2;
     const unsigned mask = MakeChromaBlankingEnables(field, first, last);
     unsigned value = mask;
     if (how != cReplace)
@@ -313,10 +315,11 @@ EKVStatus VLK4AncInserterBaseWidget::WriteRasterTiming(const VLK4SDITransport& t
         // The field-ID word is written whole with both halves: its mask leaves bits 11 to 15 alone.
         if (step.field.word == cFidHigh.word)
         {
-            status = mpRegisterCache == nullptr
-                         ? EKV_STATUS_NOT_INITIALISED
-                         : mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cFidHigh.word,
-                                                          step.value, cFidLow.Mask() | cFidHigh.Mask(), 0);
+            status =
+                mpRegisterCache == nullptr
+                    ? EKV_STATUS_NOT_INITIALISED
+                    : mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cFidHigh.word,
+                                                     step.value, cFidLow.Mask() | cFidHigh.Mask(), 0);
         }
         else
         {
@@ -349,8 +352,9 @@ EKVStatus VLK4AncInserterBaseWidget::WriteRasterLines(const VLK4SDITransport& tr
         return EKV_STATUS_NOT_INITIALISED;
     }
     const unsigned base = static_cast<unsigned>(mRegisterOffset);
-    EKVStatus status = mpRegisterCache->RegisterWrite(base + cPyldIDf1Line.word, (line2 << cPyldIDf2Line.shift) | line1,
-                                                      cPyldIDf1Line.Mask() | cPyldIDf2Line.Mask(), 0);
+    EKVStatus status =
+        mpRegisterCache->RegisterWrite(base + cPyldIDf1Line.word, (line2 << cPyldIDf2Line.shift) | line1,
+                                       cPyldIDf1Line.Mask() | cPyldIDf2Line.Mask(), 0);
     if (strict ? status != EKV_STATUS_SUCCESS : status <= 0)
     {
         return status;

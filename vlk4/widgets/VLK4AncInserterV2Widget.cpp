@@ -28,7 +28,8 @@ unsigned WholeWords(unsigned bytes)
 
 } // namespace
 
-VLK4AncInserterV2Widget::VLK4AncInserterV2Widget() : VLK4AncInserterBaseWidget(VLK4_Feature_AncInserterVirtual)
+VLK4AncInserterV2Widget::VLK4AncInserterV2Widget()
+    : VLK4AncInserterBaseWidget(VLK4_Feature_AncInserterVirtual)
 {
 }
 
@@ -107,7 +108,8 @@ EKVStatus VLK4AncInserterV2Widget::UpdateBufferNumber(unsigned number)
     {
         return status;
     }
-    status = progressive ? SetField2MemInsertion(0, 0) : SetField2MemInsertion(fieldSize, frameAddress + offset2);
+    status =
+        progressive ? SetField2MemInsertion(0, 0) : SetField2MemInsertion(fieldSize, frameAddress + offset2);
     if (status <= 0)
     {
         return status;
@@ -166,7 +168,8 @@ EKVStatus VLK4AncInserterV2Widget::SetSourceConfiguration(VLK4VideoConfiguration
     {
         return status;
     }
-    status = WriteVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
+    status =
+        WriteVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
     return status <= 0 ? status : EKV_STATUS_SUCCESS;
 }
 
@@ -179,7 +182,8 @@ EKVStatus VLK4AncInserterV2Widget::GetSourceConfiguration(VLK4VideoConfiguration
     {
         return status;
     }
-    status = ReadVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
+    status =
+        ReadVirtualState(&mTransport, static_cast<unsigned>(mVirtualRegisterOffset) + cTransportRecordWord);
     if (status <= 0)
     {
         return status;
@@ -233,7 +237,7 @@ EKVStatus VLK4AncInserterV2Widget::DisableInsertion()
         VLK4AncRegisterField field;
         unsigned value;
     } steps[] = {
-        {cMemRead, 1},    {cVancY, 0},       {cVancC, 0},        {cHancY, 0},        {cHancC, 0},
+        {cMemRead, 1},    {cVancY, 0},      {cVancC, 0},       {cHancY, 0},       {cHancC, 0},
         {cPayloadIDY, 0}, {cPayloadIDC, 0}, {cPayloadIDf1, 0}, {cPayloadIDf2, 0},
     };
     EKVStatus status = EKV_STATUS_SUCCESS;
@@ -336,9 +340,10 @@ EKVStatus VLK4AncInserterV2Widget::GetSequenceFrameBuffer(unsigned slot, unsigne
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AncInserterV2Widget::WriteSequenceTasks(unsigned slot, unsigned trackAdvance, unsigned dataOffset1,
-                                                      unsigned dataOffset2, unsigned dataSize1,
-                                                      unsigned dataSize2, _VLK4RegSequenceTask* tasks)
+EKVStatus VLK4AncInserterV2Widget::WriteSequenceTasks(unsigned slot, unsigned trackAdvance,
+                                                      unsigned dataOffset1, unsigned dataOffset2,
+                                                      unsigned dataSize1, unsigned dataSize2,
+                                                      _VLK4RegSequenceTask* tasks)
 {
     if (tasks == nullptr)
     {

@@ -25,15 +25,19 @@ public:
     // The regions of buffer n: a progressive buffer is field 1 whole, an interlaced one two halves.
     virtual EKVStatus UpdateBufferNumber(unsigned number);
     // -6 for a null configuration. Without a transport the format's own (map and link 0) is used.
-    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
-    virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                             VLK4SDITransport* transport);
+    virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                             VLK4SDITransport* transport);
     // Everything on, the payload identifier's chroma stream as the stored transport carries it.
     virtual EKVStatus EnableInsertion();
     virtual EKVStatus DisableInsertion();
     // -6 for a null configuration.
-    virtual EKVStatus SetPayloadIDConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetPayloadIDConfiguration(VLK4VideoConfiguration* configuration,
+                                                VLK4SDITransport* transport);
     // The registers' payload identifier decoded; both set to format 0 and -2 when it does not decode.
-    virtual EKVStatus GetPayloadIDConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus GetPayloadIDConfiguration(VLK4VideoConfiguration* configuration,
+                                                VLK4SDITransport* transport);
 
     // The frame track: playback only.
     EKVStatus PrepareSequence(bool capture, bool setup, unsigned numSlots) override;
@@ -46,7 +50,8 @@ public:
                                  unsigned dataOffset2, unsigned dataSize1, unsigned dataSize2,
                                  _VLK4RegSequenceTask* tasks) override;
     // -11 for a channel other than 0.
-    EKVStatus GetSequenceFrameBuffer(unsigned slot, unsigned index, unsigned& address, unsigned& size) override;
+    EKVStatus GetSequenceFrameBuffer(unsigned slot, unsigned index, unsigned& address,
+                                     unsigned& size) override;
 
     static constexpr unsigned cSequenceTasks = 3;
     static constexpr unsigned cBufferRecordWord = 0;

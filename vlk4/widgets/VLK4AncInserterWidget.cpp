@@ -25,9 +25,7 @@ constexpr unsigned cHancFrontPorchHD = 8;
 
 } // namespace
 
-VLK4AncInserterWidget::VLK4AncInserterWidget() : VLK4AncInserterBaseWidget(VLK4FeatureWidget::cNoFeature)
-{
-}
+VLK4AncInserterWidget::VLK4AncInserterWidget() : VLK4AncInserterBaseWidget(VLK4FeatureWidget::cNoFeature) {}
 
 EKVStatus VLK4AncInserterWidget::BuildRegisterIndex()
 {
@@ -84,7 +82,8 @@ EKVStatus VLK4AncInserterWidget::GetSourceConfiguration(VLK4VideoConfiguration* 
     for (unsigned format = cFirstFormat; format <= cLastFormat; format++)
     {
         configuration->SetDefaultFormat(static_cast<VLK4VideoFormat>(format));
-        const VLK4SDITransport transport(configuration, VLK4_TransportMap_Automatic, VLK4_TransportLink_Unknown);
+        const VLK4SDITransport transport(configuration, VLK4_TransportMap_Automatic,
+                                         VLK4_TransportLink_Unknown);
         const bool progressive = transport.IsProgressive();
         uint32_t totalWidth = 0;
         uint32_t total = 0;
@@ -110,7 +109,7 @@ EKVStatus VLK4AncInserterWidget::GetSourceConfiguration(VLK4VideoConfiguration* 
             fidLow = total == 0 ? 1 : ((transitionLow + total - 2) % total) + 1;
         }
         const VLK4SDITransport ownTransport(static_cast<VLK4VideoFormat>(format), VLK4_TransportMap_Automatic,
-                                           VLK4_TransportLink_Unknown);
+                                            VLK4_TransportLink_Unknown);
 
         // The field-1 payload line ends the search: the lines before it already fit this format.
         enum Rule
@@ -215,7 +214,8 @@ EKVStatus VLK4AncInserterWidget::GetPayloadIDConfiguration(VLK4SDITransport* tra
             }
         }
     }
-    transport->SetDefaultFormat(VLK4_VideoFormat_Unknown, VLK4_TransportMap_Automatic, VLK4_TransportLink_Unknown);
+    transport->SetDefaultFormat(VLK4_VideoFormat_Unknown, VLK4_TransportMap_Automatic,
+                                VLK4_TransportLink_Unknown);
     return EKV_STATUS_FAILED;
 }
 

@@ -20,7 +20,8 @@ public:
 
     // The raster of the configuration's format on its own SDI transport, with the payload identifier for
     // the given transport (the raster's when none is given). -6 for a null configuration.
-    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration,
+                                             VLK4SDITransport* transport);
     // The first of formats 1 to 53 whose raster the registers hold; format 0 and -2 when none does, and -2
     // at once when the field-1 payload line differs from the first format that fits so far.
     virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration);

@@ -9,10 +9,7 @@ struct VLK4AncRegisterField
     unsigned shift;
     unsigned width;
 
-    constexpr unsigned Mask() const
-    {
-        return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u) << shift;
-    }
+    constexpr unsigned Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u) << shift; }
 };
 
 // A register of the blocks by its word and the name the hardware documentation gives it.

@@ -3,8 +3,8 @@
 // the driver's register-sequence engine on the board's manual clock), and the first generation on a
 // Dravine made over a simulated device's transport.
 
-#include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
 #include "vlk4/widgets/VLK4AncExtractorWidget.h"
+#include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
 
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
@@ -42,16 +42,35 @@ TEST(VLK4AncExtractorLayoutTest, TheTwentyNineRegistersAndTheirFields)
         const char* name;
     };
     const Word words[] = {
-        {0, "Control"},           {1, "f1StartAddress"},         {2, "f1EndAddress"},
-        {3, "f2StartAddress"},    {4, "f2EndAddress"},           {5, "CutoffLine"},
-        {6, "ByteCountCurrent"},  {7, "ByteCountF1"},            {8, "ByteCountF2"},
-        {9, "VBlkgStart"},        {10, "TotalLines"},            {11, "FidLines"},
-        {12, "PacketIgnore 1 4"}, {13, "PacketIgnore 5 8"},      {14, "PacketIgnore 9 12"},
-        {15, "PacketIgnore 13 16"}, {16, "PacketIgnore 17 20"},  {17, "AnalogStartLine"},
-        {18, "AnalogYCaptureEnableF1"}, {19, "AnalogYCaptureEnableF2"}, {20, "AnalogCCaptureEnableF1"},
-        {21, "AnalogCCaptureEnableF2"}, {22, "TwoFrameCadenceDetectorOutput"}, {23, "TimeCodeControl"},
-        {24, "TimeCodeDataLow"},  {25, "TimeCodeDataHigh"},      {26, "TimeCodeStatus"},
-        {62, "AncExtractor SoftwareDebug"}, {63, "AncExtractor InputSelect"},
+        {0, "Control"},
+        {1, "f1StartAddress"},
+        {2, "f1EndAddress"},
+        {3, "f2StartAddress"},
+        {4, "f2EndAddress"},
+        {5, "CutoffLine"},
+        {6, "ByteCountCurrent"},
+        {7, "ByteCountF1"},
+        {8, "ByteCountF2"},
+        {9, "VBlkgStart"},
+        {10, "TotalLines"},
+        {11, "FidLines"},
+        {12, "PacketIgnore 1 4"},
+        {13, "PacketIgnore 5 8"},
+        {14, "PacketIgnore 9 12"},
+        {15, "PacketIgnore 13 16"},
+        {16, "PacketIgnore 17 20"},
+        {17, "AnalogStartLine"},
+        {18, "AnalogYCaptureEnableF1"},
+        {19, "AnalogYCaptureEnableF2"},
+        {20, "AnalogCCaptureEnableF1"},
+        {21, "AnalogCCaptureEnableF2"},
+        {22, "TwoFrameCadenceDetectorOutput"},
+        {23, "TimeCodeControl"},
+        {24, "TimeCodeDataLow"},
+        {25, "TimeCodeDataHigh"},
+        {26, "TimeCodeStatus"},
+        {62, "AncExtractor SoftwareDebug"},
+        {63, "AncExtractor InputSelect"},
     };
     ASSERT_EQ(std::size(words), std::size(VLK4AncExtractorRegisters::cWords));
     for (size_t i = 0; i < std::size(words); i++)
@@ -404,8 +423,10 @@ TEST_F(VLK4AncExtractorTrackTest, SixTasksPlaceEachSlotsRegionsAndReadItsByteCou
     ASSERT_EQ(2, mMessage.RegisterSequenceInit(&number, 0x100, 2, 6, 32, 0x1));
     for (unsigned slot = 0; slot < 2; slot++)
     {
-        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, tasks[slot].data(), 0, 0, 0, 0, 0x1000));
-        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, nullptr, 1, 0, 0, 0, 0x400000 | 0x800000));
+        ASSERT_EQ(
+            2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, tasks[slot].data(), 0, 0, 0, 0, 0x1000));
+        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, nullptr, 1, 0, 0, 0,
+                                                      0x400000 | 0x800000));
     }
     ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, 0, nullptr, 0, 0, 0, depth, 0x10000000));
     ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 2, 0, 0, nullptr, 0, 0, 0, 0, 0x10));

@@ -3,8 +3,8 @@
 // frame-track tasks run by the driver's register-sequence engine), and the first generation on an Oskel
 // made over a simulated device's transport.
 
-#include "vlk4/widgets/VLK4AncInserterV2Widget.h"
 #include "vlk4/widgets/VLK4AncInserterWidget.h"
+#include "vlk4/widgets/VLK4AncInserterV2Widget.h"
 
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
@@ -42,10 +42,21 @@ TEST(VLK4AncInserterLayoutTest, TheFifteenRegistersAndTheirFields)
         const char* name;
     };
     const Word words[] = {
-        {0, "AncBytes"},           {1, "Control"},           {2, "f1StartAddress"},   {3, "f2StartAddress"},
-        {4, "VancFP HancFP"},      {5, "ActiveStart"},       {6, "HSize"},            {7, "TotalLines"},
-        {8, "FidLines"},           {9, "PyldIDLines"},       {10, "PyldIDBytes"},     {11, "BlankCStartLines"},
-        {12, "BlankCLinesField1"}, {13, "BlankCLinesField2"}, {63, "AncInserter InputSelect"},
+        {0, "AncBytes"},
+        {1, "Control"},
+        {2, "f1StartAddress"},
+        {3, "f2StartAddress"},
+        {4, "VancFP HancFP"},
+        {5, "ActiveStart"},
+        {6, "HSize"},
+        {7, "TotalLines"},
+        {8, "FidLines"},
+        {9, "PyldIDLines"},
+        {10, "PyldIDBytes"},
+        {11, "BlankCStartLines"},
+        {12, "BlankCLinesField1"},
+        {13, "BlankCLinesField2"},
+        {63, "AncInserter InputSelect"},
     };
     ASSERT_EQ(std::size(words), std::size(VLK4AncInserterRegisters::cWords));
     for (size_t i = 0; i < std::size(words); i++)
@@ -324,8 +335,10 @@ TEST_F(VLK4AncInserterTrackTest, ThreeWritesPlaceTheSlotsDataAndItsWordRoundedBy
     ASSERT_EQ(2, mMessage.RegisterSequenceInit(&number, 0x100, 2, 3, 32, 0x1));
     for (unsigned slot = 0; slot < 2; slot++)
     {
-        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, tasks[slot].data(), 0, 0, 0, 0, 0x1000));
-        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, nullptr, 1, 0, 0, 0, 0x400000 | 0x800000));
+        ASSERT_EQ(
+            2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, tasks[slot].data(), 0, 0, 0, 0, 0x1000));
+        ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, slot, nullptr, 1, 0, 0, 0,
+                                                      0x400000 | 0x800000));
     }
     ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 0, 0, 0, nullptr, 0, 0, 0, 1, 0x10000000));
     ASSERT_EQ(2, mMessage.RegisterSequenceControl(&number, 2, 0, 0, nullptr, 0, 0, 0, 0, 0x10));
