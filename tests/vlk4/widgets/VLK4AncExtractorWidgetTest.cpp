@@ -479,6 +479,77 @@ TEST_F(VLK4AncExtractorTrackTest, SixTasksPlaceEachSlotsRegionsAndReadItsByteCou
     EXPECT_EQ(2, mMessage.RegisterSequenceInit(&number, 0, 0, 0, 0, 0x2));
 }
 
+TEST_F(VLK4AncExtractorV2WidgetTest, AProgressiveSlotsTasksLeaveFieldTwoEmptyWithoutWrapping)
+{
+    ASSERT_EQ(2, SetSource(VLK4_VideoFormat_1920x1080p_2500));
+    VLK4AncBufferConfiguration buffer;
+    buffer.SetBufferBaseAddress(0x100000);
+    buffer.SetBufferSize(0x4000);
+    ASSERT_EQ(2, mBlock->SetConfiguration(&buffer));
+    std::vector<_VLK4RegSequenceTask> tasks(6);
+    tasks[1].readBack = 0x55;
+    ASSERT_EQ(2, mBlock->InitializeSequenceTasks(1, 2, tasks.data()));
+    const uint32_t values[] = {0x104000, 0x107FFF, 0, 0, 0, 0};
+    const uint32_t words[] = {1, 2, 3, 4, 7, 8};
+    const int32_t stages[] = {3, 3, 3, 3, 1, 1};
+    for (unsigned i = 0; i < 6; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(values[i], tasks[i].value);
+        EXPECT_EQ(kBlock + words[i], tasks[i].registerNumber);
+        EXPECT_EQ(stages[i], tasks[i].stage);
+    }
+    // The read-back of the write tasks is left as it was.
+    EXPECT_EQ(0x55u, tasks[1].readBack);
+    EXPECT_EQ(-6, mBlock->InitializeSequenceTasks(0, 0, nullptr));
+    unsigned a = 0;
+    unsigned b = 0;
+    EXPECT_EQ(-6, mBlock->ReadSequenceTasks(0, 0, a, b, a, b, nullptr));
+    EXPECT_EQ(2, mBlock->ReleaseSequence(true, false, 2));
+    EXPECT_EQ(-2, mBlock->ReleaseSequence(false, false, 2));
+}
+
+TEST(VLK4AncExtractorPlacementTest, TheSecondGenerationNeedsItsVirtualRegistersForTheInstance)
+{
+    // The Dravine's table places more blocks than virtual register sets: instance 0 has both, 1 only
+    // its block.
+    VLK4SimulatedBoard board("Pemto");
+    for (unsigned instance = 0; instance < 2; instance++)
+    {
+        VLK4TestDevice::sProduct = [instance](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Dravine);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4AncExtractorV2Widget, VLK4_WidgetType_AncExtractor, instance);
+        };
+        VLK4TestDevice device;
+        EXPECT_EQ(instance == 0 ? 2 : -12, device.Initialize(board.Device())) << instance;
+        VLK4TestDevice::Reset();
+    }
+}
+
+TEST(VLK4AncExtractorFirstGenerationTest, CaptureLinesReturnTheFailingWrite)
+{
+    VLK4SimulatedDevices machine("Pemto");
+    DeviceInformationType info = machine.FirstDevice("Dravine");
+    info.deviceType = VLK4_DeviceType_Dravine;
+    VLK4DravineDevice device;
+    ASSERT_EQ(2, device.Initialize(info));
+    ASSERT_EQ(2, device.Open());
+    auto* block = dynamic_cast<VLK4AncExtractorWidget*>(device.GetWidget(VLK4_WidgetType_AncExtractor, 0));
+    ASSERT_NE(nullptr, block);
+    ASSERT_EQ(2, block->SetAnalogStartLineField1(10));
+    ASSERT_EQ(2, block->SetAnalogCaptureLines(0, 21, 0));
+    EXPECT_EQ(1u << 11, machine.PeekRegister(3264 + 18));
+    // A device that no longer answers: the writes fail and say so.
+    machine.Unplug();
+    EXPECT_GT(0, block->SetAnalogCaptureLines(0, 21, 0));
+    EXPECT_GT(0, block->AddAnalogCaptureLines(0, 21, 0));
+}
+
 TEST(VLK4AncExtractorFirstGenerationTest, ReadBackFindsTheFirstFormatOfTheSameRaster)
 {
     VLK4SimulatedDevices machine("Pemto");

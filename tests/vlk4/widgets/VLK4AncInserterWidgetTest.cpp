@@ -360,6 +360,48 @@ TEST_F(VLK4AncInserterTrackTest, ThreeWritesPlaceTheSlotsDataAndItsWordRoundedBy
     EXPECT_EQ(-6, mBlock->WriteSequenceTasks(0, 0, 0, 0, 0, 0, nullptr));
 }
 
+TEST(VLK4AncInserterPlacementTest, TheSecondGenerationNeedsItsVirtualRegistersForTheInstance)
+{
+    // The Dravine's table places more blocks than virtual register sets: instance 0 has both, 1 only
+    // its block.
+    VLK4SimulatedBoard board("Pemto");
+    for (unsigned instance = 0; instance < 2; instance++)
+    {
+        VLK4TestDevice::sProduct = [instance](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Dravine);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4AncInserterV2Widget, VLK4_WidgetType_AncInserter, instance);
+        };
+        VLK4TestDevice device;
+        EXPECT_EQ(instance == 0 ? 2 : -12, device.Initialize(board.Device())) << instance;
+        VLK4TestDevice::Reset();
+    }
+}
+
+TEST(VLK4AncInserterFirstGenerationTest, ChromaLinesReturnTheFailingWrite)
+{
+    VLK4SimulatedDevices machine("Pemto");
+    DeviceInformationType info = machine.FirstDevice("Oskel");
+    info.deviceType = VLK4_DeviceType_Oskel;
+    VLK4OskelDevice device;
+    ASSERT_EQ(2, device.Initialize(info));
+    ASSERT_EQ(2, device.Open());
+    auto* block = dynamic_cast<VLK4AncInserterWidget*>(device.GetWidget(VLK4_WidgetType_AncInserter, 1));
+    ASSERT_NE(nullptr, block);
+    ASSERT_EQ(2, block->SetCBlankStartField2Line(300));
+    ASSERT_EQ(2, block->SetChromaBlankingLines(1, 301, 0));
+    EXPECT_EQ(0x2u, machine.PeekRegister(block->GetRegisterOffset() + 13));
+    // A device that no longer answers: the writes fail and say so.
+    machine.Unplug();
+    EXPECT_GT(0, block->SetChromaBlankingLines(1, 301, 0));
+    EXPECT_GT(0, block->AddChromaBlankingLines(1, 301, 0));
+    EXPECT_GT(0, block->RemoveChromaBlankingLines(1, 301, 0));
+}
+
 TEST(VLK4AncInserterFirstGenerationTest, ReadBackAndThePayloadLineThatEndsTheSearch)
 {
     VLK4SimulatedDevices machine("Pemto");
