@@ -586,6 +586,17 @@ TEST(VLK4AncExtractorFirstGenerationTest, ReadBackFindsTheFirstFormatOfTheSameRa
     VLK4VideoTransport(VLK4_VideoFormat_720x576i_2500).GetVideoStandard(palStandard);
     EXPECT_EQ(palStandard, standard);
 
+    // The source by its crosspoint code: Component In is 0x06 on the Dravine; the Anc Inserter's output is
+    // no source there.
+    ASSERT_EQ(2, block->SetVideoSource(VLK4_VideoSource_ComponentIn));
+    EXPECT_EQ(0x06u, machine.PeekRegister(base + 63));
+    EXPECT_EQ(-6, block->SetVideoSource(VLK4_VideoSource_AncInserter));
+    EXPECT_EQ(0x06u, machine.PeekRegister(base + 63));
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    machine.PokeRegister(base + 63, 0x05);
+    ASSERT_EQ(2, block->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_CompositeIn, source);
+
     // A raster of no format.
     machine.PokeRegister(base + 10, 77);
     EXPECT_EQ(-2, block->GetSourceConfiguration(&configuration));

@@ -441,6 +441,12 @@ TEST(VLK4AncInserterFirstGenerationTest, ReadBackAndThePayloadLineThatEndsTheSea
     machine.PokeRegister(base + 4, machine.PeekRegister(base + 4) | (1u << 16));
     EXPECT_EQ(-2, block->GetSourceConfiguration(&configuration));
 
+    ASSERT_EQ(2, block->SetVideoSource(VLK4_VideoSource_CompositeIn));
+    EXPECT_EQ(0x05u, machine.PeekRegister(base + 63));
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    ASSERT_EQ(2, block->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_CompositeIn, source);
+
     ASSERT_EQ(2, block->EnableMemInsertion());
     EXPECT_EQ(0u, machine.PeekRegister(base + 1) & 0x10000000);
     ASSERT_EQ(2, block->DisableMemInsertion());
