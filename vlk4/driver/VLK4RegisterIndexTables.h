@@ -44,3 +44,4 @@ extern const VLK4RegisterIndexTable cVLK4PanelDisplayRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PtoIConverterRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4InterruptControlRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4TrivakUltraControlRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4PMBusRegisterIndex;

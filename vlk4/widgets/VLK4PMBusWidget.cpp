@@ -4,6 +4,8 @@
 #include "ekvstuff/system/EKVTime.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include <cmath>
 #include <cstdint>
@@ -92,6 +94,11 @@ EKVStatus VLK4PMBusWidget::Initialize(VLK4DeviceControl* control, unsigned long 
         return status;
     }
     return mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase) ? EKV_STATUS_SUCCESS : EKV_STATUS_ABSENT;
+}
+
+EKVStatus VLK4PMBusWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4PMBusRegisterIndex);
 }
 
 EKVStatus VLK4PMBusWidget::WriteControl(unsigned value)

@@ -18,6 +18,7 @@ public:
 
     // -12 when the device lacks the register bases or the instance.
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
+    EKVStatus BuildRegisterIndex() override;
 
     virtual EKVStatus SetPage(unsigned address, unsigned page);
     virtual EKVStatus GetPage(unsigned address, unsigned& page);

@@ -236,4 +236,22 @@ TEST_F(VLK4PMBusWidgetTest, BadCountsIndexesAndBuffersAreRefusedBeforeTheBus)
     EXPECT_EQ((kConverter << 8) | 0x03 | 0x40000, Registers().Peek(kControl));
 }
 
+TEST_F(VLK4PMBusWidgetTest, TheRegisterIndexListsSixteenDataRegistersAndTheControlRegister)
+{
+    ASSERT_EQ(17u, mBus->GetNumberOfRegisters());
+    EXPECT_EQ("R/W Data 0", mBus->GetRegister(0).GetRegisterName());
+    EXPECT_EQ("R/W Data 15", mBus->GetRegister(15).GetRegisterName());
+    EXPECT_EQ("Read Data", mBus->GetRegister(15).GetFieldName(1));
+    EXPECT_EQ(8u, mBus->GetRegister(15).GetFieldOffset(1));
+    const VLK4RegisterInfo& control = mBus->GetRegister(16);
+    EXPECT_EQ("Control", control.GetRegisterName());
+    EXPECT_EQ(255u, control.GetRegisterOffset());
+    ASSERT_EQ(11u, control.GetNumberOfFields());
+    EXPECT_EQ("Recieve Byte", control.GetFieldName(2));
+    EXPECT_EQ("I2C Busy", control.GetFieldName(9));
+    EXPECT_EQ(22u, control.GetFieldOffset(9));
+    EXPECT_EQ("PM Bus Byte Count", control.GetFieldName(10));
+    EXPECT_EQ(24u, control.GetFieldOffset(10));
+}
+
 } // namespace
