@@ -6,9 +6,9 @@
 // programmed and read, each transaction ending with the SPI-master interrupt), and the two expansion
 // slots, each holding a 4K scaler board whose Aurora links are up; the control block's status words (a
 // Gen 2 x4 PCIe link, the system monitor's readings, no alarms, the device DNA, the firmware's build date
-// and time), which a test may set; and the PMBus master with the board's two power converters. The main FPGA's SPI flash holds a
-// bit-file header at its start and the board's serial number at the start of its last sector; the rest
-// reads erased.
+// and time), which a test may set; and the PMBus master with the board's two power converters. The main
+// FPGA's SPI flash holds a bit-file header at its start and the board's serial number at the start of its
+// last sector; the rest reads erased.
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,8 @@ public:
     static constexpr uint32_t cPCIeStatus = cControlBlock + 4;
     static constexpr uint32_t cDeviceDnaLow = cControlBlock + 8;
     static constexpr uint32_t cDeviceDnaHigh = cControlBlock + 9;
-    static constexpr uint32_t cHardwareStatus[3] = {cControlBlock + 11, cControlBlock + 12, cControlBlock + 13};
+    static constexpr uint32_t cHardwareStatus[3] = {cControlBlock + 11, cControlBlock + 12,
+                                                    cControlBlock + 13};
     static constexpr uint32_t cFirmwareDate = cControlBlock + 14;
     static constexpr uint32_t cFirmwareTime = cControlBlock + 15;
     static constexpr uint32_t cPMBus = 0x200100;

@@ -221,7 +221,8 @@ consteval bool VLK4CheckRegisterIndex(VLK4RegisterIndexTable rows, VLK4RegisterI
             }
             if (row.type != VLK4_FieldType_Unsigned && row.type != VLK4_FieldType_Signed &&
                 row.type != VLK4_FieldType_SignedFixedPoint &&
-                ((row.type != VLK4_FieldType_MonitorTemperature && row.type != VLK4_FieldType_MonitorVoltage) ||
+                ((row.type != VLK4_FieldType_MonitorTemperature &&
+                  row.type != VLK4_FieldType_MonitorVoltage) ||
                  row.width != 16))
             {
                 throw "a field is unsigned, signed, signed fixed point or a 16-bit monitor reading";

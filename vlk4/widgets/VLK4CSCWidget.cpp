@@ -130,8 +130,8 @@ EKVStatus VLK4CSCWidget::WriteField(const VLK4RegisterField& field, unsigned val
 EKVStatus VLK4CSCWidget::ReadField(const VLK4RegisterField& field, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.Mask(), field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -161,15 +161,15 @@ EKVStatus VLK4CSCWidget::ReadCode(const VLK4RegisterField& field, unsigned& valu
 
 EKVStatus VLK4CSCWidget::WriteVirtualWord(unsigned word, unsigned value)
 {
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + word, value, cAllBits,
-                                          0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + word, value,
+                                          cAllBits, 0);
 }
 
 EKVStatus VLK4CSCWidget::ReadVirtualWord(unsigned word, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status =
-        mpRegisterCache->RegisterRead(static_cast<unsigned>(mVirtualRegisterOffset) + word, &read, cAllBits, 0);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mVirtualRegisterOffset) + word, &read, cAllBits, 0);
     if (status > 0)
     {
         value = read;
@@ -237,8 +237,8 @@ EKVStatus VLK4CSCWidget::SetUnity()
     return status;
 }
 
-EKVStatus VLK4CSCWidget::Apply(const VLK4VideoConfiguration& in, bool smpteRange, VLK4VideoColorRange rgbRange,
-                               VLK4VideoConfiguration* out)
+EKVStatus VLK4CSCWidget::Apply(const VLK4VideoConfiguration& in, bool smpteRange,
+                               VLK4VideoColorRange rgbRange, VLK4VideoConfiguration* out)
 {
     const VLK4InternalTransport transport(&in);
     const bool ycInput = in.IsSampling422();
@@ -274,13 +274,14 @@ EKVStatus VLK4CSCWidget::Apply(const VLK4VideoConfiguration& in, bool smpteRange
     {
         *out = mOutputConfiguration;
     }
-    status = WriteVirtualState(&mInputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cInputVideoConfig);
+    status = WriteVirtualState(&mInputConfiguration,
+                               static_cast<unsigned>(mVirtualRegisterOffset) + cInputVideoConfig);
     if (status <= 0)
     {
         return status;
     }
-    status =
-        WriteVirtualState(&mOutputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cOutputVideoConfig);
+    status = WriteVirtualState(&mOutputConfiguration,
+                               static_cast<unsigned>(mVirtualRegisterOffset) + cOutputVideoConfig);
     return status <= 0 ? status : EKV_STATUS_SUCCESS;
 }
 
@@ -291,7 +292,8 @@ EKVStatus VLK4CSCWidget::Configure(VLK4VideoConfiguration* config, VLK4VideoColo
         return EKV_STATUS_MISSING;
     }
     // Out of 4:2:2 the range asked for picks the preset; into 4:2:2 the range the RGB input is in.
-    const bool smpte = config->IsSampling422() ? range == VLK4_VideoColorRange_SMPTE : config->IsColorRangeSMPTE();
+    const bool smpte =
+        config->IsSampling422() ? range == VLK4_VideoColorRange_SMPTE : config->IsColorRangeSMPTE();
     return Apply(*config, smpte, range, nullptr);
 }
 
@@ -310,8 +312,8 @@ EKVStatus VLK4CSCWidget::GetInputVideoConfiguration(VLK4VideoConfiguration* conf
     {
         return EKV_STATUS_MISSING;
     }
-    const EKVStatus status =
-        ReadVirtualState(&mInputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cInputVideoConfig);
+    const EKVStatus status = ReadVirtualState(
+        &mInputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cInputVideoConfig);
     if (status > 0)
     {
         *config = mInputConfiguration;
@@ -325,8 +327,8 @@ EKVStatus VLK4CSCWidget::GetOutputVideoConfiguration(VLK4VideoConfiguration* con
     {
         return EKV_STATUS_MISSING;
     }
-    const EKVStatus status =
-        ReadVirtualState(&mOutputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cOutputVideoConfig);
+    const EKVStatus status = ReadVirtualState(
+        &mOutputConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) + cOutputVideoConfig);
     if (status > 0)
     {
         *config = mOutputConfiguration;
@@ -408,7 +410,8 @@ EKVStatus VLK4CSCWidget::SetCSC(VLK4CSCMatrix& matrix)
     }
     if (status > 0)
     {
-        status = SetCSC_OutputVideoOffsets(matrix.mPostOffset[0], matrix.mPostOffset[1], matrix.mPostOffset[2]);
+        status =
+            SetCSC_OutputVideoOffsets(matrix.mPostOffset[0], matrix.mPostOffset[1], matrix.mPostOffset[2]);
     }
     if (status <= 0)
     {
@@ -428,7 +431,8 @@ EKVStatus VLK4CSCWidget::GetCSC(VLK4CSCMatrix& matrix)
     }
     if (status > 0)
     {
-        status = GetCSC_OutputVideoOffsets(matrix.mPostOffset[0], matrix.mPostOffset[1], matrix.mPostOffset[2]);
+        status =
+            GetCSC_OutputVideoOffsets(matrix.mPostOffset[0], matrix.mPostOffset[1], matrix.mPostOffset[2]);
     }
     if (status <= 0)
     {
@@ -620,22 +624,22 @@ EKVStatus VLK4CSCWidget::GetCoefficient(unsigned index, double& value)
 }
 
 // The coefficients one by one, A0 .. C2 being the words 3 .. 11.
-#define VLK4_CSC_COEFFICIENT(NAME, INDEX)                                                                  \
-    EKVStatus VLK4CSCWidget::SetCSC_Coefficient##NAME(double value)                                        \
-    {                                                                                                      \
-        return SetCSC_Coefficient##NAME(ConvertCoefFloatToInt(value));                                    \
-    }                                                                                                      \
-    EKVStatus VLK4CSCWidget::SetCSC_Coefficient##NAME(int value)                                           \
-    {                                                                                                      \
-        return SetCoefficient(INDEX, value);                                                               \
-    }                                                                                                      \
-    EKVStatus VLK4CSCWidget::GetCSC_Coefficient##NAME(double& value)                                       \
-    {                                                                                                      \
-        return GetCoefficient(INDEX, value);                                                               \
-    }                                                                                                      \
-    EKVStatus VLK4CSCWidget::GetCSC_Coefficient##NAME(int& value)                                          \
-    {                                                                                                      \
-        return GetCoefficient(INDEX, value);                                                               \
+#define VLK4_CSC_COEFFICIENT(NAME, INDEX)                                                                    \
+    EKVStatus VLK4CSCWidget::SetCSC_Coefficient##NAME(double value)                                          \
+    {                                                                                                        \
+        return SetCSC_Coefficient##NAME(ConvertCoefFloatToInt(value));                                       \
+    }                                                                                                        \
+    EKVStatus VLK4CSCWidget::SetCSC_Coefficient##NAME(int value)                                             \
+    {                                                                                                        \
+        return SetCoefficient(INDEX, value);                                                                 \
+    }                                                                                                        \
+    EKVStatus VLK4CSCWidget::GetCSC_Coefficient##NAME(double& value)                                         \
+    {                                                                                                        \
+        return GetCoefficient(INDEX, value);                                                                 \
+    }                                                                                                        \
+    EKVStatus VLK4CSCWidget::GetCSC_Coefficient##NAME(int& value)                                            \
+    {                                                                                                        \
+        return GetCoefficient(INDEX, value);                                                                 \
     }
 
 VLK4_CSC_COEFFICIENT(A0, 0)

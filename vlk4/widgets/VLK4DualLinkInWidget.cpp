@@ -67,8 +67,8 @@ EKVStatus VLK4DualLinkInWidget::WriteField(const VLK4RegisterField& field, unsig
 EKVStatus VLK4DualLinkInWidget::ReadField(const VLK4RegisterField& field, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.Mask(), field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -124,7 +124,8 @@ EKVStatus VLK4DualLinkInWidget::SetConfiguration(VLK4VideoConfiguration* config,
     }
     if (status > 0)
     {
-        status = SetChromaType(config->IsColorSpaceYUV() ? VLK4_DualLinkInChromaType_YC : VLK4_DualLinkInChromaType_RGB);
+        status = SetChromaType(config->IsColorSpaceYUV() ? VLK4_DualLinkInChromaType_YC
+                                                         : VLK4_DualLinkInChromaType_RGB);
     }
     if (status > 0)
     {
@@ -144,8 +145,8 @@ EKVStatus VLK4DualLinkInWidget::SetConfiguration(VLK4VideoConfiguration* config,
     }
     VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
     config->GetVideoFormat(format);
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + cVideoFormat, format,
-                                          cAllBits, 0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + cVideoFormat,
+                                          format, cAllBits, 0);
 }
 
 EKVStatus VLK4DualLinkInWidget::GetVideoFormat(VLK4VideoFormat& format)

@@ -80,8 +80,8 @@ EKVStatus VLK4DualLinkOutWidget::WriteField(const VLK4RegisterField& field, unsi
 EKVStatus VLK4DualLinkOutWidget::ReadField(const VLK4RegisterField& field, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.Mask(), field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -171,8 +171,8 @@ EKVStatus VLK4DualLinkOutWidget::SetConfiguration(VLK4VideoConfiguration* config
     }
     VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
     config->GetVideoFormat(format);
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + cVideoFormat, format,
-                                          cAllBits, 0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + cVideoFormat,
+                                          format, cAllBits, 0);
 }
 
 EKVStatus VLK4DualLinkOutWidget::GetVideoFormat(VLK4VideoFormat& format)

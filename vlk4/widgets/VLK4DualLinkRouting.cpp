@@ -11,7 +11,8 @@ constexpr VLK4DualLinkMappingType cNone = static_cast<VLK4DualLinkMappingType>(0
 // output block has no single-stream form of 10.
 constexpr VLK4DualLinkRouting cRows[] = {
     {VLK4_TransportMap_SingleLink, true, true, true, cNone, VLK4_SDIIO3GLevel_Not3G},
-    {VLK4_TransportMap_DualLink_1, true, true, false, VLK4_DualLinkMappingType_422_10bit_YCbCr, VLK4_SDIIO3GLevel_B},
+    {VLK4_TransportMap_DualLink_1, true, true, false, VLK4_DualLinkMappingType_422_10bit_YCbCr,
+     VLK4_SDIIO3GLevel_B},
     {VLK4_TransportMap_DualLink_2, true, true, false, VLK4_DualLinkMappingType_4444_10bit_RGBA_YCbCrA,
      VLK4_SDIIO3GLevel_B},
     {VLK4_TransportMap_DualLink_3, true, true, false, VLK4_DualLinkMappingType_444_12bit_RGB_XYZ_YCbCr,
@@ -23,14 +24,17 @@ constexpr VLK4DualLinkRouting cRows[] = {
      VLK4_SDIIO3GLevel_A},
     {VLK4_TransportMap_3GA_3, true, true, false, VLK4_DualLinkMappingType_444_12bit_RGB_XYZ_YCbCr,
      VLK4_SDIIO3GLevel_A},
-    {VLK4_TransportMap_3GA_4, true, true, false, VLK4_DualLinkMappingType_4224_12bit_YCbCrA, VLK4_SDIIO3GLevel_A},
+    {VLK4_TransportMap_3GA_4, true, true, false, VLK4_DualLinkMappingType_4224_12bit_YCbCrA,
+     VLK4_SDIIO3GLevel_A},
     {VLK4_TransportMap_3GB_1, true, false, true, cNone, VLK4_SDIIO3GLevel_Not3G},
-    {VLK4_TransportMap_3GB_2, true, true, false, VLK4_DualLinkMappingType_422_10bit_YCbCr, VLK4_SDIIO3GLevel_B},
+    {VLK4_TransportMap_3GB_2, true, true, false, VLK4_DualLinkMappingType_422_10bit_YCbCr,
+     VLK4_SDIIO3GLevel_B},
     {VLK4_TransportMap_3GB_3, true, true, false, VLK4_DualLinkMappingType_4444_10bit_RGBA_YCbCrA,
      VLK4_SDIIO3GLevel_B},
     {VLK4_TransportMap_3GB_4, true, true, false, VLK4_DualLinkMappingType_444_12bit_RGB_XYZ_YCbCr,
      VLK4_SDIIO3GLevel_B},
-    {VLK4_TransportMap_3GB_5, true, true, false, VLK4_DualLinkMappingType_4224_12bit_YCbCrA, VLK4_SDIIO3GLevel_B},
+    {VLK4_TransportMap_3GB_5, true, true, false, VLK4_DualLinkMappingType_4224_12bit_YCbCrA,
+     VLK4_SDIIO3GLevel_B},
 };
 
 constexpr bool RowsInMapOrder()

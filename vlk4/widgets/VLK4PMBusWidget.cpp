@@ -93,7 +93,8 @@ EKVStatus VLK4PMBusWidget::Initialize(VLK4DeviceControl* control, unsigned long 
     {
         return status;
     }
-    return mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase) ? EKV_STATUS_SUCCESS : EKV_STATUS_ABSENT;
+    return mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase) ? EKV_STATUS_SUCCESS
+                                                                          : EKV_STATUS_ABSENT;
 }
 
 EKVStatus VLK4PMBusWidget::BuildRegisterIndex()
@@ -103,7 +104,8 @@ EKVStatus VLK4PMBusWidget::BuildRegisterIndex()
 
 EKVStatus VLK4PMBusWidget::WriteControl(unsigned value)
 {
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cControl, value, cAllBits, 0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cControl, value, cAllBits,
+                                          0);
 }
 
 EKVStatus VLK4PMBusWidget::ReadControl(unsigned& value)
@@ -262,7 +264,8 @@ EKVStatus VLK4PMBusWidget::Receive(unsigned char address, unsigned char command,
     {
         return EKV_STATUS_MISSING;
     }
-    EKVStatus status = Transact(ControlWord(address, command) | (unsigned{count} << cByteCountShift) | cPMBusRead);
+    EKVStatus status =
+        Transact(ControlWord(address, command) | (unsigned{count} << cByteCountShift) | cPMBusRead);
     if (status <= 0)
     {
         return status;
@@ -292,9 +295,8 @@ EKVStatus VLK4PMBusWidget::ReceiveText(unsigned address, unsigned command, unsig
         return EKV_STATUS_OUT_OF_RANGE;
     }
     unsigned char* bytes = reinterpret_cast<unsigned char*>(text);
-    const EKVStatus status =
-        Receive(static_cast<unsigned char>(address), static_cast<unsigned char>(command),
-                static_cast<unsigned char>(count), bytes);
+    const EKVStatus status = Receive(static_cast<unsigned char>(address), static_cast<unsigned char>(command),
+                                     static_cast<unsigned char>(count), bytes);
     text[status > 0 ? count : 0] = '\0';
     return status;
 }

@@ -43,7 +43,8 @@ public:
     // The command byte alone.
     virtual EKVStatus Send(unsigned char address, unsigned char command);
     // A write of count bytes (1 to 255; 0 gives -4). -6 for null data.
-    virtual EKVStatus Send(unsigned char address, unsigned char command, unsigned char count, unsigned char* data);
+    virtual EKVStatus Send(unsigned char address, unsigned char command, unsigned char count,
+                           unsigned char* data);
     virtual EKVStatus Receive(unsigned char address, unsigned char command, unsigned char& byte);
     // A read of count bytes (1 to 255; 0 gives -4). -6 for null data.
     virtual EKVStatus Receive(unsigned char address, unsigned char command, unsigned char count,

@@ -8,8 +8,5 @@ struct VLK4RegisterField
     unsigned shift;
     unsigned width;
 
-    constexpr unsigned Mask() const
-    {
-        return (width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1)) << shift;
-    }
+    constexpr unsigned Mask() const { return (width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1)) << shift; }
 };

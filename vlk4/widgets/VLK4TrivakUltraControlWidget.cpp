@@ -1,11 +1,11 @@
 #include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
 
 #include "ekvstuff/system/EKVDebug.h"
-#include <cstdint>
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include <cstdint>
 
 namespace
 {
@@ -90,8 +90,8 @@ EKVStatus VLK4TrivakUltraControlWidget::InitializeHardware()
         return status;
     }
     EKVDebug::Report(cReportGroup, cReportSeverity, __FILE__, __LINE__,
-                     "VLK4TrivakUltraControlWidget::Initialize: PCI Bus: Gen=%d Lanes=%d", static_cast<int>(generation),
-                     static_cast<int>(lanes));
+                     "VLK4TrivakUltraControlWidget::Initialize: PCI Bus: Gen=%d Lanes=%d",
+                     static_cast<int>(generation), static_cast<int>(lanes));
     return EKV_STATUS_SUCCESS;
 }
 

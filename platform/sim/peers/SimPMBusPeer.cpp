@@ -47,18 +47,18 @@ void SimPMBusPeer::AddConverter(uint8_t address)
     std::map<uint8_t, std::vector<uint8_t>>& device = mDevices[address & 0x7F];
     device[cPage] = {0};
     device[cPhase] = {0};
-    device[cVoutMode] = {0x14};                 // linear, exponent -12
-    device[cReadVin] = Word(0xD300);            // 768 x 2^-6 = 12.0 V
-    device[cReadVout] = Word(0x1000);           // 4096 / 4096 = 1.0 V
-    device[cReadIout] = Word(0xCAC0);           // 704 x 2^-7 = 5.5 A
-    device[cFanCommand1] = Word(0xE320);        // 800 x 2^-4 = 50.0 %
-    device[cReadFanSpeed1] = Word(0x12EE);      // 750 x 2^2 = 3000 rpm
-    device[0x99] = Text("EKV POWER SYSTEMS ");  // MFR_ID, 18 bytes
-    device[0x9A] = Text("TUPWR-12V-01");        // MFR_MODEL, 12 bytes
-    device[0x9B] = Text("REV-B2      ");        // MFR_REVISION
-    device[0x9C] = Text("SKIRVANDEL  ");        // MFR_LOCATION
-    device[0x9D] = Text("130521");              // MFR_DATE, 6 bytes
-    device[0x9E] = Text("SN0000004711");        // MFR_SERIAL
+    device[cVoutMode] = {0x14};                              // linear, exponent -12
+    device[cReadVin] = Word(0xD300);                         // 768 x 2^-6 = 12.0 V
+    device[cReadVout] = Word(0x1000);                        // 4096 / 4096 = 1.0 V
+    device[cReadIout] = Word(0xCAC0);                        // 704 x 2^-7 = 5.5 A
+    device[cFanCommand1] = Word(0xE320);                     // 800 x 2^-4 = 50.0 %
+    device[cReadFanSpeed1] = Word(0x12EE);                   // 750 x 2^2 = 3000 rpm
+    device[0x99] = Text("EKV POWER SYSTEMS ");               // MFR_ID, 18 bytes
+    device[0x9A] = Text("TUPWR-12V-01");                     // MFR_MODEL, 12 bytes
+    device[0x9B] = Text("REV-B2      ");                     // MFR_REVISION
+    device[0x9C] = Text("SKIRVANDEL  ");                     // MFR_LOCATION
+    device[0x9D] = Text("130521");                           // MFR_DATE, 6 bytes
+    device[0x9E] = Text("SN0000004711");                     // MFR_SERIAL
     device[0xFD] = Text("TU-POL-CONVERTER-0001-SIMULATED!"); // DEVICE_ID, 32 bytes
 }
 

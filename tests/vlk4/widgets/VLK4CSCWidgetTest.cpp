@@ -303,7 +303,7 @@ TEST_P(VLK4CSCConfigureTest, LoadsThePresetAndSavesBothConfigurations)
     config.SetVideoSampling(c.sampling);
     config.SetVideoColorRange(c.inputRange);
     config.SetVideoColorSpace(c.sampling == VLK4_VideoSampling_422 ? VLK4_VideoColorSpace_YUV709
-                                                                    : VLK4_VideoColorSpace_RGB);
+                                                                   : VLK4_VideoColorSpace_RGB);
     config.SetVideoBitDepth(VLK4_VideoBitDepth_10Bit);
     ASSERT_EQ(2, mCsc->Configure(&config, c.asked));
 
@@ -336,24 +336,27 @@ constexpr VLK4VideoColorRange kFull = VLK4_VideoColorRange_Full;
 INSTANTIATE_TEST_SUITE_P(
     EveryInputPixelRateAndRange, VLK4CSCConfigureTest,
     ::testing::Values(
-        ConfigureCase{"HD 422 to SMPTE RGB", kHD, k422, kFull, kSMPTE, VLK4_CSCMatrix_Preset_YCbCr709ToRGBSMPTE,
-                      0x02, VLK4_VideoColorSpace_RGB, kSMPTE, VLK4_VideoSampling_4444},
-        ConfigureCase{"HD 422 to full RGB", kHD, k422, kSMPTE, kFull, VLK4_CSCMatrix_Preset_YCbCr709ToRGBFull, 0x02,
-                      VLK4_VideoColorSpace_RGB, kFull, VLK4_VideoSampling_4444},
-        ConfigureCase{"3G 422 to SMPTE RGB", k3G, k422, kFull, kSMPTE, VLK4_CSCMatrix_Preset_YCbCr709ToRGBSMPTE,
-                      0x02, VLK4_VideoColorSpace_RGB, kSMPTE, VLK4_VideoSampling_4444},
-        ConfigureCase{"SD 422 to SMPTE RGB", kSD, k422, kFull, kSMPTE, VLK4_CSCMatrix_Preset_YCbCr601ToRGBSMPTE,
-                      0x02, VLK4_VideoColorSpace_RGB, kSMPTE, VLK4_VideoSampling_4444},
-        ConfigureCase{"SD 422 to full RGB", kSD, k422, kSMPTE, kFull, VLK4_CSCMatrix_Preset_YCbCr601ToRGBFull, 0x02,
-                      VLK4_VideoColorSpace_RGB, kFull, VLK4_VideoSampling_4444},
+        ConfigureCase{"HD 422 to SMPTE RGB", kHD, k422, kFull, kSMPTE,
+                      VLK4_CSCMatrix_Preset_YCbCr709ToRGBSMPTE, 0x02, VLK4_VideoColorSpace_RGB, kSMPTE,
+                      VLK4_VideoSampling_4444},
+        ConfigureCase{"HD 422 to full RGB", kHD, k422, kSMPTE, kFull, VLK4_CSCMatrix_Preset_YCbCr709ToRGBFull,
+                      0x02, VLK4_VideoColorSpace_RGB, kFull, VLK4_VideoSampling_4444},
+        ConfigureCase{"3G 422 to SMPTE RGB", k3G, k422, kFull, kSMPTE,
+                      VLK4_CSCMatrix_Preset_YCbCr709ToRGBSMPTE, 0x02, VLK4_VideoColorSpace_RGB, kSMPTE,
+                      VLK4_VideoSampling_4444},
+        ConfigureCase{"SD 422 to SMPTE RGB", kSD, k422, kFull, kSMPTE,
+                      VLK4_CSCMatrix_Preset_YCbCr601ToRGBSMPTE, 0x02, VLK4_VideoColorSpace_RGB, kSMPTE,
+                      VLK4_VideoSampling_4444},
+        ConfigureCase{"SD 422 to full RGB", kSD, k422, kSMPTE, kFull, VLK4_CSCMatrix_Preset_YCbCr601ToRGBFull,
+                      0x02, VLK4_VideoColorSpace_RGB, kFull, VLK4_VideoSampling_4444},
         ConfigureCase{"HD full RGB", kHD, k444, kFull, kSMPTE, VLK4_CSCMatrix_Preset_RGBFullToYCbCr709, 0x20,
                       VLK4_VideoColorSpace_YUV709, kSMPTE, k422},
-        ConfigureCase{"HD SMPTE RGB", kHD, k444, kSMPTE, kFull, VLK4_CSCMatrix_Preset_RGBSMPTEToYCbCr709, 0x20,
-                      VLK4_VideoColorSpace_YUV709, kSMPTE, k422},
+        ConfigureCase{"HD SMPTE RGB", kHD, k444, kSMPTE, kFull, VLK4_CSCMatrix_Preset_RGBSMPTEToYCbCr709,
+                      0x20, VLK4_VideoColorSpace_YUV709, kSMPTE, k422},
         ConfigureCase{"SD full RGB", kSD, k444, kFull, kFull, VLK4_CSCMatrix_Preset_RGBFullToYCbCr601, 0x20,
                       VLK4_VideoColorSpace_YUV601, kSMPTE, k422},
-        ConfigureCase{"SD SMPTE RGB", kSD, k444, kSMPTE, kSMPTE, VLK4_CSCMatrix_Preset_RGBSMPTEToYCbCr601, 0x20,
-                      VLK4_VideoColorSpace_YUV601, kSMPTE, k422}));
+        ConfigureCase{"SD SMPTE RGB", kSD, k444, kSMPTE, kSMPTE, VLK4_CSCMatrix_Preset_RGBSMPTEToYCbCr601,
+                      0x20, VLK4_VideoColorSpace_YUV601, kSMPTE, k422}));
 
 TEST_F(VLK4CSCWidgetTest, TheFixedConversionTakesFullRangeRGBAndIgnoresTheInputRange)
 {

@@ -2,13 +2,13 @@
 // and the driver: the transport map's routing, the line and raster values, blanking, the saved format,
 // the enumerated fields and the link sources.
 
-#include "vlk4/widgets/VLK4DualLinkInWidget.h"
-#include "vlk4/widgets/VLK4DualLinkOutWidget.h"
-#include "vlk4/widgets/VLK4DualLinkRouting.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/widgets/VLK4DualLinkInWidget.h"
+#include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4DualLinkRouting.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,8 @@ TEST(VLK4DualLinkRoutingTest, EveryTransportMapRoutesAsTheTableSays)
     EXPECT_EQ(nullptr, VLK4DualLinkRouting::Find(static_cast<VLK4TransportMap>(0xFFFFFFFF)));
     for (const RoutingRow& row : kRouting)
     {
-        const VLK4DualLinkRouting* routing = VLK4DualLinkRouting::Find(static_cast<VLK4TransportMap>(row.map));
+        const VLK4DualLinkRouting* routing =
+            VLK4DualLinkRouting::Find(static_cast<VLK4TransportMap>(row.map));
         ASSERT_NE(nullptr, routing) << "map " << row.map;
         EXPECT_EQ(row.map, static_cast<unsigned>(routing->map));
         EXPECT_EQ(row.input, routing->input) << "map " << row.map;

@@ -209,7 +209,8 @@ TEST_F(VLK4PMBusWidgetTest, ABusyBitReadClearAfterTheDeadlineIsDone)
     // The first read of the control register finds the bit set, every later one clear: with no time to
     // wait, the one clear read comes after the deadline.
     auto reads = std::make_shared<std::atomic<unsigned>>(0);
-    Registers().SetReadHook(kControl, 1, [reads](uint32_t) -> uint32_t
+    Registers().SetReadHook(kControl, 1,
+                            [reads](uint32_t) -> uint32_t
                             { return reads->fetch_add(1) == 0 ? SimPMBusPeer::cBusy : 0u; });
     EXPECT_EQ(2, mBus->WaitForDone(0, 1));
     EXPECT_EQ(2u, reads->load());

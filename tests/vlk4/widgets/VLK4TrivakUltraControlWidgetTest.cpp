@@ -66,7 +66,7 @@ TEST_F(VLK4TrivakUltraControlWidgetTest, TheLinkReportsItsGenerationAndOnlyTheLa
         unsigned lanes;
     };
     const Case cases[] = {
-        {0x14, 2, 4}, {0x11, 2, 1}, {0x02, 1, 2}, {0x08, 1, 8}, {0x13, 2, 0},
+        {0x14, 2, 4}, {0x11, 2, 1}, {0x02, 1, 2},  {0x08, 1, 8}, {0x13, 2, 0},
         {0x00, 1, 0}, {0x0F, 1, 0}, {0x3F4, 2, 4}, {0x0C, 1, 0},
     };
     for (const Case& c : cases)
@@ -151,8 +151,9 @@ TEST_F(VLK4TrivakUltraControlWidgetTest, AlarmsReadTheirBits)
         bool vccAux;
     };
     const Case cases[] = {
-        {0x08, true, true, false, false},  {0x07, false, false, true, true}, {0x02, false, false, true, false},
-        {0x04, false, false, false, true}, {0x40, true, false, false, false}, {0x00, false, false, false, false},
+        {0x08, true, true, false, false},  {0x07, false, false, true, true},
+        {0x02, false, false, true, false}, {0x04, false, false, false, true},
+        {0x40, true, false, false, false}, {0x00, false, false, false, false},
     };
     for (const Case& c : cases)
     {
