@@ -3,6 +3,7 @@
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimConfigEnginePeer.h"
+#include "platform/sim/peers/SimPMBusPeer.h"
 
 #include <cstring>
 #include <memory>
@@ -47,6 +48,7 @@ struct Installed
 {
     SimRegisterSpace* registers;
     std::weak_ptr<SimConfigEnginePeer> engines[3];
+    std::weak_ptr<SimPMBusPeer> pmbus;
 };
 std::mutex sInstalledLock;
 std::vector<Installed> sInstalled;
@@ -57,6 +59,15 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
     registers.Poke(cFirmwareRevision, cFirmwareRevisionValue);
     registers.Poke(cAEFirmwareVersion, cAEFirmwareVersionValue);
     registers.Poke(cVEFirmwareVersion, cVEFirmwareVersionValue);
+    registers.Poke(cPCIeStatus, cPCIeStatusValue);
+    for (unsigned i = 0; i < 3; i++)
+    {
+        registers.Poke(cHardwareStatus[i], cHardwareStatusValue[i]);
+    }
+    registers.Poke(cDeviceDnaLow, cDeviceDnaLowValue);
+    registers.Poke(cDeviceDnaHigh, cDeviceDnaHighValue);
+    registers.Poke(cFirmwareDate, cFirmwareDateValue);
+    registers.Poke(cFirmwareTime, cFirmwareTimeValue);
     for (uint32_t slot : cExpansionSlots)
     {
         registers.Poke(slot + cSlotStatusOffset, cSlotStatusLinkUp);
@@ -69,7 +80,7 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         }
     }
 
-    Installed installed = {&registers, {}};
+    Installed installed = {&registers, {}, {}};
     for (unsigned number = 0; number < 3; number++)
     {
         auto engine = std::make_shared<SimConfigEnginePeer>(registers, interrupts, cConfigBlocks[number],
@@ -88,6 +99,14 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         SimConfigEnginePeer::Install(engine);
         installed.engines[number] = engine;
     }
+    auto pmbus = std::make_shared<SimPMBusPeer>(registers, cPMBus);
+    for (uint8_t address : cPMBusConverters)
+    {
+        pmbus->AddConverter(address);
+    }
+    SimPMBusPeer::Install(pmbus);
+    installed.pmbus = pmbus;
+
     std::lock_guard<std::mutex> guard(sInstalledLock);
     std::erase_if(sInstalled, [&registers](const Installed& entry) { return entry.registers == &registers; });
     sInstalled.push_back(installed);
@@ -102,6 +121,19 @@ std::shared_ptr<SimConfigEnginePeer> SimTrivakUltraBoard::ConfigEngine(SimRegist
         if (entry.registers == &registers && number < 3)
         {
             return entry.engines[number].lock();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SimPMBusPeer> SimTrivakUltraBoard::PMBus(SimRegisterSpace& registers)
+{
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    for (const Installed& entry : sInstalled)
+    {
+        if (entry.registers == &registers)
+        {
+            return entry.pmbus.lock();
         }
     }
     return nullptr;

@@ -4,14 +4,17 @@
 // control block's firmware words, the three FPGA configuration engines (slave-serial loading, and the
 // in-system flash on port 0 of each and the main FPGA's SPI flash on port 1 of the third, erased,
 // programmed and read, each transaction ending with the SPI-master interrupt), and the two expansion
-// slots, each holding a 4K scaler board whose Aurora links are up. The main FPGA's SPI flash holds a
-// bit-file header at its start and the board's serial number at the start of its last sector; the rest
-// reads erased.
+// slots, each holding a 4K scaler board whose Aurora links are up; the control block's status words (a
+// Gen 2 x4 PCIe link, the system monitor's readings, no alarms, the device DNA, the firmware's build date
+// and time), which a test may set; and the PMBus master with the board's two power converters. The main
+// FPGA's SPI flash holds a bit-file header at its start and the board's serial number at the start of its
+// last sector; the rest reads erased.
 
 #include <cstdint>
 #include <memory>
 
 class SimConfigEnginePeer;
+class SimPMBusPeer;
 class SimInterruptController;
 class SimRegisterSpace;
 
@@ -28,11 +31,27 @@ public:
     static constexpr uint32_t cScalers[2] = {0x214000, 0x224000};
     static constexpr uint32_t cScalerCoreStride = 0x2000;
     static constexpr uint32_t cSpiMasterInterrupt = 0x4; // the control block's "IntActive SPIMaster"
+    static constexpr uint32_t cPCIeStatus = cControlBlock + 4;
+    static constexpr uint32_t cDeviceDnaLow = cControlBlock + 8;
+    static constexpr uint32_t cDeviceDnaHigh = cControlBlock + 9;
+    static constexpr uint32_t cHardwareStatus[3] = {cControlBlock + 11, cControlBlock + 12,
+                                                    cControlBlock + 13};
+    static constexpr uint32_t cFirmwareDate = cControlBlock + 14;
+    static constexpr uint32_t cFirmwareTime = cControlBlock + 15;
+    static constexpr uint32_t cPMBus = 0x200100;
+    static constexpr uint8_t cPMBusConverters[2] = {65, 66};
 
     // Values the board answers with.
     static constexpr uint32_t cFirmwareRevisionValue = 0x00000105;
     static constexpr uint32_t cAEFirmwareVersionValue = 0x00000021;
     static constexpr uint32_t cVEFirmwareVersionValue = 0x00000022;
+    static constexpr uint32_t cPCIeStatusValue = 0x00000314; // Gen 2, 4 lanes, both expansion FIFOs empty
+    // Die temperature 41.83 degC (reading 640), VccInt 1.0 V (341), VccAux 1.8 V (614), VccExt 2.5 V (853).
+    static constexpr uint32_t cHardwareStatusValue[3] = {0x5540A000, 0xD5409980, 0x00000000};
+    static constexpr uint32_t cDeviceDnaLowValue = 0x89ABCDEF;
+    static constexpr uint32_t cDeviceDnaHighValue = 0x01234567;
+    static constexpr uint32_t cFirmwareDateValue = 0x20130521;
+    static constexpr uint32_t cFirmwareTimeValue = 0x00102030;
     static constexpr uint32_t cSlotStatusLinkUp = 0x13F3F111; // board present (bit 28), link up
     static constexpr uint32_t cScalerAuroraLinkUp = 0x03F3F111;
     static constexpr const char* cSerialNumber = "TU4-SIM-0001";
@@ -43,4 +62,6 @@ public:
     // A configuration engine (0 to 2) of the board installed on the registers, for tests; null when there
     // is none.
     static std::shared_ptr<SimConfigEnginePeer> ConfigEngine(SimRegisterSpace& registers, unsigned number);
+    // The PMBus master of the board installed on the registers, for tests; null when there is none.
+    static std::shared_ptr<SimPMBusPeer> PMBus(SimRegisterSpace& registers);
 };

@@ -238,9 +238,12 @@ consteval bool VLK4CheckRegisterIndex(VLK4RegisterIndexTable rows, VLK4RegisterI
                 throw "a field lies within bits 0 to 31";
             }
             if (row.type != VLK4_FieldType_Unsigned && row.type != VLK4_FieldType_Signed &&
-                row.type != VLK4_FieldType_SignedFixedPoint)
+                row.type != VLK4_FieldType_SignedFixedPoint &&
+                ((row.type != VLK4_FieldType_MonitorTemperature &&
+                  row.type != VLK4_FieldType_MonitorVoltage) ||
+                 row.width != 16))
             {
-                throw "a field is unsigned, signed or signed fixed point";
+                throw "a field is unsigned, signed, signed fixed point or a 16-bit monitor reading";
             }
             if (row.type == VLK4_FieldType_SignedFixedPoint ? (row.width != 27 || row.significand != 24)
                                                             : row.significand != 0)

@@ -89,3 +89,5 @@ extern const VLK4RegisterIndexTable cVLK4SensorReceiverRegisterIndex;
 // The DMA back end's view: one engine's registers, counted from each engine's place, and the common ones.
 extern const VLK4RegisterIndexTable cVLK4NwlEngineRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4NwlCommonRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4TrivakUltraControlRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4PMBusRegisterIndex;

@@ -1,12 +1,45 @@
 #include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
 
+#include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include <cstdint>
 
 namespace
 {
 constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cFirmwareRevision = 2;
+constexpr unsigned cPCIeStatus = 4;
+constexpr unsigned cLinkWidth = 0xF;
+constexpr unsigned cLinkGen2 = 0x10;
+constexpr unsigned cAudioExpansionFifoEmpty = 0x100;
+constexpr unsigned cVideoExpansionFifoEmpty = 0x200;
+constexpr unsigned cDeviceDnaLow = 8;
+constexpr unsigned cDeviceDnaHigh = 9;
+constexpr unsigned cHardwareStatus0 = 11; // die temperature (bits 15-0), VccInt (bits 31-16)
+constexpr unsigned cHardwareStatus1 = 12; // VccAux (bits 15-0), VccExt (bits 31-16)
+constexpr unsigned cHardwareStatus2 = 13;
+constexpr unsigned cLowHalf = 0x0000FFFF;
+constexpr unsigned cHighHalf = 0xFFFF0000;
+constexpr unsigned cVccIntAlarm = 0x2;
+constexpr unsigned cVccAuxAlarm = 0x4;
+constexpr unsigned cTempAlarm = 0x8;
+constexpr unsigned cAnyAlarm = 0x78;
+
+// The link widths the status reports; any other reads as no lanes.
+constexpr unsigned cLaneCounts[] = {1, 2, 4, 8};
+
+// The system monitor's transfer functions for its 10-bit readings.
+constexpr unsigned cReadingShift = 6;
+constexpr double cTempScale = 503.975;
+constexpr double cReadingRange = 1024.0;
+constexpr double cKelvinOffset = 273.15;
+constexpr double cVoltageScale = 3.0;
+
+constexpr int32_t cReportGroup = 6;
+constexpr int32_t cReportSeverity = 6;
 
 // Virtual registers.
 constexpr unsigned cHardwareInitialized = 0;
@@ -45,6 +78,177 @@ EKVStatus VLK4TrivakUltraControlWidget::Initialize(VLK4DeviceControl* control, u
         return EKV_STATUS_ABSENT;
     }
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::InitializeHardware()
+{
+    unsigned generation = 0;
+    unsigned lanes = 0;
+    const EKVStatus status = GetPCIInfo(generation, lanes);
+    if (status <= 0)
+    {
+        return status;
+    }
+    EKVDebug::Report(cReportGroup, cReportSeverity, __FILE__, __LINE__,
+                     "VLK4TrivakUltraControlWidget::Initialize: PCI Bus: Gen=%d Lanes=%d",
+                     static_cast<int>(generation), static_cast<int>(lanes));
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4TrivakUltraControlRegisterIndex);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::ReadRegister(unsigned offset, unsigned mask, unsigned shift,
+                                                     unsigned& value)
+{
+    unsigned read = 0;
+    const EKVStatus status =
+        mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + offset, &read, mask, shift);
+    if (status > 0)
+    {
+        value = read;
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::ReadFlag(unsigned offset, unsigned mask, bool& set)
+{
+    unsigned value = 0;
+    const EKVStatus status = ReadRegister(offset, mask, 0, value);
+    if (status > 0)
+    {
+        set = value != 0;
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetPCIInfo(unsigned& generation, unsigned& lanes)
+{
+    unsigned width = 0;
+    EKVStatus status = ReadRegister(cPCIeStatus, cLinkWidth, 0, width);
+    // A failed width read is not hidden behind a good generation read.
+    if (status <= 0)
+    {
+        return status;
+    }
+    lanes = 0;
+    for (unsigned count : cLaneCounts)
+    {
+        if (width == count)
+        {
+            lanes = count;
+        }
+    }
+    bool gen2 = false;
+    status = ReadFlag(cPCIeStatus, cLinkGen2, gen2);
+    if (status > 0)
+    {
+        generation = gen2 ? 2 : 1;
+    }
+    return status;
+}
+
+float VLK4TrivakUltraControlWidget::DecodeDieTemp(unsigned raw)
+{
+    return static_cast<float>((raw >> cReadingShift) * cTempScale / cReadingRange - cKelvinOffset);
+}
+
+float VLK4TrivakUltraControlWidget::DecodeVoltage(unsigned raw)
+{
+    return static_cast<float>((raw >> cReadingShift) / cReadingRange * cVoltageScale);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetDieTemp(float& degrees)
+{
+    unsigned raw = 0;
+    const EKVStatus status = ReadRegister(cHardwareStatus0, cLowHalf, 0, raw);
+    if (status > 0)
+    {
+        degrees = DecodeDieTemp(raw);
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetVccInt(float& volts)
+{
+    unsigned raw = 0;
+    const EKVStatus status = ReadRegister(cHardwareStatus0, cHighHalf, 16, raw);
+    if (status > 0)
+    {
+        volts = DecodeVoltage(raw);
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetVccAux(float& volts)
+{
+    unsigned raw = 0;
+    const EKVStatus status = ReadRegister(cHardwareStatus1, cLowHalf, 0, raw);
+    if (status > 0)
+    {
+        volts = DecodeVoltage(raw);
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetVccExt(float& volts)
+{
+    unsigned raw = 0;
+    const EKVStatus status = ReadRegister(cHardwareStatus1, cHighHalf, 16, raw);
+    if (status > 0)
+    {
+        volts = DecodeVoltage(raw);
+    }
+    return status;
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetAlarmState(bool& alarm)
+{
+    return ReadFlag(cHardwareStatus2, cAnyAlarm, alarm);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetAlarmTemp(bool& alarm)
+{
+    return ReadFlag(cHardwareStatus2, cTempAlarm, alarm);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetAlarmVccInt(bool& alarm)
+{
+    return ReadFlag(cHardwareStatus2, cVccIntAlarm, alarm);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetAlarmVccAux(bool& alarm)
+{
+    return ReadFlag(cHardwareStatus2, cVccAuxAlarm, alarm);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetAlarmVccExt(bool& alarm)
+{
+    return ReadFlag(cHardwareStatus2, cVccIntAlarm, alarm);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetSPI1FIFOEmpty(bool& empty)
+{
+    return ReadFlag(cPCIeStatus, cAudioExpansionFifoEmpty, empty);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetSPI2FIFOEmpty(bool& empty)
+{
+    return ReadFlag(cPCIeStatus, cVideoExpansionFifoEmpty, empty);
+}
+
+EKVStatus VLK4TrivakUltraControlWidget::GetDeviceDNA(unsigned& high, unsigned& low)
+{
+    unsigned highWord = 0;
+    EKVStatus status = ReadRegister(cDeviceDnaHigh, cAllBits, 0, highWord);
+    if (status <= 0)
+    {
+        return status;
+    }
+    high = highWord;
+    return ReadRegister(cDeviceDnaLow, cAllBits, 0, low);
 }
 
 EKVStatus VLK4TrivakUltraControlWidget::GetFirmwareVersion(unsigned& version)
