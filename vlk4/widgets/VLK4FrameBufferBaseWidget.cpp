@@ -642,8 +642,10 @@ EKVStatus VLK4FrameBufferBaseWidget::GetLineOffset(int32_t& offset)
     {
         return status;
     }
-    offset = mode == VLK4_FrameBufferVideoMode_Capture ? mCaptureLineOffsets[mVideoStandard]
-                                                       : mDisplayLineOffsets[mVideoStandard];
+    const uint32_t standard =
+        mVideoStandard < cVLK4VideoStandardCount ? static_cast<uint32_t>(mVideoStandard) : 0u;
+    offset = mode == VLK4_FrameBufferVideoMode_Capture ? mCaptureLineOffsets[standard]
+                                                       : mDisplayLineOffsets[standard];
     return EKV_STATUS_SUCCESS;
 }
 
@@ -655,8 +657,10 @@ EKVStatus VLK4FrameBufferBaseWidget::GetFieldIDOffset(int32_t& offset)
     {
         return status;
     }
-    offset = mode == VLK4_FrameBufferVideoMode_Capture ? mCaptureFieldIDOffsets[mVideoStandard]
-                                                       : mDisplayFieldIDOffsets[mVideoStandard];
+    const uint32_t standard =
+        mVideoStandard < cVLK4VideoStandardCount ? static_cast<uint32_t>(mVideoStandard) : 0u;
+    offset = mode == VLK4_FrameBufferVideoMode_Capture ? mCaptureFieldIDOffsets[standard]
+                                                       : mDisplayFieldIDOffsets[standard];
     return EKV_STATUS_SUCCESS;
 }
 
