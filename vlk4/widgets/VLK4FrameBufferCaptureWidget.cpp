@@ -13,6 +13,10 @@ constexpr unsigned cRightQuadrantBytes = 5456;
 constexpr unsigned cRightQuadrantWidth = 2046;
 constexpr unsigned cRightQuadrantShift = 4;
 
+// "LinePitch Length" and "ROISize H".
+constexpr unsigned cLinePitch = 0;
+constexpr unsigned cROISize = 1;
+
 } // namespace
 
 VLK4FrameBufferCaptureWidget::VLK4FrameBufferCaptureWidget()
@@ -124,11 +128,11 @@ EKVStatus VLK4FrameBufferCaptureWidget::WritePreset()
     }
     if (status > 0)
     {
-        status = WriteField(0, bytes, 0xFFFF0000, 16);
+        status = WriteField(cLinePitch, bytes, 0xFFFF0000, 16);
     }
     if (status > 0)
     {
-        status = WriteField(1, width, 0x0000FFFF, 0);
+        status = WriteField(cROISize, width, 0x0000FFFF, 0);
     }
     return status > 0 ? EKV_STATUS_SUCCESS : status;
 }

@@ -501,6 +501,59 @@ TEST_F(VLK4FrameBufferChannelTest, ABayerPlaybackReadsFromBeforeTheFrameButNever
     EXPECT_EQ(kSize - kShift, Play(3));
 }
 
+// 10-bit 4:2:2 packs 6 pixels into 16 bytes: 1000 pixels take 167 whole groups (1002 pixels, 2672
+// bytes), or 16000 / 6 = 2666.7, so 2667 bytes, kept to the pixel.
+TEST_F(VLK4FrameBufferChannelTest, TheLineLengthCoversWholePixelGroupsUnlessKeptToThePixel)
+{
+    VLK4FrameBufferConfiguration configuration =
+        Configuration(VLK4_VideoFormat_1920x1080i_2997, VLK4_PixelFormat_YCbCr10, 0, 0);
+    ASSERT_EQ(2, mCapture->SetFrameBufferConfiguration(&configuration));
+    ASSERT_EQ(2, mCapture->SetFrameWidth(1000));
+    unsigned width = 0;
+    unsigned bytes = 0;
+    ASSERT_EQ(2, mCapture->GetFrameWidth(width));
+    ASSERT_EQ(2, mCapture->GetFrameWidthSize(bytes));
+    EXPECT_EQ(1002u, width);
+    EXPECT_EQ(2672u, bytes);
+    mCapture->SetEnablePixelAccurateROI(true);
+    ASSERT_EQ(2, mCapture->SetFrameWidth(1000));
+    EXPECT_EQ((2667u << 16) | (2 * kLineBytes), Capture(0));
+    EXPECT_EQ((1080u << 16) | 1000u, Capture(1));
+    mCapture->SetEnablePixelAccurateROI(false);
+    ASSERT_EQ(2, mCapture->SetFrameWidth(640, 1706));
+    EXPECT_EQ((1706u << 16) | (2 * kLineBytes), Capture(0));
+    EXPECT_EQ((1080u << 16) | 640u, Capture(1));
+}
+
+// A stream's format and channel replace the configuration's; its picture is described back.
+TEST_F(VLK4FrameBufferChannelTest, AnInputStreamSetsTheFormatAndTheVideoIsDescribedBack)
+{
+    VLK4FrameBufferConfiguration configuration =
+        Configuration(VLK4_VideoFormat_1920x1080i_2997, VLK4_PixelFormat_YCbCr8, 0, 0);
+    ASSERT_EQ(2, mCapture->SetFrameBufferConfiguration(&configuration));
+    VLK4VideoConfiguration input(VLK4_VideoFormat_720x486i_2997);
+    ASSERT_EQ(2, mCapture->SetInputVideoConfiguration(&input));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    ASSERT_EQ(2, mCapture->GetVideoFormat(format));
+    EXPECT_EQ(VLK4_VideoFormat_720x486i_2997, format);
+    // 525 lines a frame now.
+    EXPECT_EQ(525u, Capture(17));
+
+    VLK4VideoConfiguration video;
+    ASSERT_EQ(2, mCapture->GetVideoConfiguration(&video));
+    VLK4VideoAspectRatio aspect = VLK4_VideoAspectRatio_Unknown;
+    VLK4VideoBitDepth depth = VLK4_VideoBitDepth_Unknown;
+    VLK4VideoSampling sampling = VLK4_VideoSampling_Unknown;
+    video.GetVideoAspectRatio(aspect);
+    video.GetVideoBitDepth(depth);
+    video.GetVideoSampling(sampling);
+    EXPECT_EQ(VLK4_VideoAspectRatio_4x3, aspect);
+    EXPECT_EQ(VLK4_VideoBitDepth_8Bit, depth);
+    EXPECT_EQ(VLK4_VideoSampling_422, sampling);
+    EXPECT_EQ(-6, mCapture->SetInputVideoConfiguration(nullptr));
+    EXPECT_EQ(-6, mCapture->GetVideoConfiguration(nullptr));
+}
+
 // A channel whose field-address write fails.
 class VLK4RefusingCapture : public VLK4FrameBufferCaptureWidget
 {
