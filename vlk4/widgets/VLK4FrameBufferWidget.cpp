@@ -5,3 +5,8 @@ VLK4FrameBufferWidget::VLK4FrameBufferWidget()
                                 VLK4_Feature_FrameBufferVirtual)
 {
 }
+
+EKVStatus VLK4FrameBufferWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
+{
+    return InitializeChannel(control, instance);
+}

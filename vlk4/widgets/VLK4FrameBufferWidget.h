@@ -8,4 +8,8 @@ class VLK4FrameBufferWidget : public VLK4FrameBufferBaseWidget
 {
 public:
     VLK4FrameBufferWidget();
+
+    // The registers and virtual registers of the instance, and the default offsets: -12 when the device
+    // does not place them.
+    EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
 };
