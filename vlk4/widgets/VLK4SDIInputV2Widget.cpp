@@ -1,7 +1,5 @@
 #include "vlk4/widgets/VLK4SDIInputV2Widget.h"
 
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
 #include "vlk4/widgets/VLK4CropTwin.h"
 #include "vlk4/widgets/VLK4RelativeLine.h"
 
@@ -28,11 +26,6 @@ EKVStatus VLK4SDIInputV2Widget::Initialize(VLK4DeviceControl* control, unsigned 
     }
     mVirtualRegisterBase = static_cast<uint32_t>(mVirtualRegisterOffset);
     return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4SDIInputV2Widget::BuildRegisterIndex()
-{
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4SDIInputRegisterIndex);
 }
 
 EKVStatus VLK4SDIInputV2Widget::GetInputStatus(VLK4SDIInputStatus& status)

@@ -14,7 +14,6 @@ public:
     ~VLK4SDIInputV2Widget() override;
 
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
-    EKVStatus BuildRegisterIndex() override;
     EKVStatus GetInputStatus(VLK4SDIInputStatus& status) override;
 
     // Without a transport, the configuration's own (automatic map, link 1). -2 for a standard without

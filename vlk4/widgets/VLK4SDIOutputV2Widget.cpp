@@ -1,8 +1,6 @@
 #include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
 
 #include "vlk4/device/VLK4RegisterCache.h"
-#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
-#include "vlk4/driver/VLK4RegisterIndexTables.h"
 #include "vlk4/widgets/VLK4CropTwin.h"
 #include "vlk4/widgets/VLK4RelativeLine.h"
 
@@ -53,11 +51,6 @@ EKVStatus VLK4SDIOutputV2Widget::Initialize(VLK4DeviceControl* control, unsigned
     }
     mVirtualRegisterBase = static_cast<uint32_t>(mVirtualRegisterOffset);
     return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4SDIOutputV2Widget::BuildRegisterIndex()
-{
-    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4SDIOutputRegisterIndex);
 }
 
 EKVStatus VLK4SDIOutputV2Widget::SetVideoConfiguration(VLK4VideoConfiguration* configuration,

@@ -13,7 +13,6 @@ public:
     ~VLK4SDIOutputV2Widget() override;
 
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
-    EKVStatus BuildRegisterIndex() override;
     // -6 without a configuration. The control word and payload describe the cropped picture while a
     // crop applies; the raster is always the configuration's own.
     EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
