@@ -21,9 +21,9 @@ public:
 
     // The rate of each shared code; code 0 is none.
     static constexpr VLK4VideoRate cSharedRates[] = {
-        VLK4_VideoRate_Unknown, VLK4_VideoRate_6000, VLK4_VideoRate_5994, VLK4_VideoRate_3000,
-        VLK4_VideoRate_2997,    VLK4_VideoRate_2500, VLK4_VideoRate_2400, VLK4_VideoRate_2398,
-        VLK4_VideoRate_5000,
+        VLK4_VideoRate_Unknown, VLK4_VideoRate_6000, VLK4_VideoRate_5994,
+        VLK4_VideoRate_3000,    VLK4_VideoRate_2997, VLK4_VideoRate_2500,
+        VLK4_VideoRate_2400,    VLK4_VideoRate_2398, VLK4_VideoRate_5000,
     };
     static constexpr unsigned cSharedCodeCount = static_cast<unsigned>(std::size(cSharedRates));
 

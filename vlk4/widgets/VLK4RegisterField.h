@@ -7,8 +7,5 @@ struct VLK4RegisterField
     unsigned shift;
     unsigned width;
 
-    constexpr unsigned Mask() const
-    {
-        return width >= 32 ? 0xFFFFFFFFu : (((1u << width) - 1u) << shift);
-    }
+    constexpr unsigned Mask() const { return width >= 32 ? 0xFFFFFFFFu : (((1u << width) - 1u) << shift); }
 };

@@ -5,8 +5,7 @@ VLK4SDIInputStatus::VLK4SDIInputStatus()
 {
 }
 
-VLK4SDIInputStatus::VLK4SDIInputStatus(const VLK4SDIInputStatus& other)
-    : VLK4SDIInputStatus()
+VLK4SDIInputStatus::VLK4SDIInputStatus(const VLK4SDIInputStatus& other) : VLK4SDIInputStatus()
 {
     *this = other;
 }

@@ -18,7 +18,8 @@ public:
 
     // Without a transport, the configuration's own (automatic map, link 1). -2 for a standard without
     // vertical blanking sizes, after the raster and crop are written.
-    virtual EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                            VLK4SDITransport* transport);
     virtual EKVStatus Set2kVideoCropMode(VLK4VideoCropMode mode);
     // A stored value outside 2 to 4 reads as 1.
     virtual EKVStatus Get2kVideoCropMode(VLK4VideoCropMode& mode);

@@ -17,6 +17,7 @@ namespace
 
 // {format, standard, map, lines code, rate code, RXMode, LevelB, active width, total width, interlaced,
 // RXm}. The first matching row wins: rows 47-54 sit behind 39-46, row 57 behind 55, 69-70 behind 67-68.
+// clang-format off
 constexpr VLK4FormatDetectV3 cFormats[] = {
     {F(1920x1080p_2398), S(1080p), 7, 4, 7, 2, 0, 3840, 5500, 0, 1}, // 1
     {F(1920x1080p_2400), S(1080p), 7, 4, 6, 2, 0, 3840, 5500, 0, 0}, // 2
@@ -128,6 +129,7 @@ constexpr VLK4FormatDetectV3 cFormats[] = {
     {F(720x576i_2500), S(576i), 1, 2, 5, 1, -1, 1440, 1728, 1, -1}, // 108
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 #undef F
 #undef S
@@ -213,15 +215,15 @@ EKVStatus VLK4SDIInputV3Widget::Initialize(VLK4DeviceControl* control, unsigned 
         delete mInterruptControl;
         mInterruptControl = new VLK4InterruptControlWidget;
         const uint32_t index = static_cast<uint32_t>(instance);
-        const EKVStatus made = mInterruptControl->Initialize(
-            control,
-            static_cast<unsigned long>(mpDeviceFeatures->QueryInteger(VLK4_Feature_SDIInputWidgetInterruptIndex, index)));
+        const EKVStatus made =
+            mInterruptControl->Initialize(control, static_cast<unsigned long>(mpDeviceFeatures->QueryInteger(
+                                                       VLK4_Feature_SDIInputWidgetInterruptIndex, index)));
         if (made < 1)
         {
             return made;
         }
-        mInterruptOffset =
-            static_cast<uint32_t>(mpDeviceFeatures->QueryInteger(VLK4_Feature_SDIInputWidgetInterruptOffset, index));
+        mInterruptOffset = static_cast<uint32_t>(
+            mpDeviceFeatures->QueryInteger(VLK4_Feature_SDIInputWidgetInterruptOffset, index));
         mInterruptEnable = true;
     }
     return EKV_STATUS_SUCCESS;
@@ -337,7 +339,8 @@ EKVStatus VLK4SDIInputV3Widget::DetectInputStatus(VLK4SDIInputStatus& status, un
     return EKV_STATUS_NO_INPUT;
 }
 
-EKVStatus VLK4SDIInputV3Widget::SetupConfigFromHardware(const VLK4FormatDetectV3* row, VLK4SDIInputStatus& status)
+EKVStatus VLK4SDIInputV3Widget::SetupConfigFromHardware(const VLK4FormatDetectV3* row,
+                                                        VLK4SDIInputStatus& status)
 {
     if (row == nullptr || row->format == 0)
     {
@@ -622,7 +625,8 @@ EKVStatus VLK4SDIInputV3Widget::SetVideoRate(VLK4VideoRate rate)
     return WriteField(mpLayout->frameRate, VLK4HardwareRateCode::ToCode(rate, mpLayout->rateExtras));
 }
 
-EKVStatus VLK4SDIInputV3Widget::SetupInterrupt(VLK4VideoConfiguration* configuration, VLK4VideoTransport* transport)
+EKVStatus VLK4SDIInputV3Widget::SetupInterrupt(VLK4VideoConfiguration* configuration,
+                                               VLK4VideoTransport* transport)
 {
     if (mInterruptControl == nullptr)
     {
@@ -647,7 +651,8 @@ EKVStatus VLK4SDIInputV3Widget::ReleaseSequence(bool, bool, unsigned, bool)
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SDIInputV3Widget::GetSequencePipelineDepth(bool, bool, unsigned, unsigned advance, unsigned& depth)
+EKVStatus VLK4SDIInputV3Widget::GetSequencePipelineDepth(bool, bool, unsigned, unsigned advance,
+                                                         unsigned& depth)
 {
     depth = advance;
     return EKV_STATUS_SUCCESS;
@@ -670,8 +675,9 @@ EKVStatus VLK4SDIInputV3Widget::InitializeSequenceTasks(bool, bool, unsigned, un
     const unsigned words[cTaskCount] = {cTimeCodeStatusWord, cTimeCodeLowWord, cTimeCodeHighWord};
     for (unsigned i = 0; i < cTaskCount; i++)
     {
-        tasks[i] = {cTaskRead, 0xFFFFFFFF, 0xFFFFFFFF, static_cast<int32_t>(advance) - 1, mRegisterBase + words[i],
-                    0, 0, 0};
+        tasks[i] = {
+            cTaskRead, 0xFFFFFFFF, 0xFFFFFFFF, static_cast<int32_t>(advance) - 1, mRegisterBase + words[i],
+            0,         0,          0};
     }
     return EKV_STATUS_SUCCESS;
 }

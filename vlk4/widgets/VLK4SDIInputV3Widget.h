@@ -47,7 +47,8 @@ public:
     EKVStatus GetInputStatus(VLK4SDIInputStatus& status) override;
     EKVStatus GetDetectedMode(VLK4SDIIOMode& mode) override;
     // -6 without a configuration, -11 for a rate the receiver cannot expect.
-    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
+    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                    VLK4SDITransport* transport) override;
     // Writes the crop window whatever the format.
     EKVStatus Set2kVideoCropMode(VLK4VideoCropMode mode) override;
 
@@ -66,14 +67,17 @@ public:
     EKVStatus ReleaseSequence(bool syncWrite, bool syncRead, unsigned setupMode, bool haveSlots) override;
     EKVStatus GetSequencePipelineDepth(bool syncWrite, bool syncRead, unsigned queueSize, unsigned advance,
                                        unsigned& depth) override;
-    EKVStatus GetSequenceNumTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned& count) override;
+    EKVStatus GetSequenceNumTasks(bool syncWrite, bool syncRead, unsigned queueSize,
+                                  unsigned& count) override;
     EKVStatus InitializeSequenceTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned slot,
                                       unsigned advance, _VLK4RegSequenceTask* tasks) override;
-    EKVStatus ReadSequenceTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned slot, unsigned advance,
-                                _VLK4RegSequenceTask* tasks, VLK4RegisterTrackData* data) override;
+    EKVStatus ReadSequenceTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned slot,
+                                unsigned advance, _VLK4RegSequenceTask* tasks,
+                                VLK4RegisterTrackData* data) override;
     virtual EKVStatus ProcessInputStatus(VLK4SDIInputStatus& status);
     virtual EKVStatus DetectInputStatus(VLK4SDIInputStatus& status, unsigned& row);
-    virtual EKVStatus ProcessVpid(VLK4SDIInputStatus& status, VLK4VideoFormat format, VLK4VideoStandard standard);
+    virtual EKVStatus ProcessVpid(VLK4SDIInputStatus& status, VLK4VideoFormat format,
+                                  VLK4VideoStandard standard);
     virtual EKVStatus SetupConfigFromHardware(const VLK4FormatDetectV3* row, VLK4SDIInputStatus& status);
     virtual EKVStatus SetupInterrupt(VLK4VideoConfiguration* configuration, VLK4VideoTransport* transport);
 

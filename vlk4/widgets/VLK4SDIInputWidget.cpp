@@ -14,6 +14,7 @@ namespace
 #define S(name) VLK4_VideoStandard_##name
 
 // {format, standard, transport map, standard code, rate code, RXMode, LevelB}; a row of format 0 ends it.
+// clang-format off
 constexpr VLK4SDIInputWidget::HardwareFormat cYUV[] = {
     {F(720x486i_2997), S(486i), 1, 2, 4, 1, -1},
     {F(720x576i_2500), S(576i), 1, 3, 5, 1, -1},
@@ -104,8 +105,10 @@ constexpr VLK4SDIInputWidget::HardwareFormat cYUV[] = {
     {F(2048x1556psf_2500), S(2k1556i), 1, 5, 5, 0, -1},
     {0, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 // As the YUV table, but a level B pair of fields at 50 to 60 frames stays a segmented-frame picture.
+// clang-format off
 constexpr VLK4SDIInputWidget::HardwareFormat cRGB[] = {
     {F(720x486i_2997), S(486i), 1, 2, 4, 1, -1},
     {F(720x576i_2500), S(576i), 1, 3, 5, 1, -1},
@@ -196,6 +199,7 @@ constexpr VLK4SDIInputWidget::HardwareFormat cRGB[] = {
     {F(2048x1556psf_2500), S(2k1556i), 1, 5, 5, 0, -1},
     {0, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 #undef F
 #undef S
@@ -312,7 +316,8 @@ EKVStatus VLK4SDIInputWidget::ReadField(const VLK4RegisterField& field, unsigned
         return EKV_STATUS_FAILED;
     }
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(mRegisterBase + field.word, &read, field.Mask(), field.shift);
+    const EKVStatus status =
+        mpRegisterCache->RegisterRead(mRegisterBase + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -487,7 +492,8 @@ EKVStatus VLK4SDIInputWidget::GetInputStatus(VLK4SDIInputStatus& status)
         return result;
     }
 
-    for (const HardwareFormat* row = mRGBInput ? sHardwareFormatRGB : sHardwareFormatYUV; row->format != 0; row++)
+    for (const HardwareFormat* row = mRGBInput ? sHardwareFormatRGB : sHardwareFormatYUV; row->format != 0;
+         row++)
     {
         if (row->standardCode != static_cast<int32_t>(standardCode) ||
             row->rateCode != static_cast<int32_t>(rateCode) || row->rxMode != static_cast<int32_t>(rxMode) ||
@@ -583,8 +589,8 @@ EKVStatus VLK4SDIInputWidget::GetInputStatus(VLK4SDIInputStatus& status)
         VLK4SDITransport transportB;
         VLK4TransportMap mapA = VLK4_TransportMap_Automatic;
         VLK4TransportMap mapB = VLK4_TransportMap_Automatic;
-        if (payloadB.GetVideoConfiguration(&configurationB) < 1 || payloadB.GetSDITransport(&transportB) < 1 ||
-            configurationB != configurationA)
+        if (payloadB.GetVideoConfiguration(&configurationB) < 1 ||
+            payloadB.GetSDITransport(&transportB) < 1 || configurationB != configurationA)
         {
             return EKV_STATUS_SUCCESS;
         }
@@ -616,7 +622,7 @@ EKVStatus VLK4SDIInputWidget::GetIgnoreVPID(bool& ignoreVpid, bool& rgbInput)
 }
 
 EKVStatus VLK4SDIInputWidget::GetVideoConfiguration(VLK4VideoConfiguration* configuration,
-                                                     VLK4SDITransport* transport)
+                                                    VLK4SDITransport* transport)
 {
     VLK4SDIInputStatus status;
     const EKVStatus result = GetInputStatus(status);

@@ -51,7 +51,8 @@ public:
     virtual EKVStatus SetIgnoreVPID(bool ignoreVpid, bool rgbInput);
     virtual EKVStatus GetIgnoreVPID(bool& ignoreVpid, bool& rgbInput);
     // Either pointer may be null.
-    virtual EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                            VLK4SDITransport* transport);
     virtual EKVStatus GetVideoFormat(VLK4VideoFormat& format);
     virtual EKVStatus InitClearErrors();
     virtual EKVStatus ClearErrors();

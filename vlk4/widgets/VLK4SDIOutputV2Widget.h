@@ -15,9 +15,11 @@ public:
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
     // -6 without a configuration. The control word and payload describe the cropped picture while a
     // crop applies; the raster is always the configuration's own.
-    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
+    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                    VLK4SDITransport* transport) override;
     // What was last set, from the virtual registers; either pointer may be null.
-    EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
+    EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                    VLK4SDITransport* transport) override;
 
     virtual EKVStatus Set2kVideoCropMode(VLK4VideoCropMode mode);
     // A stored value outside 2 to 4 reads as 1.

@@ -200,8 +200,8 @@ EKVStatus VLK4SDIOutputV3Widget::SetTransmitControl(VLK4SDITransport* transport)
     const unsigned levelB = transport->IsTransport3Gb() ? 1 : 0;
     const unsigned refClk = transport->GetVideoPixelRateDuration() == 1 ? 1 : 0;
     // TXDisable (bit 19) is cleared: configuring the output enables it.
-    status = WriteMasked(cControlWord, rateCode | standardCode << 8 | mode << 20 | refClk << 24 | levelB << 25,
-                         cControlMask);
+    status = WriteMasked(
+        cControlWord, rateCode | standardCode << 8 | mode << 20 | refClk << 24 | levelB << 25, cControlMask);
     if (status < 1)
     {
         return status;
@@ -231,7 +231,8 @@ EKVStatus VLK4SDIOutputV3Widget::SetTransmitControl(VLK4SDITransport* transport)
     return status < 1 ? status : EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SDIOutputV3Widget::GenerateVpid(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport)
+EKVStatus VLK4SDIOutputV3Widget::GenerateVpid(VLK4VideoConfiguration* configuration,
+                                              VLK4SDITransport* transport)
 {
     if (transport == nullptr)
     {
@@ -301,7 +302,8 @@ EKVStatus VLK4SDIOutputV3Widget::ReleaseSequence(bool, bool, unsigned, bool)
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SDIOutputV3Widget::GetSequencePipelineDepth(bool, bool, unsigned, unsigned advance, unsigned& depth)
+EKVStatus VLK4SDIOutputV3Widget::GetSequencePipelineDepth(bool, bool, unsigned, unsigned advance,
+                                                          unsigned& depth)
 {
     depth = advance + 1;
     return EKV_STATUS_SUCCESS;
@@ -313,8 +315,9 @@ EKVStatus VLK4SDIOutputV3Widget::GetSequenceNumTasks(bool, bool, unsigned, unsig
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SDIOutputV3Widget::WriteSequenceTasks(bool syncWrite, bool, unsigned, unsigned, unsigned advance,
-                                                    _VLK4RegSequenceTask* tasks, VLK4RegisterTrackData* data)
+EKVStatus VLK4SDIOutputV3Widget::WriteSequenceTasks(bool syncWrite, bool, unsigned, unsigned,
+                                                    unsigned advance, _VLK4RegSequenceTask* tasks,
+                                                    VLK4RegisterTrackData* data)
 {
     if (!syncWrite || tasks == nullptr)
     {
@@ -328,7 +331,9 @@ EKVStatus VLK4SDIOutputV3Widget::WriteSequenceTasks(bool syncWrite, bool, unsign
         second = timeCode->mTimeCodeHigh;
     }
     const int32_t stage = static_cast<int32_t>(advance) + 1;
-    tasks[0] = {cTaskWrite, 0xFFFFFFFF, 0xFFFFFFFF, stage, mRegisterBase + cTimeCodeLow, first, 0xFFFFFFFF, 0};
-    tasks[1] = {cTaskWrite, 0xFFFFFFFF, 0xFFFFFFFF, stage, mRegisterBase + cTimeCodeHigh, second, 0xFFFFFFFF, 0};
+    tasks[0] = {cTaskWrite, 0xFFFFFFFF, 0xFFFFFFFF, stage, mRegisterBase + cTimeCodeLow,
+                first,      0xFFFFFFFF, 0};
+    tasks[1] = {cTaskWrite, 0xFFFFFFFF, 0xFFFFFFFF, stage, mRegisterBase + cTimeCodeHigh,
+                second,     0xFFFFFFFF, 0};
     return EKV_STATUS_SUCCESS;
 }

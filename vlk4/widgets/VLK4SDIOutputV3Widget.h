@@ -16,9 +16,11 @@ public:
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
     EKVStatus BuildRegisterIndex() override;
     // -6 without a configuration; control word, payload identifier and raster, then the virtual registers.
-    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
+    EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                    VLK4SDITransport* transport) override;
     // From the virtual registers into whichever pointer is given.
-    EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport) override;
+    EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                    VLK4SDITransport* transport) override;
 
     virtual EKVStatus SetTimeCode(unsigned first, unsigned second);
     virtual EKVStatus GetTimeCode(unsigned& first, unsigned& second);
@@ -29,9 +31,11 @@ public:
     EKVStatus ReleaseSequence(bool syncWrite, bool syncRead, unsigned setupMode, bool haveSlots) override;
     EKVStatus GetSequencePipelineDepth(bool syncWrite, bool syncRead, unsigned queueSize, unsigned advance,
                                        unsigned& depth) override;
-    EKVStatus GetSequenceNumTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned& count) override;
-    EKVStatus WriteSequenceTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned slot, unsigned advance,
-                                 _VLK4RegSequenceTask* tasks, VLK4RegisterTrackData* data) override;
+    EKVStatus GetSequenceNumTasks(bool syncWrite, bool syncRead, unsigned queueSize,
+                                  unsigned& count) override;
+    EKVStatus WriteSequenceTasks(bool syncWrite, bool syncRead, unsigned queueSize, unsigned slot,
+                                 unsigned advance, _VLK4RegSequenceTask* tasks,
+                                 VLK4RegisterTrackData* data) override;
     // Control word, timing phase and audio group 3/4; -2 for a transport neither SD, HD nor 3G and -11 for
     // a rate or standard past its enumeration, before anything is written.
     virtual EKVStatus SetTransmitControl(VLK4SDITransport* transport);

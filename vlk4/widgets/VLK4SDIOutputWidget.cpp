@@ -89,7 +89,8 @@ EKVStatus VLK4SDIOutputWidget::ReadField(const VLK4RegisterField& field, unsigne
         return EKV_STATUS_FAILED;
     }
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(mRegisterBase + field.word, &read, field.Mask(), field.shift);
+    const EKVStatus status =
+        mpRegisterCache->RegisterRead(mRegisterBase + field.word, &read, field.Mask(), field.shift);
     if (status > 0)
     {
         value = read;
@@ -174,7 +175,8 @@ EKVStatus VLK4SDIOutputWidget::RateCode(VLK4VideoRate rate, unsigned& code) cons
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SDIOutputWidget::StandardCode(VLK4VideoStandard standard, uint32_t activeWidth, unsigned& code) const
+EKVStatus VLK4SDIOutputWidget::StandardCode(VLK4VideoStandard standard, uint32_t activeWidth,
+                                            unsigned& code) const
 {
     if (standard >= cVLK4VideoStandardCount)
     {
@@ -335,7 +337,8 @@ EKVStatus VLK4SDIOutputWidget::WritePayloadIdentifier(const VLK4VideoConfigurati
 
 EKVStatus VLK4SDIOutputWidget::SetPayloadIDInsertionEnable(bool global, bool secondField, bool overwrite)
 {
-    const unsigned value = (global ? 1u << 28 : 0u) | (secondField ? 1u << 24 : 0u) | (overwrite ? 1u << 20 : 0u);
+    const unsigned value =
+        (global ? 1u << 28 : 0u) | (secondField ? 1u << 24 : 0u) | (overwrite ? 1u << 20 : 0u);
     return WriteMasked(mPayloadWords.control, value, cInsertionMask);
 }
 
@@ -430,14 +433,16 @@ EKVStatus VLK4SDIOutputWidget::GetVideoConfiguration(VLK4VideoConfiguration* con
             {
                 return status;
             }
-            standardMatches = width == m2KActiveWidth &&
-                              standardCode == (standard == VLK4_VideoStandard_1080p ? 6u : 7u);
+            standardMatches =
+                width == m2KActiveWidth && standardCode == (standard == VLK4_VideoStandard_1080p ? 6u : 7u);
         }
         if (!standardMatches)
         {
             continue;
         }
-        if (candidate.IsVideoPixelRateSD() ? mode != 1 : candidate.IsVideoPixelRate3G() ? mode != 2 : mode == 1)
+        if (candidate.IsVideoPixelRateSD()   ? mode != 1
+            : candidate.IsVideoPixelRate3G() ? mode != 2
+                                             : mode == 1)
         {
             continue;
         }

@@ -29,13 +29,15 @@ public:
 
     // Without a transport, the configuration's own (automatic map, link 1). -2 for a transport that is
     // neither SD, HD nor 3G, -11 for a rate or standard past its enumeration; nothing is written then.
-    virtual EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus SetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                            VLK4SDITransport* transport);
     virtual EKVStatus SetPayloadIDInsertionEnable(bool global, bool secondField, bool overwrite);
     virtual EKVStatus GetPayloadIDInsertionEnable(bool& global, bool& secondField, bool& overwrite);
     virtual EKVStatus SetPayloadMultichannelIDEnable(bool enable);
     virtual EKVStatus GetPayloadMultichannelIDEnable(bool& enable);
     // -6 without a configuration; the transport may be null. -2 when no format fits the control word.
-    virtual EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    virtual EKVStatus GetVideoConfiguration(VLK4VideoConfiguration* configuration,
+                                            VLK4SDITransport* transport);
     virtual EKVStatus SetVideoFormat(VLK4VideoFormat format);
     virtual EKVStatus GetVideoFormat(VLK4VideoFormat& format);
     virtual EKVStatus SetActiveVideoLimit(VLK4SDIOutLimit limit);
@@ -77,7 +79,8 @@ public:
     virtual EKVStatus GetPayloadIDField1Line(unsigned& line);
     virtual EKVStatus SetPayloadIDField2Line(unsigned line);
     virtual EKVStatus GetPayloadIDField2Line(unsigned& line);
-    virtual EKVStatus SetPayloadIDBytes(uint8_t byte1, uint8_t byte2, uint8_t byte3, uint8_t byte4a, uint8_t byte4b);
+    virtual EKVStatus SetPayloadIDBytes(uint8_t byte1, uint8_t byte2, uint8_t byte3, uint8_t byte4a,
+                                        uint8_t byte4b);
     // Byte 4 is link A's for channel 1 and link B's for channel 2 (-13 for another channel); -4 for a byte
     // number other than 1 to 4.
     virtual EKVStatus SetPayloadIDByte(VLK4VideoChannel channel, uint8_t byte, uint8_t value);
@@ -159,7 +162,8 @@ protected:
     static EKVStatus TransmitMode(const VLK4SDITransport& transport, unsigned& mode);
     // The payload lines and bytes of the configuration on the transport, and insertion switched on. When no
     // identifier can be built for it, none is written: insertion goes off and the rest goes on.
-    EKVStatus WritePayloadIdentifier(const VLK4VideoConfiguration* configuration, const VLK4SDITransport& transport);
+    EKVStatus WritePayloadIdentifier(const VLK4VideoConfiguration* configuration,
+                                     const VLK4SDITransport& transport);
     EKVStatus SetVideoSource(const VLK4RegisterField& field, VLK4VideoSource source);
     EKVStatus GetVideoSource(const VLK4RegisterField& field, VLK4VideoSource& source);
 

@@ -42,9 +42,7 @@ uint32_t Bit(bool value, unsigned shift)
 }
 } // namespace
 
-SimSDIReceiverPeer::SimSDIReceiverPeer(Layout layout, uint32_t base) : mLayout(layout), mBase(base)
-{
-}
+SimSDIReceiverPeer::SimSDIReceiverPeer(Layout layout, uint32_t base) : mLayout(layout), mBase(base) {}
 
 void SimSDIReceiverPeer::Install(const char* board, SimRegisterSpace& registers)
 {
@@ -60,11 +58,13 @@ void SimSDIReceiverPeer::Install(const char* board, SimRegisterSpace& registers)
             auto peer = std::make_shared<SimSDIReceiverPeer>(entry.layout, entry.inputs[input]);
             installed.peers[input] = peer;
             const uint32_t* words = entry.layout == Layout::First ? cFirstWords : cThirdWords;
-            const size_t count = entry.layout == Layout::First ? std::size(cFirstWords) : std::size(cThirdWords);
+            const size_t count =
+                entry.layout == Layout::First ? std::size(cFirstWords) : std::size(cThirdWords);
             for (size_t i = 0; i < count; i++)
             {
                 const uint32_t reg = entry.inputs[input] + words[i];
-                registers.SetReadHook(reg, 1, [peer, word = words[i]](uint32_t)
+                registers.SetReadHook(reg, 1,
+                                      [peer, word = words[i]](uint32_t)
                                       {
                                           uint32_t value = 0;
                                           peer->Read(word, value);
@@ -79,7 +79,8 @@ void SimSDIReceiverPeer::Install(const char* board, SimRegisterSpace& registers)
             registers.Poke(entry.outputs[output] + cTXStatus1, 1);
         }
         std::lock_guard<std::mutex> guard(sInstalledLock);
-        std::erase_if(sInstalled, [&registers](const Installed& other) { return other.registers == &registers; });
+        std::erase_if(sInstalled,
+                      [&registers](const Installed& other) { return other.registers == &registers; });
         sInstalled.push_back(installed);
     }
 }
@@ -130,10 +131,11 @@ bool SimSDIReceiverPeer::Read(uint32_t word, uint32_t& value) const
         switch (word)
         {
         case 3:
-            value = on ? ((s.rateCode & 0xF) | (s.standardCode & 7) << 8 | Bit(s.rxm != 0, 16) | Bit(true, 17) |
-                          Bit(s.modeLocked, 18) | Bit(true, 19) | (s.rxMode & 3) << 20 | Bit(s.levelB != 0, 22) |
-                          Bit(s.vpidAValid, 24) | Bit(s.vpidBValid, 25) | Bit(s.badField, 27))
-                       : 0;
+            value =
+                on ? ((s.rateCode & 0xF) | (s.standardCode & 7) << 8 | Bit(s.rxm != 0, 16) | Bit(true, 17) |
+                      Bit(s.modeLocked, 18) | Bit(true, 19) | (s.rxMode & 3) << 20 | Bit(s.levelB != 0, 22) |
+                      Bit(s.vpidAValid, 24) | Bit(s.vpidBValid, 25) | Bit(s.badField, 27))
+                   : 0;
             return true;
         case 4:
             value = on ? s.vpidA : 0;
@@ -149,7 +151,8 @@ bool SimSDIReceiverPeer::Read(uint32_t word, uint32_t& value) const
     {
     case 16:
         value = on ? (Bit(s.interlaced, 0) | Bit(s.rxm != 0, 16) | Bit(true, 17) | (s.rxMode & 3) << 20 |
-                      Bit(s.levelB != 0, 22) | Bit(s.vpidAValid, 24) | Bit(s.vpidBValid, 25) | Bit(s.badField, 28))
+                      Bit(s.levelB != 0, 22) | Bit(s.vpidAValid, 24) | Bit(s.vpidBValid, 25) |
+                      Bit(s.badField, 28))
                    : 0;
         return true;
     case 17:

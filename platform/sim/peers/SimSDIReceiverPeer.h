@@ -32,9 +32,9 @@ public:
         uint32_t rateCode = 0;     // FrameRate (first layout)
         uint32_t rxMode = 0;       // 0 HD, 1 SD, 2 3G
         uint32_t levelB = 0;
-        uint32_t rxm = 0;          // 1 for a 1/1.001 rate
-        bool interlaced = false;   // third layout
-        uint32_t activeWidth = 0;  // words of a line (third layout)
+        uint32_t rxm = 0;         // 1 for a 1/1.001 rate
+        bool interlaced = false;  // third layout
+        uint32_t activeWidth = 0; // words of a line (third layout)
         uint32_t lineWidth = 0;
         uint32_t frameLength = 0;
         bool vpidAValid = false;

@@ -113,10 +113,10 @@ TEST(VLK4SDIBoardTest, TheZefraQuadReceiversReportWhatArrives)
     auto peer = board.Input(2);
     ASSERT_NE(nullptr, peer);
 
-    const uint32_t psf2997 = PayloadOf(VLK4_VideoFormat_1920x1080psf_2997, VLK4_TransportMap_SingleLink,
-                                       VLK4_TransportLink_1);
-    const uint32_t p2500 = PayloadOf(VLK4_VideoFormat_1920x1080p_2500, VLK4_TransportMap_SingleLink,
-                                     VLK4_TransportLink_1);
+    const uint32_t psf2997 =
+        PayloadOf(VLK4_VideoFormat_1920x1080psf_2997, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    const uint32_t p2500 =
+        PayloadOf(VLK4_VideoFormat_1920x1080p_2500, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
     struct Case
     {
         const char* name;
@@ -142,39 +142,51 @@ TEST(VLK4SDIBoardTest, TheZefraQuadReceiversReportWhatArrives)
         return signal;
     };
     const Case cases[] = {
-        {"no signal", SimSDIReceiverPeer::Signal(),
+        {"no signal",
+         SimSDIReceiverPeer::Signal(),
          {2, false, false, false, false, VLK4_VideoFormat_Unknown, VLK4_VideoStandard_Unknown, {}, {}, {}}},
-        {"SD 486i", locked(2, 4, 1, 0),
-         {2, true, true, false, false, VLK4_VideoFormat_720x486i_2997, VLK4_VideoStandard_486i, VLK4_VideoRate_2997,
-          VLK4_PixelRate_27, VLK4_TransportMap_SingleLink}},
-        {"720p 50", locked(1, 8, 0, 0),
-         {2, true, true, false, false, VLK4_VideoFormat_1280x720p_5000, VLK4_VideoStandard_720p, VLK4_VideoRate_5000,
-          VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
-        {"1080i 29.97", locked(0, 4, 0, 0),
+        {"SD 486i",
+         locked(2, 4, 1, 0),
+         {2, true, true, false, false, VLK4_VideoFormat_720x486i_2997, VLK4_VideoStandard_486i,
+          VLK4_VideoRate_2997, VLK4_PixelRate_27, VLK4_TransportMap_SingleLink}},
+        {"720p 50",
+         locked(1, 8, 0, 0),
+         {2, true, true, false, false, VLK4_VideoFormat_1280x720p_5000, VLK4_VideoStandard_720p,
+          VLK4_VideoRate_5000, VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
+        {"1080i 29.97",
+         locked(0, 4, 0, 0),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2997, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"1080psf 29.97 by its identifier", withVpid(locked(0, 4, 0, 0), psf2997, 0),
+        {"1080psf 29.97 by its identifier",
+         withVpid(locked(0, 4, 0, 0), psf2997, 0),
          {2, true, true, true, true, VLK4_VideoFormat_1920x1080psf_2997, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2997, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"link B agreeing", withVpid(locked(0, 4, 0, 0), psf2997, psf2997),
+        {"link B agreeing",
+         withVpid(locked(0, 4, 0, 0), psf2997, psf2997),
          {2, true, true, true, true, VLK4_VideoFormat_1920x1080psf_2997, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2997, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"link B not agreeing", withVpid(locked(0, 4, 0, 0), psf2997, p2500),
+        {"link B not agreeing",
+         withVpid(locked(0, 4, 0, 0), psf2997, p2500),
          {2, true, true, true, false, VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2997, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"1080p 25", locked(4, 5, 0, 0),
+        {"1080p 25",
+         locked(4, 5, 0, 0),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoStandard_1080p,
           VLK4_VideoRate_2500, VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
-        {"2048 wide", locked(6, 6, 0, 0),
+        {"2048 wide",
+         locked(6, 6, 0, 0),
          {2, true, true, false, false, VLK4_VideoFormat_2048x1080p_2400, VLK4_VideoStandard_2k1080p,
           VLK4_VideoRate_2400, VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
-        {"3G level A", locked(4, 1, 2, 0),
+        {"3G level A",
+         locked(4, 1, 2, 0),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080p_6000, VLK4_VideoStandard_1080p,
           VLK4_VideoRate_6000, VLK4_PixelRate_148_5, VLK4_TransportMap_3GA_1}},
-        {"3G level B", locked(0, 4, 2, 1),
+        {"3G level B",
+         locked(0, 4, 2, 1),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080p_5994, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2997, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_3GB_2}},
-        {"no 3G level A row for 720p", locked(1, 2, 2, 0),
+        {"no 3G level A row for 720p",
+         locked(1, 2, 2, 0),
          {2, true, false, false, false, VLK4_VideoFormat_Unknown, VLK4_VideoStandard_Unknown, {}, {}, {}}},
     };
     for (const Case& c : cases)
@@ -205,8 +217,8 @@ TEST(VLK4SDIBoardTest, TheTrivakUltraReceiversMeasureTheLine)
     ASSERT_NE(nullptr, second);
     EXPECT_EQ(-2, second->GetInterruptControlIndex(interruptIndex));
 
-    auto line = [](uint32_t rxMode, uint32_t levelB, uint32_t active, uint32_t total, bool interlaced,
-                   uint32_t rxm)
+    auto line =
+        [](uint32_t rxMode, uint32_t levelB, uint32_t active, uint32_t total, bool interlaced, uint32_t rxm)
     {
         SimSDIReceiverPeer::Signal signal;
         signal.locked = true;
@@ -228,35 +240,45 @@ TEST(VLK4SDIBoardTest, TheTrivakUltraReceiversMeasureTheLine)
     SimSDIReceiverPeer::Signal badField = line(0, 0, 1920, 2200, true, 1);
     badField.badField = true;
     SimSDIReceiverPeer::Signal withIdentifier = line(0, 0, 1920, 2750, false, 1);
-    withIdentifier.vpidA = PayloadOf(VLK4_VideoFormat_1920x1080p_2400, VLK4_TransportMap_SingleLink,
-                                     VLK4_TransportLink_1);
+    withIdentifier.vpidA =
+        PayloadOf(VLK4_VideoFormat_1920x1080p_2400, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
     withIdentifier.vpidAValid = true;
     const Case cases[] = {
-        {"no signal", SimSDIReceiverPeer::Signal(),
+        {"no signal",
+         SimSDIReceiverPeer::Signal(),
          {-19, false, false, false, false, VLK4_VideoFormat_Unknown, VLK4_VideoStandard_Unknown, {}, {}, {}}},
-        {"bad field", badField,
+        {"bad field",
+         badField,
          {-19, false, false, false, false, VLK4_VideoFormat_Unknown, VLK4_VideoStandard_Unknown, {}, {}, {}}},
-        {"unknown line", line(0, 0, 1920, 2300, true, 1),
+        {"unknown line",
+         line(0, 0, 1920, 2300, true, 1),
          {-19, true, false, false, false, VLK4_VideoFormat_Unknown, VLK4_VideoStandard_Unknown, {}, {}, {}}},
-        {"SD 576i", line(1, 0, 1440, 1728, true, 0),
-         {2, true, true, false, false, VLK4_VideoFormat_720x576i_2500, VLK4_VideoStandard_576i, VLK4_VideoRate_2500,
-          VLK4_PixelRate_13_5, VLK4_TransportMap_SingleLink}},
-        {"720p 59.94", line(0, 0, 1280, 1650, false, 1),
+        {"SD 576i",
+         line(1, 0, 1440, 1728, true, 0),
+         {2, true, true, false, false, VLK4_VideoFormat_720x576i_2500, VLK4_VideoStandard_576i,
+          VLK4_VideoRate_2500, VLK4_PixelRate_13_5, VLK4_TransportMap_SingleLink}},
+        {"720p 59.94",
+         line(0, 0, 1280, 1650, false, 1),
          {2, true, true, false, false, VLK4_VideoFormat_1280x720p_5994, VLK4_VideoStandard_720p,
           VLK4_VideoRate_5994, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"1080i 25", line(0, 1, 1920, 2640, true, 1),
+        {"1080i 25",
+         line(0, 1, 1920, 2640, true, 1),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2500, VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
-        {"1080psf 23.98", line(0, 0, 1920, 2750, true, 1),
+        {"1080psf 23.98",
+         line(0, 0, 1920, 2750, true, 1),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080psf_2398, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_2398, VLK4_PixelRate_74_25_1001, VLK4_TransportMap_SingleLink}},
-        {"1080p 23.98 with a 24 frame identifier", withIdentifier,
+        {"1080p 23.98 with a 24 frame identifier",
+         withIdentifier,
          {2, true, true, true, true, VLK4_VideoFormat_1920x1080p_2400, VLK4_VideoStandard_1080p,
           VLK4_VideoRate_2400, VLK4_PixelRate_74_25, VLK4_TransportMap_SingleLink}},
-        {"2048 wide 3G level A", line(2, 0, 2048, 2200, false, 1),
+        {"2048 wide 3G level A",
+         line(2, 0, 2048, 2200, false, 1),
          {2, true, true, false, false, VLK4_VideoFormat_2048x1080p_5994, VLK4_VideoStandard_2k1080p,
           VLK4_VideoRate_5994, VLK4_PixelRate_148_5_1001, VLK4_TransportMap_3GA_1}},
-        {"3G level B field pair", line(2, 1, 1920, 2200, true, 0),
+        {"3G level B field pair",
+         line(2, 1, 1920, 2200, true, 0),
          {2, true, true, false, false, VLK4_VideoFormat_1920x1080p_6000, VLK4_VideoStandard_1080i,
           VLK4_VideoRate_3000, VLK4_PixelRate_74_25, VLK4_TransportMap_3GB_2}},
     };

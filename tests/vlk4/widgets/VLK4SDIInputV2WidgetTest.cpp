@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr uint32_t cBase = 832;                  // the Zefra Quad's second input
+constexpr uint32_t cBase = 832;                 // the Zefra Quad's second input
 constexpr uint32_t cVirtual = 134217728 + 2368; // and its virtual registers
 
 struct Board
@@ -145,12 +145,15 @@ TEST(VLK4SDIInputV2WidgetTest, CropModesAndFormatsWithoutTwin)
     };
     const Case cases[] = {
         {VLK4_VideoFormat_2048x1080psf_2500, 1, 0, VLK4_VideoFormat_2048x1080psf_2500},
-        {VLK4_VideoFormat_2048x1080psf_2500, 2, 0x80000000u | 64u << 16 | 1983u, VLK4_VideoFormat_1920x1080psf_2500},
+        {VLK4_VideoFormat_2048x1080psf_2500, 2, 0x80000000u | 64u << 16 | 1983u,
+         VLK4_VideoFormat_1920x1080psf_2500},
         {VLK4_VideoFormat_2048x1080psf_2500, 3, 0x80000000u | 1919u, VLK4_VideoFormat_1920x1080psf_2500},
-        {VLK4_VideoFormat_2048x1080psf_2500, 4, 0x80000000u | 128u << 16 | 2047u, VLK4_VideoFormat_1920x1080psf_2500},
+        {VLK4_VideoFormat_2048x1080psf_2500, 4, 0x80000000u | 128u << 16 | 2047u,
+         VLK4_VideoFormat_1920x1080psf_2500},
         // A stored mode outside 2 to 4 is no crop.
         {VLK4_VideoFormat_2048x1080p_5994, 9, 0, VLK4_VideoFormat_2048x1080p_5994},
-        {VLK4_VideoFormat_2048x1080p_5994, 4, 0x80000000u | 128u << 16 | 2047u, VLK4_VideoFormat_1920x1080p_5994},
+        {VLK4_VideoFormat_2048x1080p_5994, 4, 0x80000000u | 128u << 16 | 2047u,
+         VLK4_VideoFormat_1920x1080p_5994},
         // 47.95 and 48 frames have no twin.
         {VLK4_VideoFormat_2048x1080p_4795, 2, 0, VLK4_VideoFormat_2048x1080p_4795},
         {VLK4_VideoFormat_2048x1080p_4800, 3, 0, VLK4_VideoFormat_2048x1080p_4800},

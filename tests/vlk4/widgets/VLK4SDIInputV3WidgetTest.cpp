@@ -31,8 +31,8 @@ struct Board
     }
 
     // A locked receiver measuring a line.
-    void Signal(uint32_t rxMode, uint32_t levelB, uint32_t activeWidth, uint32_t totalWidth, uint32_t interlaced,
-                uint32_t rxm, uint32_t extra = 0)
+    void Signal(uint32_t rxMode, uint32_t levelB, uint32_t activeWidth, uint32_t totalWidth,
+                uint32_t interlaced, uint32_t rxm, uint32_t extra = 0)
     {
         io.registers[cStatus] = interlaced | rxm << 16 | 1u << 17 | rxMode << 20 | levelB << 22 | extra;
         io.registers[cBase + 17] = activeWidth << 16 | totalWidth;
@@ -61,6 +61,7 @@ struct Row
 };
 
 // The geometry table as the hardware documents it, numbered from 1.
+// clang-format off
 const Row cRows[] = {
     {1, 2, 0, 3840, 5500, 0, 1, VLK4_VideoFormat_1920x1080p_2398, VLK4_VideoStandard_1080p, 7, 7},
     {2, 2, 0, 3840, 5500, 0, 0, VLK4_VideoFormat_1920x1080p_2400, VLK4_VideoStandard_1080p, 7, 6},
@@ -171,6 +172,7 @@ const Row cRows[] = {
     {107, 1, -1, 1440, 1716, 1, -1, VLK4_VideoFormat_720x486i_2997, VLK4_VideoStandard_486i, 1, 4},
     {108, 1, -1, 1440, 1728, 1, -1, VLK4_VideoFormat_720x576i_2500, VLK4_VideoStandard_576i, 1, 5},
 };
+// clang-format on
 
 // The rows that an earlier row with the same keys hides.
 unsigned FirstMatch(unsigned number)
@@ -217,7 +219,8 @@ TEST(VLK4SDIInputV3WidgetTest, EveryRowOfTheGeometryTableInTableOrder)
                     continue;
                 }
                 const Row& expected = cRows[FirstMatch(row.number) - 1];
-                SCOPED_TRACE(testing::Message() << "row " << row.number << ", RXm " << rxm << ", level " << level);
+                SCOPED_TRACE(testing::Message()
+                             << "row " << row.number << ", RXm " << rxm << ", level " << level);
                 board.Signal(row.rxMode, level, row.activeWidth, row.totalWidth, row.interlaced, rxm);
                 VLK4SDIInputStatus status;
                 unsigned found = 999;
@@ -260,17 +263,17 @@ TEST(VLK4SDIInputV3WidgetTest, ClockAndColourOfDetectedRows)
     };
     const Case cases[] = {
         // 1080i 25 (row 89): a whole HD clock either way of RXm.
-        {0, 0, 1920, 2640, 1, 1, VLK4_PixelRate_74_25, VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE,
-         VLK4_VideoSampling_422},
+        {0, 0, 1920, 2640, 1, 1, VLK4_PixelRate_74_25, VLK4_VideoColorSpace_YUV709,
+         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422},
         // 1080p 59.94 level A (row 14).
-        {2, 0, 1920, 2200, 0, 1, VLK4_PixelRate_148_5_1001, VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE,
-         VLK4_VideoSampling_422},
+        {2, 0, 1920, 2200, 0, 1, VLK4_PixelRate_148_5_1001, VLK4_VideoColorSpace_YUV709,
+         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422},
         // 720p 59.94 level B (row 45).
-        {2, 1, 1280, 1650, 0, 1, VLK4_PixelRate_74_25_1001, VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE,
-         VLK4_VideoSampling_422},
+        {2, 1, 1280, 1650, 0, 1, VLK4_PixelRate_74_25_1001, VLK4_VideoColorSpace_YUV709,
+         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422},
         // 1080p 23.98 RGB level A (row 1, map 7): this receiver keeps the SMPTE range.
-        {2, 0, 3840, 5500, 0, 1, VLK4_PixelRate_148_5_1001, VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_SMPTE,
-         VLK4_VideoSampling_4444},
+        {2, 0, 3840, 5500, 0, 1, VLK4_PixelRate_148_5_1001, VLK4_VideoColorSpace_RGB,
+         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_4444},
         // 486i (row 107): 13.5 MHz, 601 colour.
         {1, 0, 1440, 1716, 1, 0, VLK4_PixelRate_13_5, VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE,
          VLK4_VideoSampling_422},

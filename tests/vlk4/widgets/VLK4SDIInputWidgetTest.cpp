@@ -52,6 +52,7 @@ struct Row
 };
 
 // The YUV table as the hardware documents it, one line per row.
+// clang-format off
 const Row cYUVRows[] = {
     {2, 4, 1, -1, VLK4_VideoFormat_720x486i_2997, VLK4_VideoStandard_486i, 1},
     {3, 5, 1, -1, VLK4_VideoFormat_720x576i_2500, VLK4_VideoStandard_576i, 1},
@@ -141,6 +142,7 @@ const Row cYUVRows[] = {
     {5, 6, 0, -1, VLK4_VideoFormat_2048x1556psf_2400, VLK4_VideoStandard_2k1556i, 1},
     {5, 5, 0, -1, VLK4_VideoFormat_2048x1556psf_2500, VLK4_VideoStandard_2k1556i, 1},
 };
+// clang-format on
 
 VLK4VideoFormat FormatOf(const VLK4SDIInputStatus& status)
 {
@@ -211,12 +213,18 @@ TEST(VLK4SDIInputWidgetTest, TheRGBTableKeepsLevelBPairsAsSegmentedFrames)
         VLK4VideoStandard standard;
     };
     const Difference differences[] = {
-        {0, 5, VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080psf_2500, VLK4_VideoStandard_1080i},
-        {0, 4, VLK4_VideoFormat_1920x1080p_5994, VLK4_VideoFormat_1920x1080psf_2997, VLK4_VideoStandard_1080i},
-        {0, 3, VLK4_VideoFormat_1920x1080p_6000, VLK4_VideoFormat_1920x1080psf_3000, VLK4_VideoStandard_1080i},
-        {7, 5, VLK4_VideoFormat_2048x1080p_5000, VLK4_VideoFormat_2048x1080psf_2500, VLK4_VideoStandard_2k1080i},
-        {7, 4, VLK4_VideoFormat_2048x1080p_5994, VLK4_VideoFormat_2048x1080psf_2997, VLK4_VideoStandard_2k1080i},
-        {7, 3, VLK4_VideoFormat_2048x1080p_6000, VLK4_VideoFormat_2048x1080psf_3000, VLK4_VideoStandard_2k1080i},
+        {0, 5, VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080psf_2500,
+         VLK4_VideoStandard_1080i},
+        {0, 4, VLK4_VideoFormat_1920x1080p_5994, VLK4_VideoFormat_1920x1080psf_2997,
+         VLK4_VideoStandard_1080i},
+        {0, 3, VLK4_VideoFormat_1920x1080p_6000, VLK4_VideoFormat_1920x1080psf_3000,
+         VLK4_VideoStandard_1080i},
+        {7, 5, VLK4_VideoFormat_2048x1080p_5000, VLK4_VideoFormat_2048x1080psf_2500,
+         VLK4_VideoStandard_2k1080i},
+        {7, 4, VLK4_VideoFormat_2048x1080p_5994, VLK4_VideoFormat_2048x1080psf_2997,
+         VLK4_VideoStandard_2k1080i},
+        {7, 3, VLK4_VideoFormat_2048x1080p_6000, VLK4_VideoFormat_2048x1080psf_3000,
+         VLK4_VideoStandard_2k1080i},
     };
     Board board;
     ASSERT_TRUE(board.initialized);
@@ -270,14 +278,16 @@ TEST(VLK4SDIInputWidgetTest, ClockColourAndRateFollowTheModeAndMap)
         {LockedStatus(0, 5, 0, 1), VLK4_PixelRate_74_25, VLK4_VideoRate_2500, VLK4_VideoColorSpace_YUV709,
          VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, VLK4_VideoAspectRatio_16x9},
         // 3G level A 1080p 59.94 (map 6): 148.5/1.001.
-        {LockedStatus(4, 2, 2, 0), VLK4_PixelRate_148_5_1001, VLK4_VideoRate_5994, VLK4_VideoColorSpace_YUV709,
-         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, VLK4_VideoAspectRatio_16x9},
+        {LockedStatus(4, 2, 2, 0), VLK4_PixelRate_148_5_1001, VLK4_VideoRate_5994,
+         VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422,
+         VLK4_VideoAspectRatio_16x9},
         // 3G level A 1080p 23.98 (map 7): RGB 4:4:4:4 full range.
         {LockedStatus(4, 7, 2, 0), VLK4_PixelRate_148_5_1001, VLK4_VideoRate_2398, VLK4_VideoColorSpace_RGB,
          VLK4_VideoColorRange_Full, VLK4_VideoSampling_4444, VLK4_VideoAspectRatio_16x9},
         // 3G level B 1080i 29.97 pair (map 11): each link an HD clock.
-        {LockedStatus(0, 4, 2, 1), VLK4_PixelRate_74_25_1001, VLK4_VideoRate_2997, VLK4_VideoColorSpace_YUV709,
-         VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, VLK4_VideoAspectRatio_16x9},
+        {LockedStatus(0, 4, 2, 1), VLK4_PixelRate_74_25_1001, VLK4_VideoRate_2997,
+         VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422,
+         VLK4_VideoAspectRatio_16x9},
     };
     Board board;
     ASSERT_TRUE(board.initialized);
@@ -375,8 +385,8 @@ TEST(VLK4SDIInputWidgetTest, PayloadIdentifiersRefineAgreeingRowsOnly)
     ASSERT_TRUE(board.initialized);
     const uint32_t vpidValidA = 1u << 24;
     const uint32_t vpidValidB = 1u << 25;
-    const uint32_t psf = PayloadOf(VLK4_VideoFormat_1920x1080psf_2997, VLK4_TransportMap_SingleLink,
-                                   VLK4_TransportLink_1);
+    const uint32_t psf =
+        PayloadOf(VLK4_VideoFormat_1920x1080psf_2997, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
     ASSERT_NE(0u, psf);
 
     // 1080i 29.97 by the table, a segmented frame by the identifier: same standard and rate, so it is used.

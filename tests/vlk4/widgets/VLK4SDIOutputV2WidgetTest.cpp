@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr uint32_t cBase = 896;                  // the Zefra Quad's third output
+constexpr uint32_t cBase = 896;                 // the Zefra Quad's third output
 constexpr uint32_t cVirtual = 134217728 + 2688; // and its virtual registers
 
 struct Board
@@ -106,7 +106,8 @@ TEST(VLK4SDIOutputV2WidgetTest, ADualLinkTransportDrivesTheWordsButNotTheRaster)
     Board board;
     ASSERT_TRUE(board.initialized);
     VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_6000);
-    VLK4SDITransport dual(VLK4_VideoFormat_1920x1080p_6000, VLK4_TransportMap_DualLink_1, VLK4_TransportLink_1);
+    VLK4SDITransport dual(VLK4_VideoFormat_1920x1080p_6000, VLK4_TransportMap_DualLink_1,
+                          VLK4_TransportLink_1);
     VLK4VideoStandard standard = VLK4_VideoStandard_Unknown;
     dual.GetVideoStandard(standard);
     ASSERT_EQ(VLK4_VideoStandard_1080i, standard);

@@ -17,7 +17,7 @@
 namespace
 {
 
-constexpr uint32_t cBase = 0x240;                  // the Trivak Ultra's second output
+constexpr uint32_t cBase = 0x240;                // the Trivak Ultra's second output
 constexpr uint32_t cVirtual = 0x8000000 + 0x880; // and its virtual registers
 
 struct Board
@@ -57,19 +57,28 @@ TEST(VLK4SDIOutputV3WidgetTest, EachFormatGetsItsControlWordPhasesAndRaster)
         uint32_t activePixels;
     };
     const Case cases[] = {
-        {VLK4_VideoFormat_1920x1080i_2997, VLK4_TransportMap_Automatic, 4, 0, 0, 3, 2008, true, true, 2200, 1920},
+        {VLK4_VideoFormat_1920x1080i_2997, VLK4_TransportMap_Automatic, 4, 0, 0, 3, 2008, true, true, 2200,
+         1920},
         // Level A 4:4:4 on the 148.5 MHz clock (5500 clocks a line): twice the active words.
         {VLK4_VideoFormat_1920x1080p_2400, VLK4_TransportMap_3GA_2, 6, 4, 2, 5, 4478, true, true, 5500, 3840},
-        {VLK4_VideoFormat_2048x1080p_2398, VLK4_TransportMap_SingleLink, 7, 6, 0, 5, 2686, true, true, 2750, 2048},
-        {VLK4_VideoFormat_2048x1080p_5994, VLK4_TransportMap_Automatic, 2, 6, 2, 5, 2136, false, true, 2200, 2048},
-        {VLK4_VideoFormat_2048x1080p_2997, VLK4_TransportMap_SingleLink, 4, 6, 0, 5, 2136, false, true, 2200, 2048},
+        {VLK4_VideoFormat_2048x1080p_2398, VLK4_TransportMap_SingleLink, 7, 6, 0, 5, 2686, true, true, 2750,
+         2048},
+        {VLK4_VideoFormat_2048x1080p_5994, VLK4_TransportMap_Automatic, 2, 6, 2, 5, 2136, false, true, 2200,
+         2048},
+        {VLK4_VideoFormat_2048x1080p_2997, VLK4_TransportMap_SingleLink, 4, 6, 0, 5, 2136, false, true, 2200,
+         2048},
         {VLK4_VideoFormat_2048x1080p_2997, VLK4_TransportMap_3GA_1, 4, 6, 2, 5, 2136, true, true, 2200, 2048},
         // SD: 858 samples a line at 13.5 MHz, every one doubled; no identifier.
-        {VLK4_VideoFormat_720x486i_2997, VLK4_TransportMap_Automatic, 4, 2, 1, 4, 1456, true, false, 1716, 1440},
-        {VLK4_VideoFormat_1280x720p_5000, VLK4_TransportMap_Automatic, 8, 1, 0, 6, 1720, true, true, 1980, 1280},
-        {VLK4_VideoFormat_1280x720p_5994, VLK4_TransportMap_Automatic, 2, 1, 0, 6, 1390, true, true, 1650, 1280},
-        {VLK4_VideoFormat_1920x1080p_4795, VLK4_TransportMap_Automatic, 10, 4, 2, 5, 2558, true, true, 2750, 1920},
-        {VLK4_VideoFormat_2048x1080p_4800, VLK4_TransportMap_Automatic, 9, 6, 2, 5, 2686, true, true, 2750, 2048},
+        {VLK4_VideoFormat_720x486i_2997, VLK4_TransportMap_Automatic, 4, 2, 1, 4, 1456, true, false, 1716,
+         1440},
+        {VLK4_VideoFormat_1280x720p_5000, VLK4_TransportMap_Automatic, 8, 1, 0, 6, 1720, true, true, 1980,
+         1280},
+        {VLK4_VideoFormat_1280x720p_5994, VLK4_TransportMap_Automatic, 2, 1, 0, 6, 1390, true, true, 1650,
+         1280},
+        {VLK4_VideoFormat_1920x1080p_4795, VLK4_TransportMap_Automatic, 10, 4, 2, 5, 2558, true, true, 2750,
+         1920},
+        {VLK4_VideoFormat_2048x1080p_4800, VLK4_TransportMap_Automatic, 9, 6, 2, 5, 2686, true, true, 2750,
+         2048},
     };
     Board board;
     ASSERT_TRUE(board.initialized);
@@ -103,7 +112,8 @@ TEST(VLK4SDIOutputV3WidgetTest, TheConfigurationComesBackFromTheVirtualRegisters
     ASSERT_TRUE(board.initialized);
     VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_5000);
     configuration.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
-    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_5000, VLK4_TransportMap_3GB_1, VLK4_TransportLink_1);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_5000, VLK4_TransportMap_3GB_1,
+                               VLK4_TransportLink_1);
     ASSERT_EQ(2, board.block.SetVideoConfiguration(&configuration, &transport));
     EXPECT_EQ(1u, board.Field(0, 25, 1));
     VLK4SDIOutputV3Widget other;

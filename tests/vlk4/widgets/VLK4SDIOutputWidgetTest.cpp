@@ -96,7 +96,8 @@ TEST(VLK4SDIOutputWidgetTest, The2KWidthDecidesThe1080Codes)
     Board board;
     ASSERT_TRUE(board.initialized);
     VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_2400);
-    VLK4SDITransport narrow(VLK4_VideoFormat_1920x1080p_2400, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    VLK4SDITransport narrow(VLK4_VideoFormat_1920x1080p_2400, VLK4_TransportMap_SingleLink,
+                            VLK4_TransportLink_1);
     ASSERT_EQ(2, board.block.SetVideoConfiguration(&configuration, &narrow));
     EXPECT_EQ(4u, board.Field(0, 8, 3));
     VLK4VideoConfiguration twoK(VLK4_VideoFormat_2048x1080p_2400);
@@ -111,7 +112,8 @@ TEST(VLK4SDIOutputWidgetTest, LevelBTakesByte4OfTheSecondLink)
     VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_6000);
     configuration.SetVideoSampling(VLK4_VideoSampling_422);
     configuration.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
-    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_6000, VLK4_TransportMap_3GB_1, VLK4_TransportLink_1);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_6000, VLK4_TransportMap_3GB_1,
+                               VLK4_TransportLink_1);
     ASSERT_TRUE(transport.IsTransport3Gb());
     ASSERT_EQ(2, board.block.SetVideoConfiguration(&configuration, &transport));
     EXPECT_EQ(2u, board.Field(0, 20, 2));
@@ -130,7 +132,8 @@ TEST(VLK4SDIOutputWidgetTest, AConfigurationWithoutIdentifierSwitchesInsertionOf
     ASSERT_TRUE(board.initialized);
     board.io.registers[cBase + 8] = 0x11223344;
     board.io.registers[cBase + 9] = 0x11100055;
-    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080i_2997, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080i_2997, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
     EXPECT_EQ(2, board.block.SetVideoConfiguration(nullptr, &transport));
     EXPECT_EQ(4u, board.Field(0, 0, 4));
     EXPECT_EQ(0x11223344u, board.io.registers[cBase + 8]);

@@ -182,13 +182,14 @@ TEST_F(VLK4SDISequenceTest, TimecodeIsWrittenAheadAndReadAtTheSlotsTick)
     const uint32_t high = 0x200 + 34;
     for (uint32_t reg : {low, high})
     {
-        Board().Registers().SetWriteHook(reg, 1,
-                                         [this](uint32_t written, uint32_t value)
-                                         {
-                                             std::lock_guard<std::mutex> hold(mWritesLock);
-                                             mWrites[written].push_back({Board().SequenceClock().Ticks(), value});
-                                             Board().Registers().Poke(written, value);
-                                         });
+        Board().Registers().SetWriteHook(
+            reg, 1,
+            [this](uint32_t written, uint32_t value)
+            {
+                std::lock_guard<std::mutex> hold(mWritesLock);
+                mWrites[written].push_back({Board().SequenceClock().Ticks(), value});
+                Board().Registers().Poke(written, value);
+            });
     }
 
     ASSERT_EQ(2, mSequencer.Prepare());
