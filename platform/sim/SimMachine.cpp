@@ -6,6 +6,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimTrivakUltraBoard.h"
 #include "platform/sim/peers/SimLUT1DPeer.h"
+#include "platform/sim/peers/SimSDIReceiverPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
             SimTrivakUltraBoard::Install(slot.function->Registers(), slot.function->Interrupts());
         }
         SimLUT1DPeer::Install(config.model->name, slot.function->Registers());
+        SimSDIReceiverPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

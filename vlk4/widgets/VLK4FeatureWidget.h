@@ -16,7 +16,6 @@
 //   VLK4LUT1DWidget, VLK4NwlControlWidget (absolute, at NwlRegisterBase), VLK4PMBusWidget,
 //   VLK4PanelDisplayWidget, VLK4PemtoBootWidget (local bus, CS3RegisterBase), VLK4PemtoControlWidget,
 //   VLK4ProResDecoderWidget, VLK4ProResEncoderWidget, VLK4PtoIConverterWidget, VLK4RawCalibrationWidget,
-//   VLK4SDIInputV2Widget, VLK4SDIInputV3Widget, VLK4SDIOutputV2Widget, VLK4SDIOutputV3Widget,
 //   VLK4Scaler4k2kWidget, VLK4Scaler4kWidget, VLK4SensorReceiverWidget, VLK4SequencerWidget (virtual
 //   registers), VLK4SimpleKeyerWidget, VLK4SyncGeneratorV3Widget, VLK4SyncGeneratorWidget,
 //   VLK4TUDeinterlacerWidget (C763IfWidget), VLK4TestSignalWidget, VLK4TimeCodeBurnWidget,
