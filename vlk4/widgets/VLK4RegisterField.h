@@ -6,9 +6,6 @@
 // A bit field of a block's register: its word from the block's register base, its lowest bit and its
 // width. Blocks name their registers once as constant fields and read and write them through the
 // register cache with these, so no raw mask or shift is spread through a block's code.
-// A bit field of a block's registers: bits shift .. shift + width - 1 of the word at the given offset from
-// the block's base, as the register cache takes it (mask and shift).
-// A bit field of a block register: word offset from the block's base, lowest bit and width.
 struct VLK4RegisterField
 {
     unsigned word;
@@ -41,6 +38,3 @@ constexpr VLK4RegisterField VLK4WholeRegister(unsigned word)
 {
     return {word, 0, 32};
 }
-    constexpr unsigned Mask() const { return (width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1)) << shift; }
-    constexpr unsigned Mask() const { return width >= 32 ? 0xFFFFFFFFu : (((1u << width) - 1u) << shift); }
-};
