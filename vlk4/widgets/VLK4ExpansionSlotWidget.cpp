@@ -4,6 +4,8 @@
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/device/VLK4VideoSourceMap.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -142,4 +144,9 @@ EKVStatus VLK4ExpansionSlotWidget::SetBusDVideoSource(VLK4VideoSource source)
 EKVStatus VLK4ExpansionSlotWidget::GetBusDVideoSource(VLK4VideoSource& source)
 {
     return GetBusSource(mBusDSource, source);
+}
+
+EKVStatus VLK4ExpansionSlotWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ExpansionSlotRegisterIndex);
 }

@@ -8,6 +8,7 @@
 class VLK4ExpansionSlotWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     VLK4ExpansionSlotWidget();
 
     // -12 also when the device has no virtual registers.

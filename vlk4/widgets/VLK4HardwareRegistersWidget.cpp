@@ -1,6 +1,8 @@
 #include "vlk4/widgets/VLK4HardwareRegistersWidget.h"
 
 #include "vlk4/widgets/VLK4RegisterField.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -207,4 +209,9 @@ EKVStatus VLK4HardwareRegistersWidget::GetRegisterSync(VLK4RegisterSync& sync)
         break;
     }
     return status;
+}
+
+EKVStatus VLK4HardwareRegistersWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4HardwareRegistersRegisterIndex);
 }

@@ -13,6 +13,7 @@
 class VLK4HardwareRegistersWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     VLK4HardwareRegistersWidget();
 
     virtual EKVStatus SetProgressiveMode(VLK4HardwareRegistersProgressiveMode mode);

@@ -1,6 +1,8 @@
 #include "vlk4/widgets/VLK4KelpoControlWidget.h"
 
 #include "vlk4/widgets/VLK4RegisterField.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -35,4 +37,9 @@ float VLK4KelpoControlWidget::FPGADieTemp()
     }
     // The reading's low six bits are a fraction of the converter's ten-bit value, kept here.
     return static_cast<float>(static_cast<double>(raw) / 64.0 * 503.975 / 1024.0 - 273.15);
+}
+
+EKVStatus VLK4KelpoControlWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4KelpoControlRegisterIndex);
 }

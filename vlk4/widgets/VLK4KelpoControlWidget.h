@@ -6,6 +6,7 @@
 class VLK4KelpoControlWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     VLK4KelpoControlWidget();
 
     // The register cache's operations on the block's register base + offset.

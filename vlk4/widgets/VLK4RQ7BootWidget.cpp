@@ -4,6 +4,8 @@
 #include "vlk4/widgets/VLK4RegisterField.h"
 
 #include <cstdio>
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -245,4 +247,9 @@ EKVStatus VLK4RQ7BootWidget::VCPWritePage(unsigned char* data, unsigned short le
     }
     EKVTime::SleepInMicroseconds(cPollMicroseconds);
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4RQ7BootWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4RQ7BootRegisterIndex);
 }

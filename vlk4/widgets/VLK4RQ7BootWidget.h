@@ -9,6 +9,7 @@
 class VLK4RQ7BootWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     static constexpr unsigned cPageSize = 256;
 
     VLK4RQ7BootWidget();

@@ -8,5 +8,5 @@ enum VLK4SDIIO3GLevel : uint32_t
     VLK4_SDIIO3GLevel_Not3G = 0,
     VLK4_SDIIO3GLevel_A = 1,
     VLK4_SDIIO3GLevel_B = 2,
-    VLK4_SDIIO3GLevel_Unknown = 3,
+    VLK4_SDIIO3GLevel_NotDetermined = 3,
 };

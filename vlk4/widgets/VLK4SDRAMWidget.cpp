@@ -1,6 +1,8 @@
 #include "vlk4/widgets/VLK4SDRAMWidget.h"
 
 #include "vlk4/widgets/VLK4RegisterField.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -114,4 +116,9 @@ EKVStatus VLK4SDRAMWidget::Write(unsigned address, unsigned char*, unsigned coun
 EKVStatus VLK4SDRAMWidget::Write(unsigned address, unsigned*, unsigned count)
 {
     return CheckTransfer(address, count, true);
+}
+
+EKVStatus VLK4SDRAMWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4SDRAMRegisterIndex);
 }

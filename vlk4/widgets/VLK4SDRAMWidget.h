@@ -8,6 +8,7 @@
 class VLK4SDRAMWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     VLK4SDRAMWidget();
 
     // Sets the FIFO's first control bit, and when that succeeds the second.

@@ -1,6 +1,8 @@
 #include "vlk4/widgets/VLK4SystemMonitorWidget.h"
 
 #include "vlk4/widgets/VLK4RegisterField.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 namespace
 {
@@ -81,4 +83,9 @@ EKVStatus VLK4SystemMonitorWidget::GetVccInternalAlarm(bool& alarm)
 EKVStatus VLK4SystemMonitorWidget::GetUserOvertempAlarm(bool& alarm)
 {
     return ReadAlarm(cUserOvertempAlarm, alarm);
+}
+
+EKVStatus VLK4SystemMonitorWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4SystemMonitorRegisterIndex);
 }

@@ -7,6 +7,7 @@
 class VLK4SystemMonitorWidget : public VLK4FeatureWidget
 {
 public:
+    EKVStatus BuildRegisterIndex() override;
     VLK4SystemMonitorWidget();
 
     virtual EKVStatus GetDieTemp(short& raw);

@@ -6,6 +6,12 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
+#include "vlk4/widgets/VLK4SDRAMWidget.h"
+#include "vlk4/widgets/VLK4ExpansionSlotWidget.h"
+#include "vlk4/widgets/VLK4SystemMonitorWidget.h"
+#include "vlk4/widgets/VLK4HardwareRegistersWidget.h"
+#include "vlk4/widgets/VLK4KelpoControlWidget.h"
+#include "vlk4/widgets/VLK4RQ7BootWidget.h"
 #include "vlk4/widgets/VLK4AESControlWidget.h"
 #include "vlk4/widgets/VLK4AnalogComponentInWidget.h"
 #include "vlk4/widgets/VLK4AnalogComponentOutWidget.h"
@@ -137,19 +143,19 @@ const BlockRow cBlocks[] = {
     {"AudioOutExpansion", Table(cVLK4AudioOutExpansionRegisterIndex), {7, 15, 30, 0, 0}},
     {"AudioOutMain", Table(cVLK4AudioOutMainRegisterIndex), {2, 16, 32, 0, 0}},
     {"GlobalAudio", Table(cVLK4GlobalAudioRegisterIndex), {6, 52, 96, 0, 0}},
-    {"RQ7Boot", Table(cVLK4RQ7BootRegisterIndex), {6, 14, 12, 0, 0}},
+    {"RQ7Boot", Class<VLK4RQ7BootWidget>(), {6, 14, 12, 0, 0}},
     {"ZefraQuadBoot", Class<VLK4ZefraQuadBootWidget>(), {24, 71, 3, 0, 0}},
     {"ZefraRackBoot", Class<VLK4ZefraRackBootWidget>(), {24, 80, 5, 0, 0}},
     {"PemtoBoot", Class<VLK4PemtoBootWidget>(), {28, 73, 20, 0, 0}},
     {"ConfigFPGA", Class<VLK4ConfigFPGAWidget>(), {11, 0, 0, 0, 0}},
-    {"KelpoControl", Table(cVLK4KelpoControlRegisterIndex), {14, 41, 4, 0, 0}},
+    {"KelpoControl", Class<VLK4KelpoControlWidget>(), {14, 41, 4, 0, 0}},
     {"ZefraQuadControl", Class<VLK4ZefraQuadControlWidget>(), {11, 46, 4, 0, 0}},
     {"ZefraRackControl", Table(cVLK4ZefraRackControlRegisterIndex), {9, 14, 0, 0, 0}},
     {"PemtoControl", Class<VLK4PemtoControlWidget>(), {15, 46, 4, 0, 2}},
-    {"HardwareRegisters", Table(cVLK4HardwareRegistersRegisterIndex), {5, 12, 11, 0, 0}},
-    {"SystemMonitor", Table(cVLK4SystemMonitorRegisterIndex), {3, 8, 8, 0, 0}},
-    {"ExpansionSlot", Table(cVLK4ExpansionSlotRegisterIndex), {6, 14, 0, 0, 0}},
-    {"SDRAM", Table(cVLK4SDRAMRegisterIndex), {8, 12, 20, 0, 0}},
+    {"HardwareRegisters", Class<VLK4HardwareRegistersWidget>(), {5, 12, 11, 0, 0}},
+    {"SystemMonitor", Class<VLK4SystemMonitorWidget>(), {3, 8, 8, 0, 0}},
+    {"ExpansionSlot", Class<VLK4ExpansionSlotWidget>(), {6, 14, 0, 0, 0}},
+    {"SDRAM", Class<VLK4SDRAMWidget>(), {8, 12, 20, 0, 0}},
     {"P2PComm", Class<VLK4P2PCommWidget>(), {4, 6, 8, 0, 0}},
     {"Histogram", Class<VLK4HistogramWidget>(), {22, 27, 23, 1, 4}},
     {"RGBProcAmp", Table(cVLK4RGBProcAmpRegisterIndex), {31, 44, 18, 0, 0}},

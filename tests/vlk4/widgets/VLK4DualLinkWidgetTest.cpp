@@ -247,11 +247,11 @@ TEST_F(VLK4DualLinkWidgetTest, EnumeratedFieldsRefuseValuesOutsideTheirType)
     SetWord(kIn, 0);
     SetWord(kOut, 0);
     EXPECT_EQ(-11, mIn->Set3GLevelSelect(VLK4_SDIIO3GLevel_Not3G));
-    EXPECT_EQ(-11, mIn->Set3GLevelSelect(VLK4_SDIIO3GLevel_Unknown));
+    EXPECT_EQ(-11, mIn->Set3GLevelSelect(VLK4_SDIIO3GLevel_NotDetermined));
     EXPECT_EQ(-11, mIn->SetMappingType(static_cast<VLK4DualLinkMappingType>(0)));
     EXPECT_EQ(-11, mIn->SetMappingType(static_cast<VLK4DualLinkMappingType>(5)));
     EXPECT_EQ(-11, mIn->SetChromaType(static_cast<VLK4DualLinkInChromaType>(3)));
-    EXPECT_EQ(-11, mOut->Set3GLevelSelect(VLK4_SDIIO3GLevel_Unknown));
+    EXPECT_EQ(-11, mOut->Set3GLevelSelect(VLK4_SDIIO3GLevel_NotDetermined));
     EXPECT_EQ(-11, mOut->SetMappingType(static_cast<VLK4DualLinkMappingType>(5)));
     EXPECT_EQ(0u, Word(kIn));
     EXPECT_EQ(0u, Word(kOut));
