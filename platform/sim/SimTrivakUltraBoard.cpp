@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimC763Peer.h"
 #include "platform/sim/peers/SimConfigEnginePeer.h"
 
 #include <cstring>
@@ -47,6 +48,7 @@ struct Installed
 {
     SimRegisterSpace* registers;
     std::weak_ptr<SimConfigEnginePeer> engines[3];
+    std::weak_ptr<SimC763Peer> c763;
 };
 std::mutex sInstalledLock;
 std::vector<Installed> sInstalled;
@@ -69,7 +71,7 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         }
     }
 
-    Installed installed = {&registers, {}};
+    Installed installed = {&registers, {}, {}};
     for (unsigned number = 0; number < 3; number++)
     {
         auto engine = std::make_shared<SimConfigEnginePeer>(registers, interrupts, cConfigBlocks[number],
@@ -88,6 +90,9 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         SimConfigEnginePeer::Install(engine);
         installed.engines[number] = engine;
     }
+    auto c763 = std::make_shared<SimC763Peer>(registers, cC763Window);
+    SimC763Peer::Install(c763);
+    installed.c763 = c763;
     std::lock_guard<std::mutex> guard(sInstalledLock);
     std::erase_if(sInstalled, [&registers](const Installed& entry) { return entry.registers == &registers; });
     sInstalled.push_back(installed);
@@ -102,6 +107,19 @@ std::shared_ptr<SimConfigEnginePeer> SimTrivakUltraBoard::ConfigEngine(SimRegist
         if (entry.registers == &registers && number < 3)
         {
             return entry.engines[number].lock();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SimC763Peer> SimTrivakUltraBoard::C763(SimRegisterSpace& registers)
+{
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    for (const Installed& entry : sInstalled)
+    {
+        if (entry.registers == &registers)
+        {
+            return entry.c763.lock();
         }
     }
     return nullptr;

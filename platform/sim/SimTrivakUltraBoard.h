@@ -4,13 +4,14 @@
 // control block's firmware words, the three FPGA configuration engines (slave-serial loading, and the
 // in-system flash on port 0 of each and the main FPGA's SPI flash on port 1 of the third, erased,
 // programmed and read, each transaction ending with the SPI-master interrupt), and the two expansion
-// slots, each holding a 4K scaler board whose Aurora links are up. The main FPGA's SPI flash holds a
-// bit-file header at its start and the board's serial number at the start of its last sector; the rest
-// reads erased.
+// slots, each holding a 4K scaler board whose Aurora links are up; and the C763 video processor behind
+// its register window. The main FPGA's SPI flash holds a bit-file header at its start and the board's
+// serial number at the start of its last sector; the rest reads erased.
 
 #include <cstdint>
 #include <memory>
 
+class SimC763Peer;
 class SimConfigEnginePeer;
 class SimInterruptController;
 class SimRegisterSpace;
@@ -28,6 +29,7 @@ public:
     static constexpr uint32_t cScalers[2] = {0x214000, 0x224000};
     static constexpr uint32_t cScalerCoreStride = 0x2000;
     static constexpr uint32_t cSpiMasterInterrupt = 0x4; // the control block's "IntActive SPIMaster"
+    static constexpr uint32_t cC763Window = 0x240100;     // the C763 video processor's register window
 
     // Values the board answers with.
     static constexpr uint32_t cFirmwareRevisionValue = 0x00000105;
@@ -43,4 +45,6 @@ public:
     // A configuration engine (0 to 2) of the board installed on the registers, for tests; null when there
     // is none.
     static std::shared_ptr<SimConfigEnginePeer> ConfigEngine(SimRegisterSpace& registers, unsigned number);
+    // The C763 chip behind the board's window, for tests; null when there is none.
+    static std::shared_ptr<SimC763Peer> C763(SimRegisterSpace& registers);
 };
