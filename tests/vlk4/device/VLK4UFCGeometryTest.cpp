@@ -72,7 +72,7 @@ TEST(VLK4UFCRect2DTest, ClipClampsEachCoordinate)
         {{-5, 3, 50, 200}, {0, 0, 40, 100}, {0, 3, 40, 100}},
         {{10, 10, 20, 20}, {0, 0, 40, 100}, {10, 10, 20, 20}},
         // An inverted clip: below pt0 takes pt0, anything else the smaller of itself and pt1.
-        {{-5, 50, 50, 5}, {40, 100, 0, 0}, {40, 100, 0, 0}},
+        {{-5, 50, 50, 5}, {40, 100, 0, 0}, {40, 100, 0, 100}},
     };
     for (const Case& c : cases)
     {
