@@ -21,26 +21,35 @@ using Param = VLK4_C763PresetParam;
 // to 153, in ascending order, then an end entry {0, 0} that is not read. The five share their values
 // but for the ones listed by conversion; what neither list names is 0.
 constexpr Param cPresetCommon[] = {
-    {4, 128}, {5, 5}, {6, 25}, {8, 48}, {14, 32}, {19, 1}, {67, 189}, {69, 255}, {88, 4}, {97, 8421504},
-    {98, 8392832}, {99, 8392832}, {102, 512}, {103, 512}, {104, 512}, {108, 64}, {109, 64}, {110, 64},
-    {117, 512}, {118, 512}, {119, 512}, {133, 606348324}, {134, 1}, {136, 11}, {140, 65}, {141, 10}, {142, 7},
-    {143, 2}, {154, 20}, {156, 7}, {220, 1}, {221, 3}, {222, 5}, {223, 5}, {224, 5}, {225, 4}, {226, 2},
-    {228, 253}, {229, 250}, {230, 247}, {231, 245}, {232, 245}, {233, 247}, {234, 250}, {236, 8}, {237, 17},
-    {238, 27}, {239, 38}, {240, 47}, {241, 55}, {242, 62}, {243, 64}, {244, 1}, {245, 3}, {246, 5}, {247, 5},
-    {248, 5}, {249, 4}, {250, 2}, {252, 253}, {253, 250}, {254, 247}, {255, 245}, {256, 245}, {257, 247},
-    {258, 250}, {260, 8}, {261, 17}, {262, 27}, {263, 38}, {264, 47}, {265, 55}, {266, 62}, {267, 64},
-    {388, 1}, {389, 6}, {399, 52}, {401, 9}, {404, 8}, {405, 8421504}, {406, 64}, {407, 64}, {408, 64},
-    {438, 1}, {442, 254}, {443, 253}, {444, 251}, {445, 250}, {446, 250}, {447, 250}, {448, 253}, {450, 4},
-    {451, 10}, {452, 19}, {453, 28}, {454, 37}, {455, 48}, {456, 53}, {457, 57}, {458, 60}, {462, 1},
-    {466, 254}, {467, 253}, {468, 251}, {469, 250}, {470, 250}, {471, 250}, {472, 253}, {474, 4}, {475, 10},
-    {476, 19}, {477, 28}, {478, 37}, {479, 48}, {480, 53}, {481, 57}, {482, 60}, {540, 4095}, {541, 16},
-    {542, 16}, {544, 4}, {546, 23}, {547, 1}, {548, 1}, {549, 2}, {550, 8}, {551, 8}, {552, 8}, {553, 16},
-    {554, 24}, {555, 8}, {556, 8}, {557, 16}, {558, 24}, {560, 1}, {561, 63}, {562, 16384}, {567, 8},
-    {573, 33}, {575, 1}, {576, 20}, {577, 128}, {578, 57}, {579, 127}, {580, 119}, {582, 9}, {583, 16},
-    {584, 1}, {585, 8}, {586, 10}, {587, 16}, {588, 4}, {589, 4}, {590, 2}, {591, 2}, {592, 16}, {593, 50},
-    {601, 8912896}, {603, 8912896}, {605, 8912896}, {607, 8912896}, {608, 32}, {609, 32}, {610, 17825792},
-    {611, 23953408}, {612, 17831424}, {613, 17825792}, {614, 23959040}, {615, 23953408}, {616, 75},
-    {617, 30081024}, {618, 177}, {619, 31195136}, {620, 32352512},
+    {4, 128},        {5, 5},          {6, 25},         {8, 48},          {14, 32},        {19, 1},
+    {67, 189},       {69, 255},       {88, 4},         {97, 8421504},    {98, 8392832},   {99, 8392832},
+    {102, 512},      {103, 512},      {104, 512},      {108, 64},        {109, 64},       {110, 64},
+    {117, 512},      {118, 512},      {119, 512},      {133, 606348324}, {134, 1},        {136, 11},
+    {140, 65},       {141, 10},       {142, 7},        {143, 2},         {154, 20},       {156, 7},
+    {220, 1},        {221, 3},        {222, 5},        {223, 5},         {224, 5},        {225, 4},
+    {226, 2},        {228, 253},      {229, 250},      {230, 247},       {231, 245},      {232, 245},
+    {233, 247},      {234, 250},      {236, 8},        {237, 17},        {238, 27},       {239, 38},
+    {240, 47},       {241, 55},       {242, 62},       {243, 64},        {244, 1},        {245, 3},
+    {246, 5},        {247, 5},        {248, 5},        {249, 4},         {250, 2},        {252, 253},
+    {253, 250},      {254, 247},      {255, 245},      {256, 245},       {257, 247},      {258, 250},
+    {260, 8},        {261, 17},       {262, 27},       {263, 38},        {264, 47},       {265, 55},
+    {266, 62},       {267, 64},       {388, 1},        {389, 6},         {399, 52},       {401, 9},
+    {404, 8},        {405, 8421504},  {406, 64},       {407, 64},        {408, 64},       {438, 1},
+    {442, 254},      {443, 253},      {444, 251},      {445, 250},       {446, 250},      {447, 250},
+    {448, 253},      {450, 4},        {451, 10},       {452, 19},        {453, 28},       {454, 37},
+    {455, 48},       {456, 53},       {457, 57},       {458, 60},        {462, 1},        {466, 254},
+    {467, 253},      {468, 251},      {469, 250},      {470, 250},       {471, 250},      {472, 253},
+    {474, 4},        {475, 10},       {476, 19},       {477, 28},        {478, 37},       {479, 48},
+    {480, 53},       {481, 57},       {482, 60},       {540, 4095},      {541, 16},       {542, 16},
+    {544, 4},        {546, 23},       {547, 1},        {548, 1},         {549, 2},        {550, 8},
+    {551, 8},        {552, 8},        {553, 16},       {554, 24},        {555, 8},        {556, 8},
+    {557, 16},       {558, 24},       {560, 1},        {561, 63},        {562, 16384},    {567, 8},
+    {573, 33},       {575, 1},        {576, 20},       {577, 128},       {578, 57},       {579, 127},
+    {580, 119},      {582, 9},        {583, 16},       {584, 1},         {585, 8},        {586, 10},
+    {587, 16},       {588, 4},        {589, 4},        {590, 2},         {591, 2},        {592, 16},
+    {593, 50},       {601, 8912896},  {603, 8912896},  {605, 8912896},   {607, 8912896},  {608, 32},
+    {609, 32},       {610, 17825792}, {611, 23953408}, {612, 17831424},  {613, 17825792}, {614, 23959040},
+    {615, 23953408}, {616, 75},       {617, 30081024}, {618, 177},       {619, 31195136}, {620, 32352512},
 };
 
 struct PresetOverride
@@ -141,7 +150,8 @@ consteval bool PresetSourcesFit()
     return true;
 }
 static_assert(sizeof(cPresetCommon) / sizeof(cPresetCommon[0]) == 174, "the common preset values");
-static_assert(sizeof(cPresetOverrides) / sizeof(cPresetOverrides[0]) == 29, "the presets differ in 29 values");
+static_assert(sizeof(cPresetOverrides) / sizeof(cPresetOverrides[0]) == 29,
+              "the presets differ in 29 values");
 static_assert(PresetSourcesFit(), "common values ascend, lie in the preset range and are not overridden");
 static_assert((cPresetLastId + 1) - (cAliasLast - cAliasFirst + 1) + 1 == VLK4C763State::cPresetEntries);
 
@@ -153,16 +163,17 @@ constexpr auto c763_preset_1080i30_to_1080p60 = MakePreset(4);
 
 // The chip's stored scaler coefficient sets: {set, first key, second key}.
 constexpr VLK4_C763_LUTset cLUTSets[64] = {
-    {0, 20, 0},    {1, 20, 50},   {2, 30, 0},    {3, 30, 50},   {4, 40, 0},    {5, 40, 50},   {6, 50, 0},
-    {7, 50, 50},   {8, 60, 0},    {9, 60, 25},   {10, 60, 50},  {11, 60, 75},  {12, 70, 0},   {13, 70, 25},
-    {14, 70, 50},  {15, 70, 75},  {16, 70, 100}, {17, 75, 0},   {18, 75, 25},  {19, 75, 50},  {20, 75, 75},
-    {21, 75, 100}, {22, 80, 0},   {23, 80, 25},  {24, 80, 50},  {25, 80, 75},  {26, 80, 100}, {27, 85, 0},
-    {28, 85, 25},  {29, 85, 50},  {30, 85, 75},  {31, 85, 100}, {32, 90, 0},   {33, 90, 40},  {34, 90, 80},
-    {35, 90, 120}, {36, 90, 160}, {37, 90, 200}, {38, 95, 0},   {39, 95, 40},  {40, 95, 80},  {41, 95, 120},
-    {42, 95, 160}, {43, 95, 200}, {44, 100, 40}, {45, 100, 80}, {46, 100, 120}, {47, 100, 160},
-    {48, 100, 200}, {49, 110, 40}, {50, 110, 80}, {51, 110, 120}, {52, 110, 160}, {53, 110, 200},
-    {54, 120, 40}, {55, 120, 80}, {56, 120, 120}, {57, 120, 160}, {58, 120, 200}, {59, 130, 40},
-    {60, 130, 80}, {61, 130, 120}, {62, 130, 160}, {63, 130, 200}};
+    {0, 20, 0},     {1, 20, 50},    {2, 30, 0},     {3, 30, 50},    {4, 40, 0},     {5, 40, 50},
+    {6, 50, 0},     {7, 50, 50},    {8, 60, 0},     {9, 60, 25},    {10, 60, 50},   {11, 60, 75},
+    {12, 70, 0},    {13, 70, 25},   {14, 70, 50},   {15, 70, 75},   {16, 70, 100},  {17, 75, 0},
+    {18, 75, 25},   {19, 75, 50},   {20, 75, 75},   {21, 75, 100},  {22, 80, 0},    {23, 80, 25},
+    {24, 80, 50},   {25, 80, 75},   {26, 80, 100},  {27, 85, 0},    {28, 85, 25},   {29, 85, 50},
+    {30, 85, 75},   {31, 85, 100},  {32, 90, 0},    {33, 90, 40},   {34, 90, 80},   {35, 90, 120},
+    {36, 90, 160},  {37, 90, 200},  {38, 95, 0},    {39, 95, 40},   {40, 95, 80},   {41, 95, 120},
+    {42, 95, 160},  {43, 95, 200},  {44, 100, 40},  {45, 100, 80},  {46, 100, 120}, {47, 100, 160},
+    {48, 100, 200}, {49, 110, 40},  {50, 110, 80},  {51, 110, 120}, {52, 110, 160}, {53, 110, 200},
+    {54, 120, 40},  {55, 120, 80},  {56, 120, 120}, {57, 120, 160}, {58, 120, 200}, {59, 130, 40},
+    {60, 130, 80},  {61, 130, 120}, {62, 130, 160}, {63, 130, 200}};
 
 consteval bool LUTSetsNumbered()
 {
@@ -184,15 +195,16 @@ struct PulldownRow
     uint32_t values[3];
 };
 constexpr PulldownRow cPulldownRows[] = {
-    {VLK4_C763_PDMV22TH, {13, 13, 32}}, {VLK4_C763_PDMV23TH, {22, 0, 40}}, {VLK4_C763_PDSQTH, {65, 17, 65}},
-    {VLK4_C763_MVACCSEL, {53, 69, 142}}, {VLK4_C763_PDACTSEL, {131, 3, 3}}, {VLK4_C763_PD22RSTCT, {33, 33, 33}},
+    {VLK4_C763_PDMV22TH, {13, 13, 32}}, {VLK4_C763_PDMV23TH, {22, 0, 40}},
+    {VLK4_C763_PDSQTH, {65, 17, 65}},   {VLK4_C763_MVACCSEL, {53, 69, 142}},
+    {VLK4_C763_PDACTSEL, {131, 3, 3}},  {VLK4_C763_PD22RSTCT, {33, 33, 33}},
     {VLK4_C763_PD23RSTTH, {56, 0, 96}},
 };
 
 // The diagonal filter's parameters from "DIAGCT_1" on, by filter 0 to 3.
 constexpr uint32_t cDiagRows[][4] = {
-    {0, 55, 57, 59}, {0, 255, 127, 127}, {0, 119, 119, 118}, {0, 0, 0, 0},  {0, 6, 9, 9},   {0, 16, 16, 16},
-    {0, 1, 1, 3},    {0, 8, 8, 8},       {0, 5, 10, 10},     {0, 8, 16, 20}, {0, 4, 4, 4},   {0, 4, 4, 4},
+    {0, 55, 57, 59}, {0, 255, 127, 127}, {0, 119, 119, 118}, {0, 0, 0, 0},    {0, 6, 9, 9}, {0, 16, 16, 16},
+    {0, 1, 1, 3},    {0, 8, 8, 8},       {0, 5, 10, 10},     {0, 8, 16, 20},  {0, 4, 4, 4}, {0, 4, 4, 4},
     {0, 4, 4, 2},    {0, 9, 4, 2},       {0, 16, 16, 16},    {0, 50, 50, 50},
 };
 static_assert(sizeof(cDiagRows) / sizeof(cDiagRows[0]) == VLK4_C763_DIAGTH_12 - VLK4_C763_DIAGCT_1 + 1);
@@ -240,39 +252,59 @@ constexpr ModeRow cBlockRows[] = {
 // "BNVMTHLC" and "BNVMCNTTH" for a progressive and an interlaced source; "BNRCT" likewise by mode.
 constexpr uint32_t cBlockVMThresholdLow[2] = {16, 20};
 constexpr uint32_t cBlockVMCountThreshold[2] = {64, 128};
-constexpr uint32_t cBlockControl[2][5] = {{0, 0x2297, 0x2297, 0x0C97, 0x0C93}, {0, 0xA297, 0xA297, 0x8C97, 0x8C93}};
+constexpr uint32_t cBlockControl[2][5] = {{0, 0x2297, 0x2297, 0x0C97, 0x0C93},
+                                          {0, 0xA297, 0xA297, 0x8C97, 0x8C93}};
 
 constexpr ModeRow cTemporalRows[] = {
-    {VLK4_C763_TPXNRTH1, {0, 49, 49, 49, 49}},   {VLK4_C763_TPXNRTH2, {0, 117, 117, 117, 117}},
+    {VLK4_C763_TPXNRTH1, {0, 49, 49, 49, 49}},     {VLK4_C763_TPXNRTH2, {0, 117, 117, 117, 117}},
     {VLK4_C763_TPXNRTH3, {0, 185, 185, 185, 185}}, {VLK4_C763_TPXNRTH4, {0, 253, 253, 253, 253}},
-    {VLK4_C763_TPXNRCF1, {0, 16, 16, 4, 0}},     {VLK4_C763_TPXNRCF2, {0, 20, 18, 8, 4}},
-    {VLK4_C763_TPXNRCF3, {0, 24, 20, 12, 8}},    {VLK4_C763_TPXNRCF4, {0, 27, 22, 16, 12}},
-    {VLK4_C763_TPXNRCF5, {0, 28, 24, 20, 16}},   {VLK4_C763_TPXNRCF6, {0, 29, 26, 24, 16}},
-    {VLK4_C763_TPXNRCF7, {0, 30, 28, 28, 16}},   {VLK4_C763_TPXNRCF8, {0, 31, 31, 31, 16}},
+    {VLK4_C763_TPXNRCF1, {0, 16, 16, 4, 0}},       {VLK4_C763_TPXNRCF2, {0, 20, 18, 8, 4}},
+    {VLK4_C763_TPXNRCF3, {0, 24, 20, 12, 8}},      {VLK4_C763_TPXNRCF4, {0, 27, 22, 16, 12}},
+    {VLK4_C763_TPXNRCF5, {0, 28, 24, 20, 16}},     {VLK4_C763_TPXNRCF6, {0, 29, 26, 24, 16}},
+    {VLK4_C763_TPXNRCF7, {0, 30, 28, 28, 16}},     {VLK4_C763_TPXNRCF8, {0, 31, 31, 31, 16}},
     {VLK4_C763_TMPPXNRCT, {0, 3, 3, 3, 3}},
 };
 
 // Mosquito noise, "MSQLPF5H0" to "MSQYSUB7" in ascending order, then "MSQEN".
 constexpr ModeRow cMosquitoRows[] = {
-    {VLK4_C763_MSQLPF5H0, {0, 128, 128, 128, 128}}, {VLK4_C763_MSQLPF5H1, {0, 56, 56, 56, 48}},
-    {VLK4_C763_MSQLPF5H2, {0, 8, 8, 8, 16}},        {VLK4_C763_MSQLPF5V0, {0, 128, 128, 128, 128}},
-    {VLK4_C763_MSQLPF5V1, {0, 56, 56, 56, 48}},     {VLK4_C763_MSQLPF5V2, {0, 8, 8, 8, 16}},
-    {VLK4_C763_MSQVEDGLPF0, {0, 63, 127, 127, 127}}, {VLK4_C763_MSQVEDGLPF1, {0, 63, 127, 127, 127}},
-    {VLK4_C763_MSQVEDGLPF2, {0, 127, 127, 127, 127}}, {VLK4_C763_MSQVEDGLPF3, {0, 127, 127, 127, 127}},
-    {VLK4_C763_MSQVEDGLPF4, {0, 127, 127, 127, 127}}, {VLK4_C763_MSQVEDGLPF5, {0, 127, 127, 127, 127}},
-    {VLK4_C763_MSQHEDGLPF0, {0, 63, 127, 127, 127}}, {VLK4_C763_MSQHEDGLPF1, {0, 63, 127, 127, 127}},
-    {VLK4_C763_MSQHEDGLPF2, {0, 127, 127, 127, 127}}, {VLK4_C763_MSQHEDGLPF3, {0, 127, 127, 127, 127}},
-    {VLK4_C763_MSQHEDGLPF4, {0, 127, 127, 127, 127}}, {VLK4_C763_MSQHEDGLPF5, {0, 127, 127, 127, 127}},
-    {VLK4_C763_BLENDBIAS, {0, 252, 252, 252, 253}}, {VLK4_C763_BLENDGAIN, {0, 32, 63, 255, 255}},
-    {VLK4_C763_MSQMAXBIAS, {0, 213, 217, 217, 240}}, {VLK4_C763_MSQSUBGAIN, {0, 127, 255, 111, 80}},
-    {VLK4_C763_MSQYTH0, {0, 24, 24, 0, 0}},         {VLK4_C763_MSQYTH1, {0, 36, 0, 0, 0}},
-    {VLK4_C763_MSQYTH2, {0, 0, 0, 0, 0}},           {VLK4_C763_MSQYTH3, {0, 0, 0, 0, 0}},
-    {VLK4_C763_MSQYTH4, {0, 0, 0, 0, 0}},           {VLK4_C763_MSQYTH5, {0, 0, 0, 0, 0}},
-    {VLK4_C763_MSQYTH6, {0, 0, 0, 0, 0}},           {VLK4_C763_MSQYTH7, {0, 0, 0, 0, 0}},
-    {VLK4_C763_MSQYSUB0, {0, 64, 64, 0, 0}},        {VLK4_C763_MSQYSUB1, {0, 81, 0, 0, 0}},
-    {VLK4_C763_MSQYSUB2, {0, 0, 0, 0, 0}},          {VLK4_C763_MSQYSUB3, {0, 0, 0, 0, 0}},
-    {VLK4_C763_MSQYSUB4, {0, 0, 0, 0, 0}},          {VLK4_C763_MSQYSUB5, {0, 0, 0, 0, 0}},
-    {VLK4_C763_MSQYSUB6, {0, 0, 0, 0, 0}},          {VLK4_C763_MSQYSUB7, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQLPF5H0, {0, 128, 128, 128, 128}},
+    {VLK4_C763_MSQLPF5H1, {0, 56, 56, 56, 48}},
+    {VLK4_C763_MSQLPF5H2, {0, 8, 8, 8, 16}},
+    {VLK4_C763_MSQLPF5V0, {0, 128, 128, 128, 128}},
+    {VLK4_C763_MSQLPF5V1, {0, 56, 56, 56, 48}},
+    {VLK4_C763_MSQLPF5V2, {0, 8, 8, 8, 16}},
+    {VLK4_C763_MSQVEDGLPF0, {0, 63, 127, 127, 127}},
+    {VLK4_C763_MSQVEDGLPF1, {0, 63, 127, 127, 127}},
+    {VLK4_C763_MSQVEDGLPF2, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQVEDGLPF3, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQVEDGLPF4, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQVEDGLPF5, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF0, {0, 63, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF1, {0, 63, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF2, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF3, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF4, {0, 127, 127, 127, 127}},
+    {VLK4_C763_MSQHEDGLPF5, {0, 127, 127, 127, 127}},
+    {VLK4_C763_BLENDBIAS, {0, 252, 252, 252, 253}},
+    {VLK4_C763_BLENDGAIN, {0, 32, 63, 255, 255}},
+    {VLK4_C763_MSQMAXBIAS, {0, 213, 217, 217, 240}},
+    {VLK4_C763_MSQSUBGAIN, {0, 127, 255, 111, 80}},
+    {VLK4_C763_MSQYTH0, {0, 24, 24, 0, 0}},
+    {VLK4_C763_MSQYTH1, {0, 36, 0, 0, 0}},
+    {VLK4_C763_MSQYTH2, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYTH3, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYTH4, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYTH5, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYTH6, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYTH7, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB0, {0, 64, 64, 0, 0}},
+    {VLK4_C763_MSQYSUB1, {0, 81, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB2, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB3, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB4, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB5, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB6, {0, 0, 0, 0, 0}},
+    {VLK4_C763_MSQYSUB7, {0, 0, 0, 0, 0}},
     {VLK4_C763_MSQEN, {0, 1, 1, 1, 1}},
 };
 
@@ -331,9 +363,9 @@ bool DoublesEqual(double a, double b)
 bool SpecsEqual(const VLK4_C763InputVideoSpecs& a, const VLK4_C763InputVideoSpecs& b)
 {
     return a.hStart == b.hStart && a.activeWidth == b.activeWidth && a.vStart == b.vStart &&
-           a.linesPerField == b.linesPerField && a.activeLines == b.activeLines && a.totalLines == b.totalLines &&
-           a.scan == b.scan && DoublesEqual(a.fieldRate, b.fieldRate) && a.hSyncPolarity == b.hSyncPolarity &&
-           a.vSyncPolarity == b.vSyncPolarity && a.video == b.video;
+           a.linesPerField == b.linesPerField && a.activeLines == b.activeLines &&
+           a.totalLines == b.totalLines && a.scan == b.scan && DoublesEqual(a.fieldRate, b.fieldRate) &&
+           a.hSyncPolarity == b.hSyncPolarity && a.vSyncPolarity == b.vSyncPolarity && a.video == b.video;
 }
 
 // The eight-phase filter of CalcLUT6 and CalcLUT8: taps t[0..N] stand at positions -N..0 of a symmetric
@@ -373,7 +405,8 @@ EKVStatus DesignLUT(int taps, double a, double slope, int* coefficients)
     for (int i = 0; i <= taps; i++)
     {
         const double sum = sums[static_cast<size_t>(i % cPhases)];
-        q[static_cast<size_t>(i)] = sum == 0.0 ? 0 : static_cast<int>(Trunc(t[static_cast<size_t>(i)] * 64.0 / sum));
+        q[static_cast<size_t>(i)] =
+            sum == 0.0 ? 0 : static_cast<int>(Trunc(t[static_cast<size_t>(i)] * 64.0 / sum));
     }
     auto phaseSum = [&](int phase)
     {
@@ -579,15 +612,15 @@ bool VLK4C763State::operator==(const VLK4C763State& o) const
            mBlockNoiseMode == o.mBlockNoiseMode && mTemporalNoiseMode == o.mTemporalNoiseMode &&
            mMosquitoNoiseMode == o.mMosquitoNoiseMode && mBackgroundLuma == o.mBackgroundLuma &&
            mBackgroundChroma == o.mBackgroundChroma && mBorderY == o.mBorderY && mBorderCb == o.mBorderCb &&
-           mBorderCr == o.mBorderCr && mInputFillEnable == o.mInputFillEnable && mInputFillY == o.mInputFillY &&
-           mInputFillCb == o.mInputFillCb && mInputFillCr == o.mInputFillCr &&
+           mBorderCr == o.mBorderCr && mInputFillEnable == o.mInputFillEnable &&
+           mInputFillY == o.mInputFillY && mInputFillCb == o.mInputFillCb && mInputFillCr == o.mInputFillCr &&
            mOutputFillEnable == o.mOutputFillEnable && mOutputFillY == o.mOutputFillY &&
            mOutputFillCb == o.mOutputFillCb && mOutputFillCr == o.mOutputFillCr &&
            mVidProcEnable == o.mVidProcEnable && DoublesEqual(mYGain, o.mYGain) &&
            DoublesEqual(mCbGain, o.mCbGain) && DoublesEqual(mCrGain, o.mCrGain) &&
            DoublesEqual(mYOffset, o.mYOffset) && DoublesEqual(mCbOffset, o.mCbOffset) &&
-           DoublesEqual(mCrOffset, o.mCrOffset) && DoublesEqual(mGamma, o.mGamma) && mGammaMode == o.mGammaMode &&
-           mGammaToggle == o.mGammaToggle && mGammaCount == o.mGammaCount &&
+           DoublesEqual(mCrOffset, o.mCrOffset) && DoublesEqual(mGamma, o.mGamma) &&
+           mGammaMode == o.mGammaMode && mGammaToggle == o.mGammaToggle && mGammaCount == o.mGammaCount &&
            mKeystoneEnable == o.mKeystoneEnable && DoublesEqual(mKeystoneAngle, o.mKeystoneAngle);
 }
 
@@ -689,8 +722,10 @@ EKVStatus VLK4C763State::SetSourceVideoConfig(VLK4VideoConfiguration* config, bo
     transport.GetVideoHeight(total);
     const uint32_t duration = transport.GetVideoFrameRateDuration();
     double rate = duration == 0 ? 0.0
-                                : static_cast<double>(transport.GetVideoFrameRateScale()) / static_cast<double>(duration);
-    const bool interlaced = scan == VLK4_VideoScan_Interlaced_UpperFirst || scan == VLK4_VideoScan_Interlaced_LowerFirst;
+                                : static_cast<double>(transport.GetVideoFrameRateScale()) /
+                                      static_cast<double>(duration);
+    const bool interlaced =
+        scan == VLK4_VideoScan_Interlaced_UpperFirst || scan == VLK4_VideoScan_Interlaced_LowerFirst;
     mSourceSpecs.activeWidth = width;
     mSourceSpecs.activeLines = height;
     mSourceSpecs.scan = scan;
@@ -762,7 +797,8 @@ EKVStatus VLK4C763State::SetSourceVesaConfig(VLK4VesaConfiguration* vesa, bool d
     return SetVideoSourceSpecs(specs, VLK4_VideoFormat_Unknown, defer);
 }
 
-EKVStatus VLK4C763State::SetVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs, VLK4VideoFormat format, bool defer)
+EKVStatus VLK4C763State::SetVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs, VLK4VideoFormat format,
+                                             bool defer)
 {
     mSourceSpecs = specs;
     mSourceFormat = format;
@@ -819,7 +855,8 @@ EKVStatus VLK4C763State::SetDestinationVideoConfig(VLK4VideoConfiguration* confi
     transport.GetActiveWidth(width);
     transport.GetActiveHeight(height);
     transport.GetVideoScan(scan);
-    const bool interlaced = scan == VLK4_VideoScan_Interlaced_UpperFirst || scan == VLK4_VideoScan_Interlaced_LowerFirst;
+    const bool interlaced =
+        scan == VLK4_VideoScan_Interlaced_UpperFirst || scan == VLK4_VideoScan_Interlaced_LowerFirst;
     mDestinationSpecs.activeWidth = width;
     mDestinationSpecs.activeLines = height;
     mDestinationSpecs.scan = scan;
@@ -938,7 +975,9 @@ EKVStatus VLK4C763State::CalculatePulldownModeRegisters()
     }
     VLK4VideoStandard standard = VLK4_VideoStandard_Unknown;
     VLK4VideoTransport(mSourceFormat).GetVideoStandard(standard);
-    const size_t column = standard == VLK4_VideoStandard_486i ? 0 : standard == VLK4_VideoStandard_576i ? 1 : 2;
+    const size_t column = standard == VLK4_VideoStandard_486i   ? 0
+                          : standard == VLK4_VideoStandard_576i ? 1
+                                                                : 2;
     constexpr uint32_t cAdjust[3] = {0, 1, 0};
     constexpr uint32_t cControl1[3] = {254, 127, 223};
     Store(VLK4_C763_IPADJCT, cAdjust[column]);
@@ -982,8 +1021,9 @@ EKVStatus VLK4C763State::GetPulldownMode(VLK4_C763PulldownMode& mode)
 
 bool VLK4C763State::GeometryDivides() const
 {
-    return mSourceSpecs.activeWidth >= 2 && mSourceSpecs.activeLines >= 2 && mDestinationSpecs.activeWidth >= 2 &&
-           mDestinationSpecs.linesPerField >= 2 && mDestinationSpecs.activeLines >= 2;
+    return mSourceSpecs.activeWidth >= 2 && mSourceSpecs.activeLines >= 2 &&
+           mDestinationSpecs.activeWidth >= 2 && mDestinationSpecs.linesPerField >= 2 &&
+           mDestinationSpecs.activeLines >= 2;
 }
 
 EKVStatus VLK4C763State::SetScalerTransform(VLK4UFCTransform2D& transform, bool defer)
@@ -1114,8 +1154,8 @@ EKVStatus VLK4C763State::SetBorderCrop(VLK4_C763CropBorderMode mode, double left
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::GetBorderCrop(VLK4_C763CropBorderMode& mode, double& left, double& right, double& top,
-                                       double& bottom)
+EKVStatus VLK4C763State::GetBorderCrop(VLK4_C763CropBorderMode& mode, double& left, double& right,
+                                       double& top, double& bottom)
 {
     GetBorderCropMode(mode);
     GetBorderCropLeft(left);
@@ -1161,11 +1201,16 @@ EKVStatus VLK4C763State::CalculateC763Registers()
 {
     using Step = EKVStatus (VLK4C763State::*)();
     static constexpr Step cChecked[] = {
-        &VLK4C763State::CalculateSourceVideoRegisters,       &VLK4C763State::CalculateDestinationVideoRegisters,
-        &VLK4C763State::CalculateScalerTransformRegisters,   &VLK4C763State::CalculatePulldownModeRegisters,
-        &VLK4C763State::CalculateDeinterlaceCombModeRegisters, &VLK4C763State::CalculateDeinterlaceDiagFilterRegisters,
-        &VLK4C763State::CalculateHEdgeEnhanceRegisters,      &VLK4C763State::CalculateHEdgeFilterRegisters,
-        &VLK4C763State::CalculateVEdgeEnhanceRegisters,      &VLK4C763State::CalculateBlockNoiseReduceModeRegisters,
+        &VLK4C763State::CalculateSourceVideoRegisters,
+        &VLK4C763State::CalculateDestinationVideoRegisters,
+        &VLK4C763State::CalculateScalerTransformRegisters,
+        &VLK4C763State::CalculatePulldownModeRegisters,
+        &VLK4C763State::CalculateDeinterlaceCombModeRegisters,
+        &VLK4C763State::CalculateDeinterlaceDiagFilterRegisters,
+        &VLK4C763State::CalculateHEdgeEnhanceRegisters,
+        &VLK4C763State::CalculateHEdgeFilterRegisters,
+        &VLK4C763State::CalculateVEdgeEnhanceRegisters,
+        &VLK4C763State::CalculateBlockNoiseReduceModeRegisters,
         &VLK4C763State::CalculateTemporalNoiseReduceModeRegisters,
         &VLK4C763State::CalculateMosquitoNoiseReduceModeRegisters,
     };
@@ -1188,7 +1233,8 @@ EKVStatus VLK4C763State::CalculateC763Registers()
 
 EKVStatus VLK4C763State::MakeAutoTransform(VLK4UFCTransform2D& t)
 {
-    if (mAutoTransformMode < VLK4_C763AutoTransform_Fill || mAutoTransformMode > VLK4_C763AutoTransform_ShrinkOnly)
+    if (mAutoTransformMode < VLK4_C763AutoTransform_Fill ||
+        mAutoTransformMode > VLK4_C763AutoTransform_ShrinkOnly)
     {
         return t.Clear();
     }
@@ -1379,7 +1425,8 @@ EKVStatus VLK4C763State::SetHScaleRegisters(double s)
             status = CalcLUT6(s, 0.5, coefficients);
             for (int i = 0; i < 24; i++)
             {
-                Store(static_cast<VLK4_C763ParamID>(VLK4_C763_HSLUT_0 + i), static_cast<unsigned>(coefficients[i]));
+                Store(static_cast<VLK4_C763ParamID>(VLK4_C763_HSLUT_0 + i),
+                      static_cast<unsigned>(coefficients[i]));
             }
         }
         Store(VLK4_C763_HSSCL, k);
@@ -1401,8 +1448,8 @@ EKVStatus VLK4C763State::SetHScaleRegisters(double s)
     const unsigned k = static_cast<unsigned>(Trunc(65536.0 / s + 0.5));
     if (mROMFilter)
     {
-        Store(VLK4_C763_SELCOEFSET_HZOOM,
-              static_cast<unsigned>(FindBestROMScalerFilterMatch(100, static_cast<int>(Trunc(s * 50.0 + 50.5)))));
+        Store(VLK4_C763_SELCOEFSET_HZOOM, static_cast<unsigned>(FindBestROMScalerFilterMatch(
+                                              100, static_cast<int>(Trunc(s * 50.0 + 50.5)))));
         Store(VLK4_C763_SELLUT_HZOOM, 129);
     }
     else
@@ -1410,7 +1457,8 @@ EKVStatus VLK4C763State::SetHScaleRegisters(double s)
         status = CalcLUT8(s > 1.2 ? 1.0 : s, 0.3, coefficients);
         for (int i = 0; i < 32; i++)
         {
-            Store(static_cast<VLK4_C763ParamID>(VLK4_C763_HZLUT_0 + i), static_cast<unsigned>(coefficients[i]));
+            Store(static_cast<VLK4_C763ParamID>(VLK4_C763_HZLUT_0 + i),
+                  static_cast<unsigned>(coefficients[i]));
         }
     }
     Store(VLK4_C763_HZSCL, k);
@@ -1439,7 +1487,8 @@ EKVStatus VLK4C763State::SetVScaleRegisters(double s)
             status = CalcLUT6(s, 0.5, coefficients);
             for (int i = 0; i < 24; i++)
             {
-                Store(static_cast<VLK4_C763ParamID>(VLK4_C763_VSLUT_0 + i), static_cast<unsigned>(coefficients[i]));
+                Store(static_cast<VLK4_C763ParamID>(VLK4_C763_VSLUT_0 + i),
+                      static_cast<unsigned>(coefficients[i]));
             }
         }
         Store(VLK4_C763_VSSCL, k);
@@ -1461,8 +1510,8 @@ EKVStatus VLK4C763State::SetVScaleRegisters(double s)
     const unsigned k = static_cast<unsigned>(Trunc(65536.0 / s + 0.5));
     if (mROMFilter)
     {
-        Store(VLK4_C763_SELCOEFSET_VZOOM,
-              static_cast<unsigned>(FindBestROMScalerFilterMatch(100, static_cast<int>(Trunc(s * 50.0 + 50.5)))));
+        Store(VLK4_C763_SELCOEFSET_VZOOM, static_cast<unsigned>(FindBestROMScalerFilterMatch(
+                                              100, static_cast<int>(Trunc(s * 50.0 + 50.5)))));
         Store(VLK4_C763_SELLUT_VZOOM, 128);
     }
     else
@@ -1471,7 +1520,8 @@ EKVStatus VLK4C763State::SetVScaleRegisters(double s)
         status = CalcLUT6(s > 1.2 ? 1.0 : s, 0.3, coefficients);
         for (int i = 0; i < 24; i++)
         {
-            Store(static_cast<VLK4_C763ParamID>(VLK4_C763_VZLUT_0 + i), static_cast<unsigned>(coefficients[i]));
+            Store(static_cast<VLK4_C763ParamID>(VLK4_C763_VZLUT_0 + i),
+                  static_cast<unsigned>(coefficients[i]));
         }
     }
     Store(VLK4_C763_VZSCL, k);
@@ -1557,8 +1607,8 @@ EKVStatus VLK4C763State::CalculateKeystoneRegisters()
     const double angle = mKeystoneAngle;
     if (!mKeystoneEnable || angle == 0.0)
     {
-        for (VLK4_C763ParamID id : {VLK4_C763_KCTRL, VLK4_C763_KSCL, VLK4_C763_KDLY, VLK4_C763_KST, VLK4_C763_KDST,
-                                    VLK4_C763_KGAIN, VLK4_C763_KVCOEFF})
+        for (VLK4_C763ParamID id : {VLK4_C763_KCTRL, VLK4_C763_KSCL, VLK4_C763_KDLY, VLK4_C763_KST,
+                                    VLK4_C763_KDST, VLK4_C763_KGAIN, VLK4_C763_KVCOEFF})
         {
             Store(id, 0);
         }
@@ -1634,8 +1684,8 @@ EKVStatus VLK4C763State::GetDeinterlaceDiagFilter(VLK4_C763DeinterlaceDiagFilter
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::SetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode mode, double gain, VLK4_C763HEdgeFilter filter,
-                                         bool defer)
+EKVStatus VLK4C763State::SetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode mode, double gain,
+                                         VLK4_C763HEdgeFilter filter, bool defer)
 {
     mHEdgeMode = mode;
     mHEdgeGain = gain;
@@ -1647,7 +1697,8 @@ EKVStatus VLK4C763State::SetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode mode, double 
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::GetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode& mode, double& gain, VLK4_C763HEdgeFilter& filter)
+EKVStatus VLK4C763State::GetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode& mode, double& gain,
+                                         VLK4_C763HEdgeFilter& filter)
 {
     mode = mHEdgeMode;
     gain = mHEdgeGain;
@@ -1774,7 +1825,8 @@ EKVStatus VLK4C763State::GetBorderMatte_YCbCr(unsigned char& y, unsigned char& c
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::SetInputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr, bool defer)
+EKVStatus VLK4C763State::SetInputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr,
+                                                 bool defer)
 {
     mInputFillY = y;
     mInputFillCb = cb;
@@ -1810,7 +1862,8 @@ EKVStatus VLK4C763State::GetInputFillMatteEnable(bool& enable)
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::SetOutputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr, bool defer)
+EKVStatus VLK4C763State::SetOutputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr,
+                                                  bool defer)
 {
     mOutputFillY = y;
     mOutputFillCb = cb;
@@ -1953,8 +2006,8 @@ EKVStatus VLK4C763State::SetVidProcGamma(double gamma, bool defer)
     {
         // Alternate between the chip's two full tables: the one being written is not the one playing.
         const uint32_t toggle = mGammaToggle & 1u;
-        unsigned short* table = AllocGammaLutMemory(
-            toggle == 0 ? VLK4_C763VidProcGamma_Full2 : VLK4_C763VidProcGamma_Full1, 256);
+        unsigned short* table =
+            AllocGammaLutMemory(toggle == 0 ? VLK4_C763VidProcGamma_Full2 : VLK4_C763VidProcGamma_Full1, 256);
         if (table == nullptr)
         {
             return EKV_STATUS_MISSING;
@@ -1984,7 +2037,8 @@ EKVStatus VLK4C763State::GetVidProcGamma(double& gamma)
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763State::GetGammaLutInfo(VLK4_C763VidProcGammaMode& mode, unsigned& count, unsigned short*& table)
+EKVStatus VLK4C763State::GetGammaLutInfo(VLK4_C763VidProcGammaMode& mode, unsigned& count,
+                                         unsigned short*& table)
 {
     if (mVidProcEnable != 0)
     {
@@ -2116,7 +2170,8 @@ EKVStatus VLK4C763State::CalculateBlockNoiseReduceModeRegisters()
         uint32_t value = row.values[mBlockNoiseMode];
         if (value == cBlockProgressive)
         {
-            value = row.id == VLK4_C763_BNVMTHLC ? cBlockVMThresholdLow[progressive] : cBlockVMCountThreshold[progressive];
+            value = row.id == VLK4_C763_BNVMTHLC ? cBlockVMThresholdLow[progressive]
+                                                 : cBlockVMCountThreshold[progressive];
         }
         Store(row.id, value);
     }
@@ -2152,7 +2207,8 @@ EKVStatus VLK4C763State::CalculateMosquitoNoiseReduceModeRegisters()
 
 EKVStatus VLK4C763State::CalculateBackgroundMatteRegisters()
 {
-    return Store(VLK4_C763_OBKGD0, static_cast<unsigned>(mBackgroundChroma) | (static_cast<unsigned>(mBackgroundLuma) << 8));
+    return Store(VLK4_C763_OBKGD0,
+                 static_cast<unsigned>(mBackgroundChroma) | (static_cast<unsigned>(mBackgroundLuma) << 8));
 }
 
 EKVStatus VLK4C763State::CalculateBorderMatteRegisters()

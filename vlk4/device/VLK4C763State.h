@@ -54,7 +54,8 @@ public:
     virtual EKVStatus SetSourceVideoConfig(VLK4VideoConfiguration* config, bool defer);
     virtual EKVStatus GetSourceVideoConfig(VLK4VideoConfiguration* config);
     virtual EKVStatus SetSourceVesaConfig(VLK4VesaConfiguration* vesa, bool defer);
-    virtual EKVStatus SetVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs, VLK4VideoFormat format, bool defer);
+    virtual EKVStatus SetVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs, VLK4VideoFormat format,
+                                          bool defer);
     virtual EKVStatus GetVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs, VLK4VideoFormat* format);
     // 1080i at 59.94 fields with the chip's usual offsets.
     virtual EKVStatus InitVideoSourceSpecs(VLK4_C763InputVideoSpecs& specs);
@@ -94,9 +95,10 @@ public:
     virtual EKVStatus SetDeinterlaceDiagFilter(VLK4_C763DeinterlaceDiagFilter filter, bool defer);
     virtual EKVStatus GetDeinterlaceDiagFilter(VLK4_C763DeinterlaceDiagFilter& filter);
     // The filter is stored as 0 while the mode is off.
-    virtual EKVStatus SetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode mode, double gain, VLK4_C763HEdgeFilter filter,
-                                      bool defer);
-    virtual EKVStatus GetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode& mode, double& gain, VLK4_C763HEdgeFilter& filter);
+    virtual EKVStatus SetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode mode, double gain,
+                                      VLK4_C763HEdgeFilter filter, bool defer);
+    virtual EKVStatus GetHEdgeEnhance(VLK4_C763HEdgeEnhanceMode& mode, double& gain,
+                                      VLK4_C763HEdgeFilter& filter);
     virtual EKVStatus SetHEdgeFilter(VLK4_C763HEdgeFilter filter, bool defer);
     virtual EKVStatus GetHEdgeFilter(VLK4_C763HEdgeFilter& filter);
     virtual EKVStatus SetVEdgeEnhance(VLK4_C763VEdgeEnhanceMode mode, double gain, bool defer);
@@ -111,11 +113,13 @@ public:
     virtual EKVStatus GetBackgroundMatte_YC(unsigned char& luma, unsigned char& chroma);
     virtual EKVStatus SetBorderMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr, bool defer);
     virtual EKVStatus GetBorderMatte_YCbCr(unsigned char& y, unsigned char& cb, unsigned char& cr);
-    virtual EKVStatus SetInputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr, bool defer);
+    virtual EKVStatus SetInputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr,
+                                              bool defer);
     virtual EKVStatus GetInputFillMatte_YCbCr(unsigned char& y, unsigned char& cb, unsigned char& cr);
     virtual EKVStatus SetInputFillMatteEnable(bool enable, bool defer);
     virtual EKVStatus GetInputFillMatteEnable(bool& enable);
-    virtual EKVStatus SetOutputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr, bool defer);
+    virtual EKVStatus SetOutputFillMatte_YCbCr(unsigned char y, unsigned char cb, unsigned char cr,
+                                               bool defer);
     virtual EKVStatus GetOutputFillMatte_YCbCr(unsigned char& y, unsigned char& cb, unsigned char& cr);
     virtual EKVStatus SetOutputFillMatteEnable(bool enable, bool defer);
     virtual EKVStatus GetOutputFillMatteEnable(bool& enable);
@@ -138,7 +142,8 @@ public:
     virtual EKVStatus SetVidProcGamma(double gamma, bool defer);
     virtual EKVStatus GetVidProcGamma(double& gamma);
     // The table while video processing is enabled, else none (0, 0, null).
-    virtual EKVStatus GetGammaLutInfo(VLK4_C763VidProcGammaMode& mode, unsigned& count, unsigned short*& table);
+    virtual EKVStatus GetGammaLutInfo(VLK4_C763VidProcGammaMode& mode, unsigned& count,
+                                      unsigned short*& table);
     virtual EKVStatus SetKeystoneEnable(bool enable, bool defer);
     virtual EKVStatus GetKeystoneEnable(bool& enable);
     virtual EKVStatus SetKeystoneAngle(double angle, bool defer);

@@ -106,7 +106,7 @@ struct VLK4_C763PresetParam
 // The source's timing as the chip's input needs it.
 struct VLK4_C763InputVideoSpecs
 {
-    uint32_t hStart;        // pixels from the sync edge to the first active pixel
+    uint32_t hStart; // pixels from the sync edge to the first active pixel
     uint32_t activeWidth;
     uint32_t vStart;        // lines from the sync edge to the first active line
     uint32_t linesPerField; // per frame when progressive
@@ -116,7 +116,7 @@ struct VLK4_C763InputVideoSpecs
     double fieldRate;       // frame rate when progressive, in hertz
     uint32_t hSyncPolarity; // 1 is the default polarity
     uint32_t vSyncPolarity;
-    bool video;             // from a video configuration, not a computer-display timing
+    bool video; // from a video configuration, not a computer-display timing
 
     bool operator==(const VLK4_C763InputVideoSpecs&) const = default;
 };

@@ -354,7 +354,8 @@ EKVStatus VLK4UFCTransform2D::InverseTransform(VLK4UFCRect2D* in, VLK4UFCRect2D*
     return InverseTransform(*in, *out);
 }
 
-EKVStatus VLK4UFCTransform2D::Concatenate(VLK4UFCTransform2D* a, VLK4UFCTransform2D* b, VLK4UFCTransform2D* out)
+EKVStatus VLK4UFCTransform2D::Concatenate(VLK4UFCTransform2D* a, VLK4UFCTransform2D* b,
+                                          VLK4UFCTransform2D* out)
 {
     if (a == nullptr || b == nullptr || out == nullptr)
     {

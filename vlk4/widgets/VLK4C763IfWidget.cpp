@@ -66,15 +66,15 @@ EKVStatus VLK4C763IfWidget::BuildRegisterIndex()
 
 EKVStatus VLK4C763IfWidget::WriteField(const Field& field, unsigned value)
 {
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + field.word, value, field.mask,
-                                          field.shift);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + field.word, value,
+                                          field.mask, field.shift);
 }
 
 EKVStatus VLK4C763IfWidget::ReadField(const Field& field, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + field.word,
-                                                           &read, field.mask, field.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + field.word, &read, field.mask, field.shift);
     if (status > 0)
     {
         value = read;
@@ -241,7 +241,10 @@ EKVStatus VLK4C763IfWidget::SetInputConfiguration(VLK4VideoConfiguration* config
         field1Start++;
     }
     return FirstFailure(
-        [&] { return SetInputVideoMode(is525 ? VLK4_C763IfInputVideoMode_525i : VLK4_C763IfInputVideoMode_Not525i); },
+        [&] {
+            return SetInputVideoMode(is525 ? VLK4_C763IfInputVideoMode_525i
+                                           : VLK4_C763IfInputVideoMode_Not525i);
+        },
         [&] { return SetOutputVTotalLines(total); },
         [&] { return SetVBlankingWidthField1(total - 1 - field2End + field1Start); },
         [&] { return SetVBlankingWidthField2(field2Start - 1 - field1End); });
@@ -342,11 +345,10 @@ EKVStatus VLK4C763IfWidget::SetOutputConfiguration(VLK4VideoConfiguration* confi
     {
         cadence = rate == VLK4_VideoRate_2398 ? 5 : 4;
     }
-    return FirstFailure([&] { return SetOutputHTotalClocks(clocks); },
-                        [&] { return SetOutputHActivePixels(active); },
-                        [&] { return SetOutputHCadence(cadence); },
-                        [&] { return SetOutputVTotalLines(total); },
-                        [&] { return SetOutputVBlankingLines(total - activeLines); });
+    return FirstFailure(
+        [&] { return SetOutputHTotalClocks(clocks); }, [&] { return SetOutputHActivePixels(active); },
+        [&] { return SetOutputHCadence(cadence); }, [&] { return SetOutputVTotalLines(total); },
+        [&] { return SetOutputVBlankingLines(total - activeLines); });
 }
 
 EKVStatus VLK4C763IfWidget::SetOutputHActivePixels(unsigned pixels)

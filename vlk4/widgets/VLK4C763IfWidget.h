@@ -125,7 +125,6 @@ public:
     };
 
 protected:
-
     EKVStatus WriteField(const Field& field, unsigned value);
     EKVStatus ReadField(const Field& field, unsigned& value);
     // Writes value - 1 of an enumeration whose values run from 1 to count.

@@ -802,7 +802,7 @@ constexpr std::array<ParamEntry, cVLK4C763ParamCount> gRegTable = {{
 
 // The registers each bank uses, from 0.
 constexpr std::array<uint8_t, VLK4C763Widget::cBanks> gC763SizeTable = {122, 108, 128, 128, 128,
-                                                                         121, 79,  114, 128, 63};
+                                                                        121, 79,  114, 128, 63};
 
 constexpr uint8_t cGlobalRegisters = 8;
 
@@ -813,7 +813,8 @@ consteval bool ParamTableFits()
         const ParamEntry& entry = gRegTable[id];
         if (entry.bank >= VLK4C763Widget::cBanks || entry.size < 1 || entry.size > 4 ||
             entry.offset + entry.size > gC763SizeTable[entry.bank] || (entry.global != 0) != (id < 8) ||
-            (id >= 8 && entry.offset < cGlobalRegisters) || (id < 8 && (entry.bank != 0 || entry.offset != id)))
+            (id >= 8 && entry.offset < cGlobalRegisters) ||
+            (id < 8 && (entry.bank != 0 || entry.offset != id)))
         {
             return false;
         }
@@ -887,10 +888,8 @@ constexpr IndexValue cIPEn[] = {{0, "No IP conversion"},
                                 {2, "No IP conversion"},
                                 {3, "HDIP conversion"}};
 constexpr IndexValue cIPThrough[] = {{0, "Normal operation"}, {1, "IP conversion through"}};
-constexpr IndexValue cXfer[] = {{0, "Through"},
-                                {1, "Xfer in sync with POVS"},
-                                {2, "Xfer in sync with PIVS"},
-                                {3, "Don't transfer"}};
+constexpr IndexValue cXfer[] = {
+    {0, "Through"}, {1, "Xfer in sync with POVS"}, {2, "Xfer in sync with PIVS"}, {3, "Don't transfer"}};
 constexpr IndexValue cROHold[] = {{0, "Normal operation"}, {1, "Hold value of read-only register"}};
 constexpr IndexValue cZS422[] = {{0, "Disable"}, {1, "Memory access by YUV422"}};
 constexpr IndexValue cDisableEnable[] = {{0, "Disable"}, {1, "Enable"}};
@@ -900,7 +899,8 @@ constexpr IndexValue cCPVAL[] = {{0, "Not Set"}, {5, "Set to required value (5)"
 constexpr IndexValue cSDACT[] = {{0, "Initialization wait"}, {1, "Start Initialization"}};
 constexpr IndexValue cMDST[] = {{0, "Normal operation"}, {1, "Set mode at every V sync"}};
 constexpr IndexValue cREINITEN[] = {{0, "Normal Operation"}, {1, "Active"}};
-constexpr IndexValue cRFMD[] = {{0, "Decentralized refresh"}, {1, "Centralized refresh with output port V blanking"}};
+constexpr IndexValue cRFMD[] = {{0, "Decentralized refresh"},
+                                {1, "Centralized refresh with output port V blanking"}};
 constexpr IndexValue cRFCNT[] = {{0, "Refresh every 1024 clocks"},
                                  {1, "Refresh every 1536 clocks"},
                                  {2, "Refresh every 2048 clocks"},
@@ -969,7 +969,8 @@ EKVStatus VLK4C763Widget::BuildRegisterIndex()
         char name[96];
         char description[64];
         std::snprintf(name, sizeof(name), "%.48s: Regs0x%x-0x%x", "C763Widget", 4 * i, 4 * i + 3);
-        std::snprintf(description, sizeof(description), "Register offset %d  size 1", static_cast<int>(4 * i));
+        std::snprintf(description, sizeof(description), "Register offset %d  size 1",
+                      static_cast<int>(4 * i));
         AddRegister(name, description, i, 1, false, false, true, false);
     }
     unsigned long fieldIndex[cIndexRegisters] = {};
@@ -1097,10 +1098,10 @@ EKVStatus VLK4C763Widget::DownloadGamma(unsigned controlBits, unsigned address, 
     return status <= 0 ? status : EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4C763Widget::DownloadFullGammaTable(VLK4_C763VidProcGammaMode mode, unsigned short* table, bool flag)
+EKVStatus VLK4C763Widget::DownloadFullGammaTable(VLK4_C763VidProcGammaMode mode, unsigned short* table,
+                                                 bool flag)
 {
-    if (table == nullptr ||
-        (mode != VLK4_C763VidProcGamma_Full1 && mode != VLK4_C763VidProcGamma_Full2))
+    if (table == nullptr || (mode != VLK4_C763VidProcGamma_Full1 && mode != VLK4_C763VidProcGamma_Full2))
     {
         return EKV_STATUS_FAILED;
     }
@@ -1119,7 +1120,8 @@ EKVStatus VLK4C763Widget::ClearFullGammaTables(VLK4_C763VidProcGammaMode mode)
     return DownloadFullGammaTable(mode, identity.data(), true);
 }
 
-EKVStatus VLK4C763Widget::DownloadInterpolatedGammaTable(unsigned char index, unsigned short* table, bool flag)
+EKVStatus VLK4C763Widget::DownloadInterpolatedGammaTable(unsigned char index, unsigned short* table,
+                                                         bool flag)
 {
     if (index >= cInterpolatedGammaTables)
     {

@@ -40,7 +40,8 @@ public:
     // Reads every parameter into the state; the first failing read is returned. -6 for a null state.
     virtual EKVStatus GetState(VLK4C763State* state);
     // 256 entries of 10 bits into full table 1 or 2 (mode). -2 for a null table or another mode.
-    virtual EKVStatus DownloadFullGammaTable(VLK4_C763VidProcGammaMode mode, unsigned short* table, bool flag);
+    virtual EKVStatus DownloadFullGammaTable(VLK4_C763VidProcGammaMode mode, unsigned short* table,
+                                             bool flag);
     // The identity (entry k is 4k) into the full table of the mode.
     virtual EKVStatus ClearFullGammaTables(VLK4_C763VidProcGammaMode mode);
     // 32 entries into interpolated table 0 to 7. -4 for another index, -2 for a null table.
@@ -75,5 +76,6 @@ public:
     static uint8_t GetBankSize(unsigned char bank);
 
 private:
-    EKVStatus DownloadGamma(unsigned controlBits, unsigned address, const unsigned short* table, unsigned count);
+    EKVStatus DownloadGamma(unsigned controlBits, unsigned address, const unsigned short* table,
+                            unsigned count);
 };

@@ -28,9 +28,7 @@ constexpr Conversion cConversions[] = {
 
 } // namespace
 
-VLK4TUDeinterlacerWidget::VLK4TUDeinterlacerWidget() : mpC763(nullptr)
-{
-}
+VLK4TUDeinterlacerWidget::VLK4TUDeinterlacerWidget() : mpC763(nullptr) {}
 
 VLK4TUDeinterlacerWidget::~VLK4TUDeinterlacerWidget()
 {
@@ -109,8 +107,8 @@ EKVStatus VLK4TUDeinterlacerWidget::Configure(VLK4VideoFormat input)
 EKVStatus VLK4TUDeinterlacerWidget::ReadVirtualFormat(unsigned word, VLK4VideoFormat& format)
 {
     unsigned value = 0;
-    const EKVStatus status =
-        mpRegisterCache->RegisterRead(static_cast<unsigned>(mVirtualRegisterOffset) + word, &value, cAllBits, 0);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mVirtualRegisterOffset) + word, &value, cAllBits, 0);
     if (status <= 0)
     {
         return status;

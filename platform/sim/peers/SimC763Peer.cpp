@@ -28,7 +28,8 @@ SimC763Peer::SimC763Peer(SimRegisterSpace& registers, uint32_t base) : mRegister
 void SimC763Peer::Install(const std::shared_ptr<SimC763Peer>& peer)
 {
     SimRegisterSpace& registers = peer->mRegisters;
-    registers.SetReadHook(peer->mBase, cWindow, [peer](uint32_t reg) { return peer->Read(reg - peer->mBase); });
+    registers.SetReadHook(peer->mBase, cWindow,
+                          [peer](uint32_t reg) { return peer->Read(reg - peer->mBase); });
     registers.SetWriteHook(peer->mBase, cWindow,
                            [peer](uint32_t reg, uint32_t value) { peer->Write(reg - peer->mBase, value); });
 }

@@ -188,10 +188,10 @@ TEST(VLK4C763StateTest, TheSourceComputationSetsScanPolarityAndWindow)
     state.SetPulldownMode(static_cast<VLK4_C763PulldownMode>(2), true);
     ASSERT_EQ(2, state.SetSourceVideoConfig(VLK4_VideoFormat_720x576i_2500, false));
     EXPECT_EQ(59u, Param(state, VLK4_C763_MCT));
-    EXPECT_EQ(2u, Param(state, VLK4_C763_ISYCT));     // interlaced, default polarities
-    EXPECT_EQ(0u, Param(state, VLK4_C763_AUTOFLD));   // from a video configuration
-    EXPECT_EQ(52u, Param(state, VLK4_C763_IACTHST));  // 42 + 10
-    EXPECT_EQ(8u, Param(state, VLK4_C763_ICOLORCT));  // start even, bit 3 set
+    EXPECT_EQ(2u, Param(state, VLK4_C763_ISYCT));    // interlaced, default polarities
+    EXPECT_EQ(0u, Param(state, VLK4_C763_AUTOFLD));  // from a video configuration
+    EXPECT_EQ(52u, Param(state, VLK4_C763_IACTHST)); // 42 + 10
+    EXPECT_EQ(8u, Param(state, VLK4_C763_ICOLORCT)); // start even, bit 3 set
     EXPECT_EQ(10u, Param(state, VLK4_C763_IACTVST));
     EXPECT_EQ(288u, Param(state, VLK4_C763_IACTVW));
     EXPECT_EQ(1u, Param(state, VLK4_C763_IPADJCT));   // 625 lines
@@ -211,10 +211,14 @@ TEST(VLK4C763StateTest, AfterClearEveryModeComputationRefusesAndStoresNothing)
     EXPECT_EQ(0u, Count(state));
     using Computation = EKVStatus (VLK4C763State::*)();
     const Computation computations[] = {
-        &VLK4C763State::CalculatePulldownModeRegisters,      &VLK4C763State::CalculateDeinterlaceCombModeRegisters,
-        &VLK4C763State::CalculateDeinterlaceDiagFilterRegisters, &VLK4C763State::CalculateHEdgeEnhanceRegisters,
-        &VLK4C763State::CalculateHEdgeFilterRegisters,       &VLK4C763State::CalculateVEdgeEnhanceRegisters,
-        &VLK4C763State::CalculateBlockNoiseReduceModeRegisters, &VLK4C763State::CalculateTemporalNoiseReduceModeRegisters,
+        &VLK4C763State::CalculatePulldownModeRegisters,
+        &VLK4C763State::CalculateDeinterlaceCombModeRegisters,
+        &VLK4C763State::CalculateDeinterlaceDiagFilterRegisters,
+        &VLK4C763State::CalculateHEdgeEnhanceRegisters,
+        &VLK4C763State::CalculateHEdgeFilterRegisters,
+        &VLK4C763State::CalculateVEdgeEnhanceRegisters,
+        &VLK4C763State::CalculateBlockNoiseReduceModeRegisters,
+        &VLK4C763State::CalculateTemporalNoiseReduceModeRegisters,
         &VLK4C763State::CalculateMosquitoNoiseReduceModeRegisters,
     };
     for (Computation computation : computations)
@@ -263,7 +267,7 @@ TEST(VLK4C763StateTest, FitModeZoomsBothAxesByTheSmallerRatioAndCentres)
     EXPECT_EQ(720u, Param(state, VLK4_C763_IACTHW));
     EXPECT_EQ(720u, Param(state, VLK4_C763_OACTHW));
     EXPECT_EQ(52u, Param(state, VLK4_C763_IACTHST));
-    EXPECT_EQ(5u, Param(state, VLK4_C763_OACTVST)); // 8 + 0 - 3
+    EXPECT_EQ(5u, Param(state, VLK4_C763_OACTVST));   // 8 + 0 - 3
     EXPECT_EQ(1083u, Param(state, VLK4_C763_OACTVW)); // 1080 lines + 3
     EXPECT_EQ(10u, Param(state, VLK4_C763_IACTVST));
     EXPECT_EQ(486u, Param(state, VLK4_C763_IACTVW));
@@ -300,7 +304,7 @@ TEST(VLK4C763StateTest, TheStoredSetNearestBothKeysIsChosen)
         int set;
     };
     const Case cases[] = {
-        {47, 47, 7},    // first key 50 (3 beats 40's 7), then 50/50
+        {47, 47, 7},                    // first key 50 (3 beats 40's 7), then 50/50
         {50, 0, 6},     {100, 250, 48}, // the second key is limited to 200
         {0, 0, 0},      {45, 25, 4},    // a tie keeps the earlier first key (40), then 40/0 beats 40/50
         {200, 150, 62}, {90, 60, 33},   // 60 lies 20 from 40 and 80: the earlier set
@@ -331,8 +335,8 @@ std::vector<int> PhaseSums(const int* bytes, int n)
 
 TEST(VLK4C763StateTest, TheDesignedFiltersMatchTheChipsAndSumTo64InEveryPhase)
 {
-    const int expected[24] = {1,   3,   5,   5,   5,   4,   2,  0,  253, 250, 247, 245,
-                              245, 247, 250, 0,   8,   17,  27, 38, 47,  55,  62,  64};
+    const int expected[24] = {1,   3,   5,   5, 5, 4,  2,  0,  253, 250, 247, 245,
+                              245, 247, 250, 0, 8, 17, 27, 38, 47,  55,  62,  64};
     int c[32] = {};
     ASSERT_EQ(2, VLK4C763State::CalcLUT6(1.0, 0.3, c));
     VLK4C763State preset(VLK4_C763Preset_1080i25_to_1080p50);
@@ -352,7 +356,8 @@ TEST(VLK4C763StateTest, TheDesignedFiltersMatchTheChipsAndSumTo64InEveryPhase)
     {
         int taps[32] = {};
         const int n = d.eight ? 32 : 24;
-        ASSERT_EQ(2, d.eight ? VLK4C763State::CalcLUT8(d.a, d.b, taps) : VLK4C763State::CalcLUT6(d.a, d.b, taps));
+        ASSERT_EQ(2, d.eight ? VLK4C763State::CalcLUT8(d.a, d.b, taps)
+                             : VLK4C763State::CalcLUT6(d.a, d.b, taps));
         for (int sum : PhaseSums(taps, n))
         {
             EXPECT_EQ(64, sum) << n << " taps, a " << d.a << ", b " << d.b;
@@ -373,8 +378,8 @@ TEST(VLK4C763StateTest, KeystoneSlopesWithTheSignOfTheAngle)
     };
     // 1920 x 1080 destination; b = 15 and r = 1890 / 1920.
     const Case cases[] = {
-        {true, 1.5, 4032, 511, 15, 130161, 152, true, 60},      // 15 / 1080 x -65536 + 131072
-        {true, -1.5, 0, 511, 0, 910, 152, true, 8388547},       // 15 / 1080 x 65536
+        {true, 1.5, 4032, 511, 15, 130161, 152, true, 60}, // 15 / 1080 x -65536 + 131072
+        {true, -1.5, 0, 511, 0, 910, 152, true, 8388547},  // 15 / 1080 x 65536
         {false, 1.5, 0, 0, 0, 0, 0, false, 0},
         {true, 0.0, 0, 0, 0, 0, 0, false, 0},
     };
@@ -413,7 +418,8 @@ TEST(VLK4C763StateTest, EdgeEnhancementLevelsAndGains)
     {
         EXPECT_EQ(low[i], Param(state, VLK4_C763_HEGVAL_0 + i)) << i;
     }
-    state.SetHEdgeEnhance(static_cast<VLK4_C763HEdgeEnhanceMode>(3), 4.0, static_cast<VLK4_C763HEdgeFilter>(2), false);
+    state.SetHEdgeEnhance(static_cast<VLK4_C763HEdgeEnhanceMode>(3), 4.0,
+                          static_cast<VLK4_C763HEdgeFilter>(2), false);
     EXPECT_EQ(191u, Param(state, VLK4_C763_HEGCT));
     EXPECT_EQ(56u, Param(state, VLK4_C763_HEGCOEF3));
     EXPECT_EQ(63u, Param(state, VLK4_C763_HEGVAL_0));

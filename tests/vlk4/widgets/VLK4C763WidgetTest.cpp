@@ -132,8 +132,10 @@ TEST_F(VLK4C763WidgetTest, BadArgumentsAreRefusedWithoutAnyAccess)
          }},
         {"interpolated index 8", [&] { return chip.DownloadInterpolatedGammaTable(8, table, false); }},
         {"clear interpolated 8", [&] { return chip.ClearInterpolatedGammaTables(8); }},
-        {"null full table", [&] { return chip.DownloadFullGammaTable(VLK4_C763VidProcGamma_Full1, nullptr, false); }},
-        {"full mode 3", [&] { return chip.DownloadFullGammaTable(VLK4_C763VidProcGamma_Interpolated, table, false); }},
+        {"null full table",
+         [&] { return chip.DownloadFullGammaTable(VLK4_C763VidProcGamma_Full1, nullptr, false); }},
+        {"full mode 3",
+         [&] { return chip.DownloadFullGammaTable(VLK4_C763VidProcGamma_Interpolated, table, false); }},
         {"full mode 0", [&] { return chip.ClearFullGammaTables(VLK4_C763VidProcGamma_None); }},
         {"null interpolated table", [&] { return chip.DownloadInterpolatedGammaTable(0, nullptr, false); }},
         {"null state", [&] { return chip.SetState(nullptr); }},
@@ -210,7 +212,7 @@ TEST_F(VLK4C763WidgetTest, GammaAndCoefficientDownloadsFollowTheirProtocols)
 
     io.log.clear();
     ASSERT_EQ(2, chip.LoadBank6FilterCoef(9, 0xA1B2C3D4));
-    const std::vector<Access> coefficient = {W(0, 6),    W(36, 9),   W(0, 6),    W(37, 0xD4), W(38, 0xC3),
+    const std::vector<Access> coefficient = {W(0, 6),     W(36, 9),    W(0, 6), W(37, 0xD4), W(38, 0xC3),
                                              W(39, 0xB2), W(40, 0xA1), W(0, 6), W(41, 255)};
     EXPECT_EQ(coefficient, io.log);
 
@@ -295,14 +297,29 @@ TEST(VLK4C763ParamTableTest, TheTableMatchesTheChip)
         int bank, offset, size;
     };
     const Row rows[] = {
-        {0, "RGBNK", 0, 0, 1},          {55, "OSDSAD", 0, 75, 4},         {87, "TESTI0", 0, 121, 1},
-        {97, "OFILL", 1, 28, 3},        {133, "DLLCT", 1, 92, 4},         {146, "SELCOEFSET_VZOOM", 1, 106, 1},
-        {153, "SELLUT_HSHRINK", 1, 107, 1}, {211, "VZSCL", 2, 70, 2},     {267, "VZLUT_23", 2, 127, 1},
-        {268, "OHASPSCL_0", 3, 8, 1},   {387, "VZ2LUT_23", 3, 127, 1},   {405, "IFILL", 4, 34, 3},
-        {482, "VSLUT_23", 4, 127, 1},   {536, "1MPLSCT", 5, 118, 1},      {538, "DPMSINTRST", 5, 120, 1},
-        {562, "LUTCOEF", 6, 37, 4},     {599, "PD48VCYCLE", 6, 77, 2},    {617, "MVFLD", 7, 67, 4},
-        {630, "MRTIMWI", 7, 113, 1},    {692, "BNRCT", 8, 81, 2},         {732, "UVNRCF3", 8, 127, 1},
-        {733, "IFH", 9, 8, 2},          {776, "CRERRST", 9, 62, 1},
+        {0, "RGBNK", 0, 0, 1},
+        {55, "OSDSAD", 0, 75, 4},
+        {87, "TESTI0", 0, 121, 1},
+        {97, "OFILL", 1, 28, 3},
+        {133, "DLLCT", 1, 92, 4},
+        {146, "SELCOEFSET_VZOOM", 1, 106, 1},
+        {153, "SELLUT_HSHRINK", 1, 107, 1},
+        {211, "VZSCL", 2, 70, 2},
+        {267, "VZLUT_23", 2, 127, 1},
+        {268, "OHASPSCL_0", 3, 8, 1},
+        {387, "VZ2LUT_23", 3, 127, 1},
+        {405, "IFILL", 4, 34, 3},
+        {482, "VSLUT_23", 4, 127, 1},
+        {536, "1MPLSCT", 5, 118, 1},
+        {538, "DPMSINTRST", 5, 120, 1},
+        {562, "LUTCOEF", 6, 37, 4},
+        {599, "PD48VCYCLE", 6, 77, 2},
+        {617, "MVFLD", 7, 67, 4},
+        {630, "MRTIMWI", 7, 113, 1},
+        {692, "BNRCT", 8, 81, 2},
+        {732, "UVNRCF3", 8, 127, 1},
+        {733, "IFH", 9, 8, 2},
+        {776, "CRERRST", 9, 62, 1},
     };
     for (const Row& row : rows)
     {
