@@ -160,6 +160,10 @@ TEST_F(VLK4C763IfWidgetTest, ConfigurationsWriteTheStandardsBlankingAndCadence)
     // A failing write is returned.
     io.failing.insert(kLink + 1);
     EXPECT_EQ(-2, block.SetInputConfiguration(VLK4_VideoFormat_1920x1080i_2500));
+    io.failing.insert(kLink + 3);
+    io.log.clear();
+    EXPECT_EQ(-2, block.SetOutputConfiguration(VLK4_VideoFormat_1920x1080p_5000));
+    EXPECT_TRUE(io.log.empty()); // the first write failed: nothing after it
 }
 
 TEST_F(VLK4C763IfWidgetTest, TheSourceGoesThroughTheDevicesMap)
