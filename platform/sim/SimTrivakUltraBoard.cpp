@@ -2,6 +2,7 @@
 
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimC763Peer.h"
 #include "platform/sim/peers/SimConfigEnginePeer.h"
 #include "platform/sim/peers/SimPMBusPeer.h"
 
@@ -49,6 +50,7 @@ struct Installed
     SimRegisterSpace* registers;
     std::weak_ptr<SimConfigEnginePeer> engines[3];
     std::weak_ptr<SimPMBusPeer> pmbus;
+    std::weak_ptr<SimC763Peer> c763;
 };
 std::mutex sInstalledLock;
 std::vector<Installed> sInstalled;
@@ -80,7 +82,7 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
         }
     }
 
-    Installed installed = {&registers, {}, {}};
+    Installed installed = {&registers, {}, {}, {}};
     for (unsigned number = 0; number < 3; number++)
     {
         auto engine = std::make_shared<SimConfigEnginePeer>(registers, interrupts, cConfigBlocks[number],
@@ -106,6 +108,10 @@ void SimTrivakUltraBoard::Install(SimRegisterSpace& registers, SimInterruptContr
     }
     SimPMBusPeer::Install(pmbus);
     installed.pmbus = pmbus;
+
+    auto c763 = std::make_shared<SimC763Peer>(registers, cC763Window);
+    SimC763Peer::Install(c763);
+    installed.c763 = c763;
 
     std::lock_guard<std::mutex> guard(sInstalledLock);
     std::erase_if(sInstalled, [&registers](const Installed& entry) { return entry.registers == &registers; });
@@ -134,6 +140,19 @@ std::shared_ptr<SimPMBusPeer> SimTrivakUltraBoard::PMBus(SimRegisterSpace& regis
         if (entry.registers == &registers)
         {
             return entry.pmbus.lock();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SimC763Peer> SimTrivakUltraBoard::C763(SimRegisterSpace& registers)
+{
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    for (const Installed& entry : sInstalled)
+    {
+        if (entry.registers == &registers)
+        {
+            return entry.c763.lock();
         }
     }
     return nullptr;

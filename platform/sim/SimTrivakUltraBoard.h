@@ -6,13 +6,14 @@
 // programmed and read, each transaction ending with the SPI-master interrupt), and the two expansion
 // slots, each holding a 4K scaler board whose Aurora links are up; the control block's status words (a
 // Gen 2 x4 PCIe link, the system monitor's readings, no alarms, the device DNA, the firmware's build date
-// and time), which a test may set; and the PMBus master with the board's two power converters. The main
-// FPGA's SPI flash holds a bit-file header at its start and the board's serial number at the start of its
-// last sector; the rest reads erased.
+// and time), which a test may set; the PMBus master with the board's two power converters; and the C763
+// video processor behind its register window. The main FPGA's SPI flash holds a bit-file header at its
+// start and the board's serial number at the start of its last sector; the rest reads erased.
 
 #include <cstdint>
 #include <memory>
 
+class SimC763Peer;
 class SimConfigEnginePeer;
 class SimPMBusPeer;
 class SimInterruptController;
@@ -40,6 +41,7 @@ public:
     static constexpr uint32_t cFirmwareTime = cControlBlock + 15;
     static constexpr uint32_t cPMBus = 0x200100;
     static constexpr uint8_t cPMBusConverters[2] = {65, 66};
+    static constexpr uint32_t cC763Window = 0x240100;     // the C763 video processor's register window
 
     // Values the board answers with.
     static constexpr uint32_t cFirmwareRevisionValue = 0x00000105;
@@ -64,4 +66,6 @@ public:
     static std::shared_ptr<SimConfigEnginePeer> ConfigEngine(SimRegisterSpace& registers, unsigned number);
     // The PMBus master of the board installed on the registers, for tests; null when there is none.
     static std::shared_ptr<SimPMBusPeer> PMBus(SimRegisterSpace& registers);
+    // The C763 chip behind the board's window, for tests; null when there is none.
+    static std::shared_ptr<SimC763Peer> C763(SimRegisterSpace& registers);
 };

@@ -18,7 +18,7 @@
 //   VLK4ProResDecoderWidget, VLK4ProResEncoderWidget, VLK4PtoIConverterWidget, VLK4RawCalibrationWidget,
 //   VLK4Scaler4k2kWidget, VLK4Scaler4kWidget, VLK4SensorReceiverWidget, VLK4SequencerWidget (virtual
 //   registers), VLK4SimpleKeyerWidget, VLK4SyncGeneratorV3Widget, VLK4SyncGeneratorWidget,
-//   VLK4TUDeinterlacerWidget (C763IfWidget), VLK4TestSignalWidget, VLK4TimeCodeBurnWidget,
+//   VLK4TUDeinterlacerWidget (through VLK4C763IfWidget), VLK4TestSignalWidget, VLK4TimeCodeBurnWidget,
 //   VLK4TimeCodeGenWidget (virtual registers), VLK4TrivakUltraControlWidget, VLK4UFCWidget,
 //   VLK4VideoInterruptWidget, VLK4ZefraQuadBootWidget (CS3RegisterBase), VLK4ZefraQuadControlWidget,
 //   VLK4ZefraRackBootWidget (CS3RegisterBase).

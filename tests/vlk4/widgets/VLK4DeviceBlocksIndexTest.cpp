@@ -20,6 +20,7 @@
 #include "vlk4/widgets/VLK4SDIInputWidget.h"
 #include "vlk4/widgets/VLK4SDIOutputWidget.h"
 #include "vlk4/widgets/VLK4Si5338Widget.h"
+#include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ const IndexedBlock kIndexedBlocks[] = {
     {"CVTDeinterlacer", &VLK4CreateBlock<VLK4CVTDeinterlacerWidget>, 18},
     {"HDMIInAdv7619", &VLK4CreateBlock<VLK4HDMIInAdv7619Widget>, 17},
     {"Si5338", &VLK4CreateBlock<VLK4Si5338Widget>, 2},
+    {"TUDeinterlacer", &VLK4CreateBlock<VLK4TUDeinterlacerWidget>, 7},
 };
 
 TEST(VLK4DeviceBlocksIndexTest, EachBlockListsTheRegistersOfItsKind)
