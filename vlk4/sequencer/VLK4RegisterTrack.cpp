@@ -231,6 +231,21 @@ void VLK4RegisterTrack::CopyTimes(SlotInfo& slot, const VLK4SequencerData& data)
     slot.systemTime = data.systemTime;
 }
 
+void VLK4RegisterTrack::LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status)
+{
+    status.syncNumber = slot->bufferNumber;
+    status.data = slot->data;
+    status.time = slot->time;
+    status.interruptTime = slot->interruptTime;
+    status.deviceTime = slot->deviceTime;
+    status.systemTime = slot->systemTime;
+    status.status = slot->status;
+    status.written = slot->written;
+    status.read = slot->read;
+    status.done = slot->done;
+    status.flushed = slot->flushed;
+}
+
 EKVStatus VLK4RegisterTrack::Flush(VLK4SequencerData* data)
 {
     EKVAutoLock hold(mpLock);
@@ -699,17 +714,7 @@ EKVStatus VLK4RegisterTrack::GetRegisterDataStatus(unsigned syncNumber, VLK4Regi
             syncNumber, kept.bufferNumber);
         return EKV_STATUS_FAILED;
     }
-    status.syncNumber = found->bufferNumber;
-    status.data = found->data;
-    status.time = found->time;
-    status.interruptTime = found->interruptTime;
-    status.deviceTime = found->deviceTime;
-    status.systemTime = found->systemTime;
-    status.status = found->status;
-    status.written = found->written;
-    status.read = found->read;
-    status.done = found->done;
-    status.flushed = found->flushed;
+    LoadSlotStatus(found, status);
     return EKV_STATUS_SUCCESS;
 }
 

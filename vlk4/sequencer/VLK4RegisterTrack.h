@@ -107,6 +107,7 @@ private:
     void Rearm(SlotInfo& slot);
     EKVStatus WaitFor(bool write, unsigned milliseconds);
     static void CopyTimes(SlotInfo& slot, const VLK4SequencerData& data);
+    static void LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status);
 
     VLK4SequencerMode mMode;
     bool mWidgetSetupMode;
