@@ -113,10 +113,15 @@ EKVStatus VLK4SequenceInfo::Open()
             return EKV_STATUS_FAILED;
         }
         mpSharedMemory = static_cast<cSeqInfo*>(address);
+        if (size < sizeof(cSeqInfo))
+        {
+            Close();
+            return EKV_STATUS_FAILED;
+        }
         // Another process may be taking a new block into use at the same moment; both agree on 1.
         uint32_t initialised = 0;
         std::atomic_ref<uint32_t>(mpSharedMemory->initialised).compare_exchange_strong(initialised, 1);
-        if (size < sizeof(cSeqInfo) || initialised > 1)
+        if (initialised > 1)
         {
             Close();
             return EKV_STATUS_FAILED;

@@ -139,6 +139,26 @@ TEST_F(VLK4SequenceInfoTest, ABlockWithAnUnknownInitialisedWordIsRefusedAndTheCo
     EXPECT_EQ(VLK4SequenceInfo::CreateSequence("closed", index), -107);
 }
 
+TEST_F(VLK4SequenceInfoTest, ABlockMappedTooSmallIsRefused)
+{
+    // Mappings are shared per name in a process: with the name mapped at one page, that is what the
+    // registry gets too.
+    EKVMemory::FreeShared(mpRaw);
+    uint64_t size = 4096;
+    mpRaw = static_cast<uint8_t*>(EKVMemory::AllocateShared(&size, VLK4SequenceInfo::kShareName));
+    ASSERT_NE(mpRaw, nullptr);
+    ASSERT_EQ(size, 4096u);
+    EXPECT_EQ(VLK4SequenceInfo::Open(), -2);
+    unsigned index = 0;
+    EXPECT_EQ(VLK4SequenceInfo::CreateSequence("refused", index), -107);
+    EXPECT_EQ(U32(0), 0u);
+    EKVMemory::FreeShared(mpRaw);
+    size = kBlockSize;
+    mpRaw = static_cast<uint8_t*>(EKVMemory::AllocateShared(&size, VLK4SequenceInfo::kShareName));
+    ASSERT_NE(mpRaw, nullptr);
+    ASSERT_GE(size, kBlockSize);
+}
+
 TEST_F(VLK4SequenceInfoTest, RecordsLandAtTheirOffsets)
 {
     ASSERT_EQ(VLK4SequenceInfo::Open(), 2);
