@@ -59,6 +59,7 @@
 #include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
 #include "vlk4/widgets/VLK4ReferenceInputWidget.h"
+#include "vlk4/widgets/VLK4LTCControlWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ const BlockRow cBlocks[] = {
     {"Genlock", Table(cVLK4GenlockRegisterIndex), {2, 9, 16, 0, 0}},
     {"Si5338", Table(cVLK4Si5338RegisterIndex), {2, 12, 17, 0, 0}},
     {"ReferenceInput", Class<VLK4ReferenceInputWidget>(), {1, 3, 14, 0, 0}},
-    {"LTCControl", Table(cVLK4LTCControlRegisterIndex), {6, 3, 9, 0, 0}},
+    {"LTCControl", Class<VLK4LTCControlWidget>(), {6, 3, 9, 0, 0}},
     {"LTCIO", Class<VLK4LTCIOWidget>(), {7, 6, 15, 0, 1}},
     {"TimeCodeBurn", Class<VLK4TimeCodeBurnWidget>(), {5, 7, 24, 1, 1}},
     {"AnalogVideoIn", Table(cVLK4AnalogVideoInRegisterIndex), {2, 13, 39, 0, 0}},
