@@ -92,3 +92,4 @@ extern const VLK4RegisterIndexTable cVLK4NwlCommonRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4TrivakUltraControlRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PMBusRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4SyncGeneratorRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4TimeCodeGenRegisterIndex;

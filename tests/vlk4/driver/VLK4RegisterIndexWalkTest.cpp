@@ -60,6 +60,7 @@
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
 #include "vlk4/widgets/VLK4ReferenceInputWidget.h"
 #include "vlk4/widgets/VLK4LTCControlWidget.h"
+#include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,7 @@ const BlockRow cBlocks[] = {
     {"RawCalibration", Class<VLK4RawCalibrationWidget>(), {8, 6, 0, 0, 0}},
     {"SensorReceiver", Class<VLK4SensorReceiverWidget>(), {6, 18, 10, 0, 0}},
     {"SyncGenerator", Table(cVLK4SyncGeneratorRegisterIndex), {5, 16, 95, 0, 0}},
+    {"TimeCodeGen", Class<VLK4TimeCodeGenWidget>(), {27, 51, 82, 0, 0}},
 };
 
 // Each block built once for the whole test program.
@@ -275,9 +277,9 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
         total.inputSelectFields += counts.inputSelectFields;
         total.virtualRegisters += counts.virtualRegisters;
     }
-    EXPECT_EQ((VLK4RegisterIndexCounts{1223, 3211, 3038, 37, 63}), total);
+    EXPECT_EQ((VLK4RegisterIndexCounts{1250, 3262, 3120, 37, 63}), total);
     EXPECT_EQ(1u, writeOnly);
-    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3105},
+    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3156},
                                                     {VLK4_FieldType_Signed, 60},
                                                     {VLK4_FieldType_SignedFixedPoint, 46}}),
               types);
