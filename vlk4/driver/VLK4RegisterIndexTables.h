@@ -91,3 +91,5 @@ extern const VLK4RegisterIndexTable cVLK4NwlEngineRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4NwlCommonRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4TrivakUltraControlRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PMBusRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4SyncGeneratorRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4TimeCodeGenRegisterIndex;

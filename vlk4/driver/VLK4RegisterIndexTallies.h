@@ -87,6 +87,8 @@ inline constexpr VLK4RegisterIndexTally cVLK4DeBayerV2RegisterIndexTally{5, 0, 0
 inline constexpr VLK4RegisterIndexTally cVLK4FastPreviewRegisterIndexTally{2, 1, 0, 4, 0, 0, 2, 6, 2};
 inline constexpr VLK4RegisterIndexTally cVLK4RawCalibrationRegisterIndexTally{8, 0, 0, 6, 0, 0, 0, 0, 0};
 inline constexpr VLK4RegisterIndexTally cVLK4SensorReceiverRegisterIndexTally{6, 0, 0, 18, 0, 0, 3, 10, 0};
+inline constexpr VLK4RegisterIndexTally cVLK4SyncGeneratorRegisterIndexTally{5, 0, 0, 16, 0, 0, 0, 95, 0};
+inline constexpr VLK4RegisterIndexTally cVLK4TimeCodeGenRegisterIndexTally{27, 0, 0, 51, 0, 0, 0, 82, 0};
 // clang-format on
 
 // Every block with a table, once each, counting those whose class does not show its table yet; the
@@ -171,6 +173,8 @@ inline constexpr const VLK4RegisterIndexTally* cVLK4RegisterIndexBlockTallies[] 
     &cVLK4FastPreviewRegisterIndexTally,
     &cVLK4RawCalibrationRegisterIndexTally,
     &cVLK4SensorReceiverRegisterIndexTally,
+    &cVLK4SyncGeneratorRegisterIndexTally,
+    &cVLK4TimeCodeGenRegisterIndexTally,
 };
 
 consteval VLK4RegisterIndexTally VLK4RegisterIndexTotals()
@@ -183,13 +187,13 @@ consteval VLK4RegisterIndexTally VLK4RegisterIndexTotals()
     return total;
 }
 
-static_assert(VLK4RegisterIndexTotals() == VLK4RegisterIndexTally{.hardwareRegisters = 1154,
+static_assert(VLK4RegisterIndexTotals() == VLK4RegisterIndexTally{.hardwareRegisters = 1186,
                                                                   .virtualRegisters = 63,
                                                                   .writeOnlyRegisters = 1,
-                                                                  .unsignedFields = 3089,
+                                                                  .unsignedFields = 3156,
                                                                   .signedFields = 60,
                                                                   .fixedPointFields = 46,
                                                                   .hexadecimalFields = 370,
-                                                                  .values = 2943,
+                                                                  .values = 3120,
                                                                   .inputSelectFields = 37},
               "the register indexes of all blocks add up to other totals than those stated");

@@ -58,6 +58,9 @@
 #include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
 #include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
+#include "vlk4/widgets/VLK4ReferenceInputWidget.h"
+#include "vlk4/widgets/VLK4LTCControlWidget.h"
+#include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +124,8 @@ const BlockRow cBlocks[] = {
     {"DualSyncGenerator", Table(cVLK4DualSyncGeneratorRegisterIndex), {6, 20, 72, 0, 0}},
     {"Genlock", Table(cVLK4GenlockRegisterIndex), {2, 9, 16, 0, 0}},
     {"Si5338", Table(cVLK4Si5338RegisterIndex), {2, 12, 17, 0, 0}},
-    {"ReferenceInput", Table(cVLK4ReferenceInputRegisterIndex), {1, 3, 14, 0, 0}},
-    {"LTCControl", Table(cVLK4LTCControlRegisterIndex), {6, 3, 9, 0, 0}},
+    {"ReferenceInput", Class<VLK4ReferenceInputWidget>(), {1, 3, 14, 0, 0}},
+    {"LTCControl", Class<VLK4LTCControlWidget>(), {6, 3, 9, 0, 0}},
     {"LTCIO", Class<VLK4LTCIOWidget>(), {7, 6, 15, 0, 1}},
     {"TimeCodeBurn", Class<VLK4TimeCodeBurnWidget>(), {5, 7, 24, 1, 1}},
     {"AnalogVideoIn", Table(cVLK4AnalogVideoInRegisterIndex), {2, 13, 39, 0, 0}},
@@ -171,6 +174,8 @@ const BlockRow cBlocks[] = {
     {"FastPreview", Class<VLK4FastPreviewWidget>(), {3, 4, 6, 2, 1}},
     {"RawCalibration", Class<VLK4RawCalibrationWidget>(), {8, 6, 0, 0, 0}},
     {"SensorReceiver", Class<VLK4SensorReceiverWidget>(), {6, 18, 10, 0, 0}},
+    {"SyncGenerator", Table(cVLK4SyncGeneratorRegisterIndex), {5, 16, 95, 0, 0}},
+    {"TimeCodeGen", Class<VLK4TimeCodeGenWidget>(), {27, 51, 82, 0, 0}},
 };
 
 // Each block built once for the whole test program.
@@ -272,9 +277,9 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
         total.inputSelectFields += counts.inputSelectFields;
         total.virtualRegisters += counts.virtualRegisters;
     }
-    EXPECT_EQ((VLK4RegisterIndexCounts{1218, 3195, 2943, 37, 63}), total);
+    EXPECT_EQ((VLK4RegisterIndexCounts{1250, 3262, 3120, 37, 63}), total);
     EXPECT_EQ(1u, writeOnly);
-    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3089},
+    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3156},
                                                     {VLK4_FieldType_Signed, 60},
                                                     {VLK4_FieldType_SignedFixedPoint, 46}}),
               types);
