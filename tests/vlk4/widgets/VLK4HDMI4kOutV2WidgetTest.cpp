@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -388,6 +389,31 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
     bool mute = false;
     ASSERT_EQ(2, mOut->GetAudioMute(mute));
     EXPECT_TRUE(mute);
+}
+
+// A sink that reads as DVI is read a second time before the transmitter is reset, and then sent DVI.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, DviSinkIsReadTwice)
+{
+    mPeer.SetEDID(SinkEDID(0));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    std::vector<int> states = {mOut->GetDynamicState()};
+    for (int i = 0; i < 10; i++)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+        states.push_back(mOut->GetDynamicState());
+    }
+    EXPECT_EQ((std::vector<int>{1, 5, 6, 8, 9, 10, 11, 12, 13, 1, 2}), states);
+    EXPECT_EQ(2u, mPeer.EDIDRequests());
+    const std::vector<uint16_t> sent = mPeer.Commands(0x39);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00));
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit, true), sink);
 }
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidClockSendsTheMachineBackToTheSinkRead)
