@@ -31,6 +31,7 @@
 #include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutWidget.h"
 #include "vlk4/widgets/VLK4HDMIInWidget.h"
 #include "vlk4/widgets/VLK4HDMIOutWidget.h"
 #include "vlk4/widgets/VLK4HistogramWidget.h"
@@ -114,7 +115,7 @@ const BlockRow cBlocks[] = {
     {"HDMIIn", Class<VLK4HDMIInWidget>(), {15, 38, 69, 0, 0}},
     {"HDMIInAdv7619", Table(cVLK4HDMIInAdv7619RegisterIndex), {17, 49, 90, 0, 0}},
     {"HDMIOut", Class<VLK4HDMIOutWidget>(), {20, 39, 49, 1, 0}},
-    {"HDMI4kOut", Table(cVLK4HDMI4kOutRegisterIndex), {49, 38, 34, 4, 8}},
+    {"HDMI4kOut", Class<VLK4HDMI4kOutWidget>(), {49, 38, 34, 4, 8}},
     {"HDMI4kOutV2", Class<VLK4HDMI4kOutV2Widget>(), {21, 51, 42, 1, 10}},
     {"HDMI4kOutExp", Class<VLK4HDMI4kOutExpWidget>(), {1, 2, 5, 0, 0}},
     {"FrameBufferBase", Table(cVLK4FrameBufferBaseRegisterIndex), {21, 37, 50, 1, 1}},

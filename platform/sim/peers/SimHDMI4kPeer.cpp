@@ -1,0 +1,166 @@
+#include "platform/sim/peers/SimHDMI4kPeer.h"
+
+#include "platform/sim/SimRegisterSpace.h"
+
+namespace
+{
+constexpr uint32_t cEDIDRequest = 1u << 23;
+constexpr uint32_t cEDIDActive = 1u << 25;
+constexpr uint32_t cHDMIDetect = 1u << 27;
+} // namespace
+
+void SimHDMI4kPeer::Install(SimRegisterSpace& registers, uint32_t base)
+{
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mBase = base;
+        mTransmitter[0x40] = 0xC0;
+    }
+    registers.SetReadHook(base, 2, [this](uint32_t reg) {
+        if (reg == mBase + 1)
+        {
+            return OnRead();
+        }
+        std::lock_guard<std::mutex> hold(mLock);
+        return mHeldDepth << 24;
+    });
+    registers.SetWriteHook(base, 2, [this](uint32_t reg, uint32_t value) { OnWrite(reg, value); });
+}
+
+uint32_t SimHDMI4kPeer::OnRead()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    uint32_t word = mSubAddr;
+    if (mFetchActive)
+    {
+        if (mFetchLeft == 0)
+        {
+            mFetchActive = false;
+        }
+        else
+        {
+            mFetchLeft--;
+        }
+    }
+    const uint32_t reg = mBadReadBack ? static_cast<uint8_t>(mSubAddr + 1) : mSubAddr;
+    word = reg;
+    // The buffer holds the sink's bytes only once the fetch is over.
+    if (!mFetchActive && mSubAddr < mEDID.size())
+    {
+        word |= static_cast<uint32_t>(mEDID[mSubAddr]) << 8;
+    }
+    auto found = mTransmitter.find(mSubAddr);
+    if (found != mTransmitter.end())
+    {
+        word |= static_cast<uint32_t>(found->second) << 16;
+    }
+    if (mFetchActive)
+    {
+        word |= cEDIDActive;
+    }
+    if (mAttached)
+    {
+        word |= cHDMIDetect;
+    }
+    word |= (mPlugs & 0xF) << 28;
+    return word;
+}
+
+void SimHDMI4kPeer::OnWrite(uint32_t reg, uint32_t value)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (reg == mBase + 1)
+    {
+        mSubAddr = static_cast<uint8_t>(value & 0xFF);
+        return;
+    }
+    mWords.push_back(value);
+    if ((value & cEDIDRequest) != 0)
+    {
+        mRequests++;
+        mFetchActive = true;
+        mFetchLeft = mFetchReads;
+        if (mFetchReads == 0)
+        {
+            mFetchActive = false;
+        }
+    }
+}
+
+void SimHDMI4kPeer::SetEDID(const std::vector<uint8_t>& bytes)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mEDID.assign(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() < 256 ? bytes.size() : 256));
+}
+
+void SimHDMI4kPeer::SetSinkAttached(bool attached)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (attached && !mAttached)
+    {
+        mPlugs++;
+    }
+    mAttached = attached;
+}
+
+void SimHDMI4kPeer::HoldFIFO(uint32_t depth)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mHeldDepth = depth & 0xFF;
+}
+
+void SimHDMI4kPeer::SetEDIDFetchReads(unsigned reads)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mFetchReads = reads;
+}
+
+void SimHDMI4kPeer::SetClockValid(bool valid)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mTransmitter[0x40] = valid ? 0xC0 : 0x40;
+}
+
+void SimHDMI4kPeer::SetTransmitterRegister(uint8_t reg, uint8_t value)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mTransmitter[reg] = value;
+}
+
+void SimHDMI4kPeer::SetBadReadBack(bool bad)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mBadReadBack = bad;
+}
+
+std::vector<uint16_t> SimHDMI4kPeer::Commands(uint8_t device) const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    std::vector<uint16_t> commands;
+    for (const uint32_t word : mWords)
+    {
+        if (((word >> 16) & 0x7F) == device)
+        {
+            commands.push_back(static_cast<uint16_t>(word & 0xFFFF));
+        }
+    }
+    return commands;
+}
+
+std::vector<uint32_t> SimHDMI4kPeer::Words() const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mWords;
+}
+
+unsigned SimHDMI4kPeer::EDIDRequests() const
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mRequests;
+}
+
+void SimHDMI4kPeer::ClearLog()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mWords.clear();
+}

@@ -1,0 +1,203 @@
+// The Trivak Ultra's 4K HDMI output and its expansion stage on the simulated board, through the driver:
+// quad and other delay sets, the stage's map and mode, and the PLL reset pulse after every program.
+
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kBlock = 1152;
+constexpr uint32_t kExpansion = 2359296;
+
+class BrokenExpansion : public VLK4HDMI4kOutExpWidget
+{
+public:
+    EKVStatus Initialize(VLK4DeviceControl*, unsigned long) override { return -12; }
+};
+
+class TestTuOut : public VLK4HDMI4kOutTuWidget
+{
+public:
+    bool brokenExpansion = false;
+
+protected:
+    void Pause(int) override {}
+    VLK4HDMI4kOutExpWidget* CreateExpansion() override
+    {
+        return brokenExpansion ? new BrokenExpansion : VLK4HDMI4kOutTuWidget::CreateExpansion();
+    }
+};
+
+VLK4VideoConfiguration Source(int format, VLK4VideoSampling sampling, VLK4VideoBitDepth depth)
+{
+    VLK4VideoConfiguration c;
+    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
+    c.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
+    c.SetVideoSampling(sampling);
+    c.SetVideoBitDepth(depth);
+    c.SetVideoAspectRatio(VLK4_VideoAspectRatio_16x9);
+    return c;
+}
+
+VLK4HDMIConfiguration Sink(int format)
+{
+    VLK4HDMIConfiguration c;
+    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
+    c.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
+    c.SetVideoSampling(VLK4_VideoSampling_422);
+    c.SetVideoBitDepth(VLK4_VideoBitDepth_10Bit);
+    return c;
+}
+
+class VLK4HDMI4kOutTuWidgetTest : public ::testing::Test
+{
+protected:
+    VLK4HDMI4kOutTuWidgetTest() : mBoard("TrivakUltra") {}
+
+    void SetUp() override
+    {
+        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        {
+            EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
+            if (status > 0)
+            {
+                status = device.MapWidget(new TestTuOut, VLK4_WidgetType_HDMI4kOut, 0);
+            }
+            if (status > 0)
+            {
+                status = device.MapWidget(new VLK4HDMI4kOutExpWidget, VLK4_WidgetType_HDMI4kOutExp, 0);
+            }
+            return status;
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mOut = dynamic_cast<TestTuOut*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, 0));
+        mExp = dynamic_cast<VLK4HDMI4kOutExpWidget*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOutExp, 0));
+        ASSERT_NE(nullptr, mOut);
+        ASSERT_NE(nullptr, mExp);
+        mPeer.Install(Registers(), kBlock);
+        Registers().SetWriteHook(kBlock + 2, 1, [this](uint32_t reg, uint32_t value) {
+            mVideoSetupWrites.push_back(value);
+            Registers().Poke(reg, value);
+        });
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
+
+    std::vector<uint32_t> Delays()
+    {
+        std::vector<uint32_t> d;
+        for (uint32_t i = 45; i <= 51; i++)
+        {
+            d.push_back(Registers().Peek(kBlock + i));
+        }
+        return d;
+    }
+
+    // PllReset (bit 12) set, then cleared, in the last two writes of VideoSetup.
+    bool EndsWithPllPulse()
+    {
+        const size_t n = mVideoSetupWrites.size();
+        return n >= 2 && (mVideoSetupWrites[n - 2] & 0x1000) != 0 && (mVideoSetupWrites[n - 1] & 0x1000) == 0;
+    }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    TestTuOut* mOut = nullptr;
+    VLK4HDMI4kOutExpWidget* mExp = nullptr;
+    SimHDMI4kPeer mPeer;
+    std::vector<uint32_t> mVideoSetupWrites;
+};
+
+TEST_F(VLK4HDMI4kOutTuWidgetTest, QuadAndOtherFormatsLoadTheirDelays)
+{
+    VLK4VideoConfiguration quad = Source(160, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    VLK4HDMIConfiguration sink = Sink(160);
+    ASSERT_EQ(2, mOut->SetVideoConfiguration(&quad, &sink, false));
+    bool isQuad = false;
+    ASSERT_EQ(2, mExp->GetQuadMode(isQuad));
+    EXPECT_TRUE(isQuad);
+    EXPECT_EQ((std::vector<uint32_t>{0x90101000, 0x10101010, 0x10101010, 0x10101010, 0x14101010, 0x14141414,
+                                     0x10101014}),
+              Delays());
+    EXPECT_NE(0u, Registers().Peek(kBlock + 2) & (1u << 24));
+
+    VLK4VideoConfiguration hd = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    VLK4HDMIConfiguration hdSink = Sink(35);
+    ASSERT_EQ(2, mOut->SetVideoConfiguration(&hd, &hdSink, false));
+    ASSERT_EQ(2, mExp->GetQuadMode(isQuad));
+    EXPECT_FALSE(isQuad);
+    EXPECT_EQ((std::vector<uint32_t>{0x9F1F1F00, 0x1F1F1F1F, 0x1F1F1F1F, 0x1F1F1F1F, 0x1F1F1F1F, 0x1F1F1F1F,
+                                     0x1F1F1F1F}),
+              Delays());
+}
+
+TEST_F(VLK4HDMI4kOutTuWidgetTest, SourceSamplingPicksTheVideoMap)
+{
+    struct Row
+    {
+        VLK4VideoSampling sampling;
+        VLK4VideoBitDepth depth;
+        uint32_t field;
+    } rows[] = {
+        {VLK4_VideoSampling_4444, VLK4_VideoBitDepth_10Bit, 1},
+        {VLK4_VideoSampling_444, VLK4_VideoBitDepth_12Bit, 1},
+        {VLK4_VideoSampling_422, VLK4_VideoBitDepth_12Bit, 3},
+        {VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit, 0},
+    };
+    for (const Row& r : rows)
+    {
+        VLK4VideoConfiguration source = Source(35, r.sampling, r.depth);
+        VLK4HDMIConfiguration sink = Sink(35);
+        ASSERT_EQ(2, mOut->SetVideoConfiguration(&source, &sink, false));
+        EXPECT_EQ(r.field, Registers().Peek(kExpansion) & 3) << r.sampling << " " << r.depth;
+    }
+    Registers().Poke(kExpansion, 2);
+    VLK4HDMI4kVideoMap map{};
+    EXPECT_EQ(-2, mExp->GetVideoMap(map));
+    EXPECT_EQ(-11, mExp->SetVideoMap(static_cast<VLK4HDMI4kVideoMap>(4)));
+    EXPECT_EQ(2, mExp->SetVideoMap(VLK4_HDMI4kVideoMap_422_12Bit));
+    EXPECT_EQ(3u, Registers().Peek(kExpansion) & 3);
+    EXPECT_EQ(2, mExp->GetVideoMap(map));
+    EXPECT_EQ(VLK4_HDMI4kVideoMap_422_12Bit, map);
+}
+
+TEST_F(VLK4HDMI4kOutTuWidgetTest, EveryProgramEndsWithAPllPulse)
+{
+    for (const int f : {35, 165})
+    {
+        mVideoSetupWrites.clear();
+        VLK4VideoConfiguration source = Source(f, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+        VLK4HDMIConfiguration sink = Sink(f);
+        ASSERT_EQ(2, mOut->ConfigureHDMIVideo(&source, &sink)) << f;
+        EXPECT_TRUE(EndsWithPllPulse()) << f;
+    }
+}
+
+TEST_F(VLK4HDMI4kOutTuWidgetTest, AFailingExpansionBlockFailsTheOutput)
+{
+    TestTuOut out;
+    out.brokenExpansion = true;
+    EXPECT_EQ(-2, out.Initialize(mDevice.GetDeviceControl(), 0));
+    out.brokenExpansion = false;
+    EXPECT_EQ(2, out.Initialize(mDevice.GetDeviceControl(), 0));
+}
+
+} // namespace

@@ -1,0 +1,583 @@
+// The 4K HDMI output on the simulated Zefra Quad and Pemto, through the program's transport and the
+// driver, with a simulated transmitter and sink behind the block's I2C command queue: the programs the
+// transmitter receives, sink resolution, the synchronous update and the step machine on a driven clock.
+
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The block's registers on both boards (VideoRegisterBase 0 plus the block's feature).
+constexpr uint32_t kBlockZefra = 2752;
+constexpr uint32_t kBlockPemto1 = 3456;
+
+// A test double on a clock the test moves, and without the synchronous paths' sleeps.
+class DrivenHDMI4kOut : public VLK4HDMI4kOutV2Widget
+{
+public:
+    uint64_t now = 1000;
+
+    void SetSinkStatus(const VLK4DisplayIDSinkVideoStatus& v, const VLK4DisplayIDSinkAudioStatus& a)
+    {
+        auto bits = [](std::initializer_list<bool> list)
+        {
+            uint32_t word = 0;
+            unsigned i = 0;
+            for (const bool b : list)
+            {
+                word |= (b ? 1u : 0u) << i++;
+            }
+            return word;
+        };
+        mDisplayID.RestoreState(0, static_cast<uint32_t>(v.protocol));
+        mDisplayID.RestoreState(1, bits({v.underscan, v.ycbcr444, v.ycbcr422, v.deepColor48, v.deepColor36,
+                                         v.deepColor30, v.deepColorYCbCr444}));
+        mDisplayID.RestoreState(8, bits({v.format4k[0], v.format4k[1], v.format4k[2], v.format4k[3]}));
+        mDisplayID.RestoreState(9, static_cast<uint32_t>(a.protocol));
+        mDisplayID.RestoreState(10, bits({a.basicAudio}));
+        mDisplayID.RestoreState(11, static_cast<uint32_t>(a.maxLPCMChannels));
+    }
+
+protected:
+    uint64_t StepClockMilliseconds() override { return now; }
+    void Pause(int) override {}
+};
+
+VLK4VideoConfiguration Source(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
+                              VLK4VideoBitDepth depth)
+{
+    VLK4VideoConfiguration c;
+    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
+    c.SetVideoColorSpace(space);
+    c.SetVideoSampling(sampling);
+    c.SetVideoBitDepth(depth);
+    c.SetVideoAspectRatio(VLK4_VideoAspectRatio_16x9);
+    return c;
+}
+
+VLK4HDMIConfiguration Sink(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
+                           VLK4VideoBitDepth depth, bool dvi = false)
+{
+    VLK4HDMIConfiguration c;
+    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
+    c.SetVideoColorSpace(space);
+    c.SetVideoSampling(sampling);
+    c.SetVideoBitDepth(depth);
+    c.SetDVIMode(dvi);
+    return c;
+}
+
+// An EDID whose first extension is a CEA-861 revision 3 block (an HDMI sink, or a DVI one when the
+// revision is 0), with basic audio and an eight-channel LPCM descriptor.
+std::vector<uint8_t> SinkEDID(uint8_t revision)
+{
+    std::vector<uint8_t> edid(256, 0);
+    const uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    for (int i = 0; i < 8; i++)
+    {
+        edid[i] = header[i];
+    }
+    edid[126] = 1;
+    edid[128] = 0x02;
+    edid[129] = revision;
+    edid[130] = 4 + 4;    // detailed timings after one audio data block
+    edid[131] = 0x40;     // basic audio
+    edid[132] = 0x23;     // audio data block, 3 bytes
+    edid[133] = 0x0F;     // LPCM, 8 channels
+    edid[134] = 0x07;
+    edid[135] = 0x07;
+    return edid;
+}
+
+// The video program of 1080p 60 (format 35) RGB 8-bit to an RGB 4:4:4 8-bit HDMI sink, worked out by hand:
+// 148.5 MHz clock, 60 Hz, 2200 x 1125 total, AVI VIC 16 with checksum 0x100 - (0x91 + 0xA8 + 0x10) = 0xB7.
+const std::vector<uint16_t> k1080p60RGB = {
+    0xC713, 0x1A10, 0x6004, 0x4000, 0x0002, 0x013A, 0x023C, 0x0300, 0x0498, 0x0508, 0x0665, 0x0704,
+    0x0870, 0x0900, 0x0A40, 0x0A10, 0x0CB7, 0x0D00, 0x0EA8, 0x0F00, 0x1010, 0x1100, 0x1200, 0x1300,
+    0x1400, 0x1500, 0x1600, 0x1700, 0x1800, 0x1900, 0xBF06, 0x1A01};
+
+// The SPD program of the default names (24 spaces, sum 0x300): checksum 0x63 - 0x300 = 0x63 mod 256.
+std::vector<uint16_t> SpacesName()
+{
+    std::vector<uint16_t> p = {0xBFC1, 0xC083, 0xC101, 0xC219, 0xC363};
+    for (unsigned r = 0xC4; r <= 0xDB; r++)
+    {
+        p.push_back(static_cast<uint16_t>((r << 8) | 0x20));
+    }
+    p.push_back(0xDC00);
+    p.push_back(0xDE00);
+    return p;
+}
+
+std::vector<uint16_t> Join(std::initializer_list<std::vector<uint16_t>> parts)
+{
+    std::vector<uint16_t> all;
+    for (const auto& p : parts)
+    {
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
+class VLK4HDMI4kOutV2WidgetTest : public ::testing::TestWithParam<std::pair<const char*, unsigned long>>
+{
+protected:
+    VLK4HDMI4kOutV2WidgetTest() : mBoard(GetParam().first) {}
+
+    void SetUp() override
+    {
+        const std::string board = GetParam().first;
+        const unsigned long instance = GetParam().second;
+        mBase = board == "ZefraQuad" ? kBlockZefra : (instance == 0 ? kBlockZefra : kBlockPemto1);
+        VLK4TestDevice::sProduct = [board, instance](VLK4TestDevice& device)
+        {
+            const EKVStatus status =
+                device.LoadTable(board == "ZefraQuad" ? VLK4_FeatureTable_ZefraQuad : VLK4_FeatureTable_Pemto);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new DrivenHDMI4kOut, VLK4_WidgetType_HDMI4kOut, instance);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mOut = dynamic_cast<DrivenHDMI4kOut*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, instance));
+        ASSERT_NE(nullptr, mOut);
+        mPeer.Install(mBoard.Hardware().Registers(), mBase);
+        mBoard.Hardware().Registers().SetWriteHook(mBase + 2, 1, [this](uint32_t reg, uint32_t value) {
+            mVideoSetupWrites.push_back(value);
+            mBoard.Hardware().Registers().Poke(reg, value);
+        });
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    uint32_t VideoSetup() { return mBoard.Hardware().Registers().Peek(mBase + 2); }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    DrivenHDMI4kOut* mOut = nullptr;
+    SimHDMI4kPeer mPeer;
+    uint32_t mBase = 0;
+    std::vector<uint32_t> mVideoSetupWrites;
+};
+
+// A source set with an HDMI sink attached: the sink is read, the transmitter reset, programmed, named
+// and terminated, and the output clock checked, all in the setter's call.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, SourceSetRunsTheSynchronousUpdate)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    EXPECT_EQ(2, mOut->SetSourceConfiguration(&source));
+
+    const std::vector<uint16_t> expected =
+        Join({{0x1A07, 0x1A01}, k1080p60RGB, SpacesName(), {0xBC01, 0xBD82, 0xBE01}});
+    EXPECT_EQ(expected, mPeer.Commands(0x39));
+    EXPECT_EQ(1u, mPeer.EDIDRequests());
+    // 1080p 60: mode 2 (148.5 MHz), standard code 4, rate code 1, 4:4:4 8-bit read as map 1, crosspoint.
+    EXPECT_EQ(0x10010402u, VideoSetup() & 0xF08F0F03u);
+
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+    EXPECT_TRUE(mOut->HasSinkStatusChanged());
+    EXPECT_FALSE(mOut->HasSinkStatusChanged());
+
+    // Audio alone: only the audio and name programs, the eight-channel sink taking mode 3.
+    mPeer.ClearLog();
+    EXPECT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
+    const std::vector<uint16_t> audio = {0x26B0, 0x2099, 0x1F80, 0x1F95, 0x1FA2, 0x1FB3, 0x27D8, 0x2402, 0x250B,
+                                         0xBFC2, 0xC084, 0xC101, 0xC20A, 0xC357, 0xC407, 0xC500, 0xC600, 0xC713,
+                                         0xC800, 0xC900, 0xCA00, 0xCB00, 0xCC00, 0xCD00, 0x26A0};
+    EXPECT_EQ(Join({audio, SpacesName(), {0xBC01, 0xBD82, 0xBE01}}), mPeer.Commands(0x39));
+    VLK4HDMI4kAudioMode mode{};
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
+}
+
+// 0 is "programmed, output clock not valid": not a success, and not below 0.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidOutputClockGivesZero)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    mPeer.SetClockValid(false);
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    EXPECT_EQ(0, mOut->SetSourceConfiguration(&source));
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, QuadProgramClearsVideoModeAroundTheSend)
+{
+    mBoard.Hardware().Registers().Poke(mBase + 2, 3);
+    mVideoSetupWrites.clear();
+    VLK4VideoConfiguration source = Source(160, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    VLK4HDMIConfiguration sink = Sink(160, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    EXPECT_EQ(2, mOut->ConfigureHDMIVideo(&source, &sink));
+    ASSERT_EQ(2u, mVideoSetupWrites.size());
+    EXPECT_EQ(0u, mVideoSetupWrites[0] & 3);
+    EXPECT_EQ(3u, mVideoSetupWrites[1] & 3);
+    // 297 MHz, 30 Hz, 4400 x 2250, 4:2:2 10-bit in, 4:2:2 out, VIC 95 with HDMI VIC 1:
+    // AVI checksum 0x100 - (0x91 + 0x20 + 0xA8 + 0x5F) = 0x48 modulo 256; vendor checksum 0x4A - 1 = 0x49.
+    const std::vector<uint16_t> expected = {
+        0xC713, 0x1A10, 0x6004, 0x4000, 0x0004, 0x0174, 0x021E, 0x0300, 0x0430, 0x0511, 0x06CA, 0x0708,
+        0x0870, 0x0982, 0x0A40, 0x0A12, 0x0C48, 0x0D20, 0x0EA8, 0x0F00, 0x105F, 0x1100, 0x1200, 0x1300,
+        0x1400, 0x1500, 0x1600, 0x1700, 0x1800, 0x1900, 0xBFC6, 0xC081, 0xC101, 0xC205, 0xC349, 0xC403,
+        0xC50C, 0xC600, 0xC720, 0xC801, 0xDE00, 0x1A01};
+    EXPECT_EQ(expected, mPeer.Commands(0x39));
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, FullWidthSinkFormatsOnlyDisableTheOutput)
+{
+    for (const int f : {164, 165, 166})
+    {
+        mPeer.ClearLog();
+        VLK4VideoConfiguration source = Source(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+        VLK4HDMIConfiguration sink = Sink(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+        EXPECT_EQ(2, mOut->ConfigureHDMIVideo(&source, &sink)) << f;
+        EXPECT_EQ(std::vector<uint16_t>{0x1A10}, mPeer.Commands(0x39)) << f;
+    }
+}
+
+// Formats outside the tables come from a caller: refused with nothing sent, whatever their number.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, FormatsOutsideTheTablesAreRefused)
+{
+    for (const int f : {21, 49, 156, 167, 231, 100000})
+    {
+        mPeer.ClearLog();
+        VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+        VLK4HDMIConfiguration sink = Sink(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+        EXPECT_EQ(-2, mOut->ConfigureHDMIVideo(&source, &sink)) << f;
+        EXPECT_TRUE(mPeer.Commands(0x39).empty()) << f;
+    }
+    VLK4VideoConfiguration source = Source(100000, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    VLK4HDMIConfiguration sink;
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&source, &sink, false));
+    EXPECT_TRUE(mPeer.Commands(0x39).empty());
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, TerminationWithABadReadBackFails)
+{
+    mPeer.SetBadReadBack(true);
+    EXPECT_EQ(-2, mOut->ConfigureTermination(true, false));
+    EXPECT_EQ(-2, mOut->CheckOutputClock(true, true));
+    mPeer.SetBadReadBack(false);
+    mPeer.SetTransmitterRegister(0xBE, 0x37);
+    mPeer.ClearLog();
+    EXPECT_EQ(2, mOut->ConfigureTermination(true, false));
+    EXPECT_EQ((std::vector<uint16_t>{0xBC01, 0xBD82, 0xBE37}), mPeer.Commands(0x39));
+}
+
+// A queue that does not drain in time: -3, and the values stay pending for the next run.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueKeepsThePendingValues)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true)); // store without applying
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_EQ(2, mOut->SetDynamicMode(false));
+    mPeer.HoldFIFO(1);
+    EXPECT_EQ(-3, mOut->ConfigureHardware(0));
+    EXPECT_TRUE(mPeer.Commands(0x39).empty());
+    mPeer.HoldFIFO(0);
+    EXPECT_EQ(2, mOut->ConfigureHardware(1000));
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, ParseWaitsForTheFetch)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    mPeer.SetEDIDFetchReads(5);
+    ASSERT_EQ(2, mOut->ReadSinkData(0));
+    EXPECT_EQ(2, mOut->ParseSinkData());
+    VLK4DisplayIDSinkVideoStatus video;
+    mOut->GetVideoSinkStatus(video);
+    EXPECT_EQ(VLK4_DisplayIDProtocol_HDMI, video.protocol);
+    VLK4DisplayIDSinkAudioStatus audio;
+    mOut->GetAudioSinkStatus(audio);
+    EXPECT_EQ(8, audio.maxLPCMChannels);
+
+    // A fetch that never ends: the parse gives up instead of reading a half-filled buffer.
+    mPeer.SetEDIDFetchReads(0xFFFFFFFFu);
+    ASSERT_EQ(2, mOut->ReadSinkData(0));
+    EXPECT_EQ(-3, mOut->ParseSinkData());
+}
+
+// The step machine on the driven clock: each call runs one step; waits pass only when the clock moves.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    // The sink is seen fresh (protocol unknown): the first call goes straight to reading it.
+    std::vector<int> states = {mOut->GetDynamicState()};
+    auto step = [&](uint64_t advance)
+    {
+        mOut->now += advance;
+        EXPECT_EQ(2, mOut->UpdateConfiguration(0));
+        if (states.back() != mOut->GetDynamicState())
+        {
+            states.push_back(mOut->GetDynamicState());
+        }
+    };
+    step(0);   // 1 -> 3 -> 5
+    step(50);  // 5 waits
+    step(50);  // 5 -> 7 (HDMI) -> reset
+    step(5);   // 8 -> 9
+    step(5);   // 9 -> 10
+    step(100); // 10 -> 11
+    step(100); // 11 -> 12
+    step(100); // 12 -> 13
+    step(100); // 13 -> 1
+    EXPECT_EQ((std::vector<int>{1, 5, 8, 9, 10, 11, 12, 13, 1}), states);
+
+    // The hot plug of the attach is still unseen: it holds state 2 until 100 ms after the last one.
+    step(0);
+    EXPECT_EQ(2, mOut->GetDynamicState());
+    mPeer.SetSinkAttached(false);
+    mPeer.SetSinkAttached(true);
+    step(60);
+    EXPECT_EQ(2, mOut->GetDynamicState());
+    step(60);
+    EXPECT_EQ(2, mOut->GetDynamicState());
+    step(100);
+    EXPECT_EQ(5, mOut->GetDynamicState());
+    for (int i = 0; i < 8; i++)
+    {
+        step(100);
+    }
+    EXPECT_EQ(1, mOut->GetDynamicState());
+
+    // A mute change alone skips the sink read and the reset.
+    states = {1};
+    const unsigned requests = mPeer.EDIDRequests();
+    ASSERT_EQ(2, mOut->SetAudioMute(true));
+    step(0);
+    for (int i = 0; i < 5; i++)
+    {
+        step(100);
+    }
+    EXPECT_EQ((std::vector<int>{1, 10, 11, 12, 13, 1}), states);
+    EXPECT_EQ(requests, mPeer.EDIDRequests());
+    bool mute = false;
+    ASSERT_EQ(2, mOut->GetAudioMute(mute));
+    EXPECT_TRUE(mute);
+}
+
+// A sink that reads as DVI is read a second time before the transmitter is reset, and then sent DVI.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, DviSinkIsReadTwice)
+{
+    mPeer.SetEDID(SinkEDID(0));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    std::vector<int> states = {mOut->GetDynamicState()};
+    for (int i = 0; i < 10; i++)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+        states.push_back(mOut->GetDynamicState());
+    }
+    EXPECT_EQ((std::vector<int>{1, 5, 6, 8, 9, 10, 11, 12, 13, 1, 2}), states);
+    EXPECT_EQ(2u, mPeer.EDIDRequests());
+    const std::vector<uint16_t> sent = mPeer.Commands(0x39);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00));
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit, true), sink);
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidClockSendsTheMachineBackToTheSinkRead)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    mPeer.SetClockValid(false);
+    for (int i = 0; i < 9 && !(i > 0 && mOut->GetDynamicState() == 3); i++)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    }
+    EXPECT_EQ(3, mOut->GetDynamicState());
+}
+
+// A held queue in the configure state: it stays there and the next call, with the queue free, applies.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueInTheMachineRetries)
+{
+    mPeer.SetEDID(SinkEDID(3));
+    mPeer.SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    while (mOut->GetDynamicState() != 9)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    }
+    mPeer.HoldFIFO(4);
+    mOut->now += 100;
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0));
+    EXPECT_EQ(9, mOut->GetDynamicState());
+    mPeer.HoldFIFO(0);
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0));
+    EXPECT_EQ(10, mOut->GetDynamicState());
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+}
+
+struct ResolveRow
+{
+    int format;
+    VLK4VideoColorSpace space;
+    VLK4VideoSampling sampling;
+    VLK4VideoBitDepth depth;
+    VLK4DisplayIDProtocol protocol;
+    bool y444, y422, dc36, dc30;
+    bool centerCut;
+    VLK4HDMIConfiguration expected;
+};
+
+constexpr auto RGB = VLK4_VideoColorSpace_RGB;
+constexpr auto YUV = VLK4_VideoColorSpace_YUV709;
+constexpr auto S422 = VLK4_VideoSampling_422;
+constexpr auto S444 = VLK4_VideoSampling_444;
+constexpr auto S4444 = VLK4_VideoSampling_4444;
+constexpr auto D8 = VLK4_VideoBitDepth_8Bit;
+constexpr auto D10 = VLK4_VideoBitDepth_10Bit;
+constexpr auto D12 = VLK4_VideoBitDepth_12Bit;
+constexpr auto HDMI = VLK4_DisplayIDProtocol_HDMI;
+constexpr auto DVI = VLK4_DisplayIDProtocol_DVI;
+
+TEST(VLK4HDMI4kOutV2ResolveTest, VideoFollowsTheSinkAndTheQuadLimits)
+{
+    const ResolveRow rows[] = {
+        {35, RGB, S444, D12, HDMI, false, false, false, true, false, Sink(35, RGB, S444, D10)},
+        {35, RGB, S444, D12, HDMI, false, false, false, false, false, Sink(35, RGB, S444, D8)},
+        {35, RGB, S444, D12, HDMI, false, false, true, true, false, Sink(35, RGB, S444, D12)},
+        {35, RGB, S444, D10, HDMI, false, false, true, false, false, Sink(35, RGB, S444, D8)},
+        {35, YUV, S422, D12, HDMI, false, true, false, false, false, Sink(35, YUV, S422, D12)},
+        {160, YUV, S422, D12, HDMI, false, true, false, false, false, Sink(160, YUV, S422, D10)},
+        {160, RGB, S444, D12, HDMI, false, false, true, true, false, Sink(160, RGB, S444, D8)},
+        {35, YUV, S444, D10, HDMI, false, true, false, true, false, Sink(35, RGB, S444, D8)},
+        {35, YUV, S4444, D10, HDMI, true, false, false, true, false, Sink(35, YUV, S444, D10)},
+        {35, YUV, S422, D10, DVI, true, true, true, true, false, Sink(35, RGB, S444, D8, true)},
+        {35, YUV, S422, D10, VLK4_DisplayIDProtocol_None, true, true, true, true, false, Sink(35, RGB, S444, D8, true)},
+        // 4096x2160 at 24 with centre cut sends 3840x2160 at 24.
+        {163, YUV, S422, D10, HDMI, false, true, false, false, true, Sink(158, YUV, S422, D10)},
+        {163, YUV, S422, D10, HDMI, false, true, false, false, false, Sink(163, YUV, S422, D10)},
+    };
+    DrivenHDMI4kOut out;
+    for (const ResolveRow& r : rows)
+    {
+        VLK4VideoConfiguration source = Source(r.format, r.space, r.sampling, r.depth);
+        VLK4DisplayIDSinkVideoStatus sink;
+        sink.protocol = r.protocol;
+        sink.ycbcr444 = r.y444;
+        sink.ycbcr422 = r.y422;
+        sink.deepColor36 = r.dc36;
+        sink.deepColor30 = r.dc30;
+        VLK4HDMIConfiguration result;
+        EXPECT_EQ(2, out.ResolveHDMIVideo(&source, &sink, &result, r.centerCut));
+        EXPECT_EQ(r.expected, result) << r.format << " " << r.space << " " << r.sampling << " " << r.depth;
+    }
+    EXPECT_EQ(-6, out.ResolveHDMIVideo(nullptr, nullptr, nullptr, false));
+}
+
+TEST(VLK4HDMI4kOutV2ResolveTest, AudioFollowsTheSink)
+{
+    struct Row
+    {
+        VLK4DisplayIDProtocol protocol;
+        bool basic;
+        int channels;
+        VLK4HDMI4kAudioMode expected;
+    } rows[] = {
+        {HDMI, true, 8, VLK4_HDMI4kAudioMode_8Channel},  {HDMI, true, 6, VLK4_HDMI4kAudioMode_2Channel},
+        {HDMI, false, 8, VLK4_HDMI4kAudioMode_Disabled}, {DVI, true, 8, VLK4_HDMI4kAudioMode_Disabled},
+    };
+    DrivenHDMI4kOut out;
+    for (const Row& r : rows)
+    {
+        VLK4DisplayIDSinkAudioStatus sink;
+        sink.protocol = r.protocol;
+        sink.basicAudio = r.basic;
+        sink.maxLPCMChannels = r.channels;
+        VLK4HDMI4kAudioMode mode = VLK4_HDMI4kAudioMode_NotSet;
+        EXPECT_EQ(2, out.ResolveHDMIAudio(VLK4_AudioFormat_2Channel_48kHz, &sink, mode));
+        EXPECT_EQ(r.expected, mode);
+    }
+}
+
+TEST(VLK4HDMI4kOutV2ResolveTest, QuadFormatsNeedTheSinksFlags)
+{
+    // Sink 4K flags in the order VIC 1 (30 Hz), VIC 2 (25 Hz), VIC 3 (24 Hz), VIC 4 (4096 at 24 Hz).
+    struct Row
+    {
+        int format;
+        bool flags[4];
+        bool cut;
+        bool expected;
+    } rows[] = {
+        {157, {false, false, true, false}, false, true},  {158, {true, true, false, true}, false, false},
+        {159, {false, true, false, false}, false, true},  {160, {true, false, false, false}, false, true},
+        {161, {false, true, true, true}, false, false},   {162, {false, false, false, true}, false, true},
+        {163, {false, false, true, false}, false, false}, {163, {false, false, true, false}, true, true},
+        {164, {true, true, true, true}, false, false},    {164, {false, true, false, false}, true, true},
+        {164, {true, false, true, true}, true, false},    {165, {true, true, true, true}, false, false},
+        {165, {true, false, false, false}, true, true},   {166, {false, true, true, true}, true, false},
+        {35, {false, false, false, false}, false, true},  {4, {false, false, false, false}, false, true},
+        {21, {true, true, true, true}, false, false},     {167, {true, true, true, true}, true, false},
+    };
+    DrivenHDMI4kOut out;
+    for (const Row& r : rows)
+    {
+        VLK4DisplayIDSinkVideoStatus video;
+        video.protocol = HDMI;
+        for (int i = 0; i < 4; i++)
+        {
+            video.format4k[i] = r.flags[i];
+        }
+        out.SetSinkStatus(video, VLK4DisplayIDSinkAudioStatus());
+        VLK4VideoConfiguration source = Source(r.format, YUV, S422, D10);
+        EXPECT_EQ(r.expected, out.CanDoSourceConfiguration(&source, r.cut)) << r.format << " cut " << r.cut;
+    }
+    EXPECT_FALSE(out.CanDoSourceConfiguration(nullptr, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, VLK4HDMI4kOutV2WidgetTest,
+                         ::testing::Values(std::make_pair("ZefraQuad", 0ul), std::make_pair("Pemto", 0ul),
+                                           std::make_pair("Pemto", 1ul)));
+
+} // namespace
