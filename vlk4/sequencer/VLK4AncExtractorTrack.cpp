@@ -116,7 +116,7 @@ EKVStatus VLK4AncExtractorTrack::TransferTrackBuffer(VLK4AncTrackBuffer* buffer)
             *field.deviceAddress = transfers[i].cardAddress;
         }
     }
-    const EKVStatus result = VLK4FrameTrack::TransferTrackBuffer(&list, buffer->context, &buffer->bufferNumber,
-                                                                 &buffer->bufferStatus);
+    const EKVStatus result = VLK4FrameTrack::TransferTrackBuffer(
+        &list, buffer->context, &buffer->bufferNumber, &buffer->bufferStatus);
     return result > 0 ? EKV_STATUS_SUCCESS : result;
 }

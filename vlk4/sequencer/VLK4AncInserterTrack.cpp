@@ -79,7 +79,7 @@ EKVStatus VLK4AncInserterTrack::TransferTrackBuffer(VLK4AncTrackBuffer* buffer)
         packing += static_cast<uint32_t>(rounded[i]);
     }
     SetTransferSlotLayout(offsets[0], layoutSizes[0], offsets[1], layoutSizes[1]);
-    const EKVStatus result = VLK4FrameTrack::TransferTrackBuffer(&list, buffer->context, &buffer->bufferNumber,
-                                                                 &buffer->bufferStatus);
+    const EKVStatus result = VLK4FrameTrack::TransferTrackBuffer(
+        &list, buffer->context, &buffer->bufferNumber, &buffer->bufferStatus);
     return result > 0 ? EKV_STATUS_SUCCESS : result;
 }

@@ -22,7 +22,7 @@ constexpr uint32_t cUnnumbered = 0xFFFFFFFFu;
 
 VLK4EffectTrack::VLK4EffectTrack()
     : mMode(static_cast<VLK4SequencerMode>(0)), mWidgetSetupMode(true), mTransferMode(true), mTrackAdvance(0),
-      mPrepared(false), mNumSlots(0), mTransferIndex(0), mDoneIndex(0), mFlushes(0), mpClockEvent(nullptr),
+      mPrepared(false), mNumSlots(0), mTransferIndex(0), mDoneIndex(0), mpClockEvent(nullptr),
       mpEvent(nullptr), mpLock(nullptr), mNextEffectNumber(0), mLastEffectNumber(0), mCurrentEffectNumber(0),
       mCurrentSlot(0), mCurrentTime(0), mCurrentInterruptTime(0), mCurrentDeviceTime(0), mCurrentSystemTime(0)
 {
@@ -222,22 +222,22 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
     {
         return EKV_STATUS_FAILED;
     }
-    unsigned slot = 0;
-    unsigned flushes = 0;
+    EKVStatus result = EKV_STATUS_MISSING;
     {
+        // One hold from the claim to the hand-over: a flush cannot move the transfer index in between, so
+        // the effect is written into, and hands on, the slot it was numbered for.
         EKVAutoLock hold(mpLock);
         if (!ServesClient() || !mTransferMode)
         {
             return EKV_STATUS_FAILED;
         }
-        SlotInfo* record = At(mTransferIndex);
+        const unsigned slot = mTransferIndex;
+        SlotInfo* record = At(slot);
         if (record == nullptr || record->sequencerReady != 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4EffectTrack::TransferEffect() no effect ready for transfer");
             return EKV_STATUS_FAILED;
         }
-        slot = mTransferIndex;
-        flushes = mFlushes;
         record->effectNumber = mNextEffectNumber;
         mLastEffectNumber = mNextEffectNumber;
         mNextEffectNumber++;
@@ -248,24 +248,15 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
         record->complete = false;
         record->flushed = false;
         record->effectStatus = -1;
-    }
-    EKV_REPORT(cGroup, cNote, "VLK4EffectTrack::TransferEffect() slot=%d currSlot=%d currEffect=%d lastEffect=%d",
-               slot, mCurrentSlot, mCurrentEffectNumber, mLastEffectNumber);
-
-    EKVStatus result = EKV_STATUS_MISSING;
-    {
-        EKVAutoLock hold(mpLock);
-        // The slot claimed above, whatever a flush did to the transfer index meanwhile.
-        SlotInfo* record = At(slot);
-        if (record == nullptr)
-        {
-            return EKV_STATUS_FAILED;
-        }
+        EKV_REPORT(cGroup, cNote,
+                   "VLK4EffectTrack::TransferEffect() slot=%d currSlot=%d currEffect=%d lastEffect=%d", slot,
+                   mCurrentSlot, mCurrentEffectNumber, mLastEffectNumber);
         if (record->tasks != nullptr)
         {
             for (WidgetEntry& entry : mWidgets)
             {
-                result = entry.widget->WriteSequenceTasks(slot, mTrackAdvance, record->tasks + entry.taskOffset);
+                result =
+                    entry.widget->WriteSequenceTasks(slot, mTrackAdvance, record->tasks + entry.taskOffset);
                 if (result <= 0)
                 {
                     break;
@@ -273,10 +264,7 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
             }
         }
         record->sequencerReady = 1;
-        if (flushes == mFlushes)
-        {
-            mTransferIndex = (slot + 1) % mNumSlots;
-        }
+        mTransferIndex = (slot + 1) % mNumSlots;
     }
     if (mpClockEvent != nullptr)
     {
@@ -426,8 +414,8 @@ EKVStatus VLK4EffectTrack::Prepare(VLK4SequencerMode mode, unsigned queueSize, i
         const EKVStatus status = entry.widget->PrepareSequence(mWidgetSetupMode, mNumSlots);
         if (status <= 0)
         {
-            EKV_REPORT(cGroup, cFailure, "VLK4EffectTrack::Prepare() prepare effect widget failed  status %08x",
-                       status);
+            EKV_REPORT(cGroup, cFailure,
+                       "VLK4EffectTrack::Prepare() prepare effect widget failed  status %08x", status);
         }
     }
     mPrepared = true;
@@ -610,7 +598,6 @@ EKVStatus VLK4EffectTrack::Flush(VLK4SequencerData* data)
     {
         return EKV_STATUS_SUCCESS;
     }
-    mFlushes++;
     unsigned slot = (data->flushSlot + 1) % mNumSlots;
     for (unsigned steps = 0; steps < mNumSlots && slot != data->slot; steps++)
     {

@@ -25,8 +25,8 @@ public:
     struct SlotInfo
     {
         uint32_t slotIndex;
-        uint32_t effectNumber; // all ones until the first effect
-        EKVStatus effectStatus; // -1 pending, 2 run, -2 failed in the driver
+        uint32_t effectNumber;   // all ones until the first effect
+        EKVStatus effectStatus;  // -1 pending, 2 run, -2 failed in the driver
         uint32_t sequencerReady; // 0: waits for an effect; 1: the sequencer's
         bool flushed;
         bool complete;
@@ -104,9 +104,6 @@ protected:
     unsigned mNumSlots;
     unsigned mTransferIndex;
     unsigned mDoneIndex;
-    // Flushes so far: an effect that saw one happen while its blocks wrote leaves the transfer index as the
-    // flush set it.
-    unsigned mFlushes;
     EKVEvent* mpClockEvent;
     EKVEvent* mpEvent;
     EKVLock* mpLock;

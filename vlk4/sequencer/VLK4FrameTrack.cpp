@@ -336,7 +336,8 @@ EKVStatus VLK4FrameTrack::TransferTrackBuffer(VLK4FrameTrackTransfer* transfer)
     }
     if (buffer->hostBuffer == nullptr)
     {
-        EKV_REPORT(cGroup, cFailure, "VLK4FrameTrack::TransferTrackBuffer() track buffer host address is NULL");
+        EKV_REPORT(cGroup, cFailure,
+                   "VLK4FrameTrack::TransferTrackBuffer() track buffer host address is NULL");
         return EKV_STATUS_FAILED;
     }
     if (!HasWidgets())
@@ -556,8 +557,8 @@ EKVStatus VLK4FrameTrack::Prepare(VLK4SequencerMode mode, unsigned queueSize, in
     for (unsigned slot = 0; slot < queueSize; slot++)
     {
         SlotInfo* record = mSlots.At(slot);
-        const EKVStatus status =
-            mWidgets.front().widget->GetSequenceFrameBuffer(slot, 0, record->deviceAddress, record->bufferSize);
+        const EKVStatus status = mWidgets.front().widget->GetSequenceFrameBuffer(
+            slot, 0, record->deviceAddress, record->bufferSize);
         if (status <= 0)
         {
             return status;
@@ -639,9 +640,9 @@ EKVStatus VLK4FrameTrack::TaskWrite(unsigned slot, _VLK4RegSequenceTask* tasks)
     }
     for (WidgetEntry& entry : mWidgets)
     {
-        const EKVStatus status = entry.widget->WriteSequenceTasks(
-            slot, mTrackAdvance, record->dataOffset1, record->dataOffset2, record->dataSize1, record->dataSize2,
-            tasks + entry.taskOffset);
+        const EKVStatus status =
+            entry.widget->WriteSequenceTasks(slot, mTrackAdvance, record->dataOffset1, record->dataOffset2,
+                                             record->dataSize1, record->dataSize2, tasks + entry.taskOffset);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4FrameTrack::TaskWrite() WriteSequenceTasks failed  status %08x",
@@ -666,9 +667,9 @@ EKVStatus VLK4FrameTrack::TaskRead(unsigned slot, _VLK4RegSequenceTask* tasks)
     }
     for (WidgetEntry& entry : mWidgets)
     {
-        const EKVStatus status = entry.widget->ReadSequenceTasks(
-            slot, mTrackAdvance, record->dataOffset1, record->dataOffset2, record->dataSize1, record->dataSize2,
-            tasks + entry.taskOffset);
+        const EKVStatus status =
+            entry.widget->ReadSequenceTasks(slot, mTrackAdvance, record->dataOffset1, record->dataOffset2,
+                                            record->dataSize1, record->dataSize2, tasks + entry.taskOffset);
         if (status <= 0)
         {
             EKV_REPORT(cGroup, cFailure, "VLK4FrameTrack::TaskRead() ReadSequenceTasks failed  status %08x",

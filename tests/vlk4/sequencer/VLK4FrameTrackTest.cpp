@@ -212,7 +212,8 @@ TEST_F(VLK4FrameTrackTest, EncoderCaptureTakesTheReadBackSizeAndRenumbersASlotOn
     {
         Tick();
         VLK4FrameTrackBufferStatus status{};
-        renumbered = mEncoder.GetTrackBufferStatus(4, status) == 2 && status.deviceAddress == block.Address(0);
+        renumbered =
+            mEncoder.GetTrackBufferStatus(4, status) == 2 && status.deviceAddress == block.Address(0);
     }
     EXPECT_TRUE(renumbered);
 }

@@ -135,7 +135,8 @@ public:
         tasks = 2;
     }
 
-    EKVStatus InitializeSequenceTasks(unsigned slot, unsigned trackAdvance, _VLK4RegSequenceTask* run) override
+    EKVStatus InitializeSequenceTasks(unsigned slot, unsigned trackAdvance,
+                                      _VLK4RegSequenceTask* run) override
     {
         run[0] = VLK4WriteTask(mAddressRegister, Address(slot));
         run[1] = VLK4ReadTask(mSizeRegister);
@@ -145,8 +146,8 @@ public:
                                 unsigned& dataOffset2, unsigned& dataSize1, unsigned& dataSize2,
                                 _VLK4RegSequenceTask* run) override
     {
-        VLK4TestSlotBlock::ReadSequenceTasks(slot, trackAdvance, dataOffset1, dataOffset2, dataSize1, dataSize2,
-                                             run);
+        VLK4TestSlotBlock::ReadSequenceTasks(slot, trackAdvance, dataOffset1, dataOffset2, dataSize1,
+                                             dataSize2, run);
         dataOffset1 = 0;
         dataSize1 = run[1].readBack;
         return EKV_STATUS_SUCCESS;
