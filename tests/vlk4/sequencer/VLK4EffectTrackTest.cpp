@@ -241,4 +241,16 @@ TEST_F(VLK4EffectTrackTest, TheTrackAsksForEveryStepButTheRead)
     EXPECT_EQ(5u, mTrack.PipelineDepthRequired());
 }
 
+TEST_F(VLK4EffectTrackTest, InFreeRunTheTrackTakesNoEffect)
+{
+    ASSERT_EQ(2, mTrack.AddWidget(&mBlock));
+    ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_FreeRun, 4, 30, 1, nullptr));
+    EXPECT_EQ(-2, mTrack.TransferEffect(nullptr));
+    EXPECT_EQ(-2, mTrack.WaitForCompleteEffect(0));
+    EKVStatus status = 0;
+    EXPECT_EQ(-2, mTrack.GetEffectStatus(0, status));
+    VLK4EffectTrackStatus trackStatus{};
+    EXPECT_EQ(-2, mTrack.GetTrackStatus(trackStatus));
+}
+
 } // namespace

@@ -476,4 +476,25 @@ TEST_F(VLK4FrameTrackTest, AnEncoderTrackTurnedToPlaybackIsRefusedByItsBlockAndP
     EXPECT_EQ(0u, mEncoder.TaskValid(0));
 }
 
+// In free run the sequencer cycles through the buffers by itself: the track serves no client.
+TEST_F(VLK4FrameTrackTest, InFreeRunTheTrackServesNoClient)
+{
+    ASSERT_EQ(2, mTrack.AddWidget(&mBlock));
+    ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_FreeRun, 4, 30, 1, nullptr));
+    std::vector<uint8_t> host(16, 0);
+    VLK4FrameTrackBuffer buffer;
+    buffer.hostBuffer = host.data();
+    buffer.hostBufferSize = 16;
+    buffer.dataSize = 16;
+    EXPECT_EQ(-2, mTrack.TransferTrackBuffer(&buffer));
+    EXPECT_EQ(-2, mTrack.WaitForTrackBuffer(0));
+    unsigned a = 0, b = 0;
+    EXPECT_EQ(-2, mTrack.NextTrackBufferDeviceAddress(a, b));
+    EXPECT_EQ(-2, mTrack.NextTrackBufferDataSize(a, b));
+    VLK4FrameTrackBufferStatus status{};
+    EXPECT_EQ(-2, mTrack.GetTrackBufferStatus(0, status));
+    VLK4FrameTrackStatus trackStatus{};
+    EXPECT_EQ(-2, mTrack.GetTrackStatus(trackStatus));
+}
+
 } // namespace
