@@ -9,6 +9,7 @@
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
+#include "vlk4/sequencer/VLK4AncInserterTrack.h"
 #include "vlk4/sequencer/VLK4FrameTrackBuffer.h"
 #include "vlk4/sequencer/VLK4ProResDecoderTrack.h"
 #include "vlk4/sequencer/VLK4ProResEncoderTrack.h"
@@ -83,6 +84,7 @@ protected:
         VLK4SequencerFixture::SetUp();
         ASSERT_EQ(2, mTrack.Initialize(&mDevice));
         ASSERT_EQ(2, mEncoder.Initialize(&mDevice));
+        ASSERT_EQ(2, mWriter.Initialize(&mDevice));
     }
 
     void TearDown() override
@@ -90,6 +92,7 @@ protected:
         mSequencer.Release();
         mTrack.Release();
         mEncoder.Release();
+        mWriter.Release();
         VLK4SequencerFixture::TearDown();
         LetClockRun();
     }
@@ -144,8 +147,10 @@ protected:
     VLK4TestSlotBlock mBlock{kBase, kBufferSize, true, true};
     VLK4TestEncoderBlock mEncoderBlock{kAddressRegister, kSizeRegister, kBase, kBufferSize};
     VLK4TestSlotBlock mBeside{kOtherBase, kBufferSize, true, true};
+    VLK4TestSlotBlock mWriterBlock{kOtherBase, kBufferSize, false, true};
     VLK4FrameTrack mTrack;
     VLK4ProResEncoderTrack mEncoder;
+    VLK4AncInserterTrack mWriter;
     bool mClockHeld = false;
 };
 
@@ -153,15 +158,20 @@ TEST_F(VLK4FrameTrackTest, EncoderCaptureTakesTheReadBackSizeAndRenumbersASlotOn
 {
     mHardware = std::make_unique<VLK4EncoderHardware>(Board());
     VLK4TestEncoderBlock& block = mEncoderBlock;
-    // A plain frame track beside it that asks for no task steps: it is given them all the same.
+    // A plain frame track beside it that asks for no task steps is given them all the same: the encoder
+    // asks for the initial and read steps, an inserter track (which cycles on its own) for the write step.
     VLK4TestSlotBlock& beside = mBeside;
     beside.tasks = 0;
+    mWriterBlock.tasks = 0;
     ASSERT_EQ(2, mEncoder.AddWidget(&block));
     ASSERT_EQ(2, mTrack.AddWidget(&beside));
     ASSERT_EQ(2, mTrack.SetTransferMode(false));
+    ASSERT_EQ(2, mWriter.AddWidget(&mWriterBlock));
+    ASSERT_EQ(2, mWriter.SetTransferMode(false));
     ASSERT_EQ(2, mSequencer.SetQueueSize(4));
     ASSERT_EQ(2, mSequencer.AddTrack(&mEncoder));
     ASSERT_EQ(2, mSequencer.AddTrack(&mTrack));
+    ASSERT_EQ(2, mSequencer.AddTrack(&mWriter));
     ASSERT_EQ(2, mSequencer.Prepare());
     WaitForFreshPass();
     EXPECT_EQ(4u, block.Initialized());
@@ -187,6 +197,7 @@ TEST_F(VLK4FrameTrackTest, EncoderCaptureTakesTheReadBackSizeAndRenumbersASlotOn
     EXPECT_EQ(kProduced, size1);
     EXPECT_EQ(0u, size2);
     EXPECT_GE(beside.Read(), 1u);
+    EXPECT_FALSE(beside.Written().empty());
 
     std::vector<uint8_t> host(kBufferSize, 0xEE);
     VLK4FrameTrackBuffer buffer;
