@@ -16,6 +16,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -79,6 +84,45 @@ constexpr uint8_t Lpcm(unsigned channels)
 }
 constexpr uint8_t kAc3 = 2 << 3 | 5;
 
+// The transmitter: a register file that logs every write in order.
+class Transmitter : public SimI2cChipPeer
+{
+public:
+    void Write(uint8_t subAddress, uint8_t value) override
+    {
+        SimI2cChipPeer::Write(subAddress, value);
+        std::lock_guard<std::mutex> hold(mLock);
+        log.emplace_back(subAddress, value);
+    }
+    std::vector<std::pair<uint8_t, uint8_t>> Log()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        return log;
+    }
+    void ClearLog()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        log.clear();
+    }
+
+private:
+    std::vector<std::pair<uint8_t, uint8_t>> log;
+};
+
+// "FB=06 01=00 ..." as register and value pairs.
+std::vector<std::pair<uint8_t, uint8_t>> Items(const std::string& text)
+{
+    std::vector<std::pair<uint8_t, uint8_t>> items;
+    std::istringstream stream(text);
+    std::string item;
+    while (stream >> item)
+    {
+        items.emplace_back(static_cast<uint8_t>(std::stoul(item.substr(0, 2), nullptr, 16)),
+                           static_cast<uint8_t>(std::stoul(item.substr(3, 2), nullptr, 16)));
+    }
+    return items;
+}
+
 class VLK4HDMIOutWidgetTest : public ::testing::Test
 {
 protected:
@@ -99,7 +143,7 @@ protected:
     VLK4HDMIOutWidget* mOut = nullptr;
     std::shared_ptr<SimI2cMasterPeer> mTransmitterBus;
     std::shared_ptr<SimI2cMasterPeer> mEdidBus;
-    std::shared_ptr<SimI2cChipPeer> mTransmitter = std::make_shared<SimI2cChipPeer>();
+    std::shared_ptr<Transmitter> mTransmitter = std::make_shared<Transmitter>();
     std::shared_ptr<SimI2cChipPeer> mEdid = std::make_shared<SimI2cChipPeer>();
 };
 
@@ -359,6 +403,166 @@ TEST_F(VLK4HDMIOutWidgetTest, TheTransmitterTellsSinkAndPower)
     ASSERT_EQ(2, mOut->GetOutputIsPoweredUp(poweredUp));
     EXPECT_FALSE(connected);
     EXPECT_FALSE(poweredUp);
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, SegmentedFramesAreSentAsTheInterlacedRasterAndReadBackAsIt)
+{
+    ASSERT_EQ(2, mOut->SetVideoFormat(VLK4_VideoFormat_1920x1080psf_2997));
+    // The 1080i 29.97 row: pixels, then pixel clocks (2200 a line), the field-2 offset.
+    const uint32_t expected[] = {88,    44,    148,     1920,    2200, 4400 | 4400u << 16, 11000, 33000,
+                                 48400, 50600, 2376000, 2475000, 1100};
+    for (unsigned i = 0; i < 13; i++)
+    {
+        EXPECT_EQ(expected[i], mOskel.Peek(kBlock + 3 + i)) << "word " << 3 + i;
+    }
+    // Frame rate code 4, standard code 0 (1080i), mode 0 (HD).
+    EXPECT_EQ(4u << 16, mOskel.Peek(kBlock + 2) & 0xF0703);
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    ASSERT_EQ(2, mOut->GetVideoFormat(format));
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080i_2997, format);
+    // Codes that no format has.
+    mOskel.Poke(kBlock + 2, 0xF0000);
+    EXPECT_EQ(-2, mOut->GetVideoFormat(format));
+    EXPECT_EQ(VLK4_VideoFormat_Unknown, format);
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, TenBitFullRangeRgbAt2997SendsTheFourLoadsInOrder)
+{
+    ASSERT_EQ(2, mOut->SetOutputPixelFormat(VLK4_HDMIOutPixelFormat_RGB10Full));
+    mTransmitter->ClearLog();
+    ASSERT_EQ(2, mOut->SetVideoFormat(VLK4_VideoFormat_1920x1080p_2997));
+    std::vector<std::pair<uint8_t, uint8_t>> expected =
+        Items("FB=06 01=00 02=18 03=00 15=21 16=9D 17=02 18=06 4C=04 55=3C 56=A8 57=00 9D=61 A4=08");
+    for (const std::string& load :
+         {std::string("01=00 02=2D 03=80"),
+          std::string(
+              "16=1D 17=06 18=E7 19=2C 1A=04 1B=A7 1C=00 1D=00 1E=1C 1F=1F 20=1D 21=DD 22=04 23=A7 24=1F "
+              "25=26 26=01 27=34 28=00 29=00 2A=04 2B=A7 2C=08 2D=75 2E=1B 2F=7A 4C=04 55=1E 56=A8 57=00 "
+              "9D=61 A4=08"),
+          std::string("4C=05")})
+    {
+        const auto items = Items(load);
+        expected.insert(expected.end(), items.begin(), items.end());
+    }
+    EXPECT_EQ(expected, mTransmitter->Log());
+    VLK4HDMIOutPixelFormat format = VLK4_HDMIOutPixelFormat_None;
+    ASSERT_EQ(2, mOut->GetOutputPixelFormat(format));
+    EXPECT_EQ(VLK4_HDMIOutPixelFormat_RGB10Full, format);
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, TheOutputPixelFormatIsReadFromTheConversionAndDepthRegisters)
+{
+    struct Case
+    {
+        uint8_t conversion;
+        uint8_t depth;
+        VLK4HDMIOutPixelFormat format;
+    };
+    const Case cases[] = {
+        {0x7F, 0x05, VLK4_HDMIOutPixelFormat_YCbCr422},     {0x06, 0x04, VLK4_HDMIOutPixelFormat_YCbCr422},
+        {0xE6, 0x05, VLK4_HDMIOutPixelFormat_RGB10Full},    {0xE7, 0xF5, VLK4_HDMIOutPixelFormat_RGB10Full},
+        {0xAA, 0x05, VLK4_HDMIOutPixelFormat_RGB10Limited}, {0xE7, 0x04, VLK4_HDMIOutPixelFormat_RGB8Full},
+        {0xAC, 0x04, VLK4_HDMIOutPixelFormat_RGB8Limited},  {0xE6, 0x06, VLK4_HDMIOutPixelFormat_None},
+    };
+    for (const Case& c : cases)
+    {
+        mTransmitter->Poke(0x18, c.conversion);
+        mTransmitter->Poke(0x4C, c.depth);
+        VLK4HDMIOutPixelFormat format = VLK4_HDMIOutPixelFormat_RGB8Full;
+        ASSERT_EQ(2, mOut->GetOutputPixelFormat(format));
+        EXPECT_EQ(c.format, format) << int(c.conversion) << " " << int(c.depth);
+    }
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, NothingIsWrittenForAFormatWithoutTimingOrARateWithoutACode)
+{
+    mOskel.Poke(kBlock + 3, 0x1234);
+    mTransmitter->ClearLog();
+    EXPECT_EQ(-11, mOut->SetVideoFormat(VLK4_VideoFormat_Unknown));
+    EXPECT_EQ(-11, mOut->SetVideoFormat(VLK4_VideoFormat_4096x2160p_6000_VxFrm));
+    EXPECT_EQ(-6, mOut->SetSourceConfiguration(nullptr));
+    EXPECT_EQ(0x1234u, mOskel.Peek(kBlock + 3));
+    EXPECT_TRUE(mTransmitter->Log().empty());
+
+    struct Case
+    {
+        VLK4VideoRate rate;
+        EKVStatus status;
+        uint8_t code;
+    };
+    const Case cases[] = {{VLK4_VideoRate_2398, 2, 2},   {VLK4_VideoRate_2400, 2, 2},
+                          {VLK4_VideoRate_2500, 2, 4},   {VLK4_VideoRate_2997, 2, 6},
+                          {VLK4_VideoRate_3000, 2, 6},   {VLK4_VideoRate_5000, 2, 0},
+                          {VLK4_VideoRate_6000, 2, 0},   {VLK4_VideoRate_1498, -11, 9},
+                          {VLK4_VideoRate_4800, -11, 9}, {VLK4_VideoRate_Unknown, -11, 9}};
+    for (const Case& c : cases)
+    {
+        VLK4_I2cIoRegisterLoadItem item{0xFB, 9, 0};
+        EXPECT_EQ(c.status, VLK4HDMIOutWidget::SetFrameRateSelect(&item, c.rate)) << c.rate;
+        EXPECT_EQ(c.code, item.value) << c.rate;
+    }
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, TheEdidReadCycleIsEnabledAfterARefusedValueOrAFailedLoad)
+{
+    constexpr uint32_t kReadDisable = 0x10000;
+    EXPECT_EQ(-11, mOut->SetAudioConfiguration(static_cast<VLK4HDMIOutAudioConfiguration>(3)));
+    EXPECT_EQ(-11, mOut->SetOutputProtocol(static_cast<VLK4HDMIOutProtocol>(0)));
+    EXPECT_EQ(0u, mOskel.Peek(kBlock + 16) & kReadDisable);
+
+    mTransmitterBus->SetBusBusyStuck(true);
+    EXPECT_EQ(-2, mOut->SetAudioConfiguration(VLK4_HDMIOutAudioConfiguration_EightChannels));
+    EXPECT_EQ(0u, mOskel.Peek(kBlock + 16) & kReadDisable);
+    // It was off while the load ran.
+    bool disabled = false;
+    for (uint32_t word : mEdidBus->ControlWords())
+    {
+        disabled = disabled || (word & kReadDisable) != 0;
+    }
+    EXPECT_TRUE(disabled);
+    mTransmitterBus->SetBusBusyStuck(false);
+
+    ASSERT_EQ(2, mOut->SetAudioConfiguration(VLK4_HDMIOutAudioConfiguration_EightChannels));
+    ASSERT_EQ(2, mOut->SetOutputProtocol(VLK4_HDMIOutProtocol_DVI));
+    VLK4HDMIOutAudioConfiguration audio = VLK4_HDMIOutAudioConfiguration_None;
+    ASSERT_EQ(2, mOut->GetAudioConfiguration(audio));
+    EXPECT_EQ(VLK4_HDMIOutAudioConfiguration_EightChannels, audio);
+    VLK4HDMIOutProtocol protocol = VLK4_HDMIOutProtocol_HDMI;
+    ASSERT_EQ(2, mOut->GetOutputProtocol(protocol));
+    EXPECT_EQ(VLK4_HDMIOutProtocol_DVI, protocol);
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, TheOskelTakesFixedCrosspointCodes)
+{
+    ASSERT_EQ(2, mOut->SetVideoSource(VLK4_VideoSource_SDIIn1));
+    EXPECT_EQ(4u, mOskel.Peek(kBlock + 63));
+    EXPECT_EQ(-11, mOut->SetVideoSource(VLK4_VideoSource_SDIIn1A));
+    EXPECT_EQ(4u, mOskel.Peek(kBlock + 63));
+    VLK4VideoSource source = VLK4_VideoSource_SDIIn1A;
+    ASSERT_EQ(2, mOut->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_SDIIn1, source);
+    ASSERT_EQ(2, mOut->SetVideoSource(VLK4_VideoSource_VideoProcessor2));
+    EXPECT_EQ(1u, mOskel.Peek(kBlock + 63));
+    mOskel.Poke(kBlock + 63, 3);
+    EXPECT_EQ(-4, mOut->GetVideoSource(source));
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, StartUpLoadsThePlainSinkAndReadsAPoweredSink)
+{
+    Load(Edid(0x00, 0xC0).Block(1, {Lpcm(8), 7, 7}));
+    mTransmitter->Poke(0x42, 0x40);
+    mTransmitter->Poke(0x41, 0x00);
+    mOskel.Poke(kHotPlug, 0x8000 | 3);
+    ASSERT_EQ(2, mOut->InitializeHardware());
+    const auto log = mTransmitter->Log();
+    ASSERT_GE(log.size(), 45u);
+    EXPECT_EQ(std::make_pair(uint8_t(0xD6), uint8_t(0x00)), log.front()); // the plain sink's load first
+    EXPECT_EQ(std::make_pair(uint8_t(0xAF), uint8_t(0x16)), log.back());  // HDMI last
+    VLK4HDMIOutEDIDSinkAudioStatus audio;
+    ASSERT_EQ(2, mOut->GetLocalEDIDSinkDeviceAudioInfo(audio));
+    EXPECT_EQ(8, audio.maxLPCMChannels);
+    // Nothing new to read until the count moves.
+    EXPECT_FALSE(mOut->SinkEdidInfoNeedsUpdate());
 }
 
 } // namespace
