@@ -565,4 +565,32 @@ TEST_F(VLK4HDMIOutWidgetTest, StartUpLoadsThePlainSinkAndReadsAPoweredSink)
     EXPECT_FALSE(mOut->SinkEdidInfoNeedsUpdate());
 }
 
+TEST_F(VLK4HDMIOutWidgetTest, ThePeriodicUpdateReloadsAPoweredDownTransmitterAndReadsASettledSink)
+{
+    Load(Edid(0x00, 0xC0).Block(1, {Lpcm(6), 7, 7}));
+    // No sink: nothing is sent.
+    mTransmitter->Poke(0x42, 0x00);
+    ASSERT_EQ(2, mOut->PeriodicUpdate());
+    EXPECT_TRUE(mTransmitter->Log().empty());
+    // A sink behind a powered-down transmitter: the plain sink's load.
+    mTransmitter->Poke(0x42, 0x40);
+    mTransmitter->Poke(0x41, 0x40);
+    ASSERT_EQ(2, mOut->PeriodicUpdate());
+    ASSERT_FALSE(mTransmitter->Log().empty());
+    EXPECT_EQ(std::make_pair(uint8_t(0xD6), uint8_t(0x00)), mTransmitter->Log().front());
+    // Powered up with a new hot-plug count: read on the fourth poll that sees it.
+    mTransmitter->Poke(0x41, 0x00);
+    mOskel.Poke(kHotPlug, 0x8000 | 9);
+    VLK4HDMIOutEDIDSinkAudioStatus audio;
+    for (unsigned poll = 0; poll < 3; poll++)
+    {
+        ASSERT_EQ(2, mOut->PeriodicUpdate());
+        ASSERT_EQ(2, mOut->GetLocalEDIDSinkDeviceAudioInfo(audio));
+        EXPECT_EQ(0, audio.maxLPCMChannels) << poll;
+    }
+    ASSERT_EQ(2, mOut->PeriodicUpdate());
+    ASSERT_EQ(2, mOut->GetLocalEDIDSinkDeviceAudioInfo(audio));
+    EXPECT_EQ(6, audio.maxLPCMChannels);
+}
+
 } // namespace
