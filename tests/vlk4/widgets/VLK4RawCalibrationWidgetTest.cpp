@@ -1,0 +1,97 @@
+// The RAW calibration block on the simulated Pemto, through the program's transport and the driver: the
+// two levels and the 34-bit sums read back per Bayer colour.
+
+#include "vlk4/widgets/VLK4RawCalibrationWidget.h"
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace
+{
+
+constexpr uint32_t kBase = 0x1CC0;
+
+class VLK4RawCalibrationWidgetTest : public ::testing::Test
+{
+protected:
+    VLK4RawCalibrationWidgetTest() : mBoard("Pemto") {}
+
+    void SetUp() override
+    {
+        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4RawCalibrationWidget, VLK4_WidgetType_RawCalibration, 0);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mCalibration =
+            dynamic_cast<VLK4RawCalibrationWidget*>(mDevice.GetWidget(VLK4_WidgetType_RawCalibration, 0));
+        ASSERT_NE(nullptr, mCalibration);
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
+    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4RawCalibrationWidget* mCalibration = nullptr;
+};
+
+TEST_F(VLK4RawCalibrationWidgetTest, LevelsShareTheControlWordInTwelveBitFields)
+{
+    EXPECT_EQ(2, mCalibration->SetBlackLevel(0x100));
+    EXPECT_EQ(2, mCalibration->SetSaturationLevel(0x1FFE));
+    EXPECT_EQ(0x0FFE0100u, Word(0));
+    unsigned black = 0;
+    unsigned saturation = 0;
+    EXPECT_EQ(2, mCalibration->GetBlackLevel(black));
+    EXPECT_EQ(2, mCalibration->GetSaturationLevel(saturation));
+    EXPECT_EQ(0x100u, black);
+    EXPECT_EQ(0xFFEu, saturation);
+}
+
+TEST_F(VLK4RawCalibrationWidgetTest, SumsAreThirtyFourBitsWithTheirHighBitsByColourByte)
+{
+    SetWord(0, 0x0F000040);
+    SetWord(1, 0xFFFFFFFF);
+    SetWord(2, 0x12345678);
+    SetWord(3, 0x00000001);
+    SetWord(4, 0x80000000);
+    SetWord(5, 0x03020103);
+    SetWord(6, 1000);
+    SetWord(7, 7);
+    VLK4RawCalibrationData data;
+    EXPECT_EQ(2, mCalibration->GetRawCalibrationData(data));
+    EXPECT_EQ(0x40u, data.blackLevel);
+    EXPECT_EQ(0xF00u, data.saturationLevel);
+    EXPECT_EQ(1000u, data.blackLevelCount);
+    EXPECT_EQ(7u, data.saturationLevelCount);
+    EXPECT_EQ(17179869183ull, data.green1Sum); // 2^34 - 1
+    EXPECT_EQ(0x112345678ull, data.green2Sum);
+    EXPECT_EQ(0x200000001ull, data.redSum);
+    EXPECT_EQ(0x380000000ull, data.blueSum);
+
+    // Bits above each two-bit high part are not part of the sum.
+    SetWord(5, 0xFCFCFCFC);
+    EXPECT_EQ(2, mCalibration->GetRawCalibrationData(data));
+    EXPECT_EQ(0xFFFFFFFFull, data.green1Sum);
+    EXPECT_EQ(0x80000000ull, data.blueSum);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The sensor receiver on the simulated Pemto, through the program's transport and the driver, against
+// the simulated sensor link: re-alignment with and without the reset pulses and a link that never locks,
+// the error count, the frame trigger period and the interrupt-control block it owns.
+
+#include "vlk4/widgets/VLK4SensorReceiverWidget.h"
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimSensorReceiverPeer.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr uint32_t kBase = SimSensorReceiverPeer::cPemtoBase;
+
+class VLK4SensorReceiverWidgetTest : public ::testing::Test
+{
+protected:
+    VLK4SensorReceiverWidgetTest() : mBoard("Pemto") {}
+
+    void SetUp() override
+    {
+        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4SensorReceiverWidget, VLK4_WidgetType_SensorReceiver, 0);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mReceiver = dynamic_cast<VLK4SensorReceiverWidget*>(mDevice.GetWidget(VLK4_WidgetType_SensorReceiver, 0));
+        ASSERT_NE(nullptr, mReceiver);
+        mLink = SimSensorReceiverPeer::Of(mBoard.Hardware().Registers());
+        ASSERT_NE(nullptr, mLink);
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
+    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4SensorReceiverWidget* mReceiver = nullptr;
+    std::shared_ptr<SimSensorReceiverPeer> mLink;
+};
+
+TEST_F(VLK4SensorReceiverWidgetTest, ALinkThatLocksAtOnceNeedsNoResetPulses)
+{
+    mLink->SetLock(SimSensorReceiverPeer::Lock::AtOnce);
+    mLink->RaiseErrors(3);
+    SetWord(4, 0xFFFFFFFF);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2, mReceiver->Reset(VLK4_SensorVerticalResolution_2160));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(0u, mLink->Pulses());
+    // Start 0 and 2160 lines; the bits outside the two fields kept.
+    EXPECT_EQ(0xF870FC00u, Word(4));
+    // Alignment mode off again, 2160 lines.
+    EXPECT_EQ(0u, Word(0));
+    unsigned errors = 9;
+    EXPECT_EQ(2, mReceiver->GetErrorCount(errors));
+    EXPECT_EQ(0u, errors);
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, ALinkThatLocksAfterTheResetPulsesKeepsTheResolution)
+{
+    mLink->SetLock(SimSensorReceiverPeer::Lock::AfterPulses);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(2, mReceiver->Reset(VLK4_SensorVerticalResolution_3072));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(1u, mLink->Pulses());
+    EXPECT_EQ(0x10u, Word(0));
+    unsigned aligners = 0;
+    EXPECT_EQ(2, mReceiver->GetAlignerStatus(aligners));
+    EXPECT_EQ(0xFFFFu, aligners);
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, ALinkThatNeverLocksFailsAfterThreeReportedAttempts)
+{
+    mLink->SetLock(SimSensorReceiverPeer::Lock::Never);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-5, mReceiver->Reset(VLK4_SensorVerticalResolution_2160));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("VLK4SensorReceiverWidget::Reset: The Aligners are not locked:0x7FFF (Retry:1)\n"
+              "VLK4SensorReceiverWidget::Reset: The Aligners are not locked:0x7FFF (Retry:2)\n"
+              "VLK4SensorReceiverWidget::Reset: The Aligners are not locked:0x7FFF (Retry:3)\n",
+              messages);
+    EXPECT_EQ(3u, mLink->Pulses());
+    EXPECT_EQ(0u, Word(0));
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, TheErrorCountClearsWithBitThirtyOne)
+{
+    mLink->RaiseErrors(5);
+    unsigned errors = 0;
+    EXPECT_EQ(2, mReceiver->GetErrorCount(errors));
+    EXPECT_EQ(5u, errors);
+    EXPECT_EQ(2, mReceiver->ClearErrorCount());
+    EXPECT_EQ(2, mReceiver->GetErrorCount(errors));
+    EXPECT_EQ(0u, errors);
+    // The bit is released after the clear.
+    EXPECT_EQ(0u, Word(1) & 0x80000000u);
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, TheFrameTriggerIsAFramePeriodOfPixelClocks)
+{
+    struct
+    {
+        VLK4VideoFormat format;
+        uint32_t period;
+    } const rows[] = {
+        // 148.5 MHz / 24 and (148.5 / 1.001 MHz) / (24 / 1.001) alike.
+        {VLK4_VideoFormat_1920x1080p_2400, 6187500},
+        {VLK4_VideoFormat_1920x1080p_2398, 6187500},
+        {VLK4_VideoFormat_1920x1080p_2500, 5940000},
+        {VLK4_VideoFormat_1920x1080p_3000, 4950000},
+        {VLK4_VideoFormat_1920x1080p_2997, 4950000},
+    };
+    for (const auto& row : rows)
+    {
+        SetWord(5, 0);
+        ASSERT_EQ(2, mReceiver->SetConfiguration(VLK4VideoConfiguration(row.format))) << row.format;
+        EXPECT_EQ(row.period, Word(2)) << row.format;
+        EXPECT_EQ(15u, Word(5));
+    }
+    SetWord(5, 0x20);
+    ASSERT_EQ(2, mReceiver->SetConfiguration(VLK4VideoConfiguration(VLK4_VideoFormat_1920x1080p_2500)));
+    EXPECT_EQ(0x20u, Word(5));
+    VLK4VideoConfiguration kept;
+    EXPECT_EQ(2, mReceiver->GetConfiguration(kept));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    kept.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, format);
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, ThePemtoGivesTheReceiverItsInterruptControlBlock)
+{
+    unsigned long index = 0;
+    EXPECT_EQ(2, mReceiver->GetInterruptControlIndex(index));
+    EXPECT_EQ(1u, index);
+    EXPECT_EQ(2, mReceiver->InitializeHardware());
+    EXPECT_EQ(0u, Word(3));
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, TheDitherFieldsShareWordFive)
+{
+    SetWord(5, 0);
+    EXPECT_EQ(2, mReceiver->SetLSBDataEnable(0x5));
+    EXPECT_EQ(2, mReceiver->SetLSBDitherEnable(0xA));
+    EXPECT_EQ(2, mReceiver->SetDitherBitShift(3));
+    EXPECT_EQ(2, mReceiver->SetColorModeEnable(true));
+    EXPECT_EQ(2, mReceiver->SetColorModeData(0xABC));
+    EXPECT_EQ(2, mReceiver->SetDataBitShift(0xF));
+    EXPECT_EQ(0x7ABC13A5u, Word(5));
+    bool enabled = false;
+    EXPECT_EQ(2, mReceiver->GetColorModeEnable(enabled));
+    EXPECT_TRUE(enabled);
+    unsigned shift = 0;
+    EXPECT_EQ(2, mReceiver->GetDataBitShift(shift));
+    EXPECT_EQ(7u, shift);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The simple keyer on the simulated Pemto, through the program's transport and the driver: opacity,
+// the foreground alpha override and its enable bit, and the two crosspoint inputs.
+
+#include "vlk4/widgets/VLK4SimpleKeyerWidget.h"
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace
+{
+
+// The Pemto's keyer ("Mixer Overlay").
+constexpr uint32_t kBase = 0xF80;
+
+class VLK4SimpleKeyerWidgetTest : public ::testing::Test
+{
+protected:
+    VLK4SimpleKeyerWidgetTest() : mBoard("Pemto") {}
+
+    void SetUp() override
+    {
+        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4SimpleKeyerWidget, VLK4_WidgetType_SimpleKeyer, 0);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mKeyer = dynamic_cast<VLK4SimpleKeyerWidget*>(mDevice.GetWidget(VLK4_WidgetType_SimpleKeyer, 0));
+        ASSERT_NE(nullptr, mKeyer);
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
+    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4SimpleKeyerWidget* mKeyer = nullptr;
+};
+
+TEST_F(VLK4SimpleKeyerWidgetTest, TheAlphaWriteKeepsTheEnableBitAndTheOpacityItsOwnWord)
+{
+    EXPECT_EQ(2, mKeyer->SetForegroundAlphaOverrideEnabled(true));
+    EXPECT_EQ(0x100u, Word(2));
+    EXPECT_EQ(2, mKeyer->SetForegroundAlphaOverrideAlpha(200));
+    EXPECT_EQ(0x1C8u, Word(2));
+    unsigned char alpha = 0;
+    bool enabled = false;
+    EXPECT_EQ(2, mKeyer->GetForegroundAlphaOverrideAlpha(alpha));
+    EXPECT_EQ(200, alpha);
+    EXPECT_EQ(2, mKeyer->GetForegroundAlphaOverrideEnabled(enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(2, mKeyer->SetForegroundAlphaOverrideEnabled(false));
+    EXPECT_EQ(0xC8u, Word(2));
+
+    EXPECT_EQ(2, mKeyer->SetKeyOpacity(0x7F));
+    EXPECT_EQ(0x7Fu, Word(1));
+    SetWord(1, 0xABCD12);
+    unsigned char opacity = 0;
+    EXPECT_EQ(2, mKeyer->GetKeyOpacity(opacity));
+    EXPECT_EQ(0x12, opacity);
+}
+
+TEST_F(VLK4SimpleKeyerWidgetTest, InputsAreTheSourcesCrosspointCodesInTheirBytes)
+{
+    // Colour LUT 1 is code 0x12 on the Pemto's main bus, colour-space converter 2 code 0x0E.
+    EXPECT_EQ(2, mKeyer->SetForegroundInputSelect(VLK4_VideoSource_ColorLUT1));
+    EXPECT_EQ(2, mKeyer->SetBackgroundInputSelect(VLK4_VideoSource_ColorSpaceConverter2));
+    EXPECT_EQ(0x12000E00u, Word(63));
+    VLK4VideoSource foreground = VLK4_VideoSource_Unused;
+    VLK4VideoSource background = VLK4_VideoSource_Unused;
+    EXPECT_EQ(2, mKeyer->GetForegroundInputSelect(foreground));
+    EXPECT_EQ(2, mKeyer->GetBackgroundInputSelect(background));
+    EXPECT_EQ(VLK4_VideoSource_ColorLUT1, foreground);
+    EXPECT_EQ(VLK4_VideoSource_ColorSpaceConverter2, background);
+}
+
+TEST_F(VLK4SimpleKeyerWidgetTest, ASourceTheDeviceLacksWritesNothing)
+{
+    SetWord(63, 0x12000E00);
+    // The Bayer framer outputs exist only on the Trivak Ultra.
+    EXPECT_EQ(-6, mKeyer->SetForegroundInputSelect(VLK4_VideoSource_BayerFramer1OutA));
+    EXPECT_EQ(-6, mKeyer->SetBackgroundInputSelect(VLK4_VideoSource_BayerFramer2OutB));
+    EXPECT_EQ(0x12000E00u, Word(63));
+    // A code no source has is reported, the argument left alone.
+    SetWord(63, 0xEE000000);
+    VLK4VideoSource foreground = VLK4_VideoSource_Black;
+    EXPECT_EQ(-2, mKeyer->GetForegroundInputSelect(foreground));
+    EXPECT_EQ(VLK4_VideoSource_Black, foreground);
+}
+
+} // namespace
