@@ -1,6 +1,7 @@
 #include "vlk4/widgets/VLK4UFCWidget.h"
 
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
@@ -2168,6 +2169,92 @@ EKVStatus VLK4UFCWidget::GetUFC_InputSelect(unsigned char& value)
     if (status > 0)
     {
         value = static_cast<unsigned char>(read);
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::SetCSC(VLK4CSCMatrix& matrix)
+{
+    using Setter = EKVStatus (VLK4UFCWidget::*)(double);
+    struct Step
+    {
+        Setter set;
+        int row;
+        int column;
+    };
+    const Step steps[] = {
+        {&VLK4UFCWidget::SetCSC_Y_Cb_Coefficient, 0, 1},  {&VLK4UFCWidget::SetCSC_Y_Cr_Coefficient, 0, 2},
+        {&VLK4UFCWidget::SetCSC_Cb_Cb_Coefficient, 1, 1}, {&VLK4UFCWidget::SetCSC_Cb_Cr_Coefficient, 1, 2},
+        {&VLK4UFCWidget::SetCSC_Cr_Cb_Coefficient, 2, 1}, {&VLK4UFCWidget::SetCSC_Cr_Cr_Coefficient, 2, 2},
+    };
+    for (const Step& step : steps)
+    {
+        const EKVStatus status = (this->*step.set)(matrix.mCoef[step.row][step.column]);
+        if (status != EKV_STATUS_SUCCESS)
+        {
+            return status;
+        }
+    }
+    mCSCPreset = static_cast<int>(matrix.mPreset);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::GetCSC(VLK4CSCMatrix& matrix)
+{
+    using Getter = EKVStatus (VLK4UFCWidget::*)(double&);
+    struct Step
+    {
+        Getter get;
+        int row;
+        int column;
+    };
+    const Step steps[] = {
+        {&VLK4UFCWidget::GetCSC_Y_Cb_Coefficient, 0, 1},  {&VLK4UFCWidget::GetCSC_Y_Cr_Coefficient, 0, 2},
+        {&VLK4UFCWidget::GetCSC_Cb_Cb_Coefficient, 1, 1}, {&VLK4UFCWidget::GetCSC_Cb_Cr_Coefficient, 1, 2},
+        {&VLK4UFCWidget::GetCSC_Cr_Cb_Coefficient, 2, 1}, {&VLK4UFCWidget::GetCSC_Cr_Cr_Coefficient, 2, 2},
+    };
+    matrix.SetPreOffsets(0, 0, 0);
+    for (const Step& step : steps)
+    {
+        if (step.column == 1)
+        {
+            matrix.mCoef[step.row][0] = step.row == 0 ? 1.0 : 0.0;
+        }
+        const EKVStatus status = (this->*step.get)(matrix.mCoef[step.row][step.column]);
+        if (status != EKV_STATUS_SUCCESS)
+        {
+            return status;
+        }
+    }
+    matrix.SetPostOffsets(0, 0, 0);
+    matrix.mPreset = static_cast<VLK4CSCMatrix_Preset>(mCSCPreset);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::SetVideoSource(VLK4VideoSource source)
+{
+    uint32_t code = 0;
+    const EKVStatus status = mpVideoSourceMap->MapVideoSource(source, mBus, code);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return SetUFC_InputSelect(static_cast<unsigned char>(code & 0xFFu));
+}
+
+EKVStatus VLK4UFCWidget::GetVideoSource(VLK4VideoSource& source)
+{
+    unsigned char code = 0;
+    EKVStatus status = GetUFC_InputSelect(code);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4VideoSource mapped = VLK4_VideoSource_Unused;
+    status = mpVideoSourceMap->MapVideoSource(static_cast<uint32_t>(code), mapped);
+    if (status == EKV_STATUS_SUCCESS)
+    {
+        source = mapped;
     }
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vlk4/common/VLK4CSCMatrix.h"
+#include "vlk4/device/VLK4VideoSource.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 #include "vlk4/widgets/VLK4RegisterField.h"
 #include "vlk4/widgets/VLK4UFCTypes.h"
@@ -288,6 +290,15 @@ public:
     virtual EKVStatus GetUFC_DebugRegister(unsigned& value);
     virtual EKVStatus SetUFC_InputSelect(unsigned char value);
     virtual EKVStatus GetUFC_InputSelect(unsigned char& value);
+
+    // The block holds only the six coefficients of the second and third columns; the first column and the
+    // offsets are taken as identity. The matrix's preset is kept once all six are written, and read back
+    // with them.
+    virtual EKVStatus SetCSC(VLK4CSCMatrix& matrix);
+    virtual EKVStatus GetCSC(VLK4CSCMatrix& matrix);
+    // The input through the device's crosspoint codes on the block's bus.
+    virtual EKVStatus SetVideoSource(VLK4VideoSource source);
+    virtual EKVStatus GetVideoSource(VLK4VideoSource& source);
 
 private:
     enum class Field : unsigned

@@ -251,6 +251,63 @@ TEST_F(VLK4UFCWidgetTest, ReadOnlyStatusFields)
     EXPECT_TRUE(present);
 }
 
+TEST_F(VLK4UFCWidgetTest, TheMatrixKeepsItsTwoColumnsAndPreset)
+{
+    VLK4CSCMatrix matrix(VLK4_CSCMatrix_Preset_RGBFullToYCbCr709);
+    matrix.mCoef[0][1] = 0.5;
+    matrix.mCoef[0][2] = -0.25;
+    matrix.mCoef[1][1] = 1.0;
+    matrix.mCoef[1][2] = 0.125;
+    matrix.mCoef[2][1] = -1.0;
+    matrix.mCoef[2][2] = 2.0;
+    ASSERT_EQ(2, mUfc->SetCSC(matrix));
+    EXPECT_EQ(0x800000u, Word(23));
+    EXPECT_EQ(0xFFC00000u, Word(24));
+    EXPECT_EQ(0x1000000u, Word(25));
+    EXPECT_EQ(0x200000u, Word(26));
+    EXPECT_EQ(0xFF000000u, Word(27));
+    EXPECT_EQ(0x2000000u, Word(28));
+
+    VLK4CSCMatrix read;
+    read.mCoef[1][0] = 9.0;
+    read.SetPostOffsets(5, 5, 5);
+    ASSERT_EQ(2, mUfc->GetCSC(read));
+    EXPECT_EQ(VLK4_CSCMatrix_Preset_RGBFullToYCbCr709, read.mPreset);
+    EXPECT_EQ(1.0, read.mCoef[0][0]);
+    EXPECT_EQ(0.0, read.mCoef[1][0]);
+    EXPECT_EQ(0.0, read.mCoef[2][0]);
+    EXPECT_EQ(-0.25, read.mCoef[0][2]);
+    EXPECT_EQ(2.0, read.mCoef[2][2]);
+    EXPECT_EQ(0, read.mPostOffset[0]);
+
+    // A coefficient written on its own makes the matrix custom.
+    ASSERT_EQ(2, mUfc->SetCSC_Y_Cb_Coefficient(8388608));
+    ASSERT_EQ(2, mUfc->GetCSC(read));
+    EXPECT_EQ(VLK4_CSCMatrix_Preset_Custom, read.mPreset);
+}
+
+TEST_F(VLK4UFCWidgetTest, TheInputTravelsAsTheDevicesCrosspointCode)
+{
+    // The first source this board's crosspoint can route to the block.
+    for (uint32_t s = 1; s < 64; ++s)
+    {
+        const VLK4VideoSource source = static_cast<VLK4VideoSource>(s);
+        SetWord(63, 0);
+        if (mUfc->SetVideoSource(source) != 2)
+        {
+            continue;
+        }
+        VLK4VideoSource back = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUfc->GetVideoSource(back));
+        EXPECT_EQ(source, back);
+        unsigned char code = 0;
+        ASSERT_EQ(2, mUfc->GetUFC_InputSelect(code));
+        EXPECT_EQ(code, Word(63));
+        return;
+    }
+    FAIL() << "no source reaches the converter";
+}
+
 TEST_F(VLK4UFCWidgetTest, FixedPointConversions)
 {
     EXPECT_EQ(65536, VLK4UFCWidget::ConvertFloatToInt_s15p16(1.0, false));
