@@ -139,3 +139,22 @@ enum VLK4UFCCaptionDownconvertSetup : uint32_t
     VLK4_UFC_CaptionDownconvertSetup_Setup525i = 1,
     VLK4_UFC_CaptionDownconvertSetup_NoSetup = 2,
 };
+
+// The two processors behind the coefficient RAM.
+enum VLK4UFCVideoProcessor : uint32_t
+{
+    VLK4_UFC_VideoProcessor_Horizontal = 1,
+    VLK4_UFC_VideoProcessor_Vertical = 2,
+};
+
+// How the coefficient RAM is filled and filters are chosen for a scale: 1 the fixed set chosen by
+// thresholds; 2 the windowed-sinc sets, 16 cutoffs per bank, chosen by rounding the scale; 3 a decimation
+// filter designed for each scale into the inactive bank; 4 as 3, and an interpolator designed for each
+// upscale too.
+enum VLK4UFCFilterCoefsType : uint32_t
+{
+    VLK4_UFC_FilterCoefsType_Fixed = 1,
+    VLK4_UFC_FilterCoefsType_WindowedSincSets = 2,
+    VLK4_UFC_FilterCoefsType_DesignedDecimation = 3,
+    VLK4_UFC_FilterCoefsType_DesignedDecimationAndInterpolation = 4,
+};

@@ -5,12 +5,15 @@
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
-constexpr unsigned cFieldCount = 113;
+constexpr unsigned cFieldCount = 114;
 
 // Word, lowest bit and width of every field, in the order of the widget's field list.
 constexpr std::array<VLK4RegisterField, cFieldCount> cFields = {{
@@ -127,6 +130,7 @@ constexpr std::array<VLK4RegisterField, cFieldCount> cFields = {{
     {59, 12, 1},  // CaptionHardwarePresent
     {60, 0, 32},  // Debug
     {63, 0, 8},   // InputSelect
+    {46, 0, 17},  // FilterCoefficientAddress: processor bit 16, filter bits 8-13, coefficient bits 0-3
 }};
 
 // The field value of each enumeration value, from 1 on.
@@ -153,6 +157,64 @@ constexpr std::array<unsigned, 2> cCaptionDownconvertSetupCodes = {0, 1};
 
 constexpr unsigned cLargestCount = 3;
 
+constexpr unsigned cLastFilter = 63;
+constexpr unsigned cLastCoefficient = 15;
+constexpr unsigned cBankBOffset = 32;
+constexpr unsigned cFirstDownscaleFilter = 16;
+constexpr unsigned cLastDownscaleFilter = 31;
+constexpr unsigned cPhases = 16;
+constexpr unsigned cUpscaleTaps = 14;
+constexpr unsigned cDownscaleTaps = 4;
+constexpr unsigned cStoredDecimationTaps = 10;
+constexpr unsigned cDecimationTaps = 19;
+constexpr unsigned cUpscaleFirstCoefficient = 2;
+constexpr unsigned cDecimationFirstCoefficient = 2;
+constexpr unsigned cDownscaleFirstCoefficient = 12;
+
+// The block's interpolators: 14 taps x 16 phases, Kaiser window with β 7.0, full band and a softer one
+// for vertical upscaling of interlaced pictures.
+constexpr double cInterpolatorBeta = 7.0;
+constexpr double cSoftInterpolatorCutoff = 0.75;
+// Its decimation filters: 19 taps, Kaiser window with β 4.5, cutoffs in steps of 1/32.
+constexpr double cDecimationBeta = 4.5;
+constexpr double cCutoffStep = 0.5 * 0.0625;
+
+bool IsBank(unsigned bank)
+{
+    return bank == VLK4_UFC_RAMCoefficientBank_BankA || bank == VLK4_UFC_RAMCoefficientBank_BankB;
+}
+
+unsigned BankFilter(unsigned bank, unsigned filter)
+{
+    return bank == VLK4_UFC_RAMCoefficientBank_BankB ? filter + cBankBOffset : filter;
+}
+
+struct Threshold
+{
+    double below;
+    unsigned select;
+};
+
+// Fixed-set choices by downscale ratio, tested in order; the last applies to everything above.
+constexpr Threshold cHorizontalFixed[] = {{0.4, 22},  {0.46, 21}, {0.53, 20}, {0.6, 18},
+                                          {0.65, 19}, {0.72, 23}, {0.9, 17}};
+constexpr Threshold cVerticalFixed[] = {{0.36, 25}, {0.392, 19}, {0.425, 21}, {0.455, 22}, {0.48, 27},
+                                        {0.52, 28}, {0.555, 20}, {0.59, 24},  {0.637, 26}, {0.682, 30},
+                                        {0.72, 23}, {0.775, 29}, {0.83, 17},  {0.93, 18}};
+constexpr unsigned cUnitySelect = 16;
+
+template <std::size_t N> unsigned FixedSelect(const Threshold (&table)[N], double scale)
+{
+    for (const Threshold& t : table)
+    {
+        if (scale < t.below)
+        {
+            return t.select;
+        }
+    }
+    return cUnitySelect;
+}
+
 // Values past what an int holds saturate instead of being undefined.
 int TruncateToInt(double value)
 {
@@ -174,7 +236,7 @@ constexpr unsigned cSigned12Extension = 0xFFFFF000;
 VLK4UFCWidget::VLK4UFCWidget()
     : VLK4FeatureWidget(VLK4_Feature_UFCWidget, VLK4FeatureWidget::Placement::Video,
                         VLK4FeatureWidget::cNoFeature),
-      mCSCPreset(0)
+      mCSCPreset(0), mFilterCoefsType(VLK4_UFC_FilterCoefsType_WindowedSincSets)
 {
     static_assert(static_cast<unsigned>(Field::Count) == cFieldCount, "one row per field");
 }
@@ -2257,4 +2319,514 @@ EKVStatus VLK4UFCWidget::GetVideoSource(VLK4VideoSource& source)
         source = mapped;
     }
     return status;
+}
+
+EKVStatus VLK4UFCWidget::SetFilterCoefficientAddress(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                                     unsigned char coefficient)
+{
+    if ((processor != VLK4_UFC_VideoProcessor_Horizontal && processor != VLK4_UFC_VideoProcessor_Vertical) ||
+        filter > cLastFilter || coefficient > cLastCoefficient)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const unsigned address = ((processor - 1u) << 16) | (static_cast<unsigned>(filter) << 8) | coefficient;
+    return WriteField(Field::FilterCoefficientAddress, address);
+}
+
+EKVStatus VLK4UFCWidget::GetFilterCoefficientAddress(VLK4UFCVideoProcessor& processor, unsigned char& filter,
+                                                     unsigned char& coefficient)
+{
+    unsigned address = 0;
+    const EKVStatus status = ReadField(Field::FilterCoefficientAddress, address);
+    if (status > 0)
+    {
+        processor = static_cast<VLK4UFCVideoProcessor>(((address >> 16) & 1u) + 1u);
+        filter = static_cast<unsigned char>((address >> 8) & 0x3Fu);
+        coefficient = static_cast<unsigned char>(address & 0xFu);
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::SetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                              unsigned char coefficient, double value)
+{
+    return SetFilterCoefficient(processor, filter, coefficient, ConvertFloatToInt_s15p16(value, true));
+}
+
+EKVStatus VLK4UFCWidget::SetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                              unsigned char coefficient, int value)
+{
+    const EKVStatus status = SetFilterCoefficientAddress(processor, filter, coefficient);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return SetFilterCoefficientData(value);
+}
+
+EKVStatus VLK4UFCWidget::GetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                              unsigned char coefficient, double& value)
+{
+    const EKVStatus status = SetFilterCoefficientAddress(processor, filter, coefficient);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return GetFilterCoefficientData(value);
+}
+
+EKVStatus VLK4UFCWidget::GetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                              unsigned char coefficient, int& value)
+{
+    const EKVStatus status = SetFilterCoefficientAddress(processor, filter, coefficient);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return GetFilterCoefficientData(value);
+}
+
+EKVStatus VLK4UFCWidget::WriteCoefficients(VLK4UFCVideoProcessor processor, unsigned filter,
+                                           unsigned firstCoefficient, const double* coefficients,
+                                           unsigned count)
+{
+    EKVStatus status = SetFilterCoefficientAddress(processor, static_cast<unsigned char>(filter),
+                                                   static_cast<unsigned char>(firstCoefficient));
+    for (unsigned i = 0; i < count && status == EKV_STATUS_SUCCESS; ++i)
+    {
+        status = SetFilterCoefficientData(coefficients[i]);
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::LoadUpscaleInterpolatorFilter(VLK4UFCVideoProcessor processor,
+                                                       VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                       const double* coefficients)
+{
+    if (!IsBank(bank) || filter >= cFirstDownscaleFilter)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (coefficients == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    return WriteCoefficients(processor, BankFilter(bank, filter), cUpscaleFirstCoefficient, coefficients,
+                             cUpscaleTaps);
+}
+
+EKVStatus VLK4UFCWidget::LoadUpscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                 VLK4UFCRAMCoefficientBank bank, const double* coefficients)
+{
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    for (unsigned f = 0; f < cPhases && status == EKV_STATUS_SUCCESS; ++f)
+    {
+        status = LoadUpscaleInterpolatorFilter(processor, bank, static_cast<unsigned char>(f),
+                                               coefficients == nullptr ? nullptr
+                                                                       : coefficients + f * cUpscaleTaps);
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::LoadUpscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                 VLK4UFCRAMCoefficientBank bank,
+                                                 VLK4UFCInterpolator* interpolator)
+{
+    if (interpolator == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    unsigned taps = 0;
+    unsigned phases = 0;
+    double* coefficients = nullptr;
+    if (interpolator->GetCoefficients(taps, phases, coefficients) != EKV_STATUS_SUCCESS ||
+        taps != cUpscaleTaps || phases != cPhases || coefficients == nullptr)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    return LoadUpscaleInterpolator(processor, bank, static_cast<const double*>(coefficients));
+}
+
+EKVStatus VLK4UFCWidget::LoadDownscaleInterpolatorFilter(VLK4UFCVideoProcessor processor,
+                                                         VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                         const double* coefficients)
+{
+    if (!IsBank(bank) || filter < cFirstDownscaleFilter || filter > cLastDownscaleFilter)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (coefficients == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    return WriteCoefficients(processor, BankFilter(bank, filter), cDownscaleFirstCoefficient, coefficients,
+                             cDownscaleTaps);
+}
+
+EKVStatus VLK4UFCWidget::LoadDownscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                   VLK4UFCRAMCoefficientBank bank, const double* coefficients)
+{
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    for (unsigned f = cFirstDownscaleFilter; f <= cLastDownscaleFilter && status == EKV_STATUS_SUCCESS; ++f)
+    {
+        status = LoadDownscaleInterpolatorFilter(
+            processor, bank, static_cast<unsigned char>(f),
+            coefficients == nullptr ? nullptr : coefficients + (f - cFirstDownscaleFilter) * cDownscaleTaps);
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::LoadDownscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                   VLK4UFCRAMCoefficientBank bank,
+                                                   VLK4UFCInterpolator* interpolator)
+{
+    if (interpolator == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    unsigned taps = 0;
+    unsigned phases = 0;
+    double* coefficients = nullptr;
+    if (interpolator->GetCoefficients(taps, phases, coefficients) != EKV_STATUS_SUCCESS ||
+        taps != cDownscaleTaps || phases != cPhases || coefficients == nullptr)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    return LoadDownscaleInterpolator(processor, bank, static_cast<const double*>(coefficients));
+}
+
+EKVStatus VLK4UFCWidget::LoadDownscaleDecimationFilter(VLK4UFCVideoProcessor processor,
+                                                       VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                       const double* coefficients)
+{
+    if (!IsBank(bank) || filter < cFirstDownscaleFilter || filter > cLastDownscaleFilter)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (coefficients == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    return WriteCoefficients(processor, BankFilter(bank, filter), cDecimationFirstCoefficient, coefficients,
+                             cStoredDecimationTaps);
+}
+
+EKVStatus VLK4UFCWidget::LoadDownscaleDecimationFilter(VLK4UFCVideoProcessor processor,
+                                                       VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                       VLK4UFCFilter* decimation)
+{
+    if (decimation == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    unsigned count = 0;
+    double* coefficients = nullptr;
+    const EKVStatus status = decimation->GetCoefficients(count, coefficients);
+    if (status < 1)
+    {
+        return status;
+    }
+    if (count != cDecimationTaps)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    return LoadDownscaleDecimationFilter(processor, bank, filter, static_cast<const double*>(coefficients));
+}
+
+EKVStatus VLK4UFCWidget::SetFilterCoefsType(VLK4UFCFilterCoefsType type)
+{
+    mFilterCoefsType = type;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::GetFilterCoefsType(VLK4UFCFilterCoefsType& type)
+{
+    type = mFilterCoefsType;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::InitUFCFilters()
+{
+    VLK4UFCFilterCoefficientMemoryType memory = VLK4_UFC_FilterCoefficientMemoryType_ROM;
+    if (GetFilterCoefficientMemoryType(memory) < 1 || memory != VLK4_UFC_FilterCoefficientMemoryType_RAM)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    VLK4UFCRAMCoefficientBank hBank = VLK4_UFC_RAMCoefficientBank_BankA;
+    VLK4UFCRAMCoefficientBank vBank = VLK4_UFC_RAMCoefficientBank_BankA;
+    EKVStatus status = GetActiveHFilterCoefBank(hBank);
+    if (status < 1)
+    {
+        return status;
+    }
+    status = GetActiveVFilterCoefBank(vBank);
+    if (status < 1)
+    {
+        return status;
+    }
+    constexpr VLK4UFCVideoProcessor h = VLK4_UFC_VideoProcessor_Horizontal;
+    constexpr VLK4UFCVideoProcessor v = VLK4_UFC_VideoProcessor_Vertical;
+    constexpr VLK4UFCRAMCoefficientBank a = VLK4_UFC_RAMCoefficientBank_BankA;
+    constexpr VLK4UFCRAMCoefficientBank b = VLK4_UFC_RAMCoefficientBank_BankB;
+
+    VLK4UFCInterpolator full;
+    status = full.CreateWindowedSincInterpolator(1.0, cUpscaleTaps, cPhases,
+                                                 VLK4_UFC_InterpolatorWindowType_Kaiser, cInterpolatorBeta);
+    if (status < 1)
+    {
+        return status;
+    }
+    const std::pair<VLK4UFCVideoProcessor, VLK4UFCRAMCoefficientBank> fullTargets[] = {
+        {h, a}, {h, b}, {v, a}};
+    for (const auto& target : fullTargets)
+    {
+        status = LoadUpscaleInterpolator(target.first, target.second, &full);
+        if (status < 1)
+        {
+            return status;
+        }
+    }
+    VLK4UFCInterpolator soft;
+    status = soft.CreateWindowedSincInterpolator(cSoftInterpolatorCutoff, cUpscaleTaps, cPhases,
+                                                 VLK4_UFC_InterpolatorWindowType_Kaiser, cInterpolatorBeta);
+    if (status < 1)
+    {
+        return status;
+    }
+    status = LoadUpscaleInterpolator(v, b, &soft);
+    if (status < 1)
+    {
+        return status;
+    }
+    status = mFilterCoefsType == VLK4_UFC_FilterCoefsType_Fixed
+                 ? InitDownscaleDecimationFiltersWithOriginalUDCFilters()
+                 : InitDownscaleDecimationFilters();
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4UFCInterpolator catmullRom(VLK4_UFC_DownscaleInterpolatorCoefs_CatmullRom, cDownscaleTaps, cPhases);
+    const std::pair<VLK4UFCVideoProcessor, VLK4UFCRAMCoefficientBank> downTargets[] = {
+        {h, a}, {h, b}, {v, a}, {v, b}};
+    for (const auto& target : downTargets)
+    {
+        status = LoadDownscaleInterpolator(target.first, target.second, &catmullRom);
+        if (status < 1)
+        {
+            return status;
+        }
+    }
+    SetActiveHFilterCoefBank(hBank);
+    SetActiveVFilterCoefBank(vBank);
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::InitDownscaleDecimationFilters()
+{
+    VLK4UFCFilter filter;
+    for (unsigned i = 0; i < cPhases; ++i)
+    {
+        filter.CreateWindowedSincLowPassFilter(1.0 - i * cCutoffStep, cDecimationTaps,
+                                               VLK4_UFC_DownscaleFilterWindowType_Kaiser, cDecimationBeta);
+        const unsigned char number = static_cast<unsigned char>(cFirstDownscaleFilter + i);
+        EKVStatus status = LoadDownscaleDecimationFilter(VLK4_UFC_VideoProcessor_Horizontal,
+                                                         VLK4_UFC_RAMCoefficientBank_BankA, number, &filter);
+        if (status < 1)
+        {
+            return status;
+        }
+        status = LoadDownscaleDecimationFilter(VLK4_UFC_VideoProcessor_Vertical,
+                                               VLK4_UFC_RAMCoefficientBank_BankA, number, &filter);
+        if (status < 1)
+        {
+            return status;
+        }
+        if (status != EKV_STATUS_SUCCESS)
+        {
+            break;
+        }
+    }
+    for (unsigned j = 0; j < cPhases; ++j)
+    {
+        filter.CreateWindowedSincLowPassFilter(0.5 - j * cCutoffStep, cDecimationTaps,
+                                               VLK4_UFC_DownscaleFilterWindowType_Kaiser, cDecimationBeta);
+        const unsigned char number = static_cast<unsigned char>(cFirstDownscaleFilter + j);
+        EKVStatus status = LoadDownscaleDecimationFilter(VLK4_UFC_VideoProcessor_Horizontal,
+                                                         VLK4_UFC_RAMCoefficientBank_BankB, number, &filter);
+        if (status < 1)
+        {
+            return status;
+        }
+        status = LoadDownscaleDecimationFilter(VLK4_UFC_VideoProcessor_Vertical,
+                                               VLK4_UFC_RAMCoefficientBank_BankB, number, &filter);
+        if (status != EKV_STATUS_SUCCESS)
+        {
+            return status;
+        }
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::InitDownscaleDecimationFiltersWithOriginalUDCFilters()
+{
+    struct Load
+    {
+        VLK4UFCVideoProcessor processor;
+        unsigned filter;
+        VLK4UFCDownscaleFilterType type;
+    };
+    std::vector<Load> loads;
+    for (unsigned k = 0; k < 8; ++k)
+    {
+        loads.push_back({VLK4_UFC_VideoProcessor_Horizontal, cFirstDownscaleFilter + k,
+                         static_cast<VLK4UFCDownscaleFilterType>(1 + k)});
+    }
+    loads.push_back(
+        {VLK4_UFC_VideoProcessor_Vertical, cFirstDownscaleFilter, VLK4_UFC_DownscaleFilterCoefs_Unity});
+    for (unsigned k = 0; k < 14; ++k)
+    {
+        loads.push_back({VLK4_UFC_VideoProcessor_Vertical, cFirstDownscaleFilter + 1 + k,
+                         static_cast<VLK4UFCDownscaleFilterType>(VLK4_UFC_DownscaleFilterCoefs_V0p75 + k)});
+    }
+    EKVStatus status = EKV_STATUS_SUCCESS;
+    for (const Load& load : loads)
+    {
+        VLK4UFCFilter filter(load.type);
+        for (VLK4UFCRAMCoefficientBank bank :
+             {VLK4_UFC_RAMCoefficientBank_BankA, VLK4_UFC_RAMCoefficientBank_BankB})
+        {
+            status = LoadDownscaleDecimationFilter(load.processor, bank,
+                                                   static_cast<unsigned char>(load.filter), &filter);
+            if (status < 1)
+            {
+                return status;
+            }
+        }
+    }
+    return status;
+}
+
+EKVStatus VLK4UFCWidget::SelectForScale(VLK4UFCVideoProcessor processor, VLK4UFCProcessingMode mode,
+                                        double scale)
+{
+    const bool horizontal = processor == VLK4_UFC_VideoProcessor_Horizontal;
+    auto getBank = [this, horizontal](VLK4UFCRAMCoefficientBank& bank)
+    { return horizontal ? GetActiveHFilterCoefBank(bank) : GetActiveVFilterCoefBank(bank); };
+    auto setBank = [this, horizontal](VLK4UFCRAMCoefficientBank bank)
+    { return horizontal ? SetActiveHFilterCoefBank(bank) : SetActiveVFilterCoefBank(bank); };
+    auto inactiveBank = [&getBank]()
+    {
+        VLK4UFCRAMCoefficientBank active = VLK4_UFC_RAMCoefficientBank_BankA;
+        getBank(active);
+        return active == VLK4_UFC_RAMCoefficientBank_BankA ? VLK4_UFC_RAMCoefficientBank_BankB
+                                                           : VLK4_UFC_RAMCoefficientBank_BankA;
+    };
+
+    unsigned select = 0;
+    if (mode == VLK4_UFC_ProcessingMode_Downscale)
+    {
+        // Limited to 0 to 1; NaN counts as 0.
+        const double s = scale > 1.0 ? 1.0 : (scale > 0.0 ? scale : 0.0);
+        switch (mFilterCoefsType)
+        {
+        case VLK4_UFC_FilterCoefsType_DesignedDecimation:
+        case VLK4_UFC_FilterCoefsType_DesignedDecimationAndInterpolation:
+        {
+            VLK4UFCFilter filter;
+            filter.CreateWindowedSincLowPassFilter(
+                s, cDecimationTaps, VLK4_UFC_DownscaleFilterWindowType_Kaiser, cDecimationBeta);
+            const VLK4UFCRAMCoefficientBank target = inactiveBank();
+            const EKVStatus status = LoadDownscaleDecimationFilter(
+                processor, target, static_cast<unsigned char>(cFirstDownscaleFilter), &filter);
+            if (status < 1)
+            {
+                return status;
+            }
+            setBank(target);
+            select = cFirstDownscaleFilter;
+            break;
+        }
+        case VLK4_UFC_FilterCoefsType_WindowedSincSets:
+        {
+            const unsigned n = static_cast<unsigned>((1.0 - s) * 31.0 + 0.5);
+            if (n <= 15)
+            {
+                setBank(VLK4_UFC_RAMCoefficientBank_BankA);
+                select = n + cFirstDownscaleFilter;
+            }
+            else
+            {
+                setBank(VLK4_UFC_RAMCoefficientBank_BankB);
+                select = n + cBankBOffset;
+            }
+            break;
+        }
+        case VLK4_UFC_FilterCoefsType_Fixed:
+            select = horizontal ? FixedSelect(cHorizontalFixed, s) : FixedSelect(cVerticalFixed, s);
+            break;
+        default:
+            return EKV_STATUS_OUT_OF_RANGE;
+        }
+    }
+    else if (mode == VLK4_UFC_ProcessingMode_Upscale)
+    {
+        if (mFilterCoefsType == VLK4_UFC_FilterCoefsType_DesignedDecimationAndInterpolation)
+        {
+            VLK4UFCInterpolator interpolator;
+            interpolator.CreateWindowedSincInterpolator(std::min(scale, 1.0), cUpscaleTaps, cPhases,
+                                                        VLK4_UFC_InterpolatorWindowType_Kaiser,
+                                                        cInterpolatorBeta);
+            const VLK4UFCRAMCoefficientBank target = inactiveBank();
+            const EKVStatus status = LoadUpscaleInterpolator(processor, target, &interpolator);
+            if (status < 1)
+            {
+                return status;
+            }
+            setBank(target);
+            select = 0;
+        }
+        else if (horizontal)
+        {
+            select = 0;
+        }
+        else if (mFilterCoefsType == VLK4_UFC_FilterCoefsType_WindowedSincSets)
+        {
+            // Bank B's interpolator is the softer one loaded for vertical enlargement.
+            if (scale > cSoftInterpolatorCutoff)
+            {
+                setBank(VLK4_UFC_RAMCoefficientBank_BankA);
+                select = 0;
+            }
+            else
+            {
+                setBank(VLK4_UFC_RAMCoefficientBank_BankB);
+                select = cBankBOffset;
+            }
+        }
+        else if (mFilterCoefsType == VLK4_UFC_FilterCoefsType_Fixed)
+        {
+            setBank(VLK4_UFC_RAMCoefficientBank_BankA);
+            select = 0;
+        }
+        else
+        {
+            // The hardware's own rule for the other types: the unity decimation row, banks as they are.
+            select = cUnitySelect;
+        }
+    }
+    else
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    return horizontal ? SetHFilterSelect(select) : SetVFilterSelect(select);
+}
+
+EKVStatus VLK4UFCWidget::SetHFilterSelect(VLK4UFCProcessingMode mode, double scale)
+{
+    return SelectForScale(VLK4_UFC_VideoProcessor_Horizontal, mode, scale);
+}
+
+EKVStatus VLK4UFCWidget::SetVFilterSelect(VLK4UFCProcessingMode mode, double scale)
+{
+    return SelectForScale(VLK4_UFC_VideoProcessor_Vertical, mode, scale);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vlk4/common/VLK4CSCMatrix.h"
+#include "vlk4/device/VLK4UFCFilter.h"
+#include "vlk4/device/VLK4UFCInterpolator.h"
 #include "vlk4/device/VLK4VideoSource.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 #include "vlk4/widgets/VLK4RegisterField.h"
@@ -300,6 +302,55 @@ public:
     virtual EKVStatus SetVideoSource(VLK4VideoSource source);
     virtual EKVStatus GetVideoSource(VLK4VideoSource& source);
 
+    // The coefficient RAM. Filters 0 to 15 of a bank hold the upscale interpolator's phases in coefficients
+    // 2 to 15; filters 16 to 31 a decimation filter's ten stored coefficients in 2 to 11 and a downscale
+    // interpolator phase in 12 to 15. Bank B is bank A's filter number plus 32. The address is written
+    // once per filter; the block advances the coefficient number after every data write.
+    virtual EKVStatus SetFilterCoefficientAddress(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                                  unsigned char coefficient);
+    virtual EKVStatus GetFilterCoefficientAddress(VLK4UFCVideoProcessor& processor, unsigned char& filter,
+                                                  unsigned char& coefficient);
+    virtual EKVStatus SetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                           unsigned char coefficient, double value);
+    virtual EKVStatus SetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                           unsigned char coefficient, int value);
+    virtual EKVStatus GetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                           unsigned char coefficient, double& value);
+    virtual EKVStatus GetFilterCoefficient(VLK4UFCVideoProcessor processor, unsigned char filter,
+                                           unsigned char coefficient, int& value);
+
+    // Fills the RAM when the block has one (2 and nothing written for a ROM), keeping the active banks.
+    virtual EKVStatus InitUFCFilters();
+    virtual EKVStatus InitDownscaleDecimationFilters();
+    virtual EKVStatus InitDownscaleDecimationFiltersWithOriginalUDCFilters();
+    virtual EKVStatus LoadUpscaleInterpolator(VLK4UFCVideoProcessor processor, VLK4UFCRAMCoefficientBank bank,
+                                              VLK4UFCInterpolator* interpolator);
+    virtual EKVStatus LoadUpscaleInterpolator(VLK4UFCVideoProcessor processor, VLK4UFCRAMCoefficientBank bank,
+                                              const double* coefficients);
+    virtual EKVStatus LoadUpscaleInterpolatorFilter(VLK4UFCVideoProcessor processor,
+                                                    VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                    const double* coefficients);
+    virtual EKVStatus LoadDownscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                VLK4UFCRAMCoefficientBank bank,
+                                                VLK4UFCInterpolator* interpolator);
+    virtual EKVStatus LoadDownscaleInterpolator(VLK4UFCVideoProcessor processor,
+                                                VLK4UFCRAMCoefficientBank bank, const double* coefficients);
+    virtual EKVStatus LoadDownscaleInterpolatorFilter(VLK4UFCVideoProcessor processor,
+                                                      VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                      const double* coefficients);
+    virtual EKVStatus LoadDownscaleDecimationFilter(VLK4UFCVideoProcessor processor,
+                                                    VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                    VLK4UFCFilter* decimation);
+    virtual EKVStatus LoadDownscaleDecimationFilter(VLK4UFCVideoProcessor processor,
+                                                    VLK4UFCRAMCoefficientBank bank, unsigned char filter,
+                                                    const double* coefficients);
+    // Any value is kept; it takes effect on the next InitUFCFilters and filter selection.
+    virtual EKVStatus SetFilterCoefsType(VLK4UFCFilterCoefsType type);
+    virtual EKVStatus GetFilterCoefsType(VLK4UFCFilterCoefsType& type);
+    // Chooses (and for types 3 and 4 designs and loads into the inactive bank) the filter a scale needs.
+    virtual EKVStatus SetHFilterSelect(VLK4UFCProcessingMode mode, double scale);
+    virtual EKVStatus SetVFilterSelect(VLK4UFCProcessingMode mode, double scale);
+
 private:
     enum class Field : unsigned
     {
@@ -416,8 +467,13 @@ private:
         CaptionHardwarePresent,
         Debug,
         InputSelect,
+        FilterCoefficientAddress,
         Count
     };
+
+    EKVStatus WriteCoefficients(VLK4UFCVideoProcessor processor, unsigned filter, unsigned firstCoefficient,
+                                const double* coefficients, unsigned count);
+    EKVStatus SelectForScale(VLK4UFCVideoProcessor processor, VLK4UFCProcessingMode mode, double scale);
 
     EKVStatus WriteField(Field field, unsigned value);
     EKVStatus ReadField(Field field, unsigned& value);
@@ -433,4 +489,5 @@ private:
 
     // The CSC preset of the matrix last loaded whole; 0 after any single coefficient is written.
     int mCSCPreset;
+    VLK4UFCFilterCoefsType mFilterCoefsType;
 };
