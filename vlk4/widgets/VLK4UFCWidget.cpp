@@ -1,5 +1,6 @@
 #include "vlk4/widgets/VLK4UFCWidget.h"
 
+#include "vlk4/common/VLK4InternalTransport.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
@@ -202,6 +203,126 @@ constexpr Threshold cVerticalFixed[] = {{0.36, 25}, {0.392, 19}, {0.425, 21}, {0
                                         {0.52, 28}, {0.555, 20}, {0.59, 24},  {0.637, 26}, {0.682, 30},
                                         {0.72, 23}, {0.775, 29}, {0.83, 17},  {0.93, 18}};
 constexpr unsigned cUnitySelect = 16;
+
+struct LineNumbering
+{
+    VLK4VideoStandard standard;
+    unsigned total;
+    int offset;
+};
+
+// Each standard's lines and how far its own numbering is from the block's.
+constexpr LineNumbering cLineNumbering[] = {
+    {VLK4_VideoStandard_486i, 525, 0},        {VLK4_VideoStandard_486p, 525, 0},
+    {VLK4_VideoStandard_576i, 625, 623},      {VLK4_VideoStandard_576p, 625, 620},
+    {VLK4_VideoStandard_720p, 750, 745},      {VLK4_VideoStandard_1080i, 1125, 1123},
+    {VLK4_VideoStandard_1080p, 1125, 1121},   {VLK4_VideoStandard_2k1080i, 1125, 1123},
+    {VLK4_VideoStandard_2k1080p, 1125, 1121},
+};
+constexpr LineNumbering cOtherNumbering = {VLK4_VideoStandard_Unknown, 525, 0};
+
+// Formats by raster: the total H clocks that tell the rates apart, then the fallback.
+struct RasterFormat
+{
+    unsigned short totalHClocks;
+    VLK4VideoFormat progressive; // scan 2
+    VLK4VideoFormat segmented;   // content 2
+    VLK4VideoFormat interlaced;
+};
+
+struct RasterFormats
+{
+    unsigned short width;
+    unsigned short height;
+    RasterFormat rows[4];
+    unsigned rowCount;
+    VLK4VideoFormat otherwise;
+};
+
+constexpr RasterFormats cRasterFormats[] = {
+    {720,
+     486,
+     {{4714, VLK4_VideoFormat_720x486p_5994, VLK4_VideoFormat_720x486p_5994, VLK4_VideoFormat_720x486p_5994}},
+     1,
+     VLK4_VideoFormat_720x486i_2997},
+    {720,
+     576,
+     {{4752, VLK4_VideoFormat_720x576p_5000, VLK4_VideoFormat_720x576p_5000, VLK4_VideoFormat_720x576p_5000}},
+     1,
+     VLK4_VideoFormat_720x576i_2500},
+    {1280,
+     720,
+     {{3960, VLK4_VideoFormat_1280x720p_5000, VLK4_VideoFormat_1280x720p_5000,
+       VLK4_VideoFormat_1280x720p_5000},
+      {6600, VLK4_VideoFormat_1280x720p_2997, VLK4_VideoFormat_1280x720p_2997,
+       VLK4_VideoFormat_1280x720p_2997},
+      {7920, VLK4_VideoFormat_1280x720p_2500, VLK4_VideoFormat_1280x720p_2500,
+       VLK4_VideoFormat_1280x720p_2500},
+      {8250, VLK4_VideoFormat_1280x720p_2398, VLK4_VideoFormat_1280x720p_2398,
+       VLK4_VideoFormat_1280x720p_2398}},
+     4,
+     VLK4_VideoFormat_1280x720p_5994},
+    {1920,
+     1080,
+     {{2640, VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080p_5000,
+       VLK4_VideoFormat_1920x1080p_5000},
+      {4400, VLK4_VideoFormat_1920x1080p_2997, VLK4_VideoFormat_1920x1080psf_2997,
+       VLK4_VideoFormat_1920x1080i_2997},
+      {5280, VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoFormat_1920x1080psf_2500,
+       VLK4_VideoFormat_1920x1080i_2500},
+      {5500, VLK4_VideoFormat_1920x1080p_2398, VLK4_VideoFormat_1920x1080psf_2398,
+       VLK4_VideoFormat_1920x1080psf_2398}},
+     4,
+     VLK4_VideoFormat_1920x1080p_5994},
+    {2048,
+     1080,
+     {{2640, VLK4_VideoFormat_2048x1080p_5000, VLK4_VideoFormat_2048x1080p_5000,
+       VLK4_VideoFormat_2048x1080p_5000},
+      {4400, VLK4_VideoFormat_2048x1080p_2997, VLK4_VideoFormat_2048x1080psf_2997,
+       VLK4_VideoFormat_2048x1080i_2997},
+      {5280, VLK4_VideoFormat_2048x1080p_2500, VLK4_VideoFormat_2048x1080psf_2500,
+       VLK4_VideoFormat_2048x1080i_2500},
+      {5500, VLK4_VideoFormat_2048x1080p_2398, VLK4_VideoFormat_2048x1080psf_2398,
+       VLK4_VideoFormat_2048x1080psf_2398}},
+     4,
+     VLK4_VideoFormat_2048x1080p_5994},
+};
+
+bool IsDoubleRate(VLK4VideoRate rate)
+{
+    return rate >= VLK4_VideoRate_4795 && rate <= VLK4_VideoRate_6000;
+}
+
+enum class RateFamily
+{
+    Film, // 23.98, 24
+    Pal,  // 25
+    Ntsc, // 29.97, 30
+    Other,
+};
+
+RateFamily FamilyOf(VLK4VideoRate rate, bool& doubled)
+{
+    doubled = IsDoubleRate(rate);
+    switch (rate)
+    {
+    case VLK4_VideoRate_2398:
+    case VLK4_VideoRate_2400:
+    case VLK4_VideoRate_4795:
+    case VLK4_VideoRate_4800:
+        return RateFamily::Film;
+    case VLK4_VideoRate_2500:
+    case VLK4_VideoRate_5000:
+        return RateFamily::Pal;
+    case VLK4_VideoRate_2997:
+    case VLK4_VideoRate_3000:
+    case VLK4_VideoRate_5994:
+    case VLK4_VideoRate_6000:
+        return RateFamily::Ntsc;
+    default:
+        return RateFamily::Other;
+    }
+}
 
 template <std::size_t N> unsigned FixedSelect(const Threshold (&table)[N], double scale)
 {
@@ -2829,4 +2950,161 @@ EKVStatus VLK4UFCWidget::SetHFilterSelect(VLK4UFCProcessingMode mode, double sca
 EKVStatus VLK4UFCWidget::SetVFilterSelect(VLK4UFCProcessingMode mode, double scale)
 {
     return SelectForScale(VLK4_UFC_VideoProcessor_Vertical, mode, scale);
+}
+
+unsigned short VLK4UFCWidget::ModuloLines(int value, unsigned count)
+{
+    if (count == 0)
+    {
+        return 1;
+    }
+    const long long x = value;
+    const long long l = count;
+    const long long wrapped = x > 0 ? x - ((x - 1) / l) * l : x - (x / l - 1) * l;
+    return static_cast<unsigned short>(wrapped);
+}
+
+unsigned VLK4UFCWidget::ModuloPos(int value, unsigned count)
+{
+    if (count == 0)
+    {
+        return 0;
+    }
+    const long long x = value;
+    const long long c = count;
+    if (x >= 0)
+    {
+        return static_cast<unsigned>(x % c);
+    }
+    return static_cast<unsigned>(x - ((x + 1) / c - 1) * c);
+}
+
+unsigned short VLK4UFCWidget::ConvertSmpteLineNumberToUFCLineNumber(unsigned short line,
+                                                                    VLK4VideoStandard standard)
+{
+    LineNumbering numbering = cOtherNumbering;
+    for (const LineNumbering& row : cLineNumbering)
+    {
+        if (row.standard == standard)
+        {
+            numbering = row;
+        }
+    }
+    const int16_t shifted = static_cast<int16_t>(static_cast<int>(line) - numbering.offset);
+    return ModuloLines(shifted, numbering.total);
+}
+
+VLK4VideoFormat VLK4UFCWidget::GetVideoFormat(unsigned short activePixels, unsigned short activeLines,
+                                              unsigned short totalHClocks, VLK4UFCVideoScan scan,
+                                              VLK4UFCVideoContent content)
+{
+    for (const RasterFormats& raster : cRasterFormats)
+    {
+        if (raster.width != activePixels || raster.height != activeLines)
+        {
+            continue;
+        }
+        for (unsigned i = 0; i < raster.rowCount; ++i)
+        {
+            const RasterFormat& row = raster.rows[i];
+            if (row.totalHClocks == totalHClocks)
+            {
+                if (scan == VLK4_UFC_VideoScan_Progressive)
+                {
+                    return row.progressive;
+                }
+                return content == VLK4_UFC_VideoContent_Progressive ? row.segmented : row.interlaced;
+            }
+        }
+        return raster.otherwise;
+    }
+    return VLK4_VideoFormat_Unknown;
+}
+
+EKVStatus VLK4UFCWidget::GetFrameOffsetForTotal1xFrameDelay(VLK4VideoConfiguration* source,
+                                                            bool sourceCadence,
+                                                            VLK4VideoConfiguration* destination,
+                                                            bool destinationCadence, unsigned char delay,
+                                                            unsigned char& offset)
+{
+    if (source == nullptr || destination == nullptr)
+    {
+        offset = 0;
+        return EKV_STATUS_MISSING;
+    }
+    const unsigned largest = GetMaxNumFrameOffset();
+    VLK4VideoRate sourceRate = VLK4_VideoRate_Unknown;
+    VLK4InternalTransport(source).GetVideoFrameRate(sourceRate);
+    if (!IsDoubleRate(sourceRate))
+    {
+        if (delay == 0)
+        {
+            offset = 0;
+            return EKV_STATUS_FAILED;
+        }
+        if (delay > largest + 1)
+        {
+            offset = static_cast<unsigned char>(largest);
+            return EKV_STATUS_FAILED;
+        }
+        offset = static_cast<unsigned char>(delay - 1);
+        return EKV_STATUS_SUCCESS;
+    }
+    VLK4VideoRate destinationRate = VLK4_VideoRate_Unknown;
+    VLK4InternalTransport(destination).GetVideoFrameRate(destinationRate);
+    const int c = IsDoubleRate(destinationRate) ? (destinationCadence ? 2 : 1) : (sourceCadence ? 2 : 1);
+    // In frames of the 2x rate; an int, so that long delays clamp instead of wrapping.
+    const int frames = 2 * static_cast<int>(delay);
+    if (frames < c)
+    {
+        offset = 0;
+        return EKV_STATUS_FAILED;
+    }
+    if (frames - c > static_cast<int>(largest))
+    {
+        offset = static_cast<unsigned char>(largest);
+        return EKV_STATUS_FAILED;
+    }
+    offset = static_cast<unsigned char>(frames - c);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::SetVideoDelayMeasureMode(VLK4VideoConfiguration* source,
+                                                  VLK4VideoConfiguration* destination,
+                                                  VLK4UFCVideoDelayMeasureMode& mode)
+{
+    if (source == nullptr || destination == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    VLK4VideoRate sourceRate = VLK4_VideoRate_Unknown;
+    EKVStatus status = source->GetVideoFrameRate(sourceRate);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4VideoRate destinationRate = VLK4_VideoRate_Unknown;
+    status = destination->GetVideoFrameRate(destinationRate);
+    if (status < 1)
+    {
+        return status;
+    }
+    bool sourceDoubled = false;
+    bool destinationDoubled = false;
+    const RateFamily from = FamilyOf(sourceRate, sourceDoubled);
+    const RateFamily to = FamilyOf(destinationRate, destinationDoubled);
+    VLK4UFCVideoDelayMeasureMode chosen = VLK4_UFC_VideoDelayMeasureMode_Constant;
+    if (from != RateFamily::Other && from == to)
+    {
+        if (sourceDoubled || !destinationDoubled)
+        {
+            chosen = VLK4_UFC_VideoDelayMeasureMode_Normal;
+        }
+        else
+        {
+            chosen = VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX;
+        }
+    }
+    mode = chosen;
+    return SetVideoDelayMeasureMode(chosen);
 }

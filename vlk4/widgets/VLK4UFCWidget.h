@@ -1,6 +1,9 @@
 #pragma once
 
 #include "vlk4/common/VLK4CSCMatrix.h"
+#include "vlk4/common/VLK4VideoConfiguration.h"
+#include "vlk4/common/VLK4VideoFormat.h"
+#include "vlk4/common/VLK4VideoStandard.h"
 #include "vlk4/device/VLK4UFCFilter.h"
 #include "vlk4/device/VLK4UFCInterpolator.h"
 #include "vlk4/device/VLK4VideoSource.h"
@@ -30,6 +33,29 @@ public:
     // Pixel clocks through the output processing.
     static unsigned GetOutputProcLength() { return 72; }
     static unsigned GetMaxNumFrameOffset() { return 12; }
+
+    // A standard's line number in the block's numbering, 1 to the standard's total lines.
+    static unsigned short ConvertSmpteLineNumberToUFCLineNumber(unsigned short line,
+                                                                VLK4VideoStandard standard);
+    // value brought into 1 to count (1 when count is 0).
+    static unsigned short ModuloLines(int value, unsigned count);
+    // value brought into 0 to count - 1 (0 when count is 0).
+    static unsigned ModuloPos(int value, unsigned count);
+    // The format whose raster the registers describe; 0 when none does.
+    static VLK4VideoFormat GetVideoFormat(unsigned short activePixels, unsigned short activeLines,
+                                          unsigned short totalHClocks, VLK4UFCVideoScan scan,
+                                          VLK4UFCVideoContent content);
+
+    // The frame offset (0 to 12) that makes the total delay delay frames at the 1x rate; -2 with the
+    // nearest offset when none does, -6 (offset 0) for a null configuration.
+    virtual EKVStatus GetFrameOffsetForTotal1xFrameDelay(VLK4VideoConfiguration* source, bool sourceCadence,
+                                                         VLK4VideoConfiguration* destination,
+                                                         bool destinationCadence, unsigned char delay,
+                                                         unsigned char& offset);
+    // Chooses the delay-measure mode for a pair of frame rates, stores it in mode and writes it.
+    virtual EKVStatus SetVideoDelayMeasureMode(VLK4VideoConfiguration* source,
+                                               VLK4VideoConfiguration* destination,
+                                               VLK4UFCVideoDelayMeasureMode& mode);
 
     // Rounding adds 0.5 before truncating toward zero, as the block's own software always has: positive
     // values round to nearest, negative ones move toward zero (-2.0 in s11.4 becomes -1.9375). The
