@@ -288,6 +288,24 @@ constexpr RasterFormats cRasterFormats[] = {
      VLK4_VideoFormat_2048x1080p_5994},
 };
 
+// The line offset of a configuration's raster by standard: without and with the two-frame cadence.
+struct RasterOffset
+{
+    VLK4VideoStandard standard;
+    int plain;
+    int cadence;
+};
+
+constexpr RasterOffset cRasterOffsets[] = {
+    {VLK4_VideoStandard_486i, 0, 0},          {VLK4_VideoStandard_486p, 0, 0},
+    {VLK4_VideoStandard_576i, 623, 623},      {VLK4_VideoStandard_576p, 620, 1245},
+    {VLK4_VideoStandard_720p, 745, 1495},     {VLK4_VideoStandard_1080i, 1123, 1123},
+    {VLK4_VideoStandard_2k1080i, 1123, 1123}, {VLK4_VideoStandard_1080p, 1121, 2246},
+    {VLK4_VideoStandard_2k1080p, 1121, 2246},
+};
+constexpr int cUnknownRasterOffset = -1;
+constexpr unsigned cNoField2Line = 0xFFFF;
+
 bool IsDoubleRate(VLK4VideoRate rate)
 {
     return rate >= VLK4_VideoRate_4795 && rate <= VLK4_VideoRate_6000;
@@ -3107,4 +3125,247 @@ EKVStatus VLK4UFCWidget::SetVideoDelayMeasureMode(VLK4VideoConfiguration* source
     }
     mode = chosen;
     return SetVideoDelayMeasureMode(chosen);
+}
+
+EKVStatus VLK4UFCWidget::SetSourceConfiguration(VLK4VideoConfiguration* configuration, bool cadence)
+{
+    return SetRaster(true, configuration, cadence);
+}
+
+EKVStatus VLK4UFCWidget::SetDestinationConfiguration(VLK4VideoConfiguration* configuration, bool cadence)
+{
+    return SetRaster(false, configuration, cadence);
+}
+
+EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configuration, bool cadence)
+{
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    // The source stops at the first step that fails; the destination goes through every step.
+    const bool strict = source;
+    EKVStatus last = EKV_STATUS_SUCCESS;
+    bool stopped = false;
+    auto step = [&](EKVStatus status)
+    {
+        if (stopped)
+        {
+            return false;
+        }
+        last = status;
+        if (strict && status < 1)
+        {
+            stopped = true;
+            return false;
+        }
+        return true;
+    };
+    auto read = [&](EKVStatus status, uint32_t& value)
+    {
+        if (status < 1)
+        {
+            value = 0;
+        }
+        return step(status);
+    };
+
+    const VLK4InternalTransport transport(configuration);
+    VLK4VideoStandard standard = VLK4_VideoStandard_Unknown;
+    if (!step(transport.GetVideoStandard(standard)))
+    {
+        return last;
+    }
+    int offset = cUnknownRasterOffset;
+    for (const RasterOffset& row : cRasterOffsets)
+    {
+        if (row.standard == standard)
+        {
+            offset = cadence ? row.cadence : row.plain;
+        }
+    }
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    if (!step(configuration->GetVideoFormat(format)))
+    {
+        return last;
+    }
+
+    const VLK4UFCVideoContent content =
+        configuration->IsProgressive() ? VLK4_UFC_VideoContent_Progressive : VLK4_UFC_VideoContent_Interlaced;
+    if (!step(source ? SetSourceVideoContent(content) : SetDestinationVideoContent(content)))
+    {
+        return last;
+    }
+    VLK4VideoScan transportScan = VLK4_VideoScan_Unknown;
+    transport.GetVideoScan(transportScan);
+    VLK4UFCVideoScan scan = VLK4_UFC_VideoScan_Interlaced;
+    if (transportScan == VLK4_VideoScan_Progressive)
+    {
+        scan = cadence ? VLK4_UFC_VideoScan_ProgressiveTwoFrameCadence : VLK4_UFC_VideoScan_Progressive;
+    }
+    if (!step(source ? SetSourceVideoScan(scan) : SetDestinationVideoScan(scan)))
+    {
+        return last;
+    }
+    const VLK4UFCFieldDominance dominance =
+        (scan == VLK4_UFC_VideoScan_Interlaced && !transport.IsTopFieldFirst())
+            ? VLK4_UFC_FieldDominance_Lower
+            : VLK4_UFC_FieldDominance_Upper;
+    if (!step(source ? SetSourceVideoFieldDominance(dominance)
+                     : SetDestinationVideoFieldDominance(dominance)))
+    {
+        return last;
+    }
+    VLK4VideoRate rate = VLK4_VideoRate_Unknown;
+    transport.GetVideoFrameRate(rate);
+    unsigned char hCadence = 0;
+    if (standard == VLK4_VideoStandard_486p)
+    {
+        hCadence = rate == VLK4_VideoRate_4795 ? 6 : 2;
+    }
+    else if (standard == VLK4_VideoStandard_486i)
+    {
+        hCadence = rate == VLK4_VideoRate_2398 ? 5 : 4;
+    }
+    if (!step(source ? SetSourceVideoHCadence(hCadence) : SetDestinationVideoHCadence(hCadence)))
+    {
+        return last;
+    }
+    uint32_t width = 0;
+    if (!read(transport.GetInternalWidth(width), width))
+    {
+        return last;
+    }
+    const unsigned short totalH = static_cast<unsigned short>(width & 0xFFFFu);
+    if (!step(source ? SetSourceVideoTotalHClocks(totalH) : SetDestinationVideoTotalHClocks(totalH)))
+    {
+        return last;
+    }
+    unsigned pictureWidth = 0;
+    {
+        uint32_t w = 0;
+        const EKVStatus status = configuration->GetPictureWidth(pictureWidth);
+        w = pictureWidth;
+        if (!read(status, w))
+        {
+            return last;
+        }
+        pictureWidth = w;
+    }
+    const unsigned short activePixels = static_cast<unsigned short>(pictureWidth);
+    if (!step(source ? SetSourceVideoActivePixels(activePixels)
+                     : SetDestinationVideoActivePixels(activePixels)))
+    {
+        return last;
+    }
+    uint32_t frameLines = 0;
+    if (!read(transport.GetVideoHeight(frameLines), frameLines))
+    {
+        return last;
+    }
+    const bool twoFrame = scan == VLK4_UFC_VideoScan_ProgressiveTwoFrameCadence;
+    const unsigned lineCount = twoFrame ? frameLines * 2 : frameLines;
+    if (!step(source ? SetSourceVideoTotalLines(static_cast<unsigned short>(lineCount))
+                     : SetDestinationVideoTotalLines(static_cast<unsigned short>(lineCount))))
+    {
+        return last;
+    }
+    unsigned pictureHeight = 0;
+    {
+        uint32_t h = 0;
+        const EKVStatus status = configuration->GetPictureHeight(pictureHeight);
+        h = pictureHeight;
+        if (!read(status, h))
+        {
+            return last;
+        }
+        pictureHeight = h;
+    }
+    if (!step(source ? SetSourceVideoActiveLines(static_cast<unsigned short>(pictureHeight))
+                     : SetDestinationVideoActiveLines(static_cast<unsigned short>(pictureHeight))))
+    {
+        return last;
+    }
+    // Every line register is wrapped into the line count just written.
+    auto wrap = [lineCount](int x) { return ModuloLines(static_cast<int16_t>(x), lineCount); };
+    const int extra = twoFrame ? static_cast<int>(frameLines) : 0;
+
+    uint32_t lastActive = 0;
+    if (!read(scan == VLK4_UFC_VideoScan_Interlaced ? transport.GetField2ActiveLineEnd(lastActive)
+                                                    : transport.GetField1ActiveLineEnd(lastActive),
+              lastActive))
+    {
+        return last;
+    }
+    const int e = static_cast<int>(lastActive) + extra;
+    if (!step(source ? SetSourceVideoBlankingStartF1(wrap(e + 1 - offset))
+                     : SetDestinationVideoBlankingStartF1(wrap(e + 1 - offset))))
+    {
+        return last;
+    }
+    uint32_t firstActive = 0;
+    if (!read(transport.GetField1ActiveLineStart(firstActive), firstActive))
+    {
+        return last;
+    }
+    const int s1 = static_cast<int>(firstActive) + (standard == VLK4_VideoStandard_486i ? 1 : 0);
+    if (!step(source ? SetSourceVideoBlankingEndF1(wrap(s1 - 1 - offset))
+                     : SetDestinationVideoBlankingEndF1(wrap(s1 - 1 - offset))))
+    {
+        return last;
+    }
+    unsigned short fieldId1 = wrap(1);
+    if (scan == VLK4_UFC_VideoScan_Interlaced)
+    {
+        uint32_t low = 0;
+        if (!read(transport.GetFIDTransitionLineLow(low), low))
+        {
+            return last;
+        }
+        fieldId1 = wrap(static_cast<int>(low) - offset);
+    }
+    if (!step(source ? SetSourceVideoFieldIDStartLineF1(fieldId1)
+                     : SetDestinationVideoFieldIDStartLineF1(fieldId1)))
+    {
+        return last;
+    }
+
+    unsigned short blankStart2 = static_cast<unsigned short>(cNoField2Line);
+    unsigned short blankEnd2 = static_cast<unsigned short>(cNoField2Line);
+    unsigned short fieldId2 = static_cast<unsigned short>(cNoField2Line);
+    if (twoFrame)
+    {
+        const int h = static_cast<int>(frameLines);
+        blankStart2 = wrap(e + 1 - offset + h);
+        blankEnd2 = wrap(s1 - 1 - offset + h);
+        fieldId2 = wrap(1 + h);
+    }
+    else if (scan == VLK4_UFC_VideoScan_Interlaced)
+    {
+        uint32_t e1 = 0;
+        transport.GetField1ActiveLineEnd(e1);
+        blankStart2 = wrap(static_cast<int>(e1) + 1 - offset);
+        uint32_t s2 = 0;
+        if (!read(transport.GetField2ActiveLineStart(s2), s2))
+        {
+            return last;
+        }
+        blankEnd2 = wrap(static_cast<int>(s2) - 1 - offset);
+        uint32_t high = 0;
+        if (!read(transport.GetFIDTransitionLineHigh(high), high))
+        {
+            return last;
+        }
+        fieldId2 = wrap(static_cast<int>(high) - offset);
+    }
+    if (!step(source ? SetSourceVideoBlankingStartF2(blankStart2)
+                     : SetDestinationVideoBlankingStartF2(blankStart2)) ||
+        !step(source ? SetSourceVideoBlankingEndF2(blankEnd2)
+                     : SetDestinationVideoBlankingEndF2(blankEnd2)) ||
+        !step(source ? SetSourceVideoFieldIDStartLineF2(fieldId2)
+                     : SetDestinationVideoFieldIDStartLineF2(fieldId2)))
+    {
+        return last;
+    }
+    return source ? last : EKV_STATUS_SUCCESS;
 }

@@ -46,6 +46,12 @@ public:
                                           unsigned short totalHClocks, VLK4UFCVideoScan scan,
                                           VLK4UFCVideoContent content);
 
+    // The raster registers of either side from a configuration; cadence makes a progressive transport a
+    // two-frame cadence. The source stops at the first failing step; the destination performs every step
+    // (a failed read counts as 0) and reports 2. -6 for null.
+    virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration, bool cadence);
+    virtual EKVStatus SetDestinationConfiguration(VLK4VideoConfiguration* configuration, bool cadence);
+
     // The frame offset (0 to 12) that makes the total delay delay frames at the 1x rate; -2 with the
     // nearest offset when none does, -6 (offset 0) for a null configuration.
     virtual EKVStatus GetFrameOffsetForTotal1xFrameDelay(VLK4VideoConfiguration* source, bool sourceCadence,
@@ -499,6 +505,7 @@ private:
 
     EKVStatus WriteCoefficients(VLK4UFCVideoProcessor processor, unsigned filter, unsigned firstCoefficient,
                                 const double* coefficients, unsigned count);
+    EKVStatus SetRaster(bool source, VLK4VideoConfiguration* configuration, bool cadence);
     EKVStatus SelectForScale(VLK4UFCVideoProcessor processor, VLK4UFCProcessingMode mode, double scale);
 
     EKVStatus WriteField(Field field, unsigned value);

@@ -121,6 +121,53 @@ protected:
     VLK4UFCWidget* mUfc = nullptr;
 };
 
+TEST_F(VLK4UFCDelayTest, ProgressiveCadenceRasterDoublesTheFrame)
+{
+    VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080p_2500);
+    ASSERT_EQ(2, mUfc->SetSourceConfiguration(&config, true));
+    SimRegisterSpace& r = mBoard.Hardware().Registers();
+    constexpr uint32_t base = 0x80;
+    EXPECT_EQ(3u, (r.Peek(base + 32) >> 8) & 3u); // two-frame cadence
+    EXPECT_EQ(1u, (r.Peek(base + 32) >> 4) & 1u); // progressive content
+    EXPECT_EQ(2250u, r.Peek(base + 34) & 0xFFFu); // 2 x 1125 lines
+    EXPECT_EQ(1920u, (r.Peek(base + 33) >> 16) & 0x3FFFu);
+    EXPECT_EQ(1080u, (r.Peek(base + 34) >> 16) & 0xFFFu);
+    // Active lines 42 to 1121 of each frame, offset 2246: blanking from 1121 + 1125 + 1 - 2246 = 1 to
+    // 42 - 1 - 2246 + 2250 = 45, and the second frame's 1125 lines later.
+    EXPECT_EQ(1u, (r.Peek(base + 35) >> 16) & 0xFFFu);
+    EXPECT_EQ(45u, (r.Peek(base + 36) >> 16) & 0xFFFu);
+    EXPECT_EQ(1u, (r.Peek(base + 38) >> 16) & 0xFFFu);
+    EXPECT_EQ(1126u, r.Peek(base + 35) & 0xFFFu);
+    EXPECT_EQ(1170u, r.Peek(base + 36) & 0xFFFu);
+    EXPECT_EQ(1126u, r.Peek(base + 38) & 0xFFFu);
+}
+
+TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
+{
+    VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080i_2997);
+    ASSERT_EQ(2, mUfc->SetDestinationConfiguration(&config, false));
+    SimRegisterSpace& r = mBoard.Hardware().Registers();
+    constexpr uint32_t base = 0x80;
+    EXPECT_EQ(0u, (r.Peek(base + 39) >> 8) & 3u);
+    EXPECT_EQ(1125u, r.Peek(base + 41) & 0xFFFu);
+    EXPECT_EQ(1080u, (r.Peek(base + 41) >> 16) & 0xFFFu); // the picture height, both fields
+    // Field 1 active 21 to 560, field 2 584 to 1123, offset 1123.
+    EXPECT_EQ(1u, (r.Peek(base + 42) >> 16) & 0xFFFu);
+    EXPECT_EQ(22u, (r.Peek(base + 43) >> 16) & 0xFFFu);
+    EXPECT_EQ(563u, r.Peek(base + 42) & 0xFFFu);
+    EXPECT_EQ(585u, r.Peek(base + 43) & 0xFFFu);
+
+    for (uint32_t w = 39; w <= 45; ++w)
+    {
+        r.Poke(base + w, 0);
+    }
+    EXPECT_EQ(-6, mUfc->SetDestinationConfiguration(nullptr, false));
+    for (uint32_t w = 39; w <= 45; ++w)
+    {
+        EXPECT_EQ(0u, r.Peek(base + w)) << w;
+    }
+}
+
 struct OffsetCase
 {
     VLK4VideoFormat source;
