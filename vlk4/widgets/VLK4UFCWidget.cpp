@@ -3369,3 +3369,75 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
     }
     return source ? last : EKV_STATUS_SUCCESS;
 }
+
+EKVStatus VLK4UFCWidget::GetSourceConfiguration(VLK4VideoConfiguration* configuration, bool* cadence)
+{
+    return GetRaster(true, configuration, cadence);
+}
+
+EKVStatus VLK4UFCWidget::GetDestinationConfiguration(VLK4VideoConfiguration* configuration, bool* cadence)
+{
+    return GetRaster(false, configuration, cadence);
+}
+
+EKVStatus VLK4UFCWidget::GetRaster(bool source, VLK4VideoConfiguration* configuration, bool* cadence)
+{
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    unsigned short totalH = 0;
+    unsigned short activePixels = 0;
+    unsigned short activeLines = 0;
+    EKVStatus status = source ? GetSourceVideoTotalHClocks(totalH) : GetDestinationVideoTotalHClocks(totalH);
+    if (source && status < 1)
+    {
+        return status;
+    }
+    status =
+        source ? GetSourceVideoActivePixels(activePixels) : GetDestinationVideoActivePixels(activePixels);
+    if (source && status < 1)
+    {
+        return status;
+    }
+    status = source ? GetSourceVideoActiveLines(activeLines) : GetDestinationVideoActiveLines(activeLines);
+    if (source && status < 1)
+    {
+        return status;
+    }
+    VLK4UFCVideoContent content = VLK4_UFC_VideoContent_Progressive;
+    if (source)
+    {
+        GetSourceVideoContent(content);
+    }
+    else
+    {
+        GetDestinationVideoContent(content);
+    }
+    VLK4UFCVideoScan scan = VLK4_UFC_VideoScan_Progressive;
+    const EKVStatus scanStatus = source ? GetSourceVideoScan(scan) : GetDestinationVideoScan(scan);
+    if (source && scanStatus < 1)
+    {
+        return scanStatus;
+    }
+    bool twoFrame = false;
+    if (scan == VLK4_UFC_VideoScan_ProgressiveTwoFrameCadence)
+    {
+        scan = VLK4_UFC_VideoScan_Progressive;
+        twoFrame = true;
+    }
+    const VLK4VideoFormat format = GetVideoFormat(activePixels, activeLines, totalH, scan, content);
+    if (format != VLK4_VideoFormat_Unknown)
+    {
+        configuration->SetDefaultFormat(format);
+    }
+    else
+    {
+        configuration->SetVideoFormat(VLK4_VideoFormat_Unknown);
+    }
+    if (cadence != nullptr)
+    {
+        *cadence = twoFrame;
+    }
+    return source ? scanStatus : EKV_STATUS_SUCCESS;
+}

@@ -51,6 +51,10 @@ public:
     // (a failed read counts as 0) and reports 2. -6 for null.
     virtual EKVStatus SetSourceConfiguration(VLK4VideoConfiguration* configuration, bool cadence);
     virtual EKVStatus SetDestinationConfiguration(VLK4VideoConfiguration* configuration, bool cadence);
+    // The format the registers describe (0 when none) and whether the scan is a two-frame cadence. The
+    // source returns its scan read's status; the destination 2. -6 for a null configuration.
+    virtual EKVStatus GetSourceConfiguration(VLK4VideoConfiguration* configuration, bool* cadence);
+    virtual EKVStatus GetDestinationConfiguration(VLK4VideoConfiguration* configuration, bool* cadence);
 
     // The frame offset (0 to 12) that makes the total delay delay frames at the 1x rate; -2 with the
     // nearest offset when none does, -6 (offset 0) for a null configuration.
@@ -505,6 +509,7 @@ private:
 
     EKVStatus WriteCoefficients(VLK4UFCVideoProcessor processor, unsigned filter, unsigned firstCoefficient,
                                 const double* coefficients, unsigned count);
+    EKVStatus GetRaster(bool source, VLK4VideoConfiguration* configuration, bool* cadence);
     EKVStatus SetRaster(bool source, VLK4VideoConfiguration* configuration, bool cadence);
     EKVStatus SelectForScale(VLK4UFCVideoProcessor processor, VLK4UFCProcessingMode mode, double scale);
 

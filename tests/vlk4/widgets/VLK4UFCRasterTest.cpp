@@ -140,6 +140,15 @@ TEST_F(VLK4UFCDelayTest, ProgressiveCadenceRasterDoublesTheFrame)
     EXPECT_EQ(1126u, r.Peek(base + 35) & 0xFFFu);
     EXPECT_EQ(1170u, r.Peek(base + 36) & 0xFFFu);
     EXPECT_EQ(1126u, r.Peek(base + 38) & 0xFFFu);
+
+    VLK4VideoConfiguration back(VLK4_VideoFormat_720x486i_2997);
+    bool cadence = false;
+    ASSERT_EQ(2, mUfc->GetSourceConfiguration(&back, &cadence));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    back.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, format);
+    EXPECT_TRUE(cadence);
+    EXPECT_EQ(-6, mUfc->GetSourceConfiguration(nullptr, &cadence));
 }
 
 TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
@@ -156,6 +165,13 @@ TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
     EXPECT_EQ(22u, (r.Peek(base + 43) >> 16) & 0xFFFu);
     EXPECT_EQ(563u, r.Peek(base + 42) & 0xFFFu);
     EXPECT_EQ(585u, r.Peek(base + 43) & 0xFFFu);
+    VLK4VideoConfiguration back;
+    bool cadence = true;
+    ASSERT_EQ(2, mUfc->GetDestinationConfiguration(&back, &cadence));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    back.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080i_2997, format);
+    EXPECT_FALSE(cadence);
 
     for (uint32_t w = 39; w <= 45; ++w)
     {
