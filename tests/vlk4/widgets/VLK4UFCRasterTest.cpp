@@ -1,0 +1,262 @@
+// The up/down/cross converter's line numbering, modulo operations, format recognition, frame offsets for
+// a wanted delay and the choice of delay-measure mode.
+
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/widgets/VLK4UFCWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace
+{
+
+using W = VLK4UFCWidget;
+
+struct LineCase
+{
+    unsigned short line;
+    VLK4VideoStandard standard;
+    unsigned short expected;
+};
+
+TEST(VLK4UFCRasterTest, StandardLinesInTheBlocksNumbering)
+{
+    const LineCase cases[] = {
+        {1, VLK4_VideoStandard_1080i, 3},       {1124, VLK4_VideoStandard_1080i, 1},
+        {1123, VLK4_VideoStandard_1080i, 1125}, {1, VLK4_VideoStandard_486i, 1},
+        {526, VLK4_VideoStandard_486i, 1},      {526, VLK4_VideoStandard_Unknown, 1},
+        {1, VLK4_VideoStandard_1080p, 5},       {1, VLK4_VideoStandard_720p, 6},
+        {1, VLK4_VideoStandard_576i, 3},        {621, VLK4_VideoStandard_576p, 1},
+    };
+    for (const LineCase& c : cases)
+    {
+        EXPECT_EQ(c.expected, W::ConvertSmpteLineNumberToUFCLineNumber(c.line, c.standard))
+            << c.line << " " << c.standard;
+    }
+}
+
+TEST(VLK4UFCRasterTest, ModuloEdges)
+{
+    EXPECT_EQ(525u, W::ModuloLines(0, 525));
+    EXPECT_EQ(524u, W::ModuloLines(-1, 525));
+    EXPECT_EQ(1u, W::ModuloLines(526, 525));
+    EXPECT_EQ(525u, W::ModuloLines(-525, 525));
+    EXPECT_EQ(1u, W::ModuloLines(77, 0));
+    EXPECT_EQ(9u, W::ModuloPos(-1, 10));
+    EXPECT_EQ(0u, W::ModuloPos(-10, 10));
+    EXPECT_EQ(5u, W::ModuloPos(25, 10));
+    EXPECT_EQ(0u, W::ModuloPos(25, 0));
+}
+
+struct FormatCase
+{
+    unsigned short width;
+    unsigned short height;
+    unsigned short total;
+    VLK4UFCVideoScan scan;
+    VLK4UFCVideoContent content;
+    VLK4VideoFormat expected;
+};
+
+TEST(VLK4UFCRasterTest, FormatsFromTheRegisters)
+{
+    constexpr VLK4UFCVideoScan i = VLK4_UFC_VideoScan_Interlaced;
+    constexpr VLK4UFCVideoScan p = VLK4_UFC_VideoScan_Progressive;
+    constexpr VLK4UFCVideoContent ic = VLK4_UFC_VideoContent_Interlaced;
+    constexpr VLK4UFCVideoContent pc = VLK4_UFC_VideoContent_Progressive;
+    const FormatCase cases[] = {
+        {1920, 1080, 4400, i, pc, VLK4_VideoFormat_1920x1080psf_2997},
+        {1920, 1080, 4400, p, pc, VLK4_VideoFormat_1920x1080p_2997},
+        {1920, 1080, 4400, i, ic, VLK4_VideoFormat_1920x1080i_2997},
+        {1920, 1080, 5500, i, ic, VLK4_VideoFormat_1920x1080psf_2398},
+        {1920, 1080, 2200, p, pc, VLK4_VideoFormat_1920x1080p_5994},
+        {2048, 1080, 5280, i, ic, VLK4_VideoFormat_2048x1080i_2500},
+        {1280, 720, 8250, p, pc, VLK4_VideoFormat_1280x720p_2398},
+        {1280, 720, 3300, p, pc, VLK4_VideoFormat_1280x720p_5994},
+        {720, 486, 4714, p, pc, VLK4_VideoFormat_720x486p_5994},
+        {720, 576, 1728, i, ic, VLK4_VideoFormat_720x576i_2500},
+        {1000, 1000, 4400, p, pc, VLK4_VideoFormat_Unknown},
+    };
+    for (const FormatCase& c : cases)
+    {
+        EXPECT_EQ(c.expected, W::GetVideoFormat(c.width, c.height, c.total, c.scan, c.content))
+            << c.width << "x" << c.height << " " << c.total;
+    }
+}
+
+class VLK4UFCDelayTest : public ::testing::Test
+{
+protected:
+    VLK4UFCDelayTest() : mBoard("TrivakUltra") {}
+
+    void SetUp() override
+    {
+        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraRack);
+            if (status <= 0)
+            {
+                return status;
+            }
+            return device.MapWidget(new VLK4UFCWidget, VLK4_WidgetType_UFC, 0);
+        };
+        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
+        ASSERT_EQ(2, mDevice.Open());
+        mUfc = dynamic_cast<VLK4UFCWidget*>(mDevice.GetWidget(VLK4_WidgetType_UFC, 0));
+        ASSERT_NE(nullptr, mUfc);
+    }
+
+    void TearDown() override
+    {
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4UFCWidget* mUfc = nullptr;
+};
+
+TEST_F(VLK4UFCDelayTest, ProgressiveCadenceRasterDoublesTheFrame)
+{
+    VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080p_2500);
+    ASSERT_EQ(2, mUfc->SetSourceConfiguration(&config, true));
+    SimRegisterSpace& r = mBoard.Hardware().Registers();
+    constexpr uint32_t base = 0x80;
+    EXPECT_EQ(3u, (r.Peek(base + 32) >> 8) & 3u); // two-frame cadence
+    EXPECT_EQ(1u, (r.Peek(base + 32) >> 4) & 1u); // progressive content
+    EXPECT_EQ(2250u, r.Peek(base + 34) & 0xFFFu); // 2 x 1125 lines
+    EXPECT_EQ(1920u, (r.Peek(base + 33) >> 16) & 0x3FFFu);
+    EXPECT_EQ(1080u, (r.Peek(base + 34) >> 16) & 0xFFFu);
+    // Active lines 42 to 1121 of each frame, offset 2246: blanking from 1121 + 1125 + 1 - 2246 = 1 to
+    // 42 - 1 - 2246 + 2250 = 45, and the second frame's 1125 lines later.
+    EXPECT_EQ(1u, (r.Peek(base + 35) >> 16) & 0xFFFu);
+    EXPECT_EQ(45u, (r.Peek(base + 36) >> 16) & 0xFFFu);
+    EXPECT_EQ(1u, (r.Peek(base + 38) >> 16) & 0xFFFu);
+    EXPECT_EQ(1126u, r.Peek(base + 35) & 0xFFFu);
+    EXPECT_EQ(1170u, r.Peek(base + 36) & 0xFFFu);
+    EXPECT_EQ(1126u, r.Peek(base + 38) & 0xFFFu);
+
+    VLK4VideoConfiguration back(VLK4_VideoFormat_720x486i_2997);
+    bool cadence = false;
+    ASSERT_EQ(2, mUfc->GetSourceConfiguration(&back, &cadence));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    back.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, format);
+    EXPECT_TRUE(cadence);
+    EXPECT_EQ(-6, mUfc->GetSourceConfiguration(nullptr, &cadence));
+}
+
+TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
+{
+    VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080i_2997);
+    ASSERT_EQ(2, mUfc->SetDestinationConfiguration(&config, false));
+    SimRegisterSpace& r = mBoard.Hardware().Registers();
+    constexpr uint32_t base = 0x80;
+    EXPECT_EQ(0u, (r.Peek(base + 39) >> 8) & 3u);
+    EXPECT_EQ(1125u, r.Peek(base + 41) & 0xFFFu);
+    EXPECT_EQ(1080u, (r.Peek(base + 41) >> 16) & 0xFFFu); // the picture height, both fields
+    // Field 1 active 21 to 560, field 2 584 to 1123, offset 1123.
+    EXPECT_EQ(1u, (r.Peek(base + 42) >> 16) & 0xFFFu);
+    EXPECT_EQ(22u, (r.Peek(base + 43) >> 16) & 0xFFFu);
+    EXPECT_EQ(563u, r.Peek(base + 42) & 0xFFFu);
+    EXPECT_EQ(585u, r.Peek(base + 43) & 0xFFFu);
+    VLK4VideoConfiguration back;
+    bool cadence = true;
+    ASSERT_EQ(2, mUfc->GetDestinationConfiguration(&back, &cadence));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    back.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080i_2997, format);
+    EXPECT_FALSE(cadence);
+
+    for (uint32_t w = 39; w <= 45; ++w)
+    {
+        r.Poke(base + w, 0);
+    }
+    EXPECT_EQ(-6, mUfc->SetDestinationConfiguration(nullptr, false));
+    for (uint32_t w = 39; w <= 45; ++w)
+    {
+        EXPECT_EQ(0u, r.Peek(base + w)) << w;
+    }
+}
+
+struct OffsetCase
+{
+    VLK4VideoFormat source;
+    VLK4VideoFormat destination;
+    unsigned char delay;
+    unsigned char offset;
+    EKVStatus status;
+};
+
+TEST_F(VLK4UFCDelayTest, FrameOffsetForAWantedDelay)
+{
+    const OffsetCase cases[] = {
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080i_2500, 1, 0, 2},
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080i_2500, 13, 12, 2},
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080i_2500, 14, 12, -2},
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080i_2500, 0, 0, -2},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080i_2500, 3, 5, 2},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080i_2500, 0, 0, -2},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080i_2500, 7, 12, -2},
+        // 2 x 130 would wrap to 4 in eight bits; it is far past the largest offset.
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080i_2500, 130, 12, -2},
+    };
+    for (const OffsetCase& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.delay));
+        VLK4VideoConfiguration source(c.source);
+        VLK4VideoConfiguration destination(c.destination);
+        unsigned char offset = 99;
+        EXPECT_EQ(c.status, mUfc->GetFrameOffsetForTotal1xFrameDelay(&source, false, &destination, false,
+                                                                     c.delay, offset));
+        EXPECT_EQ(c.offset, offset);
+    }
+    VLK4VideoConfiguration any(VLK4_VideoFormat_1920x1080i_2500);
+    unsigned char offset = 99;
+    EXPECT_EQ(-6, mUfc->GetFrameOffsetForTotal1xFrameDelay(nullptr, false, &any, false, 1, offset));
+    EXPECT_EQ(0u, offset);
+}
+
+struct ModeCase
+{
+    VLK4VideoFormat source;
+    VLK4VideoFormat destination;
+    VLK4UFCVideoDelayMeasureMode mode;
+};
+
+TEST_F(VLK4UFCDelayTest, DelayMeasureModeFollowsTheRates)
+{
+    const ModeCase cases[] = {
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080p_5000,
+         VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080i_2500,
+         VLK4_UFC_VideoDelayMeasureMode_Normal},
+        {VLK4_VideoFormat_1920x1080p_2400, VLK4_VideoFormat_1920x1080i_2500,
+         VLK4_UFC_VideoDelayMeasureMode_Constant},
+        {VLK4_VideoFormat_1920x1080p_2398, VLK4_VideoFormat_1920x1080p_2400,
+         VLK4_UFC_VideoDelayMeasureMode_Normal},
+        {VLK4_VideoFormat_1920x1080p_6000, VLK4_VideoFormat_1920x1080p_5994,
+         VLK4_UFC_VideoDelayMeasureMode_Normal},
+        {VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoFormat_1280x720p_5994,
+         VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX},
+    };
+    for (const ModeCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.source << " to " << c.destination);
+        VLK4VideoConfiguration source(c.source);
+        VLK4VideoConfiguration destination(c.destination);
+        VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_Normal;
+        ASSERT_EQ(2, mUfc->SetVideoDelayMeasureMode(&source, &destination, mode));
+        EXPECT_EQ(c.mode, mode);
+        VLK4UFCVideoDelayMeasureMode written = VLK4_UFC_VideoDelayMeasureMode_Normal;
+        ASSERT_EQ(2, mUfc->GetVideoDelayMeasureMode(written));
+        EXPECT_EQ(c.mode, written);
+    }
+}
+
+} // namespace
