@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vlk4/widgets/VLK4FeatureWidget.h"
-#include "vlk4/widgets/VLK4Scaler1DCT.h"
+#include "vlk4/device/VLK4Scaler1DCT.h"
 
 // The 4K scaler of a Trivak Ultra expansion board: four one-dimensional scaler cores (LH, RH, TH, BH),
 // each at its processor offset from the block. Configuration, coefficients and sequencing come with the
