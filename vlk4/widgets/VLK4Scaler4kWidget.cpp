@@ -20,12 +20,24 @@ constexpr int32_t cSeverityError = 3;
 constexpr int32_t cSeverityInfo = 6;
 constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cCheckWord = 16;
+// Every task writes once; the bank tasks touch the two bank bits only.
+constexpr uint32_t cTaskFlags = 5;
+constexpr uint32_t cBankMask = 0x18;
+// Per slot: 4 x 23 core writes, 17 virtual words, 4 bank switches.
+constexpr unsigned cFixedTasks = 113;
+
+_VLK4RegSequenceTask* Task(_VLK4RegSequenceTask* task, int32_t stage, uint32_t reg, uint32_t value,
+                           uint32_t mask = cAllBits)
+{
+    *task = {cTaskFlags, cAllBits, cAllBits, stage, reg, value, mask, 0};
+    return task + 1;
+}
 } // namespace
 
 VLK4Scaler4kWidget::VLK4Scaler4kWidget()
     : VLK4FeatureWidget(VLK4_Feature_Scaler4kWidget, Placement::Video, VLK4_Feature_Scaler4kVirtual),
       mVirtualShadow{}, mCoefficientsPending(false), mSequenceCount(0), mImmediatePlayoutBank(0),
-      mSequencePlayoutBank(0)
+      mSequencePlayoutBank(0), mTotalTasks(0)
 {
 }
 
@@ -295,6 +307,107 @@ EKVStatus VLK4Scaler4kWidget::ReleaseSequence(bool, unsigned)
         }
     }
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4Scaler4kWidget::GetSequencePipelineDepth(unsigned advance, unsigned& depth)
+{
+    depth = advance + 2;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4Scaler4kWidget::GetSequenceNumTasks(unsigned& count)
+{
+    tblElement* table = nullptr;
+    unsigned size = 0;
+    const EKVStatus status = mGenerator.getVCoefficients(table, size);
+    if (status <= 0)
+    {
+        return status;
+    }
+    mTotalTasks = 2 * size + cFixedTasks;
+    count = mTotalTasks;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4Scaler4kWidget::InitializeSequenceTasks(unsigned, unsigned, _VLK4RegSequenceTask*)
+{
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4Scaler4kWidget::WriteSequenceTasks(unsigned, unsigned advance, _VLK4RegSequenceTask* tasks)
+{
+    std::memset(static_cast<void*>(tasks), 0, sizeof(_VLK4RegSequenceTask) * mTotalTasks);
+    EKVAutoLock lock(&mLock);
+    _VLK4RegSequenceTask* next = WriteScalerTasks(advance, tasks);
+    next = WriteVirtualTasks(advance, next);
+    if (mCoefficientsPending)
+    {
+        mCoefficientsPending = false;
+        WriteCoeffTasks(advance, next);
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+_VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteScalerTasks(unsigned advance, _VLK4RegSequenceTask* tasks)
+{
+    for (unsigned core = 0; core < cCoreCount; core++)
+    {
+        // The vertical cores (LH, RH) run a stage ahead of the horizontal ones.
+        const int32_t stage = static_cast<int32_t>(advance) + (core == cLH || core == cRH ? 2 : 1);
+        const VLK4Scaler1DCT::ShadowPair* shadow = mCores[core].shadowList();
+        for (unsigned p = 0; p < VLK4Scaler1DCT::cShadowCount; p++)
+        {
+            tasks = Task(tasks, stage, shadow[p].reg, shadow[p].value);
+        }
+    }
+    return tasks;
+}
+
+_VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteVirtualTasks(unsigned advance, _VLK4RegSequenceTask* tasks)
+{
+    for (const virtualBlockRegs& pair : mVirtualShadow)
+    {
+        tasks = Task(tasks, static_cast<int32_t>(advance) + 2, pair.offset, pair.data);
+    }
+    return tasks;
+}
+
+_VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteCoeffTasks(unsigned advance, _VLK4RegSequenceTask* tasks)
+{
+    const unsigned s = mSequencePlayoutBank;
+    const struct
+    {
+        unsigned core;
+        int32_t stage;
+        unsigned base;
+        bool vertical;
+    } tables[] = {{cLH, static_cast<int32_t>(advance) + 2, mGenerator.verticalBase(), true},
+                  {cTH, static_cast<int32_t>(advance) + 1, mGenerator.horizontalBase(), false}};
+    for (const auto& t : tables)
+    {
+        unsigned base = 0, fpga = 0, wim1 = 0, wim2 = 0, rsm = 0, scaler = 0, coefficients = 0;
+        mCores[t.core].GetRegisterOffsets(base, fpga, wim1, wim2, rsm, scaler, coefficients);
+        const unsigned control = base + fpga;
+        tblElement* table = nullptr;
+        unsigned count = 0;
+        if (t.vertical)
+        {
+            mGenerator.getVCoefficients(table, count);
+        }
+        else
+        {
+            mGenerator.getHCoefficients(table, count);
+        }
+        // Write the bank not on air, then play it.
+        tasks = Task(tasks, t.stage, control, s == 1 ? 0x10u : 0x8u, cBankMask);
+        for (unsigned e = 0; e < count; e++)
+        {
+            tasks = Task(tasks, t.stage, t.base + table[e].reg, table[e].value);
+        }
+        tasks = Task(tasks, t.stage, control, s == 0 ? 0x18u : 0x1u, cBankMask);
+    }
+    mSequencePlayoutBank = s == 0 ? 1 : 0;
+    return tasks;
 }
 
 std::string VLK4Scaler4kWidget::GetFirmwareInfo()

@@ -5,6 +5,7 @@
 #include "vlk4/common/VLK4ScalerCrop.h"
 #include "vlk4/device/VLK4FIRCoeffGen.h"
 #include "vlk4/device/VLK4Scaler1DCT.h"
+#include "vlk4/sequencer/VLK4EffectTrackWidget.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 
 #include <string>
@@ -13,7 +14,7 @@
 // each at its processor offset from the block, configured from a scaler configuration, with the current
 // crops and their check word in virtual registers and double-buffered coefficient banks filled by the FIR
 // generator (LH's RAM takes the vertical table, TH's the horizontal one).
-class VLK4Scaler4kWidget : public VLK4FeatureWidget
+class VLK4Scaler4kWidget : public VLK4FeatureWidget, public VLK4EffectTrackWidget
 {
 public:
     static constexpr unsigned cCoreCount = 4;
@@ -40,8 +41,15 @@ public:
     // -8 when the check word does not match the crops read (the crops keep what was read).
     virtual EKVStatus GetCurrentCrops(VLK4ScalerCrop& input, VLK4ScalerCrop& output);
     // Counts the sequences using the block; the cores keep their element writes for tasks meanwhile.
-    virtual EKVStatus PrepareSequence(bool setupMode, unsigned slots);
-    virtual EKVStatus ReleaseSequence(bool setupMode, unsigned slots);
+    EKVStatus PrepareSequence(bool setupMode, unsigned slots) override;
+    EKVStatus ReleaseSequence(bool setupMode, unsigned slots) override;
+    EKVStatus GetSequencePipelineDepth(unsigned advance, unsigned& depth) override;
+    // Core, virtual and coefficient tasks of one slot: 2 x table size + 113.
+    EKVStatus GetSequenceNumTasks(unsigned& count) override;
+    EKVStatus InitializeSequenceTasks(unsigned slot, unsigned advance, _VLK4RegSequenceTask* tasks) override;
+    // The cores' element writes and the crops every slot; the coefficients, between bank switches, only
+    // when new ones wait.
+    EKVStatus WriteSequenceTasks(unsigned slot, unsigned advance, _VLK4RegSequenceTask* tasks) override;
 
     virtual VLK4Scaler1DCT* GetLHScaler();
     virtual VLK4Scaler1DCT* GetRHScaler();
@@ -56,6 +64,10 @@ public:
     // "4K Scaler Firmware Version=<n> Date: mm/dd/yyyy" from LH's version words; empty when unreadable.
     std::string GetFirmwareInfo();
     bool CoefficientsPending() const { return mCoefficientsPending; }
+    // Each returns the task just past the last one it filled.
+    _VLK4RegSequenceTask* WriteScalerTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
+    _VLK4RegSequenceTask* WriteVirtualTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
+    _VLK4RegSequenceTask* WriteCoeffTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
 
 private:
     VLK4Scaler1DCT mCores[cCoreCount];
@@ -66,4 +78,5 @@ private:
     EKVLock mLock;
     unsigned mImmediatePlayoutBank;
     unsigned mSequencePlayoutBank;
+    unsigned mTotalTasks;
 };

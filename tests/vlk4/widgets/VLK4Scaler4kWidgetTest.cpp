@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -124,6 +125,72 @@ TEST_F(VLK4Scaler4kWidgetTest, InsideASequenceCoefficientsWaitAndCoresKeepTheirE
     EXPECT_FALSE(mScaler->GetBHScaler()->usingSequencer());
     ASSERT_EQ(2, mScaler->ReleaseSequence(false, 4)); // no count below zero
     EXPECT_FALSE(mScaler->GetLHScaler()->usingSequencer());
+}
+
+TEST_F(VLK4Scaler4kWidgetTest, SequenceTasksCarryElementsCropsAndOnePendingCoefficientSet)
+{
+    unsigned count = 0;
+    ASSERT_EQ(2, mScaler->GetSequenceNumTasks(count));
+    ASSERT_EQ(2225u, count); // 92 core, 17 virtual, 2 x (1 + 1056 + 1) coefficient tasks
+    unsigned depth = 0;
+    EXPECT_EQ(2, mScaler->GetSequencePipelineDepth(3, depth));
+    EXPECT_EQ(5u, depth);
+    SetWord(kLH, 0x10); // bank 1 on air
+    ASSERT_EQ(2, mScaler->PrepareSequence(false, 4));
+
+    VLK4Scaler4KConfiguration configuration(VLK4_VideoFormat_3840x2160p_2398_Quad);
+    ASSERT_EQ(2, mScaler->SetConfiguration(configuration));
+    ASSERT_EQ(2, mScaler->GenerateCoefficients(1.0, 0.5, 0.0, 0.0));
+    ASSERT_EQ(2, mScaler->GenerateCoefficients(1.0, 1.0, 0.0, 0.0)); // the latest wins
+    std::vector<_VLK4RegSequenceTask> tasks(count + 1);
+    tasks[count].value = 0xFEEDu; // just past the slot's run: untouched
+    ASSERT_EQ(2, mScaler->WriteSequenceTasks(0, 3, tasks.data()));
+    EXPECT_EQ(0xFEEDu, tasks[count].value);
+    for (unsigned i = 0; i < count; i++)
+    {
+        ASSERT_EQ(5u, tasks[i].flags) << i;
+        ASSERT_EQ(0xFFFFFFFFu, tasks[i].stateMask) << i;
+    }
+    // Core writes: LH and RH at stage 5, TH and BH at 4.
+    EXPECT_EQ(kLH + 0x100 + 1, tasks[1].registerNumber);
+    EXPECT_EQ(8191u, tasks[1].value);
+    EXPECT_EQ(5, tasks[0].stage);
+    EXPECT_EQ(kRH + 0x100, tasks[23].registerNumber);
+    EXPECT_EQ(5, tasks[45].stage);
+    EXPECT_EQ(kTH + 0x100, tasks[46].registerNumber);
+    EXPECT_EQ(4, tasks[46].stage);
+    EXPECT_EQ(kBH + 0x100 + 36, tasks[91].registerNumber);
+    // Virtual words at stage 5.
+    const unsigned virtualBase = static_cast<unsigned>(mScaler->GetVirtualRegisterOffset());
+    EXPECT_EQ(virtualBase, tasks[92].registerNumber);
+    EXPECT_EQ(virtualBase + 16, tasks[108].registerNumber);
+    EXPECT_EQ(5, tasks[108].stage);
+    // LH: write bank 0 (playout stays 1), the vertical table, then both bits to bank 0.
+    EXPECT_EQ(kLH, tasks[109].registerNumber);
+    EXPECT_EQ(0x10u, tasks[109].value);
+    EXPECT_EQ(0x18u, tasks[109].mask);
+    EXPECT_EQ(kLH + 0x3000 + 16, tasks[110 + 16].registerNumber);
+    EXPECT_EQ(0x800000u, tasks[110 + 16].value); // unity ratio, not the halving one
+    EXPECT_EQ(0xFFFFFFFFu, tasks[110].mask);
+    EXPECT_EQ(kLH, tasks[1166].registerNumber);
+    EXPECT_EQ(0x18u, tasks[1166].mask);
+    EXPECT_EQ(5, tasks[1166].stage);
+    // TH at stage 4 with the horizontal table.
+    EXPECT_EQ(kTH, tasks[1167].registerNumber);
+    EXPECT_EQ(4, tasks[1167].stage);
+    EXPECT_EQ(kTH + 0x3000 + 16, tasks[1168 + 16].registerNumber);
+    EXPECT_EQ(kTH, tasks[2224].registerNumber);
+
+    // The next slot carries no coefficients: the coefficient run stays zero.
+    std::vector<_VLK4RegSequenceTask> again(count);
+    ASSERT_EQ(2, mScaler->WriteSequenceTasks(1, 3, again.data()));
+    EXPECT_EQ(0u, again[109].flags);
+    EXPECT_EQ(0u, again[2224].registerNumber);
+    EXPECT_EQ(5u, again[108].flags);
+    // Nothing went to the hardware meanwhile.
+    EXPECT_EQ(0u, Word(kLH + 0x3000 + 16));
+    EXPECT_EQ(0u, Word(kLH + 0x100 + 1));
+    ASSERT_EQ(2, mScaler->ReleaseSequence(false, 4));
 }
 
 TEST_F(VLK4Scaler4kWidgetTest, BypassInterlaceAdvanceAndFirmwareText)
