@@ -39,7 +39,7 @@
 #include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
 #include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
 
-#include "vlk4/widgets/VLK4Scaler1DCT.h"
+#include "vlk4/device/VLK4Scaler1DCT.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "vlk4/common/VLK4VideoLut.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
@@ -17,6 +18,9 @@ constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cControl = 0;
 constexpr unsigned cVideoReadBank = 0x1;
 constexpr unsigned cHostWriteBank = 0x2;
+// "LUT1D InputSelect": the crosspoint code in bits 0-7.
+constexpr unsigned cInputSelect = 63;
+constexpr unsigned cInputSelectMask = 0xFF;
 
 // Sizes resample by at most 2^31.
 constexpr unsigned cLargestShift = 31;
@@ -56,6 +60,24 @@ EKVStatus VLK4LUT1DWidget::Initialize(VLK4DeviceControl* control, unsigned long 
     mBanks = value(VLK4_Feature_LUT1DWidget_NumLUTs);
     mChannels = value(VLK4_Feature_LUT1DWidget_NumChannels);
     mEntries = value(VLK4_Feature_LUT1DWidget_NumEntries);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::GetNumberOfBanks(unsigned& banks)
+{
+    banks = mBanks;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::GetNumberOfChannels(unsigned& channels)
+{
+    channels = mChannels;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::GetNumberOfEntries(unsigned& entries)
+{
+    entries = mEntries;
     return EKV_STATUS_SUCCESS;
 }
 
@@ -158,6 +180,111 @@ EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, VLK4VideoLut
             return status;
         }
     }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::writeEntries(unsigned channel, unsigned first, unsigned count, const short* values)
+{
+    const unsigned start = mTableBase + channel * mEntries + first;
+    for (unsigned i = 0; i < count; i++)
+    {
+        // The table words take the value sign-extended.
+        const int32_t word = values[i];
+        const EKVStatus status =
+            mpRegisterCache->RegisterWrite(start + i, static_cast<unsigned>(word), cAllBits, 0);
+        if (status <= 0)
+        {
+            return status;
+        }
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::LoadUnityLUT(unsigned bank, unsigned channel)
+{
+    if (bank >= mBanks || channel >= mChannels)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    EKVStatus status = SetWriteBank(bank);
+    if (status <= 0)
+    {
+        return status;
+    }
+    const unsigned start = mTableBase + channel * mEntries;
+    for (unsigned e = 0; e < mEntries; e++)
+    {
+        status = mpRegisterCache->RegisterWrite(start + e, e, cAllBits, 0);
+        if (status <= 0)
+        {
+            return status;
+        }
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, unsigned index, short value)
+{
+    if (bank >= mBanks || channel >= mChannels || index >= mEntries)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const EKVStatus status = SetWriteBank(bank);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return writeEntries(channel, index, 1, &value);
+}
+
+EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, unsigned first, unsigned count,
+                                   short* values)
+{
+    if (values == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    // Summed wide, so a run cannot wrap back into the table.
+    if (bank >= mBanks || channel >= mChannels || uint64_t{first} + count > mEntries)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const EKVStatus status = SetWriteBank(bank);
+    if (status <= 0)
+    {
+        return status;
+    }
+    return writeEntries(channel, first, count, values);
+}
+
+EKVStatus VLK4LUT1DWidget::SetVideoSource(VLK4VideoSource source)
+{
+    uint32_t code = 0;
+    const EKVStatus status = mpVideoSourceMap->MapVideoSource(source, mBus, code);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + cInputSelect, code,
+                                          cInputSelectMask, 0);
+}
+
+EKVStatus VLK4LUT1DWidget::GetVideoSource(VLK4VideoSource& source)
+{
+    unsigned code = 0;
+    EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + cInputSelect,
+                                                     &code, cInputSelectMask, 0);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    VLK4VideoSource mapped = VLK4_VideoSource_Unused;
+    status = mpVideoSourceMap->MapVideoSource(static_cast<uint32_t>(code), mapped);
+    if (status != EKV_STATUS_SUCCESS)
+    {
+        return status;
+    }
+    source = mapped;
     return EKV_STATUS_SUCCESS;
 }
 

@@ -170,6 +170,67 @@ TEST_P(VLK4LUT1DWidgetTest, TablesOfOtherPowerOfTwoSizesAreResampled)
     }
 }
 
+TEST_P(VLK4LUT1DWidgetTest, RunsSingleEntriesAndUnityTablesStayInsideTheTable)
+{
+    unsigned count = 0;
+    EXPECT_EQ(2, mLut->GetNumberOfBanks(count));
+    EXPECT_EQ(2u, count);
+    EXPECT_EQ(2, mLut->GetNumberOfChannels(count));
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ(2, mLut->GetNumberOfEntries(count));
+    EXPECT_EQ(kEntries, count);
+
+    std::vector<short> values(100);
+    for (short i = 0; i < 100; i++)
+    {
+        values[static_cast<size_t>(i)] = static_cast<short>(i - 50);
+    }
+    // 4000 + 100 passes entry 4095; so does a run whose end wraps round 32 bits.
+    EXPECT_EQ(-4, mLut->LoadLUT(1, 0, 4000, 100, values.data()));
+    EXPECT_EQ(-4, mLut->LoadLUT(1, 0, 0xFFFFFFF0u, 100, values.data()));
+    EXPECT_EQ(-4, mLut->LoadLUT(2, 0, 0, 1, values.data()));
+    EXPECT_EQ(-4, mLut->LoadLUT(1, 3, 0, 1, values.data()));
+    EXPECT_EQ(-6, mLut->LoadLUT(1, 0, 0, 1, nullptr));
+    EXPECT_EQ(0u, Control());
+    EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(1, 0));
+
+    ASSERT_EQ(2, mLut->LoadLUT(1, 0, 3996, 100, values.data()));
+    EXPECT_EQ(2u, Control());
+    const std::vector<uint32_t> run = Channel(1, 0);
+    EXPECT_EQ(0u, run[3995]);
+    EXPECT_EQ(0xFFFFFFCEu, run[3996]); // -50, sign-extended
+    EXPECT_EQ(0xFFFFFFFFu, run[4045]); // -1
+    EXPECT_EQ(0u, run[4046]);
+    EXPECT_EQ(49u, run[4095]);
+    EXPECT_EQ(2, mLut->LoadLUT(1, 0, 4096, 0, values.data())); // an empty run at the end
+
+    EXPECT_EQ(-4, mLut->LoadLUT(0, 2, 4096, short{5}));
+    EXPECT_EQ(2, mLut->LoadLUT(0, 2, 4095, short{-32768}));
+    EXPECT_EQ(0u, Control());
+    EXPECT_EQ(0xFFFF8000u, Entry(0, 2, 4095));
+
+    EXPECT_EQ(-4, mLut->LoadUnityLUT(0, 3));
+    ASSERT_EQ(2, mLut->LoadUnityLUT(1, 1));
+    const std::vector<uint32_t> unity = Channel(1, 1);
+    for (uint32_t e = 0; e < kEntries; e++)
+    {
+        ASSERT_EQ(e, unity[e]);
+    }
+}
+
+TEST_P(VLK4LUT1DWidgetTest, InputSelectionIsTheLowByteOfItsWord)
+{
+    Registers().Poke(mPlacement.control + 63, 0xABCDEF00);
+    // Colour LUT 5 is crosspoint code 0x1B on the Pemto's main bus; composite video it lacks.
+    EXPECT_EQ(2, mLut->SetVideoSource(VLK4_VideoSource_ColorLUT5));
+    EXPECT_EQ(0xABCDEF1Bu, Registers().Peek(mPlacement.control + 63));
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    EXPECT_EQ(2, mLut->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_ColorLUT5, source);
+    EXPECT_GT(0, mLut->SetVideoSource(VLK4_VideoSource_CompositeIn));
+    EXPECT_EQ(0xABCDEF1Bu, Registers().Peek(mPlacement.control + 63));
+}
+
 // The lighter tests run on every board's blocks; the loads of whole tables (thousands of register
 // messages each) on the Pemto's first block.
 class VLK4LUT1DWidgetBoardsTest : public VLK4LUT1DWidgetTest
