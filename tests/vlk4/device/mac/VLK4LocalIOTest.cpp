@@ -241,7 +241,8 @@ TEST_F(VLK4LocalIOTest, AMessageTravelsWholeAndItsReplyComesBackInPlace)
 TEST_F(VLK4LocalIOTest, SeveralThreadsSendOnOneSharedConnection)
 {
     DeviceInformationType info = mMachine.FirstDevice();
-    FillRegisters(kPlainRegister, 4 * 64);
+    // 0x440 on is the Pemto's sensor receiver: each thread reads 16 plain registers of its own, four times.
+    FillRegisters(kPlainRegister, 4 * 16);
     VLK4LocalIO first;
     VLK4LocalIO second;
     first.Initialize(info);
@@ -259,7 +260,7 @@ TEST_F(VLK4LocalIOTest, SeveralThreadsSendOnOneSharedConnection)
                 VLK4LocalIO& transport = (t % 2 == 0) ? first : second;
                 for (unsigned int i = 0; i < 64; i++)
                 {
-                    const unsigned int reg = kPlainRegister + t * 64 + i;
+                    const unsigned int reg = kPlainRegister + t * 16 + i % 16;
                     unsigned int value = 0;
                     if (ReadRegister(transport, reg, value) != 2 || value != reg + 0x100)
                     {
