@@ -410,7 +410,9 @@ TEST(VLK4AncInserterFirstGenerationTest, ReadBackAndThePayloadLineThatEndsTheSea
     VLK4OskelDevice device;
     ASSERT_EQ(2, device.Initialize(info));
     ASSERT_EQ(2, device.Open());
-    auto* block = dynamic_cast<VLK4AncInserterWidget*>(device.GetWidget(VLK4_WidgetType_AncInserter, 0));
+    // The second block: the first one's registers lie over the simulated Pemto's mailbox, whose processor
+    // empties the host's outgoing status word (the block's input select) as soon as it is written.
+    auto* block = dynamic_cast<VLK4AncInserterWidget*>(device.GetWidget(VLK4_WidgetType_AncInserter, 1));
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(nullptr, dynamic_cast<VLK4FrameTrackWidget*>(block));
     const uint32_t base = block->GetRegisterOffset();
