@@ -2,6 +2,7 @@
 
 #include "ekvstuff/common/EKVBuffer.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/device/VLK4CapturingIO.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
@@ -263,6 +264,8 @@ TEST_F(VLK4DmaIOTest, CloseForgetsTheEnginesAndOpenListsThemAgain)
 // A camera frame moved from the board's memory into host memory, through the driver.
 TEST(VLK4DmaIORoadTest, AFrameMovesFromCardMemoryIntoABuffer)
 {
+    // The driver's 75 ms wait for the engine runs on the held clock: a busy machine cannot fail the move.
+    HeldKernelClock clock;
     VLK4SimulatedBoard board("Pemto");
     VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
     {

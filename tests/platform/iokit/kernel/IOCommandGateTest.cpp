@@ -2,6 +2,7 @@
 
 #include "platform/iokit/kernel/IOWorkLoop.h"
 #include "platform/iokit/kernel/KernelClock.h"
+#include "tests/platform/iokit/kernel/HeldKernelClock.h"
 
 #include <gtest/gtest.h>
 
@@ -154,18 +155,9 @@ TEST_F(IOCommandGateTest, ASleepEndsAtItsDeadline)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
 }
 
-// The test's hold on the kernel clock, let go however the test ends.
-struct HeldClock
-{
-    HeldClock() { KernelClockHold(); }
-    ~HeldClock() { KernelClockRelease(); }
-    HeldClock(const HeldClock&) = delete;
-    HeldClock& operator=(const HeldClock&) = delete;
-};
-
 TEST_F(IOCommandGateTest, UnderAHeldClockASleepEndsWhenTheClockPassesItsDeadlineAndNotBefore)
 {
-    HeldClock clock;
+    HeldKernelClock clock;
     int token = 0;
     IOReturn timed = -1;
     IOReturn woken = -1;
@@ -210,7 +202,7 @@ TEST_F(IOCommandGateTest, AReleasedClockRunsOnFromWhereTheTestLeftIt)
 {
     uint64_t held = 0;
     {
-        HeldClock clock;
+        HeldKernelClock clock;
         KernelClockAdvance(uint64_t{3600} * 1000000000);
         held = mach_absolute_time();
         EXPECT_EQ(held, mach_absolute_time());
@@ -222,7 +214,7 @@ TEST_F(IOCommandGateTest, AReleasedClockRunsOnFromWhereTheTestLeftIt)
 TEST_F(IOCommandGateTest, AWakeupForOneThreadWakesOnlyTheLongestSleeper)
 {
     // Held, the clock lets neither sleeper time out before the wakeup, however late it comes.
-    HeldClock clock;
+    HeldKernelClock clock;
     int token = 0;
     std::atomic<int> entered{0};
     std::atomic<int> woken{0};
@@ -341,4 +333,3 @@ TEST_F(IOCommandGateTest, ADisabledGateHoldsCallersUntilItIsEnabled)
     EXPECT_TRUE(ran.load());
 }
 } // namespace
-

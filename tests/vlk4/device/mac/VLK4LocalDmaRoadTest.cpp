@@ -6,6 +6,7 @@
 #include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
+#include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,15 +38,6 @@ constexpr uint64_t kMaxTransfer = 0x4000000;
 constexpr uint64_t kBeyondOneChain = 16384ull * 61440 + 1;
 // How long the driver waits for an engine to end its chain.
 constexpr uint64_t kCompletionLimit = uint64_t{75} * 1000000; // nanoseconds
-
-// Holds the kernel clock for a test, so that the driver's waits end only when the test moves it on.
-struct HeldClock
-{
-    HeldClock() { KernelClockHold(); }
-    ~HeldClock() { KernelClockRelease(); }
-    HeldClock(const HeldClock&) = delete;
-    HeldClock& operator=(const HeldClock&) = delete;
-};
 
 std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
 {
@@ -150,7 +141,7 @@ protected:
         return chains;
     }
 
-    // With the kernel clock held, starts both reads from the card address on the first engine to the host,
+    // Starts both reads from the card address on the first engine to the host,
     // and returns once both sleep in the driver: neither wait runs out until the test moves the clock.
     void StartHungReads(HungReads& reads, uint64_t card)
     {
@@ -190,6 +181,10 @@ protected:
         return true;
     }
 
+    // Held for every test, before the machine exists and until it is gone: a transfer that the simulated
+    // engine finishes must never time out because a busy host kept the engine's thread off the processor
+    // for the driver's 75 ms. The tests that want the limit reached move the clock on themselves.
+    HeldKernelClock mClock;
     VLK4SimulatedMachine mMachine;
     VLK4LocalIO mTransport;
     VLK4LocalMessage mMessage;
@@ -370,7 +365,6 @@ TEST_P(VLK4LocalDmaRoadTest, AnEngineThatNeverFinishesTimesOutIsAbortedAndServes
     const std::vector<uint8_t> frame = Pattern(8192, 7);
     ASSERT_TRUE(Device().CardMemory().Write(0x4000, frame.data(), frame.size()));
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
-    HeldClock clock;
     HungReads reads(frame.size());
     ASSERT_NO_FATAL_FAILURE(StartHungReads(reads, 0x4000));
     // The first transfer's wait for its chain runs out; the second's wait for the engine does not.
@@ -446,8 +440,6 @@ TEST_P(VLK4LocalDmaRoadTest, AfterAPowerCycleTheEnginesServeAgain)
 TEST_P(VLK4LocalDmaRoadTest, StoppingTheHardwareWaitsForTheTransferOnAnEngineAndTurnsAwayTheWaiting)
 {
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
-    std::optional<HeldClock> clock;
-    clock.emplace();
     HungReads reads(4096);
     ASSERT_NO_FATAL_FAILURE(StartHungReads(reads, 0));
 
@@ -459,7 +451,6 @@ TEST_P(VLK4LocalDmaRoadTest, StoppingTheHardwareWaitsForTheTransferOnAnEngineAnd
     EXPECT_TRUE(CompletionLimitEnds(reads.firstEnded));
     stopping.join();
     reads.hung.join();
-    clock.reset();
     ASSERT_TRUE(poweredDown);
     EXPECT_EQ(-2, reads.firstResult);
     EXPECT_GT(0, reads.secondResult);

@@ -7,6 +7,7 @@
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/common/VLK4DebugLogWatch.h"
 #include "tests/vlk4/device/network/VLK4NetworkTestPeer.h"
 #include "tests/vlk4/device/network/VLK4RemoteSimulatedBoard.h"
@@ -131,7 +132,10 @@ protected:
         return found;
     }
 
-    // Declared in this order so that the connection goes first and the board last.
+    // Declared in this order so that the connection goes first, then the board, and the clock last. The
+    // driver's 75 ms wait for an engine runs on the held clock, so a busy machine cannot fail a transfer
+    // the simulated engine finishes.
+    HeldKernelClock mClock;
     VLK4RemoteSimulatedBoard mBoard{GetParam().name};
     VLK4NetworkTestPeer mPeer{{{"127.0.0.1", {{1, 1, "board on loopback"}}}}, &mBoard.Driver()};
     VLK4NetworkIO mIO;
