@@ -136,27 +136,38 @@ bool IsMappedWithAccess(uint64_t start, uint64_t end, bool read, bool write)
     return covered >= end;
 }
 
+// Has the kernel fault [start, end) in for the device's access, where it can: the pages are made resident
+// and, where the device writes, writable, without pulling a cache line of every page of a frame through
+// the CPU on each transfer (for pages already resident it only walks the page tables). It refuses a range
+// that is not mapped, or not with that access, as the first touch would fault (and where the kernel lacks
+// the call), so that its success also answers whether the device can reach the range, far cheaper than
+// reading the process's mappings on every transfer.
+bool Populate(uint64_t start, uint64_t end, bool write)
+{
+#if defined(MADV_POPULATE_WRITE) && defined(MADV_POPULATE_READ)
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const uint64_t first = start / page * page;
+    return madvise(reinterpret_cast<void*>(first), end - first,
+                   write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ) == 0;
+#else
+    static_cast<void>(start);
+    static_cast<void>(end);
+    static_cast<void>(write);
+    return false;
+#endif
+}
+
 // Wires [start, end) as the platform does before a device reaches it: every page is made resident
 // and, where the device writes, writable, so that the transfer itself never waits for the host to
 // fault a page in (first touches of a large frame buffer would otherwise stall a transfer for longer
 // than the driver waits for it). A page the device writes is touched by adding nothing to one of its
 // bytes atomically: the page is faulted in for writing and its contents never change, even while
-// another thread writes that byte.
-void Wire(uint64_t start, uint64_t end, bool write)
+// another thread writes that byte. Under AddressSanitizer the touches are made even where the kernel
+// populated the range: they also fault in the shadow of the range, which every checked copy into it
+// reads.
+void Touch(uint64_t start, uint64_t end, bool write)
 {
     const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-#if defined(MADV_POPULATE_WRITE) && defined(MADV_POPULATE_READ) && !defined(__SANITIZE_ADDRESS__)
-    // Where the kernel can fault a range in itself, it does: the same pages made resident and writable as
-    // by the touches below, without pulling a cache line of every page of a frame through the CPU on each
-    // transfer (for pages already resident it only walks the page tables). Under AddressSanitizer the
-    // touches stay: they also fault in the shadow of the range, which every checked copy into it reads.
-    const uint64_t first = start / page * page;
-    if (madvise(reinterpret_cast<void*>(first), end - first,
-                write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ) == 0)
-    {
-        return;
-    }
-#endif
     for (uint64_t address = start; address < end; address = (address / page + 1) * page)
     {
         auto* byte = reinterpret_cast<uint8_t*>(address);
@@ -222,12 +233,20 @@ bool IOMemoryDescriptor::IsReachable(IODirection direction) const
 
 IOReturn IOMemoryDescriptor::prepare(IODirection forDirection)
 {
-    if (!IsReachable(forDirection))
+    const IODirection direction = forDirection == kIODirectionNone ? mDirection : forDirection;
+    const bool write = (direction & kIODirectionIn) != 0;
+    const bool populated = Populate(mAddress, mAddress + mLength, write);
+    // Where the kernel could not populate the range, the mappings say whether the device can reach it.
+    if (!populated && !IsReachable(forDirection))
     {
         return kIOReturnVMError;
     }
-    const IODirection direction = forDirection == kIODirectionNone ? mDirection : forDirection;
-    Wire(mAddress, mAddress + mLength, (direction & kIODirectionIn) != 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (!populated)
+#endif
+    {
+        Touch(mAddress, mAddress + mLength, write);
+    }
     mPrepareCount++;
     return kIOReturnSuccess;
 }
