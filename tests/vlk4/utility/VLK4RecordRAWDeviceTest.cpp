@@ -6,6 +6,7 @@
 
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
+#include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
@@ -58,20 +59,6 @@ constexpr uint32_t kAncBase = 0x3C000000;
 constexpr uint32_t kSmallStride = 0x00100000;
 
 constexpr uint32_t kCanonBoardID = 0x10393100;
-
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 12345;
-    for (uint8_t& byte : bytes)
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<uint8_t>(state);
-    }
-    return bytes;
-}
 
 size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -224,8 +211,8 @@ protected:
     {
         CanonFrame frame;
         frame.number = number;
-        frame.video = Pattern(kVideoBytes, number);
-        frame.audio = Pattern(kAudioBytes, number + 1000);
+        frame.video = EKVTestPattern(kVideoBytes, number);
+        frame.audio = EKVTestPattern(kAudioBytes, number + 1000);
         CanonAncillaryData::Layout layout;
         layout.timeCodeData = CanonAncillaryData::TimeCodeData(1, 0, 0, static_cast<int>(number), false);
         frame.anc = CanonAncillaryData::Frame(layout).bytes;
@@ -411,9 +398,9 @@ INSTANTIATE_TEST_SUITE_P(Control, VLK4RecordRAWCameraControlTest,
 TEST_F(VLK4RecordRAWDeviceTest, TheFramesBytesLandInTheSlotAndTheCamerasTimeCodeStandsForItsAncillaryData)
 {
     Start("Pemto");
-    const std::vector<uint8_t> video = Pattern(6144 * 16, 1);
-    const std::vector<uint8_t> audio = Pattern(2002 * 64, 2);
-    const std::vector<uint8_t> anc = Pattern(300, 3);
+    const std::vector<uint8_t> video = EKVTestPattern(6144 * 16, 1);
+    const std::vector<uint8_t> audio = EKVTestPattern(2002 * 64, 2);
+    const std::vector<uint8_t> anc = EKVTestPattern(300, 3);
     Place(kVideoBase, video);
     Place(kAudioBase, audio);
     Place(kAncBase, anc);
@@ -478,8 +465,8 @@ TEST_F(VLK4RecordRAWDeviceTest, TheRecordersEmptyAncillaryDataStaysEmpty)
 TEST_F(VLK4RecordRAWDeviceTest, AudioInTwoPartsIsJoinedAndAnEmptyTailMovesNothing)
 {
     Start("Pemto");
-    const std::vector<uint8_t> head = Pattern(6000, 4);
-    const std::vector<uint8_t> tail = Pattern(4000, 5);
+    const std::vector<uint8_t> head = EKVTestPattern(6000, 4);
+    const std::vector<uint8_t> tail = EKVTestPattern(4000, 5);
     Place(kAudioBase, head);
     Place(kAudioBase + kSmallStride, tail);
 
@@ -515,9 +502,9 @@ TEST_F(VLK4RecordRAWDeviceTest, LengthsBeyondTheSlotAreReportedAndCutToIt)
     mCapacities[1] = kAudioCapacity;
     mCapacities[2] = kAncCapacity;
     Start("Pemto");
-    const std::vector<uint8_t> video = Pattern(kVideoCapacity + 4096, 6);
-    const std::vector<uint8_t> audio = Pattern(kAudioCapacity + 30000, 7);
-    const std::vector<uint8_t> anc = Pattern(kAncCapacity + 4000, 8);
+    const std::vector<uint8_t> video = EKVTestPattern(kVideoCapacity + 4096, 6);
+    const std::vector<uint8_t> audio = EKVTestPattern(kAudioCapacity + 30000, 7);
+    const std::vector<uint8_t> anc = EKVTestPattern(kAncCapacity + 4000, 8);
     Place(kVideoBase, video);
     Place(kAudioBase, audio);
     Place(kAncBase, anc);
@@ -658,7 +645,7 @@ TEST_F(VLK4RecordRAWRecorderTest, AnAlignedCanonFrameIsPackedBeforeItIsPreviewed
 {
     Start("ZefraQuad", true);
     CanonFrame frame = MakeFrame(1);
-    frame.video = Pattern(11212344, 9);
+    frame.video = EKVTestPattern(11212344, 9);
     frame.notice.videoLength = static_cast<uint32_t>(frame.video.size());
     Send(frame);
     ASSERT_TRUE(mSignals->WaitFor([](const RecordedSignals& s) { return !s.images.empty(); }));

@@ -6,6 +6,7 @@
 #include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
+#include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4LocalMessage.h"
@@ -38,20 +39,6 @@ constexpr uint64_t kMaxTransfer = 0x4000000;
 constexpr uint64_t kBeyondOneChain = 16384ull * 61440 + 1;
 // How long the driver waits for an engine to end its chain.
 constexpr uint64_t kCompletionLimit = uint64_t{75} * 1000000; // nanoseconds
-
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 1;
-    for (uint8_t& byte : bytes)
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<uint8_t>(state);
-    }
-    return bytes;
-}
 
 // Two program threads reading the same card range through one engine whose chain hangs: the first holds the
 // engine, the second waits for it. Whatever happens to the test, both threads are ended when it goes.
@@ -233,7 +220,7 @@ TEST_P(VLK4LocalDmaRoadTest, BytesMoveExactlyInBothDirections)
     uint32_t seed = 1;
     for (const Span& span : spans)
     {
-        const std::vector<uint8_t> out = Pattern(span.bytes, seed++);
+        const std::vector<uint8_t> out = EKVTestPattern(span.bytes, seed++);
         ASSERT_EQ(2, ToCard(out.data(), span.card, span.bytes)) << span.card;
         EXPECT_TRUE(OnCard(span.card, span.bytes) == out) << span.card;
 
@@ -249,7 +236,7 @@ TEST_P(VLK4LocalDmaRoadTest, BytesMoveExactlyInBothDirections)
 
 TEST_P(VLK4LocalDmaRoadTest, WhatTheDeviceWroteIntoCardMemoryComesToTheHost)
 {
-    const std::vector<uint8_t> frame = Pattern(13271040 / 16, 99);
+    const std::vector<uint8_t> frame = EKVTestPattern(13271040 / 16, 99);
     ASSERT_TRUE(Device().CardMemory().Write(0x2000000, frame.data(), frame.size()));
     std::vector<uint8_t> slot(frame.size());
     ASSERT_EQ(2, FromCard(slot.data(), 0x2000000, slot.size()));
@@ -280,7 +267,7 @@ TEST_P(VLK4LocalDmaRoadTest, AnEngineOrGroupPastTheLastIsOutOfRange)
 
 TEST_P(VLK4LocalDmaRoadTest, ATransferTheOtherWayThanItsEngineIsRefused)
 {
-    const std::vector<uint8_t> out = Pattern(4096, 21);
+    const std::vector<uint8_t> out = EKVTestPattern(4096, 21);
     std::vector<uint8_t> host = out;
     ASSERT_TRUE(Device().CardMemory().Fill(0, 0x44, host.size()));
     // Sent as host to card on an engine that writes host memory: the data meant for the card stays as it is.
@@ -353,7 +340,7 @@ TEST_P(VLK4LocalDmaRoadTest, AHostRangeLongerThanOneChainFailsWithoutStartingThe
     munmap(host, kBeyondOneChain);
 
     // The engine is idle again and serves the next transfer.
-    const std::vector<uint8_t> out = Pattern(1000, 5);
+    const std::vector<uint8_t> out = EKVTestPattern(1000, 5);
     EXPECT_EQ(2, ToCard(out.data(), 0, out.size()));
     std::vector<uint8_t> back(out.size());
     EXPECT_EQ(2, FromCard(back.data(), 0, back.size()));
@@ -362,7 +349,7 @@ TEST_P(VLK4LocalDmaRoadTest, AHostRangeLongerThanOneChainFailsWithoutStartingThe
 
 TEST_P(VLK4LocalDmaRoadTest, AnEngineThatNeverFinishesTimesOutIsAbortedAndServesTheNextTransfer)
 {
-    const std::vector<uint8_t> frame = Pattern(8192, 7);
+    const std::vector<uint8_t> frame = EKVTestPattern(8192, 7);
     ASSERT_TRUE(Device().CardMemory().Write(0x4000, frame.data(), frame.size()));
     SimDmaEngine& engine = Device().DmaEngine(kFromCard);
     HungReads reads(frame.size());
@@ -391,7 +378,7 @@ TEST_P(VLK4LocalDmaRoadTest, TwoProgramThreadsOnOneEngineTakeTurns)
     {
         for (int round = 0; round < kRounds; round++)
         {
-            content.push_back(Pattern(kBytes, static_cast<uint32_t>(100 * thread + round)));
+            content.push_back(EKVTestPattern(kBytes, static_cast<uint32_t>(100 * thread + round)));
             ASSERT_TRUE(Device().CardMemory().Write(thread * kRegion + round * kBytes, content.back().data(),
                                                     kBytes));
         }
@@ -425,7 +412,7 @@ TEST_P(VLK4LocalDmaRoadTest, TwoProgramThreadsOnOneEngineTakeTurns)
 
 TEST_P(VLK4LocalDmaRoadTest, AfterAPowerCycleTheEnginesServeAgain)
 {
-    const std::vector<uint8_t> out = Pattern(70000, 3);
+    const std::vector<uint8_t> out = EKVTestPattern(70000, 3);
     ASSERT_TRUE(mMachine.Machine().PowerDown(0));
     EXPECT_GT(0, ToCard(out.data(), 0, out.size()));
     EXPECT_EQ(0u, ChainsStarted());
@@ -459,7 +446,7 @@ TEST_P(VLK4LocalDmaRoadTest, StoppingTheHardwareWaitsForTheTransferOnAnEngineAnd
     EXPECT_TRUE(std::all_of(reads.second.begin(), reads.second.end(), [](uint8_t b) { return b == 0x22; }));
 
     ASSERT_TRUE(mMachine.Machine().PowerUp(0));
-    const std::vector<uint8_t> out = Pattern(4096, 11);
+    const std::vector<uint8_t> out = EKVTestPattern(4096, 11);
     ASSERT_EQ(2, ToCard(out.data(), 0, out.size()));
     ASSERT_EQ(2, FromCard(reads.second.data(), 0, reads.second.size()));
     EXPECT_TRUE(reads.second == out);

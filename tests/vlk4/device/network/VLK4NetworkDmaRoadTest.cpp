@@ -7,6 +7,7 @@
 #include "platform/sim/SimCardMemory.h"
 #include "platform/sim/SimDmaEngine.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/common/VLK4DebugLogWatch.h"
 #include "tests/vlk4/device/network/VLK4NetworkTestPeer.h"
@@ -40,20 +41,6 @@ constexpr uint64_t kMiB = 1024 * 1024;
 constexpr uint64_t kPiece = 4 * kMiB;
 constexpr uint64_t kLargestSingle = 8 * kMiB - 184;
 constexpr uint8_t kGuard = 0xEE;
-
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    uint32_t state = seed * 2654435761u + 1;
-    for (uint8_t& byte : bytes)
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<uint8_t>(state);
-    }
-    return bytes;
-}
 
 bool All(const std::vector<uint8_t>& bytes, size_t from, size_t to, uint8_t value)
 {
@@ -191,7 +178,7 @@ TEST_P(VLK4NetworkDmaRoadTest, BytesMoveExactlyInBothDirections)
         const uint64_t above = std::min<uint64_t>(kCardSpace - span.card - span.bytes, kEdge);
         ASSERT_TRUE(Card().Fill(span.card - below, kGuard, below + span.bytes + above));
         const uint64_t toCardChains = Chains(kToCard);
-        const std::vector<uint8_t> out = Pattern(span.bytes, seed++);
+        const std::vector<uint8_t> out = EKVTestPattern(span.bytes, seed++);
         ASSERT_EQ(2, ToCard(out.data(), span.card, span.bytes)) << span.card;
         const std::vector<uint8_t> card = OnCard(span.card - below, below + span.bytes + above);
         EXPECT_TRUE(std::equal(out.begin(), out.end(), card.begin() + static_cast<std::ptrdiff_t>(below)))
@@ -201,7 +188,7 @@ TEST_P(VLK4NetworkDmaRoadTest, BytesMoveExactlyInBothDirections)
         EXPECT_EQ(toCardChains + 1, Chains(kToCard)) << span.card;
 
         // What the device put there comes back into the middle of a buffer whose edges must stay.
-        const std::vector<uint8_t> device = Pattern(span.bytes, seed++);
+        const std::vector<uint8_t> device = EKVTestPattern(span.bytes, seed++);
         ASSERT_TRUE(Card().Write(span.card, device.data(), device.size()));
         const uint64_t fromCardChains = Chains(kFromCard);
         std::vector<uint8_t> back(span.bytes + 2 * kEdge, 0x11);
@@ -216,7 +203,7 @@ TEST_P(VLK4NetworkDmaRoadTest, BytesMoveExactlyInBothDirections)
 
 TEST_P(VLK4NetworkDmaRoadTest, TheAccessMessagesCarryTheDataAndNoHostAddress)
 {
-    const std::vector<uint8_t> out = Pattern(4096, 7);
+    const std::vector<uint8_t> out = EKVTestPattern(4096, 7);
     ASSERT_EQ(2, ToCard(out.data(), 0x1000, out.size()));
     std::vector<uint8_t> in(4096, 0);
     ASSERT_EQ(2, FromCard(in.data(), 0x1000, in.size()));
@@ -273,14 +260,14 @@ TEST_P(VLK4NetworkDmaRoadTest, ALengthOffAWordIsRoundedDownAndLogged)
         const uint64_t chains = AllChains();
 
         ASSERT_TRUE(Card().Fill(kCard, kGuard, c.bytes + kSlack));
-        const std::vector<uint8_t> out = Pattern(c.bytes, seed++);
+        const std::vector<uint8_t> out = EKVTestPattern(c.bytes, seed++);
         EXPECT_EQ(2, ToCard(out.data(), kCard, c.bytes)) << c.bytes;
         const std::vector<uint8_t> card = OnCard(kCard, c.bytes + kSlack);
         EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(c.moved), card.begin()))
             << c.bytes;
         EXPECT_TRUE(All(card, c.moved, card.size(), kGuard)) << c.bytes;
 
-        const std::vector<uint8_t> device = Pattern(c.bytes + kSlack, seed++);
+        const std::vector<uint8_t> device = EKVTestPattern(c.bytes + kSlack, seed++);
         ASSERT_TRUE(Card().Write(kCard, device.data(), device.size()));
         std::vector<uint8_t> back(c.bytes, 0x11);
         EXPECT_EQ(2, FromCard(back.data(), kCard, c.bytes)) << c.bytes;
@@ -309,14 +296,14 @@ TEST_P(VLK4NetworkDmaRoadTest, AFrameLongerThanOneMessageTravelsInPiecesAndArriv
     constexpr uint64_t kCard = 0x2000000;
     const uint64_t pieces[] = {kPiece, kPiece, 2 * kMiB};
 
-    const std::vector<uint8_t> device = Pattern(kFrame, 3);
+    const std::vector<uint8_t> device = EKVTestPattern(kFrame, 3);
     ASSERT_TRUE(Card().Write(kCard, device.data(), device.size()));
     std::vector<uint8_t> slot(kFrame, 0);
     ASSERT_EQ(2, FromCard(slot.data(), kCard, slot.size()));
     EXPECT_TRUE(slot == device);
     EXPECT_EQ(3u, Chains(kFromCard));
 
-    const std::vector<uint8_t> out = Pattern(kFrame, 4);
+    const std::vector<uint8_t> out = EKVTestPattern(kFrame, 4);
     ASSERT_EQ(2, ToCard(out.data(), kCard + 4, out.size()));
     EXPECT_TRUE(OnCard(kCard + 4, kFrame) == out);
     EXPECT_EQ(3u, Chains(kToCard));
@@ -334,7 +321,7 @@ TEST_P(VLK4NetworkDmaRoadTest, AFrameLongerThanOneMessageTravelsInPiecesAndArriv
 
 TEST_P(VLK4NetworkDmaRoadTest, TheLargestSingleMessageAndTheFirstSplitOne)
 {
-    const std::vector<uint8_t> out = Pattern(kLargestSingle + 4, 9);
+    const std::vector<uint8_t> out = EKVTestPattern(kLargestSingle + 4, 9);
     ASSERT_EQ(2, ToCard(out.data(), 0, kLargestSingle));
     ASSERT_EQ(1u, DmaRequests().size());
     EXPECT_EQ(8 * kMiB, DmaRequests()[0].size);
@@ -398,7 +385,7 @@ TEST_P(VLK4NetworkDmaRoadTest, APieceTheDriverRefusesEndsTheTransfer)
     // The second piece would run past the end of the card's address space.
     constexpr uint64_t kSize = 10 * kMiB;
     constexpr uint64_t kCard = kCardSpace - 6 * kMiB;
-    const std::vector<uint8_t> device = Pattern(6 * kMiB, 12);
+    const std::vector<uint8_t> device = EKVTestPattern(6 * kMiB, 12);
     ASSERT_TRUE(Card().Write(kCard, device.data(), device.size()));
     std::vector<uint8_t> host(kSize, 0x11);
     EXPECT_EQ(-4, FromCard(host.data(), kCard, kSize));
@@ -464,14 +451,14 @@ TEST_P(VLK4NetworkDmaRoadTest, TheDmaBlockMovesAFrameThroughTheNetwork)
     // A camera frame: 4096 x 2160 pixels of 12 bits, more than one message carries.
     constexpr unsigned int kFrame = 4096 * 2160 * 3 / 2;
     constexpr unsigned int kCard = 0x3000000;
-    const std::vector<uint8_t> device = Pattern(kFrame, 21);
+    const std::vector<uint8_t> device = EKVTestPattern(kFrame, 21);
     ASSERT_TRUE(Card().Write(kCard, device.data(), device.size()));
     std::vector<uint8_t> slot(kFrame, 0);
     ASSERT_EQ(2, block.DoDma(false, slot.data(), kCard, kFrame, 1, 0, 0, false));
     EXPECT_TRUE(slot == device);
     EXPECT_EQ(4u, Chains(kFromCard));
 
-    const std::vector<uint8_t> out = Pattern(kFrame, 22);
+    const std::vector<uint8_t> out = EKVTestPattern(kFrame, 22);
     ASSERT_EQ(2, block.DoDma(true, const_cast<uint8_t*>(out.data()), kCard, kFrame, 1, 0, 0, false));
     EXPECT_TRUE(OnCard(kCard, kFrame) == out);
     EXPECT_EQ(4u, Chains(kToCard));
