@@ -88,36 +88,12 @@ EKVStatus VLK4AudioTrack::Initialize(VLK4Device* device)
 
 EKVStatus VLK4AudioTrack::AddWidget(VLK4AudioTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    mWidgets.push_back({widget, 0, 0, 0});
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Add(widget, mPrepared);
 }
 
 EKVStatus VLK4AudioTrack::RemoveWidget(VLK4AudioTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    auto entry = std::find_if(mWidgets.begin(), mWidgets.end(),
-                              [widget](const WidgetEntry& candidate) { return candidate.widget == widget; });
-    if (entry == mWidgets.end())
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgets.erase(entry);
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Remove(widget, mPrepared);
 }
 
 EKVStatus VLK4AudioTrack::SetCaptureMode(bool capture)
@@ -192,42 +168,18 @@ unsigned VLK4AudioTrack::GetTrackFlags()
 
 unsigned VLK4AudioTrack::NumTasksRequired()
 {
-    unsigned total = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned count = 0;
-        const EKVStatus status = entry.widget->GetSequenceNumTasks(mCaptureMode, count);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4AudioTrack::TasksRequired() GetSequenceNumTasks failed  status %08x", status);
-            return static_cast<unsigned>(status);
-        }
-        entry.taskCount = count;
-        entry.taskOffset = total;
-        total += count;
-    }
-    return total;
+    return mWidgets.LayOutTasks(cGroup, cFailure,
+                                "VLK4AudioTrack::TasksRequired() GetSequenceNumTasks failed",
+                                [&](VLK4AudioTrackWidget& widget, unsigned& count)
+                                { return widget.GetSequenceNumTasks(mCaptureMode, count); });
 }
 
 unsigned VLK4AudioTrack::PipelineDepthRequired()
 {
-    unsigned deepest = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned depth = 0;
-        const EKVStatus status = entry.widget->GetSequencePipelineDepth(mCaptureMode, mTrackAdvance, depth);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4AudioTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
-                       status);
-            return static_cast<unsigned>(status);
-        }
-        entry.depth = depth;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
+    return mWidgets.DeepestPipeline(
+        cGroup, cFailure, "VLK4AudioTrack::PipelineRequired() GetSequencePipelineDepth failed",
+        [&](VLK4AudioTrackWidget& widget, unsigned& depth)
+        { return widget.GetSequencePipelineDepth(mCaptureMode, mTrackAdvance, depth); });
 }
 
 bool VLK4AudioTrack::TaskWriteRequired()

@@ -6,6 +6,7 @@
 #include "vlk4/sequencer/VLK4AudioTrackWidget.h"
 #include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
+#include "vlk4/sequencer/VLK4TrackWidgetList.h"
 
 #include <cstdint>
 #include <vector>
@@ -113,13 +114,7 @@ public:
     static void LoadSlotStatus(SlotInfo* slot, VLK4AudioTrackBufferStatus& status);
 
 protected:
-    struct WidgetEntry
-    {
-        VLK4AudioTrackWidget* widget;
-        unsigned taskCount;
-        unsigned taskOffset;
-        unsigned depth;
-    };
+    using WidgetEntry = VLK4TrackWidgetList<VLK4AudioTrackWidget>::Entry;
 
     // With the lock held.
     bool ServesClient() const;
@@ -133,7 +128,7 @@ protected:
     bool mTransferMode;
     unsigned mTrackAdvance;
     bool mPrepared;
-    std::vector<WidgetEntry> mWidgets;
+    VLK4TrackWidgetList<VLK4AudioTrackWidget> mWidgets;
     VLK4SequencerSlotRing<SlotInfo> mSlots;
     VLK4DmaIO* mpDmaIO;
     EKVEvent* mpClockEvent;

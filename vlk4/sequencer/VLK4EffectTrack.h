@@ -3,6 +3,7 @@
 #include "vlk4/sequencer/VLK4EffectTrackStatus.h"
 #include "vlk4/sequencer/VLK4EffectTrackWidget.h"
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
+#include "vlk4/sequencer/VLK4TrackWidgetList.h"
 
 #include <cstdint>
 #include <vector>
@@ -81,13 +82,7 @@ public:
     EKVStatus SlotDone(VLK4SequencerData* data) override;
 
 protected:
-    struct WidgetEntry
-    {
-        VLK4EffectTrackWidget* widget;
-        unsigned taskCount;
-        unsigned taskOffset;
-        unsigned depth;
-    };
+    using WidgetEntry = VLK4TrackWidgetList<VLK4EffectTrackWidget>::Entry;
 
     // With the lock held.
     bool ServesClient() const;
@@ -98,7 +93,7 @@ protected:
     bool mTransferMode;
     unsigned mTrackAdvance;
     bool mPrepared;
-    std::vector<WidgetEntry> mWidgets;
+    VLK4TrackWidgetList<VLK4EffectTrackWidget> mWidgets;
     std::vector<SlotInfo> mSlots;
     std::vector<SlotInfo> mHistory;
     unsigned mNumSlots;

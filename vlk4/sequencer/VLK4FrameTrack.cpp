@@ -69,36 +69,12 @@ EKVStatus VLK4FrameTrack::Initialize(VLK4Device* device)
 
 EKVStatus VLK4FrameTrack::AddWidget(VLK4FrameTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    mWidgets.push_back({widget, 0, 0, 0});
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Add(widget, mPrepared);
 }
 
 EKVStatus VLK4FrameTrack::RemoveWidget(VLK4FrameTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    auto entry = std::find_if(mWidgets.begin(), mWidgets.end(),
-                              [widget](const WidgetEntry& candidate) { return candidate.widget == widget; });
-    if (entry == mWidgets.end())
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgets.erase(entry);
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Remove(widget, mPrepared);
 }
 
 EKVStatus VLK4FrameTrack::SetWidgetSetupMode(bool setup)
@@ -173,42 +149,17 @@ unsigned VLK4FrameTrack::GetTrackFlags()
 
 unsigned VLK4FrameTrack::NumTasksRequired()
 {
-    unsigned total = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned count = 0;
-        const EKVStatus status = entry.widget->GetSequenceNumTasks(count);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4FrameTrack::TasksRequired() GetSequenceNumTasks failed  status %08x", status);
-            return static_cast<unsigned>(status);
-        }
-        entry.taskCount = count;
-        entry.taskOffset = total;
-        total += count;
-    }
-    return total;
+    return mWidgets.LayOutTasks(
+        cGroup, cFailure, "VLK4FrameTrack::TasksRequired() GetSequenceNumTasks failed",
+        [&](VLK4FrameTrackWidget& widget, unsigned& count) { return widget.GetSequenceNumTasks(count); });
 }
 
 unsigned VLK4FrameTrack::PipelineDepthRequired()
 {
-    unsigned deepest = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned depth = 0;
-        const EKVStatus status = entry.widget->GetSequencePipelineDepth(mTrackAdvance, depth);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4FrameTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
-                       status);
-            return static_cast<unsigned>(status);
-        }
-        entry.depth = depth;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
+    return mWidgets.DeepestPipeline(cGroup, cFailure,
+                                    "VLK4FrameTrack::PipelineRequired() GetSequencePipelineDepth failed",
+                                    [&](VLK4FrameTrackWidget& widget, unsigned& depth)
+                                    { return widget.GetSequencePipelineDepth(mTrackAdvance, depth); });
 }
 
 bool VLK4FrameTrack::TaskInitRequired()

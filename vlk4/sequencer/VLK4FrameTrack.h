@@ -6,6 +6,7 @@
 #include "vlk4/sequencer/VLK4FrameTrackWidget.h"
 #include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
+#include "vlk4/sequencer/VLK4TrackWidgetList.h"
 
 #include <cstdint>
 #include <list>
@@ -114,13 +115,7 @@ public:
     static void LoadSlotStatus(SlotInfo* slot, VLK4FrameTrackBufferStatus& status);
 
 protected:
-    struct WidgetEntry
-    {
-        VLK4FrameTrackWidget* widget;
-        unsigned taskCount;
-        unsigned taskOffset;
-        unsigned depth;
-    };
+    using WidgetEntry = VLK4TrackWidgetList<VLK4FrameTrackWidget>::Entry;
 
     // With the lock held.
     bool ServesClient() const;
@@ -139,7 +134,7 @@ protected:
     bool mTransferMode;
     unsigned mTrackAdvance;
     bool mPrepared;
-    std::vector<WidgetEntry> mWidgets;
+    VLK4TrackWidgetList<VLK4FrameTrackWidget> mWidgets;
     VLK4SequencerSlotRing<SlotInfo> mSlots;
     VLK4DmaIO* mpDmaIO;
     EKVEvent* mpClockEvent;

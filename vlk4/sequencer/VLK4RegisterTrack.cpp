@@ -64,46 +64,21 @@ unsigned VLK4RegisterTrack::GetTrackFlags()
 unsigned VLK4RegisterTrack::NumTasksRequired()
 {
     EKVAutoLock hold(mpLock);
-    unsigned total = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned count = 0;
-        const EKVStatus status =
-            entry.widget->GetSequenceNumTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, count);
-        if (EKVFailed(status))
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4RegisterTrack::NumTasksRequired() GetSequenceNumTasks failed  status %08x",
-                       status);
-            return static_cast<unsigned>(status);
-        }
-        entry.numTasks = count;
-        entry.taskOffset = total;
-        total += count;
-    }
-    return total;
+    return mWidgets.LayOutTasks(
+        cGroup, cFailure, "VLK4RegisterTrack::NumTasksRequired() GetSequenceNumTasks failed",
+        [&](VLK4RegisterTrackWidget& widget, unsigned& count)
+        { return widget.GetSequenceNumTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, count); });
 }
 
 unsigned VLK4RegisterTrack::PipelineDepthRequired()
 {
     EKVAutoLock hold(mpLock);
-    unsigned deepest = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned depth = 0;
-        const EKVStatus status = entry.widget->GetSequencePipelineDepth(mSyncWriteMode, mSyncReadMode,
-                                                                        mQueueSize, mTrackAdvance, depth);
-        if (EKVFailed(status))
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4RegisterTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
-                       status);
-            return static_cast<unsigned>(status);
-        }
-        entry.pipelineDepth = depth;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
+    return mWidgets.DeepestPipeline(cGroup, cFailure,
+                                    "VLK4RegisterTrack::PipelineRequired() GetSequencePipelineDepth failed",
+                                    [&](VLK4RegisterTrackWidget& widget, unsigned& depth) {
+                                        return widget.GetSequencePipelineDepth(
+                                            mSyncWriteMode, mSyncReadMode, mQueueSize, mTrackAdvance, depth);
+                                    });
 }
 
 bool VLK4RegisterTrack::TaskInitRequired()
@@ -417,37 +392,13 @@ EKVStatus VLK4RegisterTrack::Initialize(VLK4Device* device)
 EKVStatus VLK4RegisterTrack::AddWidget(VLK4RegisterTrackWidget* widget)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    mWidgets.push_back(WidgetEntry{widget, 0, 0, 0});
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Add(widget, mPrepared);
 }
 
 EKVStatus VLK4RegisterTrack::RemoveWidget(VLK4RegisterTrackWidget* widget)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    auto found = std::find_if(mWidgets.begin(), mWidgets.end(),
-                              [widget](const WidgetEntry& entry) { return entry.widget == widget; });
-    if (found == mWidgets.end())
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgets.erase(found);
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Remove(widget, mPrepared);
 }
 
 EKVStatus VLK4RegisterTrack::SetWidgetSetupMode(bool setup)

@@ -6,6 +6,7 @@
 #include "vlk4/sequencer/VLK4RegisterTrackWidget.h"
 #include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
+#include "vlk4/sequencer/VLK4TrackWidgetList.h"
 
 #include <cstdint>
 #include <vector>
@@ -93,13 +94,7 @@ public:
     virtual EKVStatus GetTrackStatus(VLK4RegisterTrackStatus& status);
 
 private:
-    struct WidgetEntry
-    {
-        VLK4RegisterTrackWidget* widget;
-        unsigned numTasks;
-        unsigned taskOffset;
-        unsigned pipelineDepth;
-    };
+    using WidgetEntry = VLK4TrackWidgetList<VLK4RegisterTrackWidget>::Entry;
 
     bool ServesClient() const;
     bool WriteReady(const SlotInfo& slot) const;
@@ -115,7 +110,7 @@ private:
     bool mPrepared;
     bool mSyncWriteMode;
     bool mSyncReadMode;
-    std::vector<WidgetEntry> mWidgets;
+    VLK4TrackWidgetList<VLK4RegisterTrackWidget> mWidgets;
     VLK4SequencerSlotRing<SlotInfo> mSlots;
     // Indexed by sync number modulo the slot count; none in free run.
     std::vector<SlotInfo> mHistory;

@@ -69,36 +69,12 @@ EKVStatus VLK4VideoTrack::Initialize(VLK4Device* device)
 
 EKVStatus VLK4VideoTrack::AddWidget(VLK4VideoTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    mWidgets.push_back({widget, 0, 0, 0});
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Add(widget, mPrepared);
 }
 
 EKVStatus VLK4VideoTrack::RemoveWidget(VLK4VideoTrackWidget* widget)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    if (widget == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    auto entry = std::find_if(mWidgets.begin(), mWidgets.end(),
-                              [widget](const WidgetEntry& candidate) { return candidate.widget == widget; });
-    if (entry == mWidgets.end())
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgets.erase(entry);
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.Remove(widget, mPrepared);
 }
 
 EKVStatus VLK4VideoTrack::SetWidgetSetupMode(bool setup)
@@ -173,42 +149,17 @@ unsigned VLK4VideoTrack::GetTrackFlags()
 
 unsigned VLK4VideoTrack::NumTasksRequired()
 {
-    unsigned total = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned count = 0;
-        const EKVStatus status = entry.widget->GetSequenceNumTasks(count);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4VideoTrack::TasksRequired() GetSequenceNumTasks failed  status %08x", status);
-            return static_cast<unsigned>(status);
-        }
-        entry.taskCount = count;
-        entry.taskOffset = total;
-        total += count;
-    }
-    return total;
+    return mWidgets.LayOutTasks(
+        cGroup, cFailure, "VLK4VideoTrack::TasksRequired() GetSequenceNumTasks failed",
+        [&](VLK4VideoTrackWidget& widget, unsigned& count) { return widget.GetSequenceNumTasks(count); });
 }
 
 unsigned VLK4VideoTrack::PipelineDepthRequired()
 {
-    unsigned deepest = 0;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        unsigned depth = 0;
-        const EKVStatus status = entry.widget->GetSequencePipelineDepth(mTrackAdvance, depth);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4VideoTrack::PipelineRequired() GetSequencePipelineDepth failed  status %08x",
-                       status);
-            return static_cast<unsigned>(status);
-        }
-        entry.depth = depth;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
+    return mWidgets.DeepestPipeline(cGroup, cFailure,
+                                    "VLK4VideoTrack::PipelineRequired() GetSequencePipelineDepth failed",
+                                    [&](VLK4VideoTrackWidget& widget, unsigned& depth)
+                                    { return widget.GetSequencePipelineDepth(mTrackAdvance, depth); });
 }
 
 bool VLK4VideoTrack::TaskInitRequired()

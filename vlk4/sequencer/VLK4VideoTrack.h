@@ -2,6 +2,7 @@
 
 #include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
+#include "vlk4/sequencer/VLK4TrackWidgetList.h"
 #include "vlk4/sequencer/VLK4VideoTrackBufferStatus.h"
 #include "vlk4/sequencer/VLK4VideoTrackStatus.h"
 #include "vlk4/sequencer/VLK4VideoTrackTransfer.h"
@@ -101,13 +102,7 @@ public:
     static void LoadSlotStatus(SlotInfo* slot, VLK4VideoTrackBufferStatus& status);
 
 protected:
-    struct WidgetEntry
-    {
-        VLK4VideoTrackWidget* widget;
-        unsigned taskCount;
-        unsigned taskOffset;
-        unsigned depth;
-    };
+    using WidgetEntry = VLK4TrackWidgetList<VLK4VideoTrackWidget>::Entry;
 
     // With the lock held.
     bool ServesClient() const;
@@ -118,7 +113,7 @@ protected:
     bool mTransferMode;
     unsigned mTrackAdvance;
     bool mPrepared;
-    std::vector<WidgetEntry> mWidgets;
+    VLK4TrackWidgetList<VLK4VideoTrackWidget> mWidgets;
     VLK4SequencerSlotRing<SlotInfo> mSlots;
     VLK4DmaIO* mpDmaIO;
     EKVEvent* mpClockEvent;
