@@ -565,6 +565,9 @@ TEST(VLK4UFCStateTest, ADestinationWithoutARasterKeepsItsSyncPhases)
     EXPECT_EQ(-11, state.ConvertPixelClockOffsetToPresetValues(100, h, v));
     EXPECT_EQ(5u, h);
     EXPECT_EQ(6u, v);
+    // Rows sized from a picture without a width are empty rather than wrapping below 0.
+    ASSERT_EQ(2, state.SetProcessingOrder(VLK4_UFC_ProcessingOrder_HFirst));
+    EXPECT_EQ(0u, state.mVRowBytes);
 }
 
 } // namespace
