@@ -158,3 +158,19 @@ enum VLK4UFCFilterCoefsType : uint32_t
     VLK4_UFC_FilterCoefsType_DesignedDecimation = 3,
     VLK4_UFC_FilterCoefsType_DesignedDecimationAndInterpolation = 4,
 };
+
+// A freeze as a client chooses it: the freeze and freeze-mode settings together.
+enum VLK4UFCFreezeSelect : uint32_t
+{
+    VLK4_UFC_FreezeSelect_NoFreeze = 1,
+    VLK4_UFC_FreezeSelect_FreezeFrame = 2,
+    VLK4_UFC_FreezeSelect_FreezeField = 3,
+};
+
+// The line spaces of the vertical computations: frame lines, or lines of one field of the frame.
+enum VLK4_UFC_NativeSpaceType : uint32_t
+{
+    VLK4_UFC_NativeSpace_Frame = 0,
+    VLK4_UFC_NativeSpace_UpperField = 1,
+    VLK4_UFC_NativeSpace_LowerField = 2,
+};

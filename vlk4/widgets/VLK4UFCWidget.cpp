@@ -2,6 +2,7 @@
 
 #include "vlk4/common/VLK4InternalTransport.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/device/VLK4UFCState.h"
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
@@ -3440,4 +3441,110 @@ EKVStatus VLK4UFCWidget::GetRaster(bool source, VLK4VideoConfiguration* configur
         *cadence = twoFrame;
     }
     return source ? scanStatus : EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4UFCWidget::SetUFCState(VLK4UFCState* state)
+{
+    if (state == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    // A failed step must not leave the block half-programmed from there on: every step runs, and the
+    // first failure is what the caller hears of.
+    EKVStatus first = EKV_STATUS_SUCCESS;
+    auto run = [&first](EKVStatus status)
+    {
+        if (EKVSucceeded(first) && !EKVSucceeded(status))
+        {
+            first = status;
+        }
+    };
+    VLK4UFCState& s = *state;
+    run(SetSourceConfiguration(&s.mSourceConfiguration, s.mSourceProgressiveFromInterlace));
+    run(SetDestinationConfiguration(&s.mDestinationConfiguration, s.mDestinationTwoFrameCadence));
+
+    run(SetProcessingOrder(s.mProcessingOrder));
+    run(SetFreeze(s.mFreeze));
+    run(SetFreezeMode(s.mFreezeMode));
+    run(SetFreezeLastGoodFrame(s.mFreezeLastGoodFrame));
+    run(SetVideoIgnoreEnable(s.mVideoIgnoreEnable));
+
+    run(SetHProcessingMode(s.mHProcessingMode));
+    run(SetHFilterMode(s.mHFilterMode));
+    run(SetHFilterEdgeMode(s.mHFilterEdge));
+    run(SetHFilterSelect(s.mHProcessingMode, s.mHFilterSelectValue));
+
+    run(SetHIncrement_Y(s.mHIncrementY));
+    run(SetHOffset_Y(s.mHOffsetY));
+    run(SetHFirstWrite_Y(s.mHFirstWriteY));
+    run(SetHIncrement_C(s.mHIncrementC));
+    run(SetHOffset_C(s.mHOffsetC));
+    run(SetHFirstWrite_C(s.mHFirstWriteC));
+
+    run(SetVProcessingMode(s.mVProcessingMode));
+    run(SetVFilterMode(s.mVFilterMode));
+    run(SetVFilterEdgeMode(s.mVFilterEdge));
+    run(SetVFilterSelect(s.mVProcessingMode, s.mVFilterSelectValue));
+
+    run(SetNumReadStreams(s.mNumReadStreams));
+    run(SetFrameRateConvertMode(s.mFrameRateConvertMode));
+    run(SetFilmCadenceHack(s.mFilmCadenceHack));
+    run(SetVRowBytes(s.mVRowBytes));
+
+    run(SetVIncrement_UpperField(s.mVIncrementUpperField));
+    run(SetVOffset_UpperField(s.mVOffsetUpperField));
+    run(SetVFirstWrite_UpperField(s.mVFirstWriteUpperField));
+    run(SetVIncrement_LowerField(s.mVIncrementLowerField));
+    run(SetVOffset_LowerField(s.mVOffsetLowerField));
+    run(SetVFirstWrite_LowerField(s.mVFirstWriteLowerField));
+
+    run(SetDeinterlaceMode(s.mDeinterlaceMode));
+    run(SetMotionDetectMode(s.mMotionDetectMode));
+    run(SetDeinterlaceAltFieldMode(s.mDeinterlaceAltField));
+    run(SetDeinterlaceMotionThreshold(s.mMotionThreshold));
+    run(SetDeinterlaceMotionGain(s.mMotionGain));
+    run(SetDeinterlaceVerticalBias(s.mVerticalBias));
+
+    run(SetCropLeftPosition(s.mCropLeftPosition));
+    run(SetCropRightPosition(s.mCropRightPosition));
+    run(SetCropTopPosition(s.mCropTopPosition));
+    run(SetCropBottomPosition(s.mCropBottomPosition));
+
+    run(SetCSC(s.mColorMatrix));
+    run(SetColorSpaceConverterBypass(s.mColorMatrix.IsUnityMatrix() ? VLK4_UFC_CSCBypass_Bypassed
+                                                                    : VLK4_UFC_CSCBypass_ConverterOn));
+
+    run(SetSyncGenerator_Mid_HPhase(s.mSyncMidHPhase));
+    run(SetSyncGenerator_Mid_VPhase(s.mSyncMidVPhase));
+    run(SetSyncGenerator_Out_HPhase(s.mSyncOutHPhase));
+    run(SetSyncGenerator_Out_VPhase(s.mSyncOutVPhase));
+    run(SetSyncGenerator_Final_HPhase(s.mSyncFinalHPhase));
+    run(SetSyncGenerator_Final_VPhase(s.mSyncFinalVPhase));
+    return first;
+}
+
+EKVStatus VLK4UFCWidget::GetUFCState(VLK4UFCState* state)
+{
+    if (state == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    EKVStatus first = EKV_STATUS_SUCCESS;
+    auto run = [&first](EKVStatus status)
+    {
+        if (EKVSucceeded(first) && !EKVSucceeded(status))
+        {
+            first = status;
+        }
+    };
+    VLK4VideoConfiguration source;
+    bool cadence = false;
+    run(GetSourceConfiguration(&source, &cadence));
+    // The source's recomputation runs against the state's old destination; the destination's, with both
+    // in place, is the one that counts.
+    state->SetSourceVideoConfig(&source, cadence);
+    VLK4VideoConfiguration destination;
+    run(GetDestinationConfiguration(&destination, nullptr));
+    run(state->SetDestinationVideoConfig(&destination, false));
+    return first;
 }

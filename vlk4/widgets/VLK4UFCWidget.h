@@ -14,6 +14,8 @@
 #include <array>
 #include <cstddef>
 
+class VLK4UFCState;
+
 // One up/down/cross converter: horizontal and vertical scaling through decimation filters and 16-phase
 // interpolators with their coefficients in a RAM, de-interlacing, cropping, a reduced colour matrix,
 // freezing, frame-rate conversion and re-timing to an output raster. Found through its block feature;
@@ -29,6 +31,13 @@ public:
     ~VLK4UFCWidget() override;
 
     EKVStatus BuildRegisterIndex() override;
+
+    // Writes every register value of the state, rasters first and sync phases last. Every step runs; the
+    // first failure is returned. -6 for null.
+    virtual EKVStatus SetUFCState(VLK4UFCState* state);
+    // Gives the state the configurations the block's rasters describe, the source's cadence as its
+    // progressive-from-interlace flag; the state recomputes the rest. The first failure is returned.
+    virtual EKVStatus GetUFCState(VLK4UFCState* state);
 
     // Pixel clocks through the output processing.
     static unsigned GetOutputProcLength() { return 72; }

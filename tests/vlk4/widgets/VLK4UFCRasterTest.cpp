@@ -259,4 +259,102 @@ TEST_F(VLK4UFCDelayTest, DelayMeasureModeFollowsTheRates)
     }
 }
 
+struct CadenceOffsetCase
+{
+    VLK4VideoFormat source;
+    bool sourceCadence;
+    VLK4VideoFormat destination;
+    bool destinationCadence;
+    unsigned char delay;
+    unsigned char offset;
+    EKVStatus status;
+};
+
+TEST_F(VLK4UFCDelayTest, FrameOffsetCountsTheCadenceOfTheDoubleRateSide)
+{
+    constexpr VLK4VideoFormat p50 = VLK4_VideoFormat_1920x1080p_5000;
+    constexpr VLK4VideoFormat i25 = VLK4_VideoFormat_1920x1080i_2500;
+    const CadenceOffsetCase cases[] = {
+        // Both at 50: the destination's cadence decides, a two-frame cadence holding one frame more.
+        {p50, false, p50, true, 3, 4, 2},
+        {p50, true, p50, false, 3, 5, 2},
+        // A 25 destination: the source's cadence decides.
+        {p50, true, i25, false, 3, 4, 2},
+        {p50, true, i25, true, 3, 4, 2},
+        {p50, false, i25, true, 3, 5, 2},
+        // Edges with the cadence: two 2x frames are just one delay frame; 14 - 2 is the largest offset.
+        {p50, true, i25, false, 1, 0, 2},
+        {p50, true, i25, false, 7, 12, 2},
+        {p50, true, i25, false, 8, 12, -2},
+        {VLK4_VideoFormat_1920x1080p_5994, true, VLK4_VideoFormat_1920x1080i_2997, false, 0, 0, -2},
+        // 48 is a double rate too; a 1x source ignores both flags.
+        {VLK4_VideoFormat_1920x1080p_4800, false, VLK4_VideoFormat_1920x1080p_2400, false, 2, 3, 2},
+        {i25, true, p50, true, 3, 2, 2},
+    };
+    for (const CadenceOffsetCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.source << " " << c.sourceCadence << " to " << c.destination << " "
+                                        << c.destinationCadence << " delay " << static_cast<int>(c.delay));
+        VLK4VideoConfiguration source(c.source);
+        VLK4VideoConfiguration destination(c.destination);
+        unsigned char offset = 99;
+        EXPECT_EQ(c.status, mUfc->GetFrameOffsetForTotal1xFrameDelay(&source, c.sourceCadence, &destination,
+                                                                     c.destinationCadence, c.delay, offset));
+        EXPECT_EQ(c.offset, offset);
+    }
+    VLK4VideoConfiguration any(p50);
+    unsigned char offset = 99;
+    EXPECT_EQ(-6, mUfc->GetFrameOffsetForTotal1xFrameDelay(&any, true, nullptr, true, 3, offset));
+    EXPECT_EQ(0u, offset);
+}
+
+TEST_F(VLK4UFCDelayTest, DelayMeasureModeOverTheWholeRateTable)
+{
+    constexpr VLK4UFCVideoDelayMeasureMode normal = VLK4_UFC_VideoDelayMeasureMode_Normal;
+    constexpr VLK4UFCVideoDelayMeasureMode up = VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX;
+    constexpr VLK4UFCVideoDelayMeasureMode constant = VLK4_UFC_VideoDelayMeasureMode_Constant;
+    const ModeCase cases[] = {
+        {VLK4_VideoFormat_1920x1080psf_2400, VLK4_VideoFormat_1920x1080p_4795, up},
+        {VLK4_VideoFormat_1920x1080p_2398, VLK4_VideoFormat_1920x1080p_4800, up},
+        {VLK4_VideoFormat_1920x1080p_2400, VLK4_VideoFormat_1920x1080p_5000, constant},
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080p_2500, normal},
+        {VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080p_2997, constant},
+        {VLK4_VideoFormat_1920x1080i_3000, VLK4_VideoFormat_1280x720p_6000, up},
+        {VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoFormat_1280x720p_3000, normal},
+        {VLK4_VideoFormat_1920x1080p_4800, VLK4_VideoFormat_1920x1080p_2398, normal},
+        {VLK4_VideoFormat_1920x1080p_4795, VLK4_VideoFormat_1920x1080p_4800, normal},
+        {VLK4_VideoFormat_1920x1080p_4800, VLK4_VideoFormat_1920x1080i_2500, constant},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080p_5000, normal},
+        {VLK4_VideoFormat_1920x1080p_5000, VLK4_VideoFormat_1920x1080p_5994, constant},
+        {VLK4_VideoFormat_1280x720p_5994, VLK4_VideoFormat_1920x1080i_3000, normal},
+        {VLK4_VideoFormat_1280x720p_6000, VLK4_VideoFormat_1920x1080p_2400, constant},
+    };
+    for (const ModeCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.source << " to " << c.destination);
+        VLK4VideoConfiguration source(c.source);
+        VLK4VideoConfiguration destination(c.destination);
+        VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_Normal;
+        ASSERT_EQ(2, mUfc->SetVideoDelayMeasureMode(&source, &destination, mode));
+        EXPECT_EQ(c.mode, mode);
+        VLK4UFCVideoDelayMeasureMode written = VLK4_UFC_VideoDelayMeasureMode_Normal;
+        ASSERT_EQ(2, mUfc->GetVideoDelayMeasureMode(written));
+        EXPECT_EQ(c.mode, written);
+    }
+
+    // A rate that cannot be read, or no configuration: nothing chosen, nothing written.
+    SimRegisterSpace& r = mBoard.Hardware().Registers();
+    constexpr uint32_t word = 0x80 + 50;
+    r.Poke(word, 0);
+    VLK4VideoConfiguration known(VLK4_VideoFormat_1920x1080i_2500);
+    VLK4VideoConfiguration unknown(static_cast<VLK4VideoFormat>(5000));
+    VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX;
+    EXPECT_EQ(-2, mUfc->SetVideoDelayMeasureMode(&known, &unknown, mode));
+    EXPECT_EQ(-2, mUfc->SetVideoDelayMeasureMode(&unknown, &known, mode));
+    EXPECT_EQ(-6, mUfc->SetVideoDelayMeasureMode(nullptr, &known, mode));
+    EXPECT_EQ(-6, mUfc->SetVideoDelayMeasureMode(&known, nullptr, mode));
+    EXPECT_EQ(VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX, mode);
+    EXPECT_EQ(0u, r.Peek(word));
+}
+
 } // namespace
