@@ -243,6 +243,23 @@ template <typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, SSE
         {
             WordComponents(SSE_Load32(words + 4 * word), layout, g.c + 3 * word);
         }
+        if (group == whole)
+        {
+            // The chroma of pairs that are not whole in the row is not (all) the row's: the row's last pixels
+            // keep the chroma of its last whole pair, as the last pixel of a row of whole groups keeps its
+            // own.
+            const int pairs = rest / 2;
+            if (pairs <= 1)
+            {
+                g.c[4] = g.c[0];
+                g.c[6] = g.c[2];
+            }
+            if (pairs <= 2)
+            {
+                g.c[8] = g.c[4];
+                g.c[10] = g.c[6];
+            }
+        }
         if (group + 1 < groups)
         {
             int next[3];
