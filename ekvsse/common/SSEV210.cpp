@@ -190,16 +190,16 @@ enum class SSEWordLayout
     DpxBE,
 };
 
-void WordComponents(uint32_t word, SSEWordLayout layout, int* c)
+template <SSEWordLayout layout> [[gnu::always_inline]] inline void WordComponents(uint32_t word, int* c)
 {
-    if (layout == SSEWordLayout::V210)
+    if constexpr (layout == SSEWordLayout::V210)
     {
         c[0] = static_cast<int>(word & 0x3FF);
         c[1] = static_cast<int>((word >> 10) & 0x3FF);
         c[2] = static_cast<int>((word >> 20) & 0x3FF);
         return;
     }
-    if (layout == SSEWordLayout::DpxBE)
+    if constexpr (layout == SSEWordLayout::DpxBE)
     {
         word = SSE_Swap32(word);
     }
@@ -218,7 +218,7 @@ struct SSEGroup422
 
 // Reads the row's groups one by one, the last one through a zeroed scratch group so that no byte beyond the
 // row is read, and hands each to sink(group index, components, pixels of the group in the row).
-template <typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, SSEWordLayout layout, Sink&& sink)
+template <SSEWordLayout layout, typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, Sink&& sink)
 {
     if (count <= 0)
     {
@@ -226,44 +226,29 @@ template <typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, SSE
     }
     const int32_t whole = count / kGroupPixels;
     const int rest = count % kGroupPixels;
-    const int32_t groups = whole + (rest > 0 ? 1 : 0);
     uint8_t last[kGroupBytes] = {};
     if (rest > 0)
     {
         std::memcpy(last, in + static_cast<intptr_t>(whole) * kGroupBytes,
                     static_cast<size_t>(kPartialGroupBytes[rest]));
     }
-    const auto groupBytes = [&](int32_t group)
-    { return group < whole ? in + static_cast<intptr_t>(group) * kGroupBytes : last; };
-    SSEGroup422 g;
-    for (int32_t group = 0; group < groups; ++group)
+    const auto read = [](const uint8_t* words, SSEGroup422& g)
     {
-        const uint8_t* words = groupBytes(group);
         for (int word = 0; word < 4; ++word)
         {
-            WordComponents(SSE_Load32(words + 4 * word), layout, g.c + 3 * word);
+            WordComponents<layout>(SSE_Load32(words + 4 * word), g.c + 3 * word);
         }
-        if (group == whole)
+    };
+    SSEGroup422 g;
+    for (int32_t group = 0; group < whole; ++group)
+    {
+        const uint8_t* words = in + static_cast<intptr_t>(group) * kGroupBytes;
+        read(words, g);
+        if (group + 1 < whole || rest > 0)
         {
-            // The chroma of pairs that are not whole in the row is not (all) the row's: the row's last pixels
-            // keep the chroma of its last whole pair, as the last pixel of a row of whole groups keeps its
-            // own.
-            const int pairs = rest / 2;
-            if (pairs <= 1)
-            {
-                g.c[4] = g.c[0];
-                g.c[6] = g.c[2];
-            }
-            if (pairs <= 2)
-            {
-                g.c[8] = g.c[4];
-                g.c[10] = g.c[6];
-            }
-        }
-        if (group + 1 < groups)
-        {
+            // The next group's first word, from the row or from the copy of the row's partial last group.
             int next[3];
-            WordComponents(SSE_Load32(groupBytes(group + 1)), layout, next);
+            WordComponents<layout>(SSE_Load32(group + 1 < whole ? words + kGroupBytes : last), next);
             g.nextCb = next[0];
             g.nextCr = next[2];
         }
@@ -272,24 +257,59 @@ template <typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, SSE
             g.nextCb = g.c[0];
             g.nextCr = g.c[2];
         }
-        sink(group, g, group < whole ? kGroupPixels : rest);
+        sink(group, g, kGroupPixels);
     }
+    if (rest == 0)
+    {
+        return;
+    }
+    read(last, g);
+    // The chroma of pairs that are not whole in the row is not (all) the row's: the row's last pixels keep
+    // the chroma of its last whole pair, as the last pixel of a row of whole groups keeps its own.
+    const int pairs = rest / 2;
+    if (pairs <= 1)
+    {
+        g.c[4] = g.c[0];
+        g.c[6] = g.c[2];
+    }
+    if (pairs <= 2)
+    {
+        g.c[8] = g.c[4];
+        g.c[10] = g.c[6];
+    }
+    g.nextCb = g.c[0];
+    g.nextCr = g.c[2];
+    sink(whole, g, rest);
 }
 
 // Byte orders of the 8-bit outputs, as shuffles of the four 32-bit lanes (0 alpha, 1 blue, 2 green, 3 red)
-// that a converted pixel has.
+// that a converted pixel has: `lane` per output byte, and the same as a byte shuffle of four packed pixels.
 struct SSEOutputOrder
 {
     int lane[4];
+    char shuffle[16];
 };
 
-constexpr SSEOutputOrder kToBGRA8 = {{1, 2, 3, 0}};
-constexpr SSEOutputOrder kToRGBA8 = {{3, 2, 1, 0}};
-constexpr SSEOutputOrder kToARGB8 = {{0, 3, 2, 1}};
+constexpr SSEOutputOrder MakeOrder(int b0, int b1, int b2, int b3)
+{
+    SSEOutputOrder order{{b0, b1, b2, b3}, {}};
+    for (int pixel = 0; pixel < 4; ++pixel)
+    {
+        for (int byte = 0; byte < 4; ++byte)
+        {
+            order.shuffle[4 * pixel + byte] = static_cast<char>(4 * pixel + order.lane[byte]);
+        }
+    }
+    return order;
+}
+
+constexpr SSEOutputOrder kToBGRA8 = MakeOrder(1, 2, 3, 0);
+constexpr SSEOutputOrder kToRGBA8 = MakeOrder(3, 2, 1, 0);
+constexpr SSEOutputOrder kToARGB8 = MakeOrder(0, 3, 2, 1);
 
 // One pixel: y[Y] + cb[Cb] + cr[Cr], colours clamped to 0-255, alpha 255, truncated.
 #if defined(__SSE4_1__)
-__m128i PixelLanes(const SSEInverseTables10& t, int y, int cb, int cr)
+[[gnu::always_inline]] inline __m128i PixelLanes(const SSEInverseTables10& t, int y, int cb, int cr)
 {
     __m128 sum = _mm_load_ps(t.y[y]);
     sum = _mm_add_ps(sum, _mm_load_ps(t.cb[cb]));
@@ -316,7 +336,8 @@ void PixelBytes(const SSEInverseTables10& t, int y, int cb, int cr, const SSEOut
 #endif
 
 // Up to six pixels from their Y, Cb and Cr codes, stored one after another; `pixels` of them are written.
-void PixelsToRgb(const SSEInverseTables10& t, const int* y, const int* cb, const int* cr, int pixels,
+[[gnu::always_inline]] inline void PixelsToRgb(const SSEInverseTables10& t, const int* y, const int* cb,
+                                               const int* cr, int pixels,
                  const SSEOutputOrder& order, uint8_t* out)
 {
 #if defined(__SSE4_1__)
@@ -328,12 +349,7 @@ void PixelsToRgb(const SSEInverseTables10& t, const int* y, const int* cb, const
     const __m128i bytes0 =
         _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
     const __m128i bytes1 = _mm_packus_epi16(_mm_packs_epi32(lanes[4], lanes[5]), _mm_setzero_si128());
-    const int* k = order.lane;
-    const auto at = [](int pixel, int lane) { return static_cast<char>(4 * pixel + lane); };
-    const __m128i shuffle = _mm_setr_epi8(at(0, k[0]), at(0, k[1]), at(0, k[2]), at(0, k[3]), at(1, k[0]),
-                                          at(1, k[1]), at(1, k[2]), at(1, k[3]), at(2, k[0]), at(2, k[1]),
-                                          at(2, k[2]), at(2, k[3]), at(3, k[0]), at(3, k[1]), at(3, k[2]),
-                                          at(3, k[3]));
+    const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.shuffle));
     if (pixels == kGroupPixels)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes0, shuffle));
@@ -353,7 +369,8 @@ void PixelsToRgb(const SSEInverseTables10& t, const int* y, const int* cb, const
 }
 
 // The pixels of a group with their chroma: even pixels co-sited, odd ones the average of their neighbours.
-void GroupToRgb(const SSEInverseTables10& t, const SSEGroup422& g, const SSEOutputOrder& order, int pixels,
+[[gnu::always_inline]] inline void GroupToRgb(const SSEInverseTables10& t, const SSEGroup422& g,
+                                              const SSEOutputOrder& order, int pixels,
                 uint8_t* out)
 {
     const int* c = g.c;
@@ -364,22 +381,22 @@ void GroupToRgb(const SSEInverseTables10& t, const SSEGroup422& g, const SSEOutp
     PixelsToRgb(t, y, cb, cr, pixels, order, out);
 }
 
-void V422ToRgb(void* dst, const void* src, int32_t count, SSEWordLayout layout, const SSEInverseTables10& t,
-               const SSEOutputOrder& order)
+template <SSEWordLayout layout>
+void V422ToRgb(void* dst, const void* src, int32_t count, const SSEInverseTables10& t, const SSEOutputOrder& order)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
-    ForEachGroup(static_cast<const uint8_t*>(src), count, layout,
+    ForEachGroup<layout>(static_cast<const uint8_t*>(src), count,
                  [&](int32_t group, const SSEGroup422& g, int pixels)
                  { GroupToRgb(t, g, order, pixels, out + static_cast<intptr_t>(group) * kGroupPixels * 4); });
 }
 
 // Pixels 0, 2 and 4 of every group with their co-sited chroma: one output pixel per source pair.
-void V422ToBGRA8HalfRes(void* dst, const void* src, int32_t count, SSEWordLayout layout)
+template <SSEWordLayout layout> void V422ToBGRA8HalfRes(void* dst, const void* src, int32_t count)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
-    ForEachGroup(static_cast<const uint8_t*>(src), count, layout,
+    ForEachGroup<layout>(static_cast<const uint8_t*>(src), count,
                  [&](int32_t group, const SSEGroup422& g, int pixels)
                  {
                      const int* c = g.c;
@@ -395,7 +412,7 @@ void V210ToDpx(void* dst, const void* src, int32_t count, bool bigEndian)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
-    ForEachGroup(static_cast<const uint8_t*>(src), count, SSEWordLayout::V210,
+    ForEachGroup<SSEWordLayout::V210>(static_cast<const uint8_t*>(src), count,
                  [&](int32_t group, const SSEGroup422& g, int pixels)
                  {
                      uint8_t bgra[kGroupPixels * 4];
@@ -535,52 +552,52 @@ void SSE_CbYCrY8_To_v210(void* dst, const void* src, int32_t count)
 
 void SSE_v210_601_To_RGBA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse601, kToRGBA8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse601, kToRGBA8);
 }
 
 void SSE_v210_601_To_BGRA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse601, kToBGRA8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse601, kToBGRA8);
 }
 
 void SSE_v210_601_To_ARGB8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse601, kToARGB8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse601, kToARGB8);
 }
 
 void SSE_v210_709_To_RGBA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse709, kToRGBA8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse709, kToRGBA8);
 }
 
 void SSE_v210_709_To_BGRA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse709, kToBGRA8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse709, kToBGRA8);
 }
 
 void SSE_v210_709_To_ARGB8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::V210, kInverse709, kToARGB8);
+    V422ToRgb<SSEWordLayout::V210>(dst, src, count, kInverse709, kToARGB8);
 }
 
 void SSE_DPX_LE_CbYCrY10_709_To_BGRA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::DpxLE, kInverse709, kToBGRA8);
+    V422ToRgb<SSEWordLayout::DpxLE>(dst, src, count, kInverse709, kToBGRA8);
 }
 
 void SSE_DPX_BE_CbYCrY10_709_To_BGRA8(void* dst, const void* src, int32_t count)
 {
-    V422ToRgb(dst, src, count, SSEWordLayout::DpxBE, kInverse709, kToBGRA8);
+    V422ToRgb<SSEWordLayout::DpxBE>(dst, src, count, kInverse709, kToBGRA8);
 }
 
 void SSE_DPX_LE_CbYCrY10_709_To_BGRA8_HalfRes(void* dst, const void* src, int32_t count)
 {
-    V422ToBGRA8HalfRes(dst, src, count, SSEWordLayout::DpxLE);
+    V422ToBGRA8HalfRes<SSEWordLayout::DpxLE>(dst, src, count);
 }
 
 void SSE_DPX_BE_CbYCrY10_709_To_BGRA8_HalfRes(void* dst, const void* src, int32_t count)
 {
-    V422ToBGRA8HalfRes(dst, src, count, SSEWordLayout::DpxBE);
+    V422ToBGRA8HalfRes<SSEWordLayout::DpxBE>(dst, src, count);
 }
 
 void SSE_v210_709_To_DPX_LE(void* dst, const void* src, int32_t count)
