@@ -10,7 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -62,8 +63,8 @@ class SwsFrame
 public:
     SwsFrame(int srcWidth, int srcHeight, AVPixelFormat from, int dstWidth, int dstHeight, AVPixelFormat to,
              int flags, int colourSpace)
-        : mpContext(sws_getContext(srcWidth, srcHeight, from, dstWidth, dstHeight, to, flags, nullptr, nullptr,
-                                   nullptr)),
+        : mpContext(sws_getContext(srcWidth, srcHeight, from, dstWidth, dstHeight, to, flags, nullptr,
+                                   nullptr, nullptr)),
           mSrcHeight(srcHeight)
     {
         if (mpContext != nullptr)
@@ -114,8 +115,8 @@ template <typename Ours, typename Theirs> void Compare(benchmark::State& state, 
 }
 
 // Runs a row routine over a frame on the calling thread.
-void Rows(SSE_RowRoutine routine, uint8_t* dst, size_t dstStride, const uint8_t* src, size_t srcStride, int width,
-          int height)
+void Rows(SSE_RowRoutine routine, uint8_t* dst, size_t dstStride, const uint8_t* src, size_t srcStride,
+          int width, int height)
 {
     for (int row = 0; row < height; ++row)
     {
@@ -137,7 +138,8 @@ void BGRA8ToCbYCrY8(benchmark::State& state)
     const int dstStride[] = {width * 2};
     Compare(
         state,
-        [&] { Rows(SSE_BGRA8_To_CbYCrY8_709, ours.data(), width * 2, bgra.data(), width * 4, width, height); },
+        [&]
+        { Rows(SSE_BGRA8_To_CbYCrY8_709, ours.data(), width * 2, bgra.data(), width * 4, width, height); },
         [&] { sws.Run(src, srcStride, dst, dstStride); });
 }
 
@@ -155,7 +157,8 @@ void CbYCrY8ToBGRA8(benchmark::State& state)
     const int dstStride[] = {width * 4};
     Compare(
         state,
-        [&] { Rows(SSE_CbYCrY8_601_To_BGRA8, ours.data(), width * 4, uyvy.data(), width * 2, width, height); },
+        [&]
+        { Rows(SSE_CbYCrY8_601_To_BGRA8, ours.data(), width * 4, uyvy.data(), width * 2, width, height); },
         [&] { sws.Run(src, srcStride, dst, dstStride); });
 }
 
@@ -184,11 +187,13 @@ void BGRA8ToV210(benchmark::State& state)
     const size_t v210Row = V210RowBytes(width);
     std::vector<uint8_t> ours(v210Row * height);
     Planes10 theirs(width, height);
-    SwsFrame sws(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV422P10LE, SWS_POINT, SWS_CS_ITU709);
+    SwsFrame sws(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV422P10LE, SWS_POINT,
+                 SWS_CS_ITU709);
     const uint8_t* src[] = {bgra.data()};
     const int srcStride[] = {width * 4};
     Compare(
-        state, [&] { Rows(SSE_BGRA8_To_v210_709, ours.data(), v210Row, bgra.data(), width * 4, width, height); },
+        state,
+        [&] { Rows(SSE_BGRA8_To_v210_709, ours.data(), v210Row, bgra.data(), width * 4, width, height); },
         [&] { sws.Run(src, srcStride, theirs.data, theirs.stride); });
 }
 
@@ -202,12 +207,14 @@ void V210ToBGRA8(benchmark::State& state)
     std::vector<uint8_t> ours(static_cast<size_t>(width) * height * 4);
     const Planes10 planes(width, height);
     std::vector<uint8_t> theirs(ours.size() + kSlack);
-    SwsFrame sws(width, height, AV_PIX_FMT_YUV422P10LE, width, height, AV_PIX_FMT_BGRA, SWS_POINT, SWS_CS_ITU709);
+    SwsFrame sws(width, height, AV_PIX_FMT_YUV422P10LE, width, height, AV_PIX_FMT_BGRA, SWS_POINT,
+                 SWS_CS_ITU709);
     const uint8_t* src[] = {planes.data[0], planes.data[1], planes.data[2]};
     uint8_t* dst[] = {theirs.data()};
     const int dstStride[] = {width * 4};
     Compare(
-        state, [&] { Rows(SSE_v210_709_To_BGRA8, ours.data(), width * 4, v210.data(), v210Row, width, height); },
+        state,
+        [&] { Rows(SSE_v210_709_To_BGRA8, ours.data(), width * 4, v210.data(), v210Row, width, height); },
         [&] { sws.Run(src, planes.stride, dst, dstStride); });
 }
 
@@ -224,7 +231,8 @@ void RGB48ToBGRA8(benchmark::State& state)
     uint8_t* dst[] = {theirs.data()};
     const int dstStride[] = {width * 4};
     Compare(
-        state, [&] { Rows(SSE_RGB48_LE_To_BGRA8, ours.data(), width * 4, rgb48.data(), width * 6, width, height); },
+        state,
+        [&] { Rows(SSE_RGB48_LE_To_BGRA8, ours.data(), width * 4, rgb48.data(), width * 6, width, height); },
         [&] { sws.Run(src, srcStride, dst, dstStride); });
 }
 
@@ -245,8 +253,8 @@ void BGRA8BilinearHalf(benchmark::State& state)
         state,
         [&]
         {
-            SSE_Frame_Scale(SSE_Scale_BGRA_to_BGRA_Bilinear, ours.data(), width / 2 * 4, width / 2, height / 2,
-                            bgra.data(), width * 4, width, height);
+            SSE_Frame_Scale(SSE_Scale_BGRA_to_BGRA_Bilinear, ours.data(), width / 2 * 4, width / 2,
+                            height / 2, bgra.data(), width * 4, width, height);
         },
         [&] { sws.Run(src, srcStride, dst, dstStride); });
 }

@@ -72,11 +72,11 @@ void DebayerFrame::WriteRGBGreenComps(uint16_t* dst, const uint16_t* src)
         for (uint32_t column = 0; column < mSamplesPerRow; ++column)
         {
             const size_t at = static_cast<size_t>(row) * width + column;
-            dst[kComponents * at + 1] =
-                ColourAt(row, column) == Green
-                    ? src[at]
-                    : GetRoundedAverageOf2Median16bitVals(sample(row, 0, column, -1), sample(row, 0, column, 1),
-                                                          sample(row, -1, column, 0), sample(row, 1, column, 0));
+            dst[kComponents * at + 1] = ColourAt(row, column) == Green
+                                            ? src[at]
+                                            : GetRoundedAverageOf2Median16bitVals(
+                                                  sample(row, 0, column, -1), sample(row, 0, column, 1),
+                                                  sample(row, -1, column, 0), sample(row, 1, column, 0));
         }
     }
 }
@@ -119,7 +119,8 @@ void DebayerFrame::WriteRGBRedAndBlueComps(uint16_t* dst, const uint16_t* src)
                 const Pair right = pair(row, 0, column, 1);
                 const Pair up = pair(row, -1, column, 0);
                 const Pair down = pair(row, 1, column, 0);
-                const uint16_t across = static_cast<uint16_t>(ColorDiff2Pairs(left.s, left.g, right.s, right.g, g));
+                const uint16_t across =
+                    static_cast<uint16_t>(ColorDiff2Pairs(left.s, left.g, right.s, right.g, g));
                 const uint16_t along = static_cast<uint16_t>(ColorDiff2Pairs(up.s, up.g, down.s, down.g, g));
                 // The row's other sites are the colour of the horizontal neighbours.
                 const bool rowIsRed = ColourAt(row, column + 1) == Red;
@@ -131,7 +132,8 @@ void DebayerFrame::WriteRGBRedAndBlueComps(uint16_t* dst, const uint16_t* src)
             const Pair b = pair(row, -1, column, 1);
             const Pair c = pair(row, 1, column, -1);
             const Pair d = pair(row, 1, column, 1);
-            const uint16_t other = static_cast<uint16_t>(ColorDiff4Pairs(a.s, a.g, b.s, b.g, c.s, c.g, d.s, d.g, g));
+            const uint16_t other =
+                static_cast<uint16_t>(ColorDiff4Pairs(a.s, a.g, b.s, b.g, c.s, c.g, d.s, d.g, g));
             pixel[0] = colour == Red ? src[at] : other;
             pixel[2] = colour == Blue ? src[at] : other;
         }

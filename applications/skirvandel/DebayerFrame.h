@@ -35,8 +35,8 @@ public:
     // g + ((s1 - g1) + (s2 - g2) + 1) / 2, the division a floor, clipped.
     int16_t ColorDiff2Pairs(int16_t s1, int16_t g1, int16_t s2, int16_t g2, int16_t g) const;
     // g + ((s1 - g1) + ... + (s4 - g4) + 2) / 4, the division a floor, clipped.
-    int16_t ColorDiff4Pairs(int16_t s1, int16_t g1, int16_t s2, int16_t g2, int16_t s3, int16_t g3, int16_t s4,
-                            int16_t g4, int16_t g) const;
+    int16_t ColorDiff4Pairs(int16_t s1, int16_t g1, int16_t s2, int16_t g2, int16_t s3, int16_t g3,
+                            int16_t s4, int16_t g4, int16_t g) const;
     int16_t Clipped(int16_t value) const;
 
 private:

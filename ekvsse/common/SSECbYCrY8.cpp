@@ -75,19 +75,13 @@ struct SSEReadARGB8
 struct SSEReadB64A
 {
     static constexpr int kBytes = 8;
-    static SSERgbCodes Read(const uint8_t* p)
-    {
-        return {Code16(p + 4), Code16(p + 2), Code16(p)};
-    }
+    static SSERgbCodes Read(const uint8_t* p) { return {Code16(p + 4), Code16(p + 2), Code16(p)}; }
 };
 
 struct SSEReadA64B
 {
     static constexpr int kBytes = 8;
-    static SSERgbCodes Read(const uint8_t* p)
-    {
-        return {Code16(p + 2), Code16(p + 4), Code16(p + 6)};
-    }
+    static SSERgbCodes Read(const uint8_t* p) { return {Code16(p + 2), Code16(p + 4), Code16(p + 6)}; }
 };
 
 struct SSEReadBGRF

@@ -1,6 +1,7 @@
 #include "ekvsse/common/SSEDpxRgb.h"
 
 #include "ekvsse/common/SSEPacking.h"
+#include "ekvstuff/common/EKVVideoLineUtilities.h"
 
 namespace
 {
@@ -36,18 +37,18 @@ void From8(void* dst, const void* src, int32_t count, const SSEBytes8& bytes, bo
     // Each pixel is moved to red, green, blue in bytes 3, 2 and 1 of its word; the fields are then cut out
     // and shifted down to their 10-bit places (green by 2, blue by 4), which leaves their low two bits 0.
     const auto at = [](int pixelIndex, int byte) { return static_cast<char>(4 * pixelIndex + byte); };
-    const __m128i place = _mm_setr_epi8(-1, at(0, bytes.blue), at(0, bytes.green), at(0, bytes.red), -1,
-                                        at(1, bytes.blue), at(1, bytes.green), at(1, bytes.red), -1,
-                                        at(2, bytes.blue), at(2, bytes.green), at(2, bytes.red), -1,
-                                        at(3, bytes.blue), at(3, bytes.green), at(3, bytes.red));
+    const __m128i place =
+        _mm_setr_epi8(-1, at(0, bytes.blue), at(0, bytes.green), at(0, bytes.red), -1, at(1, bytes.blue),
+                      at(1, bytes.green), at(1, bytes.red), -1, at(2, bytes.blue), at(2, bytes.green),
+                      at(2, bytes.red), -1, at(3, bytes.blue), at(3, bytes.green), at(3, bytes.red));
     const __m128i swap = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
     const __m128i redMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i greenMask = _mm_set1_epi32(0x00FF0000);
     const __m128i blueMask = _mm_set1_epi32(0x0000FF00);
     for (; pixel + 4 <= count; pixel += 4)
     {
-        const __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * pixel)),
-                                           place);
+        const __m128i v =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * pixel)), place);
         __m128i words = _mm_or_si128(_mm_and_si128(v, redMask),
                                      _mm_or_si128(_mm_srli_epi32(_mm_and_si128(v, greenMask), 2),
                                                   _mm_srli_epi32(_mm_and_si128(v, blueMask), 4)));
@@ -61,8 +62,8 @@ void From8(void* dst, const void* src, int32_t count, const SSEBytes8& bytes, bo
     for (; pixel < count; ++pixel)
     {
         const uint8_t* p = in + 4 * pixel;
-        SSE_Store32(out + 4 * pixel, Finish(SSE_DpxWordFrom8(p[bytes.red], p[bytes.green], p[bytes.blue]),
-                                            bigEndian));
+        SSE_Store32(out + 4 * pixel,
+                    Finish(SSE_DpxWordFrom8(p[bytes.red], p[bytes.green], p[bytes.blue]), bigEndian));
     }
 }
 
@@ -84,9 +85,10 @@ void From16(void* dst, const void* src, int32_t count, const SSELanes& lanes, bo
     for (int32_t pixel = 0; pixel < count; ++pixel)
     {
         const uint8_t* p = in + 8 * pixel;
-        const auto code = [p](int lane) { return static_cast<uint32_t>(SSE_Code16(SSE_Load16(p + 2 * lane), 5)); };
-        SSE_Store32(out + 4 * pixel, Finish(DpxWordFrom10(code(lanes.red), code(lanes.green), code(lanes.blue)),
-                                            bigEndian));
+        const auto code = [p](int lane)
+        { return static_cast<uint32_t>(SSE_Code16(SSE_Load16(p + 2 * lane), 5)); };
+        SSE_Store32(out + 4 * pixel,
+                    Finish(DpxWordFrom10(code(lanes.red), code(lanes.green), code(lanes.blue)), bigEndian));
     }
 }
 
@@ -99,8 +101,8 @@ void FromFloat(void* dst, const void* src, int32_t count, const SSELanes& lanes,
         const uint8_t* p = in + 16 * pixel;
         const auto code = [p](int lane)
         { return static_cast<uint32_t>(SSE_FloatCode(SSE_LoadFloat(p + 4 * lane), 1023.0f)); };
-        SSE_Store32(out + 4 * pixel, Finish(DpxWordFrom10(code(lanes.red), code(lanes.green), code(lanes.blue)),
-                                            bigEndian));
+        SSE_Store32(out + 4 * pixel,
+                    Finish(DpxWordFrom10(code(lanes.red), code(lanes.green), code(lanes.blue)), bigEndian));
     }
 }
 
@@ -133,10 +135,13 @@ void ToBGRA8(void* dst, const void* src, int32_t count, bool bigEndian)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * pixel), BGRA8FromWords(words));
     }
 #endif
-    for (; pixel < count; ++pixel)
+    // The line conversions' DPX reader does the last words (it loads each word through memcpy, so the
+    // row needs no alignment).
+    if (pixel < count)
     {
-        const uint32_t word = SSE_Load32(in + 4 * pixel);
-        SSE_Store32(out + 4 * pixel, SSE_BGRA8FromDpxWord(bigEndian ? SSE_Swap32(word) : word));
+        EKV_UnPack10BitDPXtoRGBAlphaBitPixel(out + 4 * pixel,
+                                             reinterpret_cast<const uint32_t*>(in + 4 * pixel),
+                                             static_cast<uint32_t>(count - pixel), bigEndian);
     }
 }
 
@@ -154,14 +159,16 @@ void ToBGRA8HalfRes(void* dst, const void* src, int32_t count, bool bigEndian)
         __m128i even = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
         if (bigEndian)
         {
-            even = _mm_shuffle_epi8(even, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
+            even =
+                _mm_shuffle_epi8(even, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * step), BGRA8FromWords(even));
 #else
         for (int pixel = 0; pixel < 4; ++pixel)
         {
-            const uint32_t word = SSE_Load32(words + 8 * pixel);
-            SSE_Store32(out + 16 * step + 4 * pixel, SSE_BGRA8FromDpxWord(bigEndian ? SSE_Swap32(word) : word));
+            EKV_UnPack10BitDPXtoRGBAlphaBitPixel(out + 16 * step + 4 * pixel,
+                                                 reinterpret_cast<const uint32_t*>(words + 8 * pixel), 1,
+                                                 bigEndian);
         }
 #endif
     }
@@ -172,11 +179,6 @@ void ToBGRA8HalfRes(void* dst, const void* src, int32_t count, bool bigEndian)
 uint32_t SSE_DpxWordFrom8(uint32_t red, uint32_t green, uint32_t blue)
 {
     return (red << 24) | (green << 14) | (blue << 4);
-}
-
-uint32_t SSE_BGRA8FromDpxWord(uint32_t word)
-{
-    return ((word >> 4) & 0xFFu) | (((word >> 14) & 0xFFu) << 8) | ((word >> 24) << 16) | 0xFF000000u;
 }
 
 void SSE_BGRA8_To_DPX_LE(void* dst, const void* src, int32_t count)

@@ -33,5 +33,3 @@ void SSE_DPX_BE_To_BGRA8_HalfRes(void* dst, const void* src, int32_t count);
 
 // One DPX word from 8-bit codes, as the writers above form it (host order).
 uint32_t SSE_DpxWordFrom8(uint32_t red, uint32_t green, uint32_t blue);
-// One BGRA8 pixel (blue in the low byte, alpha 255 in the top byte) from a DPX word in host order.
-uint32_t SSE_BGRA8FromDpxWord(uint32_t word);

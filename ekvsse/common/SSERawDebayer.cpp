@@ -97,23 +97,28 @@ public:
         int32_t corrected[4];
 #if defined(__SSE4_1__)
         __m128 sum = _mm_mul_ps(_mm_load_ps(mColumns[0]), _mm_set1_ps(16.0f * static_cast<float>(green)));
-        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(mColumns[1]), _mm_set1_ps(16.0f * static_cast<float>(blue))));
-        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(mColumns[2]), _mm_set1_ps(16.0f * static_cast<float>(red))));
-        sum = _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(kCurveEntries - 1)));
+        sum = _mm_add_ps(sum,
+                         _mm_mul_ps(_mm_load_ps(mColumns[1]), _mm_set1_ps(16.0f * static_cast<float>(blue))));
+        sum = _mm_add_ps(sum,
+                         _mm_mul_ps(_mm_load_ps(mColumns[2]), _mm_set1_ps(16.0f * static_cast<float>(red))));
+        sum =
+            _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(static_cast<float>(kCurveEntries - 1)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(corrected), SSE_RoundToInt(sum));
 #else
         const float x[3] = {16.0f * static_cast<float>(green), 16.0f * static_cast<float>(blue),
                             16.0f * static_cast<float>(red)};
         for (int output = 0; output < 3; ++output)
         {
-            const float sum = mColumns[0][output] * x[0] + mColumns[1][output] * x[1] + mColumns[2][output] * x[2];
+            const float sum =
+                mColumns[0][output] * x[0] + mColumns[1][output] * x[1] + mColumns[2][output] * x[2];
             corrected[output] = static_cast<int32_t>(
                 std::nearbyint(std::min(std::max(sum, 0.0f), static_cast<float>(kCurveEntries - 1))));
         }
 #endif
-        const auto byte = [](int32_t entry) { return static_cast<uint32_t>(static_cast<uint8_t>(entry >> 4)); };
-        return byte(mpBlue[corrected[1]]) | (byte(mpGreen[corrected[0]]) << 8) | (byte(mpRed[corrected[2]]) << 16) |
-               0xFF000000u;
+        const auto byte = [](int32_t entry)
+        { return static_cast<uint32_t>(static_cast<uint8_t>(entry >> 4)); };
+        return byte(mpBlue[corrected[1]]) | (byte(mpGreen[corrected[0]]) << 8) |
+               (byte(mpRed[corrected[2]]) << 16) | 0xFF000000u;
     }
 
 private:
@@ -140,7 +145,8 @@ void ColorCorrectAndDebayerEkvRAW(void* dst, const int32_t* redCurve, const int3
                                   float m2, float m3, float m4, float m5, float m6, float m7, float m8,
                                   const void* src)
 {
-    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve, {m0, m1, m2, m3, m4, m5, m6, m7, m8});
+    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve,
+                                         {m0, m1, m2, m3, m4, m5, m6, m7, m8});
     const int32_t rows = height / 2;
     const int32_t pixels = width / 2;
     uint8_t* out = static_cast<uint8_t*>(dst);
@@ -158,18 +164,20 @@ void ColorCorrectAndDebayerEkvRAW(void* dst, const int32_t* redCurve, const int3
 }
 
 void ColorCorrectAndDebayerCanonRAW(void* dst, const int32_t* redCurve, const int32_t* greenCurve,
-                                    const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1,
-                                    float m2, float m3, float m4, float m5, float m6, float m7, float m8,
-                                    int32_t srcStride, const void* src)
+                                    const int32_t* blueCurve, int32_t width, int32_t height, float m0,
+                                    float m1, float m2, float m3, float m4, float m5, float m6, float m7,
+                                    float m8, int32_t srcStride, const void* src)
 {
-    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve, {m0, m1, m2, m3, m4, m5, m6, m7, m8});
+    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve,
+                                         {m0, m1, m2, m3, m4, m5, m6, m7, m8});
     const int32_t rows = height / 2;
     const int32_t pixels = width / 2;
     uint8_t* out = static_cast<uint8_t*>(dst);
     const uint8_t* in = static_cast<const uint8_t*>(src);
     for (int32_t row = 0; row < rows; ++row)
     {
-        const uint8_t* line = in + static_cast<intptr_t>(kCanonFirstLine + 2 * row) * srcStride + kCanonFirstColumn;
+        const uint8_t* line =
+            in + static_cast<intptr_t>(kCanonFirstLine + 2 * row) * srcStride + kCanonFirstColumn;
         const uint8_t* next = line + srcStride;
         for (int32_t pixel = 0; pixel < pixels; ++pixel)
         {
@@ -180,15 +188,16 @@ void ColorCorrectAndDebayerCanonRAW(void* dst, const int32_t* redCurve, const in
 }
 
 void ColorCorectAndFormatRGB(void* dst, const int32_t* redCurve, const int32_t* greenCurve,
-                             const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1, float m2,
-                             float m3, float m4, float m5, float m6, float m7, float m8, const void* src,
-                             int32_t step)
+                             const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1,
+                             float m2, float m3, float m4, float m5, float m6, float m7, float m8,
+                             const void* src, int32_t step)
 {
     if (step != 1 && step != 2 && step != 4)
     {
         return;
     }
-    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve, {m0, m1, m2, m3, m4, m5, m6, m7, m8});
+    const SSEColourCorrection correction(redCurve, greenCurve, blueCurve,
+                                         {m0, m1, m2, m3, m4, m5, m6, m7, m8});
     const int32_t rows = height / step;
     const int32_t columns = width / step;
     uint8_t* out = static_cast<uint8_t*>(dst);

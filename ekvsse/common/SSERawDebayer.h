@@ -25,12 +25,12 @@ void ColorCorrectAndDebayerEkvRAW(void* dst, const int32_t* redCurve, const int3
 // The Canon 8-bit mosaic of srcStride bytes a line to width / 2 x height / 2 pixels of the picture area that
 // starts at line 10 and column 12.
 void ColorCorrectAndDebayerCanonRAW(void* dst, const int32_t* redCurve, const int32_t* greenCurve,
-                                    const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1,
-                                    float m2, float m3, float m4, float m5, float m6, float m7, float m8,
-                                    int32_t srcStride, const void* src);
+                                    const int32_t* blueCurve, int32_t width, int32_t height, float m0,
+                                    float m1, float m2, float m3, float m4, float m5, float m6, float m7,
+                                    float m8, int32_t srcStride, const void* src);
 // A packed 4-byte picture (blue, green, red, one byte not read) of width / step x height / step pixels to a
 // BGRA picture of the same size; step is 1, 2 or 4.
 void ColorCorectAndFormatRGB(void* dst, const int32_t* redCurve, const int32_t* greenCurve,
-                             const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1, float m2,
-                             float m3, float m4, float m5, float m6, float m7, float m8, const void* src,
-                             int32_t step);
+                             const int32_t* blueCurve, int32_t width, int32_t height, float m0, float m1,
+                             float m2, float m3, float m4, float m5, float m6, float m7, float m8,
+                             const void* src, int32_t step);

@@ -224,8 +224,8 @@ void SSE_RGB48_LE_To_BGRA8(void* dst, const void* src, int32_t count)
         const uint8_t* at = in + 6 * pixel;
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 16));
-        const __m128i bgra =
-            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(low, fromLow), _mm_shuffle_epi8(high, fromHigh)), alpha);
+        const __m128i bgra = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(low, fromLow), _mm_shuffle_epi8(high, fromHigh)), alpha);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * pixel), bgra);
     }
 #endif
@@ -287,7 +287,10 @@ void SSE_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t row, int32_t dstWidth
     const __m128 wy0 = _mm_set1_ps(1.0f - fy);
     const __m128i pack = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     const auto load = [unit](const uint8_t* p)
-    { return _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(SSE_Load32(p))))), unit); };
+    {
+        return _mm_mul_ps(
+            _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(SSE_Load32(p))))), unit);
+    };
 #endif
     for (int32_t pixel = 0; pixel < dstWidth; ++pixel)
     {

@@ -98,13 +98,15 @@ struct SSEReadRGB48LE
     static constexpr int kBytes = 6;
     static SSECodes10 Read(const uint8_t* p)
     {
-        const auto code = [p](int word) { return std::min(static_cast<int>(SSE_Load16(p + 2 * word)), 1023); };
+        const auto code = [p](int word)
+        { return std::min(static_cast<int>(SSE_Load16(p + 2 * word)), 1023); };
         return {code(0), code(1), code(2)};
     }
 };
 
 // One pair to (Y1, Cr, Y0, Cb), clamped to the studio range and rounded to the nearest code, ties to even.
-void PairCodes(const SSEForwardTables10& t, const SSECodes10& first, const SSECodes10& second, int (&lanes)[4])
+void PairCodes(const SSEForwardTables10& t, const SSECodes10& first, const SSECodes10& second,
+               int (&lanes)[4])
 {
 #if defined(__SSE4_1__)
     __m128 sum = _mm_load_ps(t.rCby0crx[first.r]);
@@ -149,7 +151,8 @@ void GroupToV210(const SSEForwardTables10& t, const SSECodes10 (&pixels)[kGroupP
     SSE_Store32(out + 12, V210Word(u(p2[2]), u(p2[1]), u(p2[0])));
 }
 
-template <typename Reader> void RgbToV210(void* dst, const void* src, int32_t count, const SSEForwardTables10& t)
+template <typename Reader>
+void RgbToV210(void* dst, const void* src, int32_t count, const SSEForwardTables10& t)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
@@ -218,7 +221,8 @@ struct SSEGroup422
 
 // Reads the row's groups one by one, the last one through a zeroed scratch group so that no byte beyond the
 // row is read, and hands each to sink(group index, components, pixels of the group in the row).
-template <SSEWordLayout layout, typename Sink> void ForEachGroup(const uint8_t* in, int32_t count, Sink&& sink)
+template <SSEWordLayout layout, typename Sink>
+void ForEachGroup(const uint8_t* in, int32_t count, Sink&& sink)
 {
     if (count <= 0)
     {
@@ -337,8 +341,8 @@ void PixelBytes(const SSEInverseTables10& t, int y, int cb, int cr, const SSEOut
 
 // Up to six pixels from their Y, Cb and Cr codes, stored one after another; `pixels` of them are written.
 [[gnu::always_inline]] inline void PixelsToRgb(const SSEInverseTables10& t, const int* y, const int* cb,
-                                               const int* cr, int pixels,
-                 const SSEOutputOrder& order, uint8_t* out)
+                                               const int* cr, int pixels, const SSEOutputOrder& order,
+                                               uint8_t* out)
 {
 #if defined(__SSE4_1__)
     __m128i lanes[kGroupPixels];
@@ -370,25 +374,27 @@ void PixelBytes(const SSEInverseTables10& t, int y, int cb, int cr, const SSEOut
 
 // The pixels of a group with their chroma: even pixels co-sited, odd ones the average of their neighbours.
 [[gnu::always_inline]] inline void GroupToRgb(const SSEInverseTables10& t, const SSEGroup422& g,
-                                              const SSEOutputOrder& order, int pixels,
-                uint8_t* out)
+                                              const SSEOutputOrder& order, int pixels, uint8_t* out)
 {
     const int* c = g.c;
     const int y[kGroupPixels] = {c[1], c[3], c[5], c[7], c[9], c[11]};
-    const int cb[kGroupPixels] = {c[0], (c[0] + c[4]) / 2, c[4], (c[4] + c[8]) / 2, c[8], (c[8] + g.nextCb) / 2};
-    const int cr[kGroupPixels] = {c[2],  (c[2] + c[6]) / 2, c[6], (c[6] + c[10]) / 2,
+    const int cb[kGroupPixels] = {c[0], (c[0] + c[4]) / 2,    c[4], (c[4] + c[8]) / 2,
+                                  c[8], (c[8] + g.nextCb) / 2};
+    const int cr[kGroupPixels] = {c[2],  (c[2] + c[6]) / 2,     c[6], (c[6] + c[10]) / 2,
                                   c[10], (c[10] + g.nextCr) / 2};
     PixelsToRgb(t, y, cb, cr, pixels, order, out);
 }
 
 template <SSEWordLayout layout>
-void V422ToRgb(void* dst, const void* src, int32_t count, const SSEInverseTables10& t, const SSEOutputOrder& order)
+void V422ToRgb(void* dst, const void* src, int32_t count, const SSEInverseTables10& t,
+               const SSEOutputOrder& order)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
-    ForEachGroup<layout>(static_cast<const uint8_t*>(src), count,
-                 [&](int32_t group, const SSEGroup422& g, int pixels)
-                 { GroupToRgb(t, g, order, pixels, out + static_cast<intptr_t>(group) * kGroupPixels * 4); });
+    ForEachGroup<layout>(
+        static_cast<const uint8_t*>(src), count,
+        [&](int32_t group, const SSEGroup422& g, int pixels)
+        { GroupToRgb(t, g, order, pixels, out + static_cast<intptr_t>(group) * kGroupPixels * 4); });
 }
 
 // Pixels 0, 2 and 4 of every group with their co-sited chroma: one output pixel per source pair.
@@ -397,34 +403,35 @@ template <SSEWordLayout layout> void V422ToBGRA8HalfRes(void* dst, const void* s
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
     ForEachGroup<layout>(static_cast<const uint8_t*>(src), count,
-                 [&](int32_t group, const SSEGroup422& g, int pixels)
-                 {
-                     const int* c = g.c;
-                     const int y[3] = {c[1], c[5], c[9]};
-                     const int cb[3] = {c[0], c[4], c[8]};
-                     const int cr[3] = {c[2], c[6], c[10]};
-                     PixelsToRgb(kInverse709, y, cb, cr, (pixels + 1) / 2, kToBGRA8,
-                                 out + static_cast<intptr_t>(group) * 3 * 4);
-                 });
+                         [&](int32_t group, const SSEGroup422& g, int pixels)
+                         {
+                             const int* c = g.c;
+                             const int y[3] = {c[1], c[5], c[9]};
+                             const int cb[3] = {c[0], c[4], c[8]};
+                             const int cr[3] = {c[2], c[6], c[10]};
+                             PixelsToRgb(kInverse709, y, cb, cr, (pixels + 1) / 2, kToBGRA8,
+                                         out + static_cast<intptr_t>(group) * 3 * 4);
+                         });
 }
 
 void V210ToDpx(void* dst, const void* src, int32_t count, bool bigEndian)
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
-    ForEachGroup<SSEWordLayout::V210>(static_cast<const uint8_t*>(src), count,
-                 [&](int32_t group, const SSEGroup422& g, int pixels)
-                 {
-                     uint8_t bgra[kGroupPixels * 4];
-                     GroupToRgb(kInverse709, g, kToBGRA8, pixels, bgra);
-                     uint8_t* words = out + static_cast<intptr_t>(group) * kGroupPixels * 4;
-                     for (int pixel = 0; pixel < pixels; ++pixel)
-                     {
-                         const uint8_t* p = bgra + 4 * pixel;
-                         const uint32_t word = SSE_DpxWordFrom8(p[2], p[1], p[0]);
-                         SSE_Store32(words + 4 * pixel, bigEndian ? SSE_Swap32(word) : word);
-                     }
-                 });
+    ForEachGroup<SSEWordLayout::V210>(
+        static_cast<const uint8_t*>(src), count,
+        [&](int32_t group, const SSEGroup422& g, int pixels)
+        {
+            uint8_t bgra[kGroupPixels * 4];
+            GroupToRgb(kInverse709, g, kToBGRA8, pixels, bgra);
+            uint8_t* words = out + static_cast<intptr_t>(group) * kGroupPixels * 4;
+            for (int pixel = 0; pixel < pixels; ++pixel)
+            {
+                const uint8_t* p = bgra + 4 * pixel;
+                const uint32_t word = SSE_DpxWordFrom8(p[2], p[1], p[0]);
+                SSE_Store32(words + 4 * pixel, bigEndian ? SSE_Swap32(word) : word);
+            }
+        });
 }
 
 uint32_t WidenedWord(const uint8_t* codes)

@@ -15,7 +15,8 @@ struct Rgb16
     uint16_t b;
 };
 
-std::vector<Rgb16> Demosaic(const std::vector<uint16_t>& mosaic, uint32_t rows, uint32_t width, RawPixelOrder order)
+std::vector<Rgb16> Demosaic(const std::vector<uint16_t>& mosaic, uint32_t rows, uint32_t width,
+                            RawPixelOrder order)
 {
     DebayerFrame frame;
     frame.Init(rows, width, 0, order);
@@ -49,8 +50,10 @@ TEST(DebayerFrame, FlatGreyAwayFromTheBordersAndHalfGreenInTheCorner)
                 EXPECT_EQ(p.b, 2000);
             }
         }
-        // The corner at a red or blue site has two neighbours, the missing two count as 0: (0 + 2000 + 1) / 2.
-        const bool cornerIsGreen = order == RawPixelOrder_GreenBlue_RedGreen || order == RawPixelOrder_GreenRed_BlueGreen;
+        // The corner at a red or blue site has two neighbours, the missing two count as 0: (0 + 2000 + 1)
+        // / 2.
+        const bool cornerIsGreen =
+            order == RawPixelOrder_GreenBlue_RedGreen || order == RawPixelOrder_GreenRed_BlueGreen;
         EXPECT_EQ(pixels[0].g, cornerIsGreen ? 2000 : 1000);
     }
 }
@@ -61,9 +64,9 @@ TEST(DebayerFrame, RedAtABlueSiteFollowsTheDiagonalDifferences)
     // -2 (48 at the corner, whose green is (0 + 0 + 100 + 100 + 1) / 2 = 50), -2, -3 and -2: a sum of -9, and
     // red at (1, 1) is 100 + floor(-7 / 4) = 98.
     const std::vector<uint16_t> mosaic = {
-        48, 100, 98, 100,  //
+        48,  100, 98,  100, //
         100, 300, 100, 300, //
-        97, 100, 98, 100,  //
+        97,  100, 98,  100, //
         100, 300, 100, 300,
     };
     const std::vector<Rgb16> pixels = Demosaic(mosaic, 4, 4, RawPixelOrder_RedGreen_GreenBlue);

@@ -1,7 +1,7 @@
 #include "ekvsse/common/SSECbYCrY8.h"
+#include "SSETestBytes.h"
 #include "ekvsse/common/SSEColourTables.h"
 #include "ekvsse/common/SSEFrame.h"
-#include "SSETestBytes.h"
 
 #include <gtest/gtest.h>
 

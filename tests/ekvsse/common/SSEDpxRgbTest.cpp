@@ -1,6 +1,6 @@
 #include "ekvsse/common/SSEDpxRgb.h"
-#include "ekvsse/common/SSEFrame.h"
 #include "SSETestBytes.h"
+#include "ekvsse/common/SSEFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +146,8 @@ TEST(SSEDpxRgbTest, HalfWidthReadersKeepEveryOtherWord)
     {
         SCOPED_TRACE(bigEndian);
         std::vector<uint8_t> dst(960 * 4);
-        (bigEndian ? SSE_DPX_BE_To_BGRA8_HalfRes : SSE_DPX_LE_To_BGRA8_HalfRes)(
-            dst.data(), (bigEndian ? be : le).data(), 1920);
+        (bigEndian ? SSE_DPX_BE_To_BGRA8_HalfRes
+                   : SSE_DPX_LE_To_BGRA8_HalfRes)(dst.data(), (bigEndian ? be : le).data(), 1920);
         for (int pixel = 0; pixel < 960; ++pixel)
         {
             ASSERT_EQ(dst[4 * pixel + 2], (2 * pixel) % 256) << pixel;

@@ -22,7 +22,8 @@ std::vector<uint8_t> RawLines(int samples, int strideBytes, int lines)
             for (int field = 0; field < 3; ++field)
             {
                 const int index = 3 * word + field;
-                const uint32_t sample = index < samples ? static_cast<uint32_t>((index * 7 + line * 3) % 1024) : 0x3FF;
+                const uint32_t sample =
+                    index < samples ? static_cast<uint32_t>((index * 7 + line * 3) % 1024) : 0x3FF;
                 value |= sample << (2 + 10 * field);
             }
             Put32LE(bytes, value);
@@ -88,8 +89,8 @@ TEST(SSERawDebayerTest, IdentityMatrixKeepsTheMosaicColours)
     const std::vector<int32_t> curve = IdentityCurve();
     const std::vector<uint8_t> mosaic = {100, 50, 200, 7};
     std::vector<uint8_t> dst(4);
-    ColorCorrectAndDebayerEkvRAW(dst.data(), curve.data(), curve.data(), curve.data(), 2, 2, 1, 0, 0, 0, 1, 0, 0,
-                                 0, 1, mosaic.data());
+    ColorCorrectAndDebayerEkvRAW(dst.data(), curve.data(), curve.data(), curve.data(), 2, 2, 1, 0, 0, 0, 1, 0,
+                                 0, 0, 1, mosaic.data());
     EXPECT_EQ(dst, (std::vector<uint8_t>{50, 100, 200, 255}));
 }
 
@@ -116,8 +117,8 @@ TEST(SSERawDebayerTest, CorrectedValuesClampToTheCurveEnds)
     blue[0] = 0x70;
     const std::vector<uint8_t> mosaic = {100, 50, 200, 0};
     std::vector<uint8_t> dst(4);
-    ColorCorrectAndDebayerEkvRAW(dst.data(), red.data(), green.data(), blue.data(), 2, 2, 3.125f, 0, 0, -0.0125f,
-                                 0, 0, 0, 0, 1, mosaic.data());
+    ColorCorrectAndDebayerEkvRAW(dst.data(), red.data(), green.data(), blue.data(), 2, 2, 3.125f, 0, 0,
+                                 -0.0125f, 0, 0, 0, 0, 1, mosaic.data());
     EXPECT_EQ(dst, (std::vector<uint8_t>{7, 9, 200, 255}));
 }
 
@@ -131,9 +132,10 @@ TEST(SSERawDebayerTest, HalfResolutionPicturesFromEachSource)
         mosaic[i] = static_cast<uint8_t>(10 * i);
     }
     std::vector<uint8_t> dst(16);
-    ColorCorrectAndDebayerEkvRAW(dst.data(), curve.data(), curve.data(), curve.data(), 4, 4, 1, 0, 0, 0, 1, 0, 0, 0,
-                                 1, mosaic.data());
-    EXPECT_EQ(dst, (std::vector<uint8_t>{10, 0, 40, 255, 30, 20, 60, 255, 90, 80, 120, 255, 110, 100, 140, 255}));
+    ColorCorrectAndDebayerEkvRAW(dst.data(), curve.data(), curve.data(), curve.data(), 4, 4, 1, 0, 0, 0, 1, 0,
+                                 0, 0, 1, mosaic.data());
+    EXPECT_EQ(dst,
+              (std::vector<uint8_t>{10, 0, 40, 255, 30, 20, 60, 255, 90, 80, 120, 255, 110, 100, 140, 255}));
 
     // Canon: picture from line 10, column 12 of a 16-byte-stride mosaic; green (L, 13 + 2p), blue
     // (L + 1, 13 + 2p), red (L, 12 + 2p) with L = 10 + 2r.
@@ -143,16 +145,16 @@ TEST(SSERawDebayerTest, HalfResolutionPicturesFromEachSource)
         canon[i] = static_cast<uint8_t>(i % 251);
     }
     std::vector<uint8_t> picture(8);
-    ColorCorrectAndDebayerCanonRAW(picture.data(), curve.data(), curve.data(), curve.data(), 4, 2, 1, 0, 0, 0, 1, 0,
-                                   0, 0, 1, 16, canon.data());
+    ColorCorrectAndDebayerCanonRAW(picture.data(), curve.data(), curve.data(), curve.data(), 4, 2, 1, 0, 0, 0,
+                                   1, 0, 0, 0, 1, 16, canon.data());
     const auto at = [&](int line, int column) { return canon[static_cast<size_t>(line * 16 + column)]; };
     EXPECT_EQ(picture, (std::vector<uint8_t>{at(11, 13), at(10, 13), at(10, 12), 255, at(11, 15), at(10, 15),
                                              at(10, 14), 255}));
 
     // Fewer than two lines make nothing.
     uint8_t untouched = 0x5A;
-    ColorCorrectAndDebayerEkvRAW(&untouched, curve.data(), curve.data(), curve.data(), 2, 1, 1, 0, 0, 0, 1, 0, 0, 0,
-                                 1, mosaic.data());
+    ColorCorrectAndDebayerEkvRAW(&untouched, curve.data(), curve.data(), curve.data(), 2, 1, 1, 0, 0, 0, 1, 0,
+                                 0, 0, 1, mosaic.data());
     EXPECT_EQ(untouched, 0x5A);
 }
 
@@ -162,8 +164,8 @@ TEST(SSERawDebayerTest, FormatRgbReadsAPackedPictureOfTheSteppedSize)
     const std::vector<int32_t> curve = IdentityCurve();
     const std::vector<uint8_t> src = {1, 2, 3, 99, 4, 5, 6, 99, 7, 8, 9, 99, 10, 11, 12, 99};
     std::vector<uint8_t> dst(16);
-    ColorCorectAndFormatRGB(dst.data(), curve.data(), curve.data(), curve.data(), 4, 4, 1, 0, 0, 0, 1, 0, 0, 0, 1,
-                            src.data(), 2);
+    ColorCorectAndFormatRGB(dst.data(), curve.data(), curve.data(), curve.data(), 4, 4, 1, 0, 0, 0, 1, 0, 0,
+                            0, 1, src.data(), 2);
     EXPECT_EQ(dst, (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
 }
 

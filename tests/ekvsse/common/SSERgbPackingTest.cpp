@@ -1,6 +1,6 @@
-#include "ekvsse/common/SSEFrame.h"
 #include "ekvsse/common/SSERgbPacking.h"
 #include "SSETestBytes.h"
+#include "ekvsse/common/SSEFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,12 @@ TEST(SSERgbPackingTest, ReordersFollowTheirByteTables)
         int from[4];
     };
     const Case cases[] = {
-        {"BGRA8_To_ARGB8", SSE_BGRA8_To_ARGB8, {3, 2, 1, 0}}, {"BGRA8_To_RGBA8", SSE_BGRA8_To_RGBA8, {2, 1, 0, 3}},
-        {"ARGB8_To_BGRA8", SSE_ARGB8_To_BGRA8, {3, 2, 1, 0}}, {"ARGB8_To_RGBA8", SSE_ARGB8_To_RGBA8, {1, 2, 3, 0}},
-        {"RGBA8_To_BGRA8", SSE_RGBA8_To_BGRA8, {2, 1, 0, 3}}, {"RGBA8_To_ARGB8", SSE_RGBA8_To_ARGB8, {3, 0, 1, 2}},
+        {"BGRA8_To_ARGB8", SSE_BGRA8_To_ARGB8, {3, 2, 1, 0}},
+        {"BGRA8_To_RGBA8", SSE_BGRA8_To_RGBA8, {2, 1, 0, 3}},
+        {"ARGB8_To_BGRA8", SSE_ARGB8_To_BGRA8, {3, 2, 1, 0}},
+        {"ARGB8_To_RGBA8", SSE_ARGB8_To_RGBA8, {1, 2, 3, 0}},
+        {"RGBA8_To_BGRA8", SSE_RGBA8_To_BGRA8, {2, 1, 0, 3}},
+        {"RGBA8_To_ARGB8", SSE_RGBA8_To_ARGB8, {3, 0, 1, 2}},
     };
     std::vector<uint8_t> src(20);
     for (size_t i = 0; i < src.size(); ++i)
@@ -96,12 +99,18 @@ TEST(SSERgbPackingTest, DeepPackingsReduceToTheNamedByteOrder)
         const std::vector<uint8_t>* expected;
     };
     const Case cases[] = {
-        {"B64A_To_ARGB8", SSE_B64A_To_ARGB8, &b64a, &argb16}, {"B64A_To_RGBA8", SSE_B64A_To_RGBA8, &b64a, &rgba16},
-        {"B64A_To_BGRA8", SSE_B64A_To_BGRA8, &b64a, &bgra16}, {"A64B_To_ARGB8", SSE_A64B_To_ARGB8, &a64b, &argb16},
-        {"A64B_To_RGBA8", SSE_A64B_To_RGBA8, &a64b, &rgba16}, {"A64B_To_BGRA8", SSE_A64B_To_BGRA8, &a64b, &bgra16},
-        {"BGRF_To_ARGB8", SSE_BGRF_To_ARGB8, &bgrf, &argbF},  {"BGRF_To_RGBA8", SSE_BGRF_To_RGBA8, &bgrf, &rgbaF},
-        {"BGRF_To_BGRA8", SSE_BGRF_To_BGRA8, &bgrf, &bgraF},  {"FRGB_To_ARGB8", SSE_FRGB_To_ARGB8, &frgb, &argbF},
-        {"FRGB_To_RGBA8", SSE_FRGB_To_RGBA8, &frgb, &rgbaF},  {"FRGB_To_BGRA8", SSE_FRGB_To_BGRA8, &frgb, &bgraF},
+        {"B64A_To_ARGB8", SSE_B64A_To_ARGB8, &b64a, &argb16},
+        {"B64A_To_RGBA8", SSE_B64A_To_RGBA8, &b64a, &rgba16},
+        {"B64A_To_BGRA8", SSE_B64A_To_BGRA8, &b64a, &bgra16},
+        {"A64B_To_ARGB8", SSE_A64B_To_ARGB8, &a64b, &argb16},
+        {"A64B_To_RGBA8", SSE_A64B_To_RGBA8, &a64b, &rgba16},
+        {"A64B_To_BGRA8", SSE_A64B_To_BGRA8, &a64b, &bgra16},
+        {"BGRF_To_ARGB8", SSE_BGRF_To_ARGB8, &bgrf, &argbF},
+        {"BGRF_To_RGBA8", SSE_BGRF_To_RGBA8, &bgrf, &rgbaF},
+        {"BGRF_To_BGRA8", SSE_BGRF_To_BGRA8, &bgrf, &bgraF},
+        {"FRGB_To_ARGB8", SSE_FRGB_To_ARGB8, &frgb, &argbF},
+        {"FRGB_To_RGBA8", SSE_FRGB_To_RGBA8, &frgb, &rgbaF},
+        {"FRGB_To_BGRA8", SSE_FRGB_To_BGRA8, &frgb, &bgraF},
     };
     for (const Case& c : cases)
     {
@@ -185,7 +194,8 @@ TEST(SSERgbPackingTest, NearestPixelPicksTruncatedPositions)
 
     std::vector<uint8_t> three(24);
     SSE_Frame_Scale(SSE_Scale_4444_to_4444_NearestPixel, three.data(), 12, 3, 2, src.data(), 16, 4, 2);
-    EXPECT_EQ(three, Pixels({{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {5, 5, 5, 5}, {6, 6, 6, 6}, {7, 7, 7, 7}}));
+    EXPECT_EQ(three,
+              Pixels({{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {5, 5, 5, 5}, {6, 6, 6, 6}, {7, 7, 7, 7}}));
 }
 
 TEST(SSERgbPackingTest, BilinearWeighsNeighboursAndRepeatsTheLastColumnAndLine)

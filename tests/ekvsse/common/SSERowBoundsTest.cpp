@@ -56,7 +56,10 @@ struct Routine
     RowBytes dst;
 };
 
-#define ROW_ROUTINE(name, src, dst) {#name, name, src, dst}
+#define ROW_ROUTINE(name, src, dst)                                                                          \
+    {                                                                                                        \
+#name, name, src, dst                                                                                \
+    }
 
 const Routine kRoutines[] = {
     ROW_ROUTINE(SSE_BGRA8_To_ARGB8, PerPixel<4>, PerPixel<4>),

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
+extern "C"
+{
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -84,7 +85,8 @@ class SwsConverter
 public:
     SwsConverter(AVPixelFormat from, AVPixelFormat to, int colourSpace)
         : mpContext(sws_getContext(kWidth, kHeight, from, kWidth, kHeight, to,
-                                   SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr))
+                                   SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT | SWS_FULL_CHR_H_INT, nullptr,
+                                   nullptr, nullptr))
     {
         if (mpContext != nullptr)
         {
@@ -116,8 +118,8 @@ TEST(SSESwscaleCrossCheckTest, RgbToCbYCrY8MatchesUyvy422)
         std::vector<uint8_t> ours(static_cast<size_t>(kWidth) * kHeight * 2);
         for (int y = 0; y < kHeight; ++y)
         {
-            standard.toCbYCrY8(&ours[static_cast<size_t>(y) * kWidth * 2], &bgra[static_cast<size_t>(y) * kWidth * 4],
-                               kWidth);
+            standard.toCbYCrY8(&ours[static_cast<size_t>(y) * kWidth * 2],
+                               &bgra[static_cast<size_t>(y) * kWidth * 4], kWidth);
         }
         std::vector<uint8_t> theirs(ours.size() + kSlack);
         SwsConverter sws(AV_PIX_FMT_BGRA, AV_PIX_FMT_UYVY422, standard.swsColourSpace);
@@ -163,8 +165,8 @@ TEST(SSESwscaleCrossCheckTest, CbYCrY8ToRgbMatchesUyvy422)
     std::vector<uint8_t> ours(static_cast<size_t>(kWidth) * kHeight * 4);
     for (int y = 0; y < kHeight; ++y)
     {
-        SSE_CbYCrY8_601_To_BGRA8(&ours[static_cast<size_t>(y) * kWidth * 4], &uyvy[static_cast<size_t>(y) * kWidth * 2],
-                                 kWidth);
+        SSE_CbYCrY8_601_To_BGRA8(&ours[static_cast<size_t>(y) * kWidth * 4],
+                                 &uyvy[static_cast<size_t>(y) * kWidth * 2], kWidth);
     }
     std::vector<uint8_t> theirs(ours.size() + kSlack);
     SwsConverter sws(AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, SWS_CS_ITU601);
@@ -234,7 +236,8 @@ std::vector<uint8_t> PlanesToV210(const Planar10& planes)
         }
         for (size_t word = 0; word < kV210Row / 4; ++word)
         {
-            const uint32_t value = sequence[3 * word] | sequence[3 * word + 1] << 10 | sequence[3 * word + 2] << 20;
+            const uint32_t value =
+                sequence[3 * word] | sequence[3 * word + 1] << 10 | sequence[3 * word + 2] << 20;
             std::memcpy(&v210[y * kV210Row + 4 * word], &value, 4);
         }
     }
@@ -260,7 +263,8 @@ TEST(SSESwscaleCrossCheckTest, RgbToV210MatchesPlanarTenBit)
         ASSERT_TRUE(sws.Valid());
         const uint8_t* src[] = {bgra.data()};
         const int srcStride[] = {kWidth * 4};
-        uint8_t* dst[] = {reinterpret_cast<uint8_t*>(theirs.y.data()), reinterpret_cast<uint8_t*>(theirs.cb.data()),
+        uint8_t* dst[] = {reinterpret_cast<uint8_t*>(theirs.y.data()),
+                          reinterpret_cast<uint8_t*>(theirs.cb.data()),
                           reinterpret_cast<uint8_t*>(theirs.cr.data())};
         const int dstStride[] = {kWidth * 2, kWidth, kWidth};
         sws.Run(src, srcStride, dst, dstStride);

@@ -1,6 +1,6 @@
-#include "ekvsse/common/SSEFrame.h"
 #include "ekvsse/common/SSEV210.h"
 #include "SSETestBytes.h"
+#include "ekvsse/common/SSEFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,8 @@ TEST(SSEV210Test, LongRowsConvertTheirLastPixels)
         {
             EXPECT_EQ(Get32LE(dst, whole + 4 * word), c.lastWords[word]) << word;
         }
-        EXPECT_EQ(std::vector<uint8_t>(dst.begin() + static_cast<long>(whole) - 16, dst.begin() + static_cast<long>(whole)),
+        EXPECT_EQ(std::vector<uint8_t>(dst.begin() + static_cast<long>(whole) - 16,
+                                       dst.begin() + static_cast<long>(whole)),
                   white);
     }
 }
@@ -368,7 +369,8 @@ TEST(SSEV210Test, RoundTripStaysWithinOneCode)
 {
     for (RowRoutine forward : {SSE_BGRA8_To_v210_601, SSE_BGRA8_To_v210_709})
     {
-        const RowRoutine back = forward == SSE_BGRA8_To_v210_601 ? SSE_v210_601_To_BGRA8 : SSE_v210_709_To_BGRA8;
+        const RowRoutine back =
+            forward == SSE_BGRA8_To_v210_601 ? SSE_v210_601_To_BGRA8 : SSE_v210_709_To_BGRA8;
         int worst = 0;
         for (int r = 0; r < 256; r += 15)
         {
@@ -376,8 +378,8 @@ TEST(SSEV210Test, RoundTripStaysWithinOneCode)
             {
                 for (int b = 0; b < 256; b += 15)
                 {
-                    const std::vector<uint8_t> src =
-                        Repeat({static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 255}, 6);
+                    const std::vector<uint8_t> src = Repeat(
+                        {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 255}, 6);
                     std::vector<uint8_t> v210(16);
                     std::vector<uint8_t> rgb(24);
                     forward(v210.data(), src.data(), 6);
