@@ -202,6 +202,19 @@ TEST(SSEV210Test, FloatsOutsideTheRangeUseTheEndCodes)
     EXPECT_EQ(Get32LE(a, 0) >> 10 & 0x3FF, 127u);
 }
 
+TEST(SSEV210Test, Rgb48WordsAboveTenBitsCountAsTheTopCode)
+{
+    // RGB48_LE carries 10-bit values; a larger word is taken as 1023 instead of indexing past the tables.
+    const std::vector<uint8_t> wide = Repeat(Rgb48(0xFFFF, 1024, 0x8000), 6);
+    const std::vector<uint8_t> top = Repeat(Rgb48(1023, 1023, 1023), 6);
+    std::vector<uint8_t> a(16);
+    std::vector<uint8_t> b(16);
+    SSE_RGB48_LE_To_v210_709(a.data(), wide.data(), 6);
+    SSE_RGB48_LE_To_v210_709(b.data(), top.data(), 6);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, FlatGroup(940, 512, 512));
+}
+
 TEST(SSEV210Test, EightBitFourTwoTwoWidensEachCode)
 {
     const std::vector<uint8_t> black = Repeat({128, 16, 128, 16}, 5);
