@@ -292,16 +292,19 @@ struct SSEOutputOrder
 {
     int lane[4];
     char shuffle[16];
+    // All ones in the alpha byte of each of four pixels.
+    char alpha[16];
 };
 
 constexpr SSEOutputOrder MakeOrder(int b0, int b1, int b2, int b3)
 {
-    SSEOutputOrder order{{b0, b1, b2, b3}, {}};
+    SSEOutputOrder order{{b0, b1, b2, b3}, {}, {}};
     for (int pixel = 0; pixel < 4; ++pixel)
     {
         for (int byte = 0; byte < 4; ++byte)
         {
             order.shuffle[4 * pixel + byte] = static_cast<char>(4 * pixel + order.lane[byte]);
+            order.alpha[4 * pixel + byte] = static_cast<char>(order.lane[byte] == 0 ? -1 : 0);
         }
     }
     return order;
@@ -313,13 +316,13 @@ constexpr SSEOutputOrder kToARGB8 = MakeOrder(0, 3, 2, 1);
 
 // One pixel: y[Y] + cb[Cb] + cr[Cr], colours clamped to 0-255, alpha 255, truncated.
 #if defined(__SSE4_1__)
+// Without the clamps: the packs that follow saturate the truncated colours to 0-255, which gives the same
+// bytes for the range the tables can sum to, and the alpha byte is set after packing.
 [[gnu::always_inline]] inline __m128i PixelLanes(const SSEInverseTables10& t, int y, int cb, int cr)
 {
     __m128 sum = _mm_load_ps(t.y[y]);
     sum = _mm_add_ps(sum, _mm_load_ps(t.cb[cb]));
     sum = _mm_add_ps(sum, _mm_load_ps(t.cr[cr]));
-    const __m128 full = _mm_set1_ps(255.0f);
-    sum = _mm_blend_ps(_mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), full), full, 0x1);
     return _mm_cvttps_epi32(sum);
 }
 #else
@@ -354,15 +357,18 @@ void PixelBytes(const SSEInverseTables10& t, int y, int cb, int cr, const SSEOut
         _mm_packus_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
     const __m128i bytes1 = _mm_packus_epi16(_mm_packs_epi32(lanes[4], lanes[5]), _mm_setzero_si128());
     const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.shuffle));
+    const __m128i alpha = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order.alpha));
+    const __m128i pixels0 = _mm_or_si128(_mm_shuffle_epi8(bytes0, shuffle), alpha);
+    const __m128i pixels1 = _mm_or_si128(_mm_shuffle_epi8(bytes1, shuffle), alpha);
     if (pixels == kGroupPixels)
     {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes0, shuffle));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_shuffle_epi8(bytes1, shuffle));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels0);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), pixels1);
         return;
     }
     uint8_t scratch[32];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch), _mm_shuffle_epi8(bytes0, shuffle));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + 16), _mm_shuffle_epi8(bytes1, shuffle));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch), pixels0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + 16), pixels1);
     std::memcpy(out, scratch, static_cast<size_t>(4 * pixels));
 #else
     for (int pixel = 0; pixel < pixels; ++pixel)
@@ -378,10 +384,11 @@ void PixelBytes(const SSEInverseTables10& t, int y, int cb, int cr, const SSEOut
 {
     const int* c = g.c;
     const int y[kGroupPixels] = {c[1], c[3], c[5], c[7], c[9], c[11]};
-    const int cb[kGroupPixels] = {c[0], (c[0] + c[4]) / 2,    c[4], (c[4] + c[8]) / 2,
-                                  c[8], (c[8] + g.nextCb) / 2};
-    const int cr[kGroupPixels] = {c[2],  (c[2] + c[6]) / 2,     c[6], (c[6] + c[10]) / 2,
-                                  c[10], (c[10] + g.nextCr) / 2};
+    // Codes are 0-1023, so the integer averages are plain shifts.
+    const int cb[kGroupPixels] = {c[0], (c[0] + c[4]) >> 1,    c[4], (c[4] + c[8]) >> 1,
+                                  c[8], (c[8] + g.nextCb) >> 1};
+    const int cr[kGroupPixels] = {c[2],  (c[2] + c[6]) >> 1,     c[6], (c[6] + c[10]) >> 1,
+                                  c[10], (c[10] + g.nextCr) >> 1};
     PixelsToRgb(t, y, cb, cr, pixels, order, out);
 }
 
@@ -391,10 +398,13 @@ void V422ToRgb(void* dst, const void* src, int32_t count, const SSEInverseTables
 {
     SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
+    // Copies of the table pointers stay in registers; the byte stores of the output could alias the
+    // caller's.
+    const SSEInverseTables10 tables = t;
     ForEachGroup<layout>(
         static_cast<const uint8_t*>(src), count,
-        [&](int32_t group, const SSEGroup422& g, int pixels)
-        { GroupToRgb(t, g, order, pixels, out + static_cast<intptr_t>(group) * kGroupPixels * 4); });
+        [&tables, &order, out](int32_t group, const SSEGroup422& g, int pixels)
+        { GroupToRgb(tables, g, order, pixels, out + static_cast<intptr_t>(group) * kGroupPixels * 4); });
 }
 
 // Pixels 0, 2 and 4 of every group with their co-sited chroma: one output pixel per source pair.
