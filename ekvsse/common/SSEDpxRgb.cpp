@@ -78,11 +78,48 @@ struct SSELanes
 constexpr SSELanes kBlueFirst = {2, 1, 0};
 constexpr SSELanes kAlphaFirst = {1, 2, 3};
 
+#if defined(__SSE4_1__)
+// Multipliers that move each lane's 10-bit value to its field (red x 2^22, green x 2^12, blue x 2^2, alpha
+// x 0); the fields are disjoint, so two horizontal additions join them into the pixel's word.
+__m128i FieldMultipliers(const SSELanes& lanes)
+{
+    int32_t multipliers[4] = {0, 0, 0, 0};
+    multipliers[lanes.red] = 1 << 22;
+    multipliers[lanes.green] = 1 << 12;
+    multipliers[lanes.blue] = 1 << 2;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(multipliers));
+}
+
+__m128i JoinFields(__m128i first, __m128i second, bool bigEndian)
+{
+    const __m128i pairs = _mm_hadd_epi32(first, second);
+    __m128i words = _mm_hadd_epi32(pairs, pairs);
+    if (bigEndian)
+    {
+        words = _mm_shuffle_epi8(words, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
+    }
+    return words;
+}
+#endif
+
 void From16(void* dst, const void* src, int32_t count, const SSELanes& lanes, bool bigEndian)
 {
     uint8_t* out = static_cast<uint8_t*>(dst);
     const uint8_t* in = static_cast<const uint8_t*>(src);
-    for (int32_t pixel = 0; pixel < count; ++pixel)
+    int32_t pixel = 0;
+#if defined(__SSE4_1__)
+    const __m128i multipliers = FieldMultipliers(lanes);
+    const __m128i top = _mm_set1_epi16(32767);
+    for (; pixel + 2 <= count; pixel += 2)
+    {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * pixel));
+        v = _mm_srli_epi16(_mm_min_epu16(v, top), 5);
+        const __m128i first = _mm_mullo_epi32(_mm_cvtepu16_epi32(v), multipliers);
+        const __m128i second = _mm_mullo_epi32(_mm_cvtepu16_epi32(_mm_srli_si128(v, 8)), multipliers);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * pixel), JoinFields(first, second, bigEndian));
+    }
+#endif
+    for (; pixel < count; ++pixel)
     {
         const uint8_t* p = in + 8 * pixel;
         const auto code = [p](int lane)
@@ -96,6 +133,19 @@ void FromFloat(void* dst, const void* src, int32_t count, const SSELanes& lanes,
 {
     uint8_t* out = static_cast<uint8_t*>(dst);
     const uint8_t* in = static_cast<const uint8_t*>(src);
+#if defined(__SSE4_1__)
+    const __m128i multipliers = FieldMultipliers(lanes);
+    const __m128 scale = _mm_set1_ps(1023.0f);
+    for (int32_t pixel = 0; pixel < count; ++pixel)
+    {
+        // max() takes its second operand when the first is NaN, so NaN becomes 0 as on the scalar path.
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(in + 16 * pixel)), scale);
+        v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), scale);
+        const __m128i fields = _mm_mullo_epi32(_mm_cvttps_epi32(v), multipliers);
+        SSE_Store32(out + 4 * pixel,
+                    static_cast<uint32_t>(_mm_cvtsi128_si32(JoinFields(fields, fields, bigEndian))));
+    }
+#else
     for (int32_t pixel = 0; pixel < count; ++pixel)
     {
         const uint8_t* p = in + 16 * pixel;
@@ -104,6 +154,7 @@ void FromFloat(void* dst, const void* src, int32_t count, const SSELanes& lanes,
         SSE_Store32(out + 4 * pixel,
                     Finish(DpxWordFrom10(code(lanes.red), code(lanes.green), code(lanes.blue)), bigEndian));
     }
+#endif
 }
 
 #if defined(__SSE4_1__)
