@@ -29,10 +29,11 @@ uint8_t Top8(uint32_t word, int field)
 
 void SubSampleLine(uint8_t* out, const uint8_t* in, int32_t words, int32_t width)
 {
-    // Whole groups of four words (twelve samples), as long as they fit both the line and the output.
-    const int32_t groups = std::max(0, std::min((words - 1) / 4, width / 12));
     int32_t group = 0;
 #if defined(__SSE4_1__)
+    // Whole groups of four words (twelve samples), as long as they fit both the line and the output; the
+    // words after them go one by one.
+    const int32_t groups = std::max(0, std::min((words - 1) / 4, width / 12));
     const __m128i byte = _mm_set1_epi32(0xFF);
     const __m128i gather = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     for (; group < groups; ++group)
