@@ -1,6 +1,7 @@
 #include "ekvsse/common/SSECbYCrY8.h"
 
 #include "ekvsse/common/SSEColourTables.h"
+#include "ekvsse/common/SSEPacking.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,40 +38,14 @@ struct SSERgbCodes
     int b;
 };
 
-int Word16LE(const uint8_t* p)
+int Code16(const uint8_t* p)
 {
-    return p[0] | (p[1] << 8);
+    return SSE_Code16(SSE_Load16(p), 7);
 }
 
-uint32_t Word32LE(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint32_t Word32BE(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[3]) | (static_cast<uint32_t>(p[2]) << 8) |
-           (static_cast<uint32_t>(p[1]) << 16) | (static_cast<uint32_t>(p[0]) << 24);
-}
-
-// 16-bit samples run 0 to 32767 on a full scale of 32768; larger words are clamped first.
-int Code16(int word)
-{
-    return std::min(word, 32767) / 128;
-}
-
-// Float samples run 0.0 to 1.0. A NaN sample counts as 0 so that the integer conversion stays defined.
 int CodeFloat(const uint8_t* p)
 {
-    float value = 0.0f;
-    std::memcpy(&value, p, sizeof(value));
-    float scaled = value * 255.0f;
-    if (!(scaled > 0.0f))
-    {
-        scaled = 0.0f;
-    }
-    return static_cast<int>(std::min(scaled, 255.0f));
+    return SSE_FloatCode(SSE_LoadFloat(p), 255.0f);
 }
 
 SSERgbCodes FromDpxWord(uint32_t word)
@@ -100,19 +75,13 @@ struct SSEReadARGB8
 struct SSEReadB64A
 {
     static constexpr int kBytes = 8;
-    static SSERgbCodes Read(const uint8_t* p)
-    {
-        return {Code16(Word16LE(p + 4)), Code16(Word16LE(p + 2)), Code16(Word16LE(p))};
-    }
+    static SSERgbCodes Read(const uint8_t* p) { return {Code16(p + 4), Code16(p + 2), Code16(p)}; }
 };
 
 struct SSEReadA64B
 {
     static constexpr int kBytes = 8;
-    static SSERgbCodes Read(const uint8_t* p)
-    {
-        return {Code16(Word16LE(p + 2)), Code16(Word16LE(p + 4)), Code16(Word16LE(p + 6))};
-    }
+    static SSERgbCodes Read(const uint8_t* p) { return {Code16(p + 2), Code16(p + 4), Code16(p + 6)}; }
 };
 
 struct SSEReadBGRF
@@ -133,13 +102,13 @@ struct SSEReadFRGB
 struct SSEReadDpxLE
 {
     static constexpr int kBytes = 4;
-    static SSERgbCodes Read(const uint8_t* p) { return FromDpxWord(Word32LE(p)); }
+    static SSERgbCodes Read(const uint8_t* p) { return FromDpxWord(SSE_Load32(p)); }
 };
 
 struct SSEReadDpxBE
 {
     static constexpr int kBytes = 4;
-    static SSERgbCodes Read(const uint8_t* p) { return FromDpxWord(Word32BE(p)); }
+    static SSERgbCodes Read(const uint8_t* p) { return FromDpxWord(SSE_Load32BE(p)); }
 };
 
 struct SSEReadRGB48LE
@@ -148,19 +117,43 @@ struct SSEReadRGB48LE
     static SSERgbCodes Read(const uint8_t* p) { return {p[1], p[3], p[5]}; }
 };
 
-uint8_t RoundClamped(float value, float low, float high)
+[[maybe_unused]] uint8_t RoundClamped(float value, float low, float high)
 {
     return static_cast<uint8_t>(std::nearbyint(std::clamp(value, low, high)));
 }
 
-// Lanes of a summed pair: 0 Y1, 1 Cr, 2 Y0, 3 Cb. Studio-range offsets are added after the lookups.
+// Lanes of a summed pair: 0 Y1, 1 Cr, 2 Y0, 3 Cb. Studio-range offsets are added after the lookups, in the
+// same order on the vector and the scalar path so that both give the same codes.
 template <typename Reader>
 void RgbToCbYCrY8(void* dst, const void* src, int32_t count, const SSEForwardTables& t)
 {
-    static constexpr float kOffset[4] = {16.0f, 128.0f, 16.0f, 128.0f};
+    SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
     const uint8_t* in = static_cast<const uint8_t*>(src);
     const int32_t pairs = count / 2;
+#if defined(__SSE4_1__)
+    const __m128 offset = _mm_setr_ps(16.0f, 128.0f, 16.0f, 128.0f);
+    const __m128 low = _mm_set1_ps(16.0f);
+    const __m128 high = _mm_setr_ps(235.0f, 240.0f, 235.0f, 240.0f);
+    const __m128i toGroup = _mm_setr_epi8(12, 8, 4, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (int32_t pair = 0; pair < pairs; ++pair)
+    {
+        const SSERgbCodes first = Reader::Read(in);
+        const SSERgbCodes second = Reader::Read(in + Reader::kBytes);
+        __m128 sum = _mm_load_ps(t.rCby0crx[first.r]);
+        sum = _mm_add_ps(sum, _mm_load_ps(t.gCby0crx[first.g]));
+        sum = _mm_add_ps(sum, _mm_load_ps(t.bCby0crx[first.b]));
+        sum = _mm_add_ps(sum, _mm_load_ps(t.rXxxy1[second.r]));
+        sum = _mm_add_ps(sum, _mm_load_ps(t.gXxxy1[second.g]));
+        sum = _mm_add_ps(sum, _mm_load_ps(t.bXxxy1[second.b]));
+        sum = _mm_min_ps(_mm_max_ps(_mm_add_ps(sum, offset), low), high);
+        const __m128i group = _mm_shuffle_epi8(SSE_RoundToInt(sum), toGroup);
+        SSE_Store32(out, static_cast<uint32_t>(_mm_cvtsi128_si32(group)));
+        in += 2 * Reader::kBytes;
+        out += 4;
+    }
+#else
+    static constexpr float kOffset[4] = {16.0f, 128.0f, 16.0f, 128.0f};
     for (int32_t pair = 0; pair < pairs; ++pair)
     {
         const SSERgbCodes first = Reader::Read(in);
@@ -179,8 +172,24 @@ void RgbToCbYCrY8(void* dst, const void* src, int32_t count, const SSEForwardTab
         in += 2 * Reader::kBytes;
         out += 4;
     }
+#endif
 }
 
+#if defined(__SSE4_1__)
+// Writes one RGB pixel from Y, Cb and Cr codes; inverse table lanes are 3 red, 2 green, 1 blue, 0 alpha.
+void StorePixel(uint8_t* out, int y, int cb, int cr, bool bgra)
+{
+    __m128 sum = _mm_load_ps(y_0_255_To_rgba8_601_Table[y]);
+    sum = _mm_add_ps(sum, _mm_load_ps(cb_0_255_To_rgba8_601_Table[cb]));
+    sum = _mm_add_ps(sum, _mm_load_ps(cr_0_255_To_rgba8_601_Table[cr]));
+    sum = _mm_min_ps(_mm_max_ps(sum, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i codes = SSE_RoundToInt(sum);
+    const __m128i order = bgra ? _mm_setr_epi8(4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)
+                               : _mm_setr_epi8(12, 8, 4, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const uint32_t alpha = bgra ? 0xFF000000u : 0u;
+    SSE_Store32(out, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(codes, order))) | alpha);
+}
+#else
 // Writes one RGB pixel from Y, Cb and Cr codes; inverse table lanes are 3 red, 2 green, 1 blue.
 void StorePixel(uint8_t* out, int y, int cb, int cr, bool bgra)
 {
@@ -208,9 +217,11 @@ void StorePixel(uint8_t* out, int y, int cb, int cr, bool bgra)
         out[3] = 0;
     }
 }
+#endif
 
 void CbYCrY8ToRgb(void* dst, const void* src, int32_t count, bool bgra)
 {
+    SSE_EnsureColourTables();
     uint8_t* out = static_cast<uint8_t*>(dst);
     const uint8_t* in = static_cast<const uint8_t*>(src);
     const int32_t pairs = count / 2;

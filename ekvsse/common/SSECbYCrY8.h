@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Row routines between the library's RGB packings and 8-bit 4:2:2 YCbCr (CbYCrY8: Cb, Y0, Cr, Y1 per pair of
-// pixels). They read the colour tables, which SSE_Initialize must have built first. Counts are pixels; an
+// pixels). They read the colour tables and build them on first use. Counts are pixels; an
 // odd last pixel is ignored. Source and destination rows need no alignment.
 
 // RGB to CbYCrY8: one 4-byte group per source pair, chroma from the first pixel of the pair.

@@ -1,6 +1,7 @@
 #include "ekvsse/common/SSEColourTables.h"
 
 #include <algorithm>
+#include <mutex>
 
 alignas(16) float r_0_255_To_cby0crx_601_Table[256][4] = {};
 alignas(16) float g_0_255_To_cby0crx_601_Table[256][4] = {};
@@ -157,4 +158,10 @@ void SSE_BuildColourTables()
                    kInverse709);
     BuildInverse10(y_0_1023_To_rgba8_601_Table, cb_0_1023_To_rgba8_601_Table, cr_0_1023_To_rgba8_601_Table,
                    kInverse601);
+}
+
+void SSE_EnsureColourTables()
+{
+    static std::once_flag built;
+    std::call_once(built, SSE_BuildColourTables);
 }

@@ -151,7 +151,7 @@ bool SSE_Initialize()
     {
         return false;
     }
-    SSE_BuildColourTables();
+    SSE_EnsureColourTables();
     return true;
 }
 

@@ -31,8 +31,9 @@ void SSE_Frame_Scale(SSE_ScaleRowRoutine scaler, void* dst, int32_t dstStride, i
 // width 4116 both must be 16-byte aligned.
 void SSE_Frame_CanonAligned_to_CanonRaw(void* dst, const void* src, int32_t width, int32_t height);
 
-// Checks the processor for SSE3 and builds the colour conversion tables of the YCbCr conversions; true once
-// they are built, false when the processor lacks SSE3, in which case no table is touched.
+// Checks the processor for SSE3 and builds the colour conversion tables of the YCbCr conversions unless they
+// are built already (the conversions also build them on first use); true once they are built, false when
+// the processor lacks SSE3, in which case no table is touched.
 // Must not run while any conversion runs.
 bool SSE_Initialize();
 // The same as SSE_Initialize; the core limit is not read.

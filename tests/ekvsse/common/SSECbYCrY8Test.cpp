@@ -1,4 +1,5 @@
 #include "ekvsse/common/SSECbYCrY8.h"
+#include "SSETestBytes.h"
 #include "ekvsse/common/SSEColourTables.h"
 #include "ekvsse/common/SSEFrame.h"
 
@@ -50,35 +51,6 @@ std::vector<uint8_t> ExpectedGroup(const Coefficients& k, Rgb first, Rgb second)
             static_cast<uint8_t>(Quantise(16 + dot(k.y, first), 16, 235)),
             static_cast<uint8_t>(Quantise(128 + dot(k.cr, first), 16, 240)),
             static_cast<uint8_t>(Quantise(16 + dot(k.y, second), 16, 235))};
-}
-
-void Put16(std::vector<uint8_t>& out, int word)
-{
-    out.push_back(static_cast<uint8_t>(word & 0xFF));
-    out.push_back(static_cast<uint8_t>(word >> 8));
-}
-
-void PutFloat(std::vector<uint8_t>& out, float value)
-{
-    uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
-void Put32LE(std::vector<uint8_t>& out, uint32_t word)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        out.push_back(static_cast<uint8_t>(word >> shift));
-    }
-}
-
-void Put32BE(std::vector<uint8_t>& out, uint32_t word)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-    {
-        out.push_back(static_cast<uint8_t>(word >> shift));
-    }
 }
 
 uint32_t DpxWord(Rgb p)
@@ -174,27 +146,22 @@ std::vector<uint8_t> Encode(const Packing& packing, const std::vector<Rgb>& pixe
     return bytes;
 }
 
-// Runs before any set-up in its own test process: the tables are still zero, so every conversion is black.
-TEST(SSECbYCrY8EmptyTablesTest, ConversionsBeforeSetUpGiveBlack)
+// Runs without any set-up call: in its own test process the first conversion finds the tables empty and
+// has to build them before it reads them.
+TEST(SSECbYCrY8FirstUseTest, ConversionsBuildTheTablesOnFirstUse)
 {
-    if (y_0_255_To_rgba8_601_Table[255][3] != 0.0f)
-    {
-        GTEST_SKIP() << "the colour tables were built by an earlier test in this process";
-    }
     for (const Packing& packing : kPackings)
     {
         SCOPED_TRACE(packing.name);
         const std::vector<uint8_t> src = Encode(packing, {{255, 0, 0}, {255, 255, 255}});
         std::vector<uint8_t> dst(4);
         packing.to601(dst.data(), src.data(), 2);
-        EXPECT_EQ(dst, (std::vector<uint8_t>{128, 16, 128, 16}));
-        packing.to709(dst.data(), src.data(), 2);
-        EXPECT_EQ(dst, (std::vector<uint8_t>{128, 16, 128, 16}));
+        EXPECT_EQ(dst, (std::vector<uint8_t>{90, 81, 240, 235}));
     }
     const uint8_t white[] = {128, 235, 128, 235};
     std::vector<uint8_t> bgra(8);
     SSE_CbYCrY8_601_To_BGRA8(bgra.data(), white, 2);
-    EXPECT_EQ(bgra, (std::vector<uint8_t>{0, 0, 0, 255, 0, 0, 0, 255}));
+    EXPECT_EQ(bgra, (std::vector<uint8_t>{255, 255, 255, 255, 255, 255, 255, 255}));
 }
 
 class SSECbYCrY8Test : public ::testing::Test
