@@ -103,13 +103,14 @@ EKVStatus VLK4ADAV801Widget::GetSRCBypass(unsigned pair, bool& bypass)
     {
         return GetNonPCMDetected(pair, bypass);
     }
-    return VLK4ReadFlag(PairBit(cSRCBypass, pair), mpRegisterCache, mRegisterOffset, bypass);
+    return ReadPairBit(cSRCBypass, pair, bypass);
 }
 
 EKVStatus VLK4ADAV801Widget::SetAnalogLevelSelect(VLK4ADAV801AnalogLevelSelect level)
 {
     const bool known = level >= VLK4_ADAV801AnalogLevel_18dBu && level <= VLK4_ADAV801AnalogLevel_15dBu;
-    return cAnalogLevel.Write(mpRegisterCache, mRegisterOffset, known ? level : VLK4_ADAV801AnalogLevel_24dBu);
+    return cAnalogLevel.Write(mpRegisterCache, mRegisterOffset,
+                              known ? level : VLK4_ADAV801AnalogLevel_24dBu);
 }
 
 EKVStatus VLK4ADAV801Widget::GetAnalogLevelSelect(VLK4ADAV801AnalogLevelSelect& level)
@@ -149,7 +150,8 @@ EKVStatus VLK4ADAV801Widget::GetAESReset(unsigned pair, bool& reset)
         return EKV_STATUS_OUT_OF_RANGE;
     }
     bool idle = false;
-    const EKVStatus status = VLK4ReadFlag(PairBit(cAESResetIdle, pair), mpRegisterCache, mRegisterOffset, idle);
+    const EKVStatus status =
+        VLK4ReadFlag(PairBit(cAESResetIdle, pair), mpRegisterCache, mRegisterOffset, idle);
     if (status == EKV_STATUS_SUCCESS)
     {
         reset = !idle;
@@ -190,11 +192,7 @@ EKVStatus VLK4ADAV801Widget::GetAESInputLocked(unsigned& mask)
 
 EKVStatus VLK4ADAV801Widget::GetAESInputLocked(unsigned pair, bool& locked)
 {
-    if (pair >= cPairs)
-    {
-        return EKV_STATUS_OUT_OF_RANGE;
-    }
-    return VLK4ReadFlag(PairBit(cStatus, pair), mpRegisterCache, mRegisterOffset, locked);
+    return ReadPairBit(cStatus, pair, locked);
 }
 
 EKVStatus VLK4ADAV801Widget::GetNonPCMDetected(unsigned& mask)
@@ -204,9 +202,15 @@ EKVStatus VLK4ADAV801Widget::GetNonPCMDetected(unsigned& mask)
 
 EKVStatus VLK4ADAV801Widget::GetNonPCMDetected(unsigned pair, bool& detected)
 {
+    // The same bit as the lock: the register map names it both ways.
+    return ReadPairBit(cStatus, pair, detected);
+}
+
+EKVStatus VLK4ADAV801Widget::ReadPairBit(const VLK4RegisterField& field, unsigned pair, bool& bit)
+{
     if (pair >= cPairs)
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    return VLK4ReadFlag(PairBit(cStatus, pair), mpRegisterCache, mRegisterOffset, detected);
+    return VLK4ReadFlag(PairBit(field, pair), mpRegisterCache, mRegisterOffset, bit);
 }

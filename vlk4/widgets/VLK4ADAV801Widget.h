@@ -2,6 +2,7 @@
 
 #include "vlk4/widgets/VLK4AudioEnums.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4RegisterField.h"
 
 // The FPGA's control of the ADAV801 codec: per channel pair the sample-rate converter's bypass (by hand or
 // automatic), the analog reference level, the codec reset, the AES receivers' resets (active low) and
@@ -42,4 +43,8 @@ public:
     virtual EKVStatus GetAESInputLocked(unsigned pair, bool& locked);
     virtual EKVStatus GetNonPCMDetected(unsigned& mask);
     virtual EKVStatus GetNonPCMDetected(unsigned pair, bool& detected);
+
+private:
+    // Bit pair of the field; -4 for a pair above 7.
+    EKVStatus ReadPairBit(const VLK4RegisterField& field, unsigned pair, bool& bit);
 };

@@ -13,7 +13,8 @@ namespace
 // The channel's place, or null for one outside the output's channels.
 const VLK4OskelAudioPlace* Place(unsigned output, int channel)
 {
-    if (output >= cVLK4OskelXptOutputs || channel < 0 || static_cast<unsigned>(channel) >= cVLK4OskelAudioChannels)
+    if (output >= cVLK4OskelXptOutputs || channel < 0 ||
+        static_cast<unsigned>(channel) >= cVLK4OskelAudioChannels)
     {
         return nullptr;
     }
@@ -39,10 +40,11 @@ EKVStatus VLK4AudioCrosspointOskelWidget::SetCrosspoint(unsigned audio_output, i
     const VLK4OskelAudioPlace* place = Place(audio_output, channel);
     if (place == nullptr || source >= cVLK4OskelXptSources)
     {
-        std::fprintf(stderr,
-                     "VLK4AudioCrosspointOskelWidget::SetCrosspoint ERROR - Out of Range audio_output %d, ch %d, "
-                     "sourceCh %d\n",
-                     static_cast<int>(audio_output), channel, static_cast<int>(source));
+        std::fprintf(
+            stderr,
+            "VLK4AudioCrosspointOskelWidget::SetCrosspoint ERROR - Out of Range audio_output %d, ch %d, "
+            "sourceCh %d\n",
+            static_cast<int>(audio_output), channel, static_cast<int>(source));
         return EKV_STATUS_OUT_OF_RANGE;
     }
     return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + place->word,
@@ -54,13 +56,14 @@ EKVStatus VLK4AudioCrosspointOskelWidget::GetCrosspoint(unsigned audio_output, i
     const VLK4OskelAudioPlace* place = Place(audio_output, channel);
     if (place == nullptr)
     {
-        std::fprintf(stderr,
-                     "VLK4AudioCrosspointOskelWidget::GetCrosspoint ERROR - Out of Range audio_output %d, ch %d, "
-                     "sourceCh %d\n",
-                     static_cast<int>(audio_output), channel, static_cast<int>(code));
+        std::fprintf(
+            stderr,
+            "VLK4AudioCrosspointOskelWidget::GetCrosspoint ERROR - Out of Range audio_output %d, ch %d, "
+            "sourceCh %d\n",
+            static_cast<int>(audio_output), channel, static_cast<int>(code));
         return EKV_STATUS_OUT_OF_RANGE;
     }
     code = 0xFFFFFFFF;
-    return mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + place->word, &code, place->mask,
-                                         place->shift);
+    return mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + place->word, &code,
+                                         place->mask, place->shift);
 }

@@ -107,8 +107,8 @@ void VLK4AudioInCrosspoint::AddTableIndex(VLK4Widget& block, Numbering own)
                 std::snprintf(label, sizeof label, "Dolby Modules, in%u", input + 1);
             }
             const std::string registerName = std::string("Bus Assignment, ") + label;
-            const long count = block.AddRegister(registerName.c_str(), "", cTableStride * proc + input, 1, false,
-                                                 false, true, false);
+            const long count = block.AddRegister(registerName.c_str(), "", cTableStride * proc + input, 1,
+                                                 false, false, true, false);
             const unsigned long reg = static_cast<unsigned long>(count - 1);
             const std::string fieldName = std::string(label) + " Bus Src";
             block.AddField(reg, fieldName.c_str(), "", 0, 6, VLK4_FieldType_Unsigned,

@@ -29,8 +29,8 @@ public:
 
     // Writes the source (its low 6 bits, so it never reaches the valid bit) with the valid bit; nothing is
     // written for a destination or input outside the table (-11).
-    static EKVStatus Set(VLK4RegisterCache* cache, unsigned long base, VLK4_AudioInProcID proc, unsigned input,
-                         unsigned source, bool valid);
+    static EKVStatus Set(VLK4RegisterCache* cache, unsigned long base, VLK4_AudioInProcID proc,
+                         unsigned input, unsigned source, bool valid);
 
     // Reads the entry and decodes its code in the numbering of a valid entry of this FPGA (own), or of the
     // other FPGA when the entry is not valid. The channel counts from 0. -2 for an expansion code above 51;

@@ -2,19 +2,17 @@
 
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/widgets/VLK4AudioInCrosspoint.h"
-#include "vlk4/widgets/VLK4AudioModuleControl.h"
 
 namespace
 {
 
 // The decoder module sits at words 48 and 49.
-constexpr VLK4AudioModuleControl cModule{48};
+constexpr unsigned cModuleControlWord = 48;
 
 } // namespace
 
 VLK4AudioInExpansionWidget::VLK4AudioInExpansionWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AudioInExpansionWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AudioModuleWidget(VLK4_Feature_AudioInExpansionWidget, cModuleControlWord)
 {
 }
 
@@ -42,10 +40,14 @@ EKVStatus VLK4AudioInExpansionWidget::BuildRegisterIndex()
     constexpr Register registers[] = {
         {"DolbyDecoder Control",
          48,
-         {{"ModuleReset", 0, "Idle", "Active"}, {"ModuleEnable", 4, "Disable", "Enable"},
+         {{"ModuleReset", 0, "Idle", "Active"},
+          {"ModuleEnable", 4, "Disable", "Enable"},
           {"SyncEnable", 8, "Disable", "Enable"}},
          3},
-        {"DolbyDecoder Status", 49, {{"ErrStatus", 0, "Normal", "Error"}, {"VFSStatus", 4, "Valid", "NotValid"}}, 2},
+        {"DolbyDecoder Status",
+         49,
+         {{"ErrStatus", 0, "Normal", "Error"}, {"VFSStatus", 4, "Valid", "NotValid"}},
+         2},
     };
     for (const Register& reg : registers)
     {
@@ -72,51 +74,7 @@ EKVStatus VLK4AudioInExpansionWidget::SetCrosspoint(VLK4_AudioInProcID proc, uns
 EKVStatus VLK4AudioInExpansionWidget::GetCrosspoint(VLK4_AudioInProcID proc, unsigned input,
                                                     VLK4_AudioInSourceID& id, unsigned& channel, bool& valid)
 {
-    return VLK4AudioInCrosspoint::Get(mpRegisterCache, mRegisterOffset, VLK4AudioInCrosspoint::Numbering::Expansion,
-                                      proc, input, id, channel, valid);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::ModuleReset()
-{
-    return cModule.Reset(mpRegisterCache, mRegisterOffset);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::SetModuleResetState(bool active)
-{
-    return cModule.SetResetState(mpRegisterCache, mRegisterOffset, active);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::GetModuleResetState(bool& active)
-{
-    return cModule.GetResetState(mpRegisterCache, mRegisterOffset, active);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::SetModuleEnable(bool enable)
-{
-    return cModule.SetEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::GetModuleEnable(bool& enable)
-{
-    return cModule.GetEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::SetModuleSyncEnable(bool enable)
-{
-    return cModule.SetSyncEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::GetModuleSyncEnable(bool& enable)
-{
-    return cModule.GetSyncEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::GetModuleERRStatus(bool& error)
-{
-    return cModule.GetError(mpRegisterCache, mRegisterOffset, error);
-}
-
-EKVStatus VLK4AudioInExpansionWidget::GetModuleVFSStatus(bool& valid)
-{
-    return cModule.GetFrameSyncValid(mpRegisterCache, mRegisterOffset, valid);
+    return VLK4AudioInCrosspoint::Get(mpRegisterCache, mRegisterOffset,
+                                      VLK4AudioInCrosspoint::Numbering::Expansion, proc, input, id, channel,
+                                      valid);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "vlk4/widgets/VLK4AudioEnums.h"
-#include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4AudioModuleWidget.h"
 
 // The expansion FPGA's audio input crosspoint (AES, analog, HDMI and the Dolby decoder modules' outputs)
 // and the Dolby decoder module's control and status words.
-class VLK4AudioInExpansionWidget : public VLK4FeatureWidget
+class VLK4AudioInExpansionWidget : public VLK4AudioModuleWidget
 {
 public:
     VLK4AudioInExpansionWidget();
@@ -19,15 +19,4 @@ public:
     // the channel counts from 0. -2 for an expansion code above 51.
     virtual EKVStatus GetCrosspoint(VLK4_AudioInProcID proc, unsigned input, VLK4_AudioInSourceID& id,
                                     unsigned& channel, bool& valid);
-    // Pulses the module's reset.
-    virtual EKVStatus ModuleReset();
-    virtual EKVStatus SetModuleResetState(bool active);
-    virtual EKVStatus GetModuleResetState(bool& active);
-    virtual EKVStatus SetModuleEnable(bool enable);
-    virtual EKVStatus GetModuleEnable(bool& enable);
-    virtual EKVStatus SetModuleSyncEnable(bool enable);
-    virtual EKVStatus GetModuleSyncEnable(bool& enable);
-    virtual EKVStatus GetModuleERRStatus(bool& error);
-    // True while the module reports a valid frame sync (the bit is 0).
-    virtual EKVStatus GetModuleVFSStatus(bool& valid);
 };

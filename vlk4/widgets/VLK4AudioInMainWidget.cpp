@@ -32,8 +32,9 @@ EKVStatus VLK4AudioInMainWidget::BuildRegisterIndex()
         const char* name;
         const char* description;
     };
-    constexpr Status words[] = {
-        {"Proc 1 Status", "Proc 1 PCM Bits"}, {"Proc 2 Status", "Proc 2 PCM Bits"}, {"Module Status", "Module PCM Bits"}};
+    constexpr Status words[] = {{"Proc 1 Status", "Proc 1 PCM Bits"},
+                                {"Proc 2 Status", "Proc 2 PCM Bits"},
+                                {"Module Status", "Module PCM Bits"}};
     char name[32];
     for (unsigned w = 0; w < 3; ++w)
     {
@@ -51,16 +52,18 @@ EKVStatus VLK4AudioInMainWidget::BuildRegisterIndex()
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AudioInMainWidget::SetCrosspoint(VLK4_AudioInProcID proc, unsigned input, unsigned source, bool valid)
+EKVStatus VLK4AudioInMainWidget::SetCrosspoint(VLK4_AudioInProcID proc, unsigned input, unsigned source,
+                                               bool valid)
 {
     return VLK4AudioInCrosspoint::Set(mpRegisterCache, mRegisterOffset, proc, input, source, valid);
 }
 
-EKVStatus VLK4AudioInMainWidget::GetCrosspoint(VLK4_AudioInProcID proc, unsigned input, VLK4_AudioInSourceID& id,
-                                               unsigned& channel, bool& valid)
+EKVStatus VLK4AudioInMainWidget::GetCrosspoint(VLK4_AudioInProcID proc, unsigned input,
+                                               VLK4_AudioInSourceID& id, unsigned& channel, bool& valid)
 {
-    return VLK4AudioInCrosspoint::Get(mpRegisterCache, mRegisterOffset, VLK4AudioInCrosspoint::Numbering::Main,
-                                      proc, input, id, channel, valid);
+    return VLK4AudioInCrosspoint::Get(mpRegisterCache, mRegisterOffset,
+                                      VLK4AudioInCrosspoint::Numbering::Main, proc, input, id, channel,
+                                      valid);
 }
 
 EKVStatus VLK4AudioInMainWidget::GetPCMStatus(VLK4_AudioInProcID proc, unsigned channel, bool& pcm)

@@ -50,8 +50,10 @@ VLK4AudioInMainWidget* VLK4AudioInWidget::GetMainWidget() const
     return mpMain;
 }
 
-EKVStatus VLK4AudioInWidget::GetFPGASelectorAndSourceID(const VLK4_AudioInSourceID& id, const unsigned& channel,
-                                                        VLK4_AudioInSubWidgetSelector& selector, unsigned& flat)
+EKVStatus VLK4AudioInWidget::GetFPGASelectorAndSourceID(const VLK4_AudioInSourceID& id,
+                                                        const unsigned& channel,
+                                                        VLK4_AudioInSubWidgetSelector& selector,
+                                                        unsigned& flat)
 {
     selector = id < VLK4_AudioInSource_AES ? VLK4_AudioInSubWidget_Main : VLK4_AudioInSubWidget_Expansion;
     if (id > VLK4_AudioInSource_DolbyModule2)

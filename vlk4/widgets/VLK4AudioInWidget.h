@@ -33,8 +33,8 @@ public:
                                     unsigned channel);
     // Writes the other FPGA's entry invalid first, then the owner's valid (selector 1 the main FPGA, 0 the
     // expansion FPGA; any other selector leaves both invalid). The first failure ends it.
-    virtual EKVStatus SetCrosspoint(VLK4_AudioInProcID proc, unsigned input, VLK4_AudioInSubWidgetSelector selector,
-                                    unsigned flat);
+    virtual EKVStatus SetCrosspoint(VLK4_AudioInProcID proc, unsigned input,
+                                    VLK4_AudioInSubWidgetSelector selector, unsigned flat);
     // The source of the valid entry, the expansion FPGA asked first; the channel counts from 1.
     virtual EKVStatus GetCrosspoint(VLK4_AudioInProcID proc, unsigned input, VLK4_AudioInSourceID& id,
                                     unsigned& channel);

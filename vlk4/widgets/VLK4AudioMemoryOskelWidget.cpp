@@ -43,8 +43,8 @@ EKVStatus VLK4AudioMemoryOskelWidget::SetDelay(unsigned audio_output, unsigned p
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + place->word, delay, place->mask,
-                                          place->shift);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + place->word, delay,
+                                          place->mask, place->shift);
 }
 
 EKVStatus VLK4AudioMemoryOskelWidget::GetDelay(unsigned audio_output, unsigned pair, unsigned& delay)
@@ -55,8 +55,8 @@ EKVStatus VLK4AudioMemoryOskelWidget::GetDelay(unsigned audio_output, unsigned p
         return EKV_STATUS_OUT_OF_RANGE;
     }
     unsigned value = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + place->word,
-                                                           &value, place->mask, place->shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + place->word, &value, place->mask, place->shift);
     if (status == EKV_STATUS_SUCCESS)
     {
         delay = value;

@@ -15,7 +15,8 @@ constexpr unsigned cDelayWidth = 15;
 constexpr unsigned cSubFrameWidth = 12;
 constexpr unsigned cMeasuredWidth = 11;
 
-EKVStatus ReadEnable(const VLK4RegisterField& disable, VLK4RegisterCache* cache, unsigned long base, bool& enable)
+EKVStatus ReadEnable(const VLK4RegisterField& disable, VLK4RegisterCache* cache, unsigned long base,
+                     bool& enable)
 {
     bool disabled = false;
     const EKVStatus status = VLK4ReadFlag(disable, cache, base, disabled);
@@ -111,50 +112,30 @@ EKVStatus VLK4AudioMemoryWidget::GetMeasuredDelayOffsetAndShift(VLK4AudioProcess
 
 EKVStatus VLK4AudioMemoryWidget::SetDelay(VLK4AudioProcessor processor, unsigned channel, unsigned delay)
 {
-    unsigned word = 0;
-    unsigned shift = 0;
-    const EKVStatus status = GetDelayOffsetAndShift(processor, channel, word, shift);
-    if (status < 1)
-    {
-        return status;
-    }
-    return VLK4RegisterField{word, shift, cDelayWidth}.Write(mpRegisterCache, mRegisterOffset, delay);
+    VLK4RegisterField field{};
+    const EKVStatus status = DelayField(processor, channel, field);
+    return status < 1 ? status : field.Write(mpRegisterCache, mRegisterOffset, delay);
 }
 
 EKVStatus VLK4AudioMemoryWidget::GetDelay(VLK4AudioProcessor processor, unsigned channel, unsigned& delay)
 {
-    unsigned word = 0;
-    unsigned shift = 0;
-    const EKVStatus status = GetDelayOffsetAndShift(processor, channel, word, shift);
-    if (status < 1)
-    {
-        return status;
-    }
-    return VLK4RegisterField{word, shift, cDelayWidth}.Read(mpRegisterCache, mRegisterOffset, delay);
+    VLK4RegisterField field{};
+    const EKVStatus status = DelayField(processor, channel, field);
+    return status < 1 ? status : field.Read(mpRegisterCache, mRegisterOffset, delay);
 }
 
 EKVStatus VLK4AudioMemoryWidget::SetSubFrameDelay(VLK4AudioProcessor processor, unsigned delay)
 {
-    unsigned word = 0;
-    unsigned shift = 0;
-    const EKVStatus status = GetSubDelayOffsetAndShift(processor, word, shift);
-    if (status < 1)
-    {
-        return status;
-    }
-    return VLK4RegisterField{word, shift, cSubFrameWidth}.Write(mpRegisterCache, mRegisterOffset, delay);
+    VLK4RegisterField field{};
+    const EKVStatus status = SubFrameField(processor, field);
+    return status < 1 ? status : field.Write(mpRegisterCache, mRegisterOffset, delay);
 }
 
 EKVStatus VLK4AudioMemoryWidget::GetSubFrameDelay(VLK4AudioProcessor processor, unsigned& delay)
 {
-    unsigned word = 0;
-    unsigned shift = 0;
-    const EKVStatus status = GetSubDelayOffsetAndShift(processor, word, shift);
-    if (status < 1)
-    {
-        return status;
-    }
-    return VLK4RegisterField{word, shift, cSubFrameWidth}.Read(mpRegisterCache, mRegisterOffset, delay);
+    VLK4RegisterField field{};
+    const EKVStatus status = SubFrameField(processor, field);
+    return status < 1 ? status : field.Read(mpRegisterCache, mRegisterOffset, delay);
 }
 
 EKVStatus VLK4AudioMemoryWidget::GetMeasuredDelay(VLK4AudioProcessor processor, unsigned& delay)
@@ -162,9 +143,26 @@ EKVStatus VLK4AudioMemoryWidget::GetMeasuredDelay(VLK4AudioProcessor processor, 
     unsigned word = 0;
     unsigned shift = 0;
     const EKVStatus status = GetMeasuredDelayOffsetAndShift(processor, word, shift);
-    if (status < 1)
-    {
-        return status;
-    }
-    return VLK4RegisterField{word, shift, cMeasuredWidth}.Read(mpRegisterCache, mRegisterOffset, delay);
+    return status < 1
+               ? status
+               : VLK4RegisterField{word, shift, cMeasuredWidth}.Read(mpRegisterCache, mRegisterOffset, delay);
+}
+
+EKVStatus VLK4AudioMemoryWidget::DelayField(VLK4AudioProcessor processor, unsigned channel,
+                                            VLK4RegisterField& field)
+{
+    unsigned word = 0;
+    unsigned shift = 0;
+    const EKVStatus status = GetDelayOffsetAndShift(processor, channel, word, shift);
+    field = {word, shift, cDelayWidth};
+    return status;
+}
+
+EKVStatus VLK4AudioMemoryWidget::SubFrameField(VLK4AudioProcessor processor, VLK4RegisterField& field)
+{
+    unsigned word = 0;
+    unsigned shift = 0;
+    const EKVStatus status = GetSubDelayOffsetAndShift(processor, word, shift);
+    field = {word, shift, cSubFrameWidth};
+    return status;
 }

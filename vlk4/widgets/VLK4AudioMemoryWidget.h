@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vlk4/widgets/VLK4FeatureWidget.h"
+#include "vlk4/widgets/VLK4RegisterField.h"
 #include "vlk4/widgets/VLK4SDIOutEnums.h"
 
 // The audio delay memory that the Dravine's two audio processors share: its write and read sides, its
@@ -33,4 +34,8 @@ public:
                                      unsigned& shift);
     EKVStatus GetSubDelayOffsetAndShift(VLK4AudioProcessor processor, unsigned& word, unsigned& shift);
     EKVStatus GetMeasuredDelayOffsetAndShift(VLK4AudioProcessor processor, unsigned& word, unsigned& shift);
+
+private:
+    EKVStatus DelayField(VLK4AudioProcessor processor, unsigned channel, VLK4RegisterField& field);
+    EKVStatus SubFrameField(VLK4AudioProcessor processor, VLK4RegisterField& field);
 };

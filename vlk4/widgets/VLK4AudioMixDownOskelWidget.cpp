@@ -64,22 +64,25 @@ EKVStatus VLK4AudioMixDownOskelWidget::SetCrosspoint(int mixer, unsigned locatio
 {
     if (!InRange(mixer, location) || source >= cVLK4OskelXptSources)
     {
-        std::fprintf(stderr,
-                     "VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range mixer %d, speakerlocation %d, "
-                     "sourceCh %d\n",
-                     mixer, static_cast<int>(location), static_cast<int>(source));
+        std::fprintf(
+            stderr,
+            "VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range mixer %d, speakerlocation %d, "
+            "sourceCh %d\n",
+            mixer, static_cast<int>(location), static_cast<int>(source));
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    return WriteLocation(mpRegisterCache, mRegisterOffset, cXpt, mixer, location, cVLK4OskelXptCodeOfSource[source]);
+    return WriteLocation(mpRegisterCache, mRegisterOffset, cXpt, mixer, location,
+                         cVLK4OskelXptCodeOfSource[source]);
 }
 
 EKVStatus VLK4AudioMixDownOskelWidget::GetCrosspoint(int mixer, unsigned location, unsigned& code)
 {
     if (!InRange(mixer, location))
     {
-        std::fprintf(stderr,
-                     "VLK4AudioMixDownOskelWidget::GetCrosspoint ERROR - Out of Range mixer %d,  speakerlocation %d\n",
-                     mixer, static_cast<int>(location));
+        std::fprintf(
+            stderr,
+            "VLK4AudioMixDownOskelWidget::GetCrosspoint ERROR - Out of Range mixer %d,  speakerlocation %d\n",
+            mixer, static_cast<int>(location));
         return EKV_STATUS_OUT_OF_RANGE;
     }
     return LocationField(cXpt, mixer, location).Read(mpRegisterCache, mRegisterOffset, code);
@@ -89,9 +92,10 @@ EKVStatus VLK4AudioMixDownOskelWidget::SetGain(int mixer, unsigned location, int
 {
     if (!InRange(mixer, location))
     {
-        std::fprintf(stderr,
-                     "VLK4AudioMixDownOskelWidget::SetGain ERROR - Out of Range mixer %d,  speakerlocation %d\n", mixer,
-                     static_cast<int>(location));
+        std::fprintf(
+            stderr,
+            "VLK4AudioMixDownOskelWidget::SetGain ERROR - Out of Range mixer %d,  speakerlocation %d\n",
+            mixer, static_cast<int>(location));
         return EKV_STATUS_OUT_OF_RANGE;
     }
     unsigned code = 0;
@@ -106,13 +110,15 @@ EKVStatus VLK4AudioMixDownOskelWidget::GetGain(int mixer, unsigned location, int
 {
     if (!InRange(mixer, location))
     {
-        std::fprintf(stderr,
-                     "VLK4AudioMixDownOskelWidget::GetGain ERROR - Out of Range mixer %d,  speakerlocation %d\n", mixer,
-                     static_cast<int>(location));
+        std::fprintf(
+            stderr,
+            "VLK4AudioMixDownOskelWidget::GetGain ERROR - Out of Range mixer %d,  speakerlocation %d\n",
+            mixer, static_cast<int>(location));
         return EKV_STATUS_OUT_OF_RANGE;
     }
     unsigned code = 0;
-    const EKVStatus status = LocationField(cGain, mixer, location).Read(mpRegisterCache, mRegisterOffset, code);
+    const EKVStatus status =
+        LocationField(cGain, mixer, location).Read(mpRegisterCache, mRegisterOffset, code);
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -125,10 +131,11 @@ EKVStatus VLK4AudioMixDownOskelWidget::SetValid(int mixer, unsigned location, bo
 {
     if (!InRange(mixer, location))
     {
-        std::fprintf(stderr,
-                     "VLK4AudioMixDownOskelWidget::SetValid ERROR - Out of Range mixer %d, speakerlocation %d, "
-                     "sourceCh %d\n",
-                     mixer, static_cast<int>(location), 0);
+        std::fprintf(
+            stderr,
+            "VLK4AudioMixDownOskelWidget::SetValid ERROR - Out of Range mixer %d, speakerlocation %d, "
+            "sourceCh %d\n",
+            mixer, static_cast<int>(location), 0);
         return EKV_STATUS_OUT_OF_RANGE;
     }
     return WriteLocation(mpRegisterCache, mRegisterOffset, cValid, mixer, location, valid ? 1u : 0u);

@@ -3,7 +3,6 @@
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
-#include "vlk4/widgets/VLK4AudioModuleControl.h"
 #include "vlk4/widgets/VLK4RegisterField.h"
 
 namespace
@@ -13,13 +12,12 @@ namespace
 constexpr unsigned cProcessorBit = 0x1;
 constexpr unsigned cSwapBit = 0x100;
 // The encoder module sits at words 32 and 33.
-constexpr VLK4AudioModuleControl cModule{32};
+constexpr unsigned cModuleControlWord = 32;
 
 } // namespace
 
 VLK4AudioOutExpansionWidget::VLK4AudioOutExpansionWidget()
-    : VLK4FeatureWidget(VLK4_Feature_AudioOutExpansionWidget, VLK4FeatureWidget::Placement::Video,
-                        VLK4FeatureWidget::cNoFeature)
+    : VLK4AudioModuleWidget(VLK4_Feature_AudioOutExpansionWidget, cModuleControlWord)
 {
 }
 
@@ -28,8 +26,8 @@ EKVStatus VLK4AudioOutExpansionWidget::BuildRegisterIndex()
     return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AudioOutExpansionRegisterIndex);
 }
 
-EKVStatus VLK4AudioOutExpansionWidget::SetGroupSource(VLK4_AudioOutExpansionGroup group, VLK4AudioProcessor processor,
-                                                      bool swap)
+EKVStatus VLK4AudioOutExpansionWidget::SetGroupSource(VLK4_AudioOutExpansionGroup group,
+                                                      VLK4AudioProcessor processor, bool swap)
 {
     if (group >= cGroups || processor > VLK4_AudioProcessor_2)
     {
@@ -40,8 +38,8 @@ EKVStatus VLK4AudioOutExpansionWidget::SetGroupSource(VLK4_AudioOutExpansionGrou
                                           cProcessorBit | cSwapBit, 0);
 }
 
-EKVStatus VLK4AudioOutExpansionWidget::GetGroupSource(VLK4_AudioOutExpansionGroup group, VLK4AudioProcessor& processor,
-                                                      bool& swap)
+EKVStatus VLK4AudioOutExpansionWidget::GetGroupSource(VLK4_AudioOutExpansionGroup group,
+                                                      VLK4AudioProcessor& processor, bool& swap)
 {
     if (group >= cGroups)
     {
@@ -56,49 +54,4 @@ EKVStatus VLK4AudioOutExpansionWidget::GetGroupSource(VLK4_AudioOutExpansionGrou
     swap = (word & cSwapBit) != 0;
     processor = (word & cProcessorBit) != 0 ? VLK4_AudioProcessor_2 : VLK4_AudioProcessor_1;
     return EKV_STATUS_SUCCESS;
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::ModuleReset()
-{
-    return cModule.Reset(mpRegisterCache, mRegisterOffset);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::SetModuleResetState(bool active)
-{
-    return cModule.SetResetState(mpRegisterCache, mRegisterOffset, active);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::GetModuleResetState(bool& active)
-{
-    return cModule.GetResetState(mpRegisterCache, mRegisterOffset, active);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::SetModuleEnable(bool enable)
-{
-    return cModule.SetEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::GetModuleEnable(bool& enable)
-{
-    return cModule.GetEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::SetModuleSyncEnable(bool enable)
-{
-    return cModule.SetSyncEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::GetModuleSyncEnable(bool& enable)
-{
-    return cModule.GetSyncEnable(mpRegisterCache, mRegisterOffset, enable);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::GetModuleERRStatus(bool& error)
-{
-    return cModule.GetError(mpRegisterCache, mRegisterOffset, error);
-}
-
-EKVStatus VLK4AudioOutExpansionWidget::GetModuleVFSStatus(bool& valid)
-{
-    return cModule.GetFrameSyncValid(mpRegisterCache, mRegisterOffset, valid);
 }

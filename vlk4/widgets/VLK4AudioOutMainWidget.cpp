@@ -30,7 +30,8 @@ EKVStatus VLK4AudioOutMainWidget::BuildRegisterIndex()
     return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4AudioOutMainRegisterIndex);
 }
 
-EKVStatus VLK4AudioOutMainWidget::SetDolbyEOverwrite(VLK4AudioProcessor processor, unsigned pair, bool overwrite)
+EKVStatus VLK4AudioOutMainWidget::SetDolbyEOverwrite(VLK4AudioProcessor processor, unsigned pair,
+                                                     bool overwrite)
 {
     if (processor > VLK4_AudioProcessor_2 || pair >= cPairs)
     {
@@ -39,7 +40,8 @@ EKVStatus VLK4AudioOutMainWidget::SetDolbyEOverwrite(VLK4AudioProcessor processo
     return VLK4WriteFlag(Pair(processor, pair), mpRegisterCache, mRegisterOffset, overwrite);
 }
 
-EKVStatus VLK4AudioOutMainWidget::GetDolbyEOverwrite(VLK4AudioProcessor processor, unsigned pair, bool& overwrite)
+EKVStatus VLK4AudioOutMainWidget::GetDolbyEOverwrite(VLK4AudioProcessor processor, unsigned pair,
+                                                     bool& overwrite)
 {
     if (processor > VLK4_AudioProcessor_2 || pair >= cPairs)
     {

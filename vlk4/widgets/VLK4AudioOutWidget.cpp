@@ -21,8 +21,9 @@ EKVStatus VLK4AudioOutWidget::Initialize(VLK4DeviceControl* control, unsigned lo
     {
         return status;
     }
-    return mpDeviceFeatures->QueryNumValues(VLK4_Feature_AudioOutExpansionWidget) > instance ? EKV_STATUS_SUCCESS
-                                                                                            : EKV_STATUS_ABSENT;
+    return mpDeviceFeatures->QueryNumValues(VLK4_Feature_AudioOutExpansionWidget) > instance
+               ? EKV_STATUS_SUCCESS
+               : EKV_STATUS_ABSENT;
 }
 
 EKVStatus VLK4AudioOutWidget::SetMainWidget(VLK4AudioOutMainWidget* part)
@@ -47,7 +48,8 @@ VLK4AudioOutMainWidget* VLK4AudioOutWidget::GetMainWidget() const
     return mpMain;
 }
 
-EKVStatus VLK4AudioOutWidget::ExpansionGroup(VLK4_AudioOutGroup group, VLK4_AudioOutExpansionGroup& expansion) const
+EKVStatus VLK4AudioOutWidget::ExpansionGroup(VLK4_AudioOutGroup group,
+                                             VLK4_AudioOutExpansionGroup& expansion) const
 {
     if (group < cFirstExpansionGroup || group > VLK4_AudioOutGroup_Module2)
     {
@@ -61,7 +63,8 @@ EKVStatus VLK4AudioOutWidget::ExpansionGroup(VLK4_AudioOutGroup group, VLK4_Audi
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4AudioOutWidget::SetGroupSource(VLK4_AudioOutGroup group, VLK4AudioProcessor processor, bool swap)
+EKVStatus VLK4AudioOutWidget::SetGroupSource(VLK4_AudioOutGroup group, VLK4AudioProcessor processor,
+                                             bool swap)
 {
     VLK4_AudioOutExpansionGroup expansion = VLK4_AudioOutExpansionGroup_AES;
     const EKVStatus status = ExpansionGroup(group, expansion);
@@ -72,7 +75,8 @@ EKVStatus VLK4AudioOutWidget::SetGroupSource(VLK4_AudioOutGroup group, VLK4Audio
     return mpExpansion->SetGroupSource(expansion, processor, swap);
 }
 
-EKVStatus VLK4AudioOutWidget::GetGroupSource(VLK4_AudioOutGroup group, VLK4AudioProcessor& processor, bool& swap)
+EKVStatus VLK4AudioOutWidget::GetGroupSource(VLK4_AudioOutGroup group, VLK4AudioProcessor& processor,
+                                             bool& swap)
 {
     VLK4_AudioOutExpansionGroup expansion = VLK4_AudioOutExpansionGroup_AES;
     const EKVStatus status = ExpansionGroup(group, expansion);
@@ -94,7 +98,8 @@ EKVStatus VLK4AudioOutWidget::GetGroupPacketGeneration(VLK4_AudioOutGroup, bool&
 }
 
 EKVStatus VLK4AudioOutWidget::GetFPGASelectorAndOffset(VLK4_AudioOutGroup group,
-                                                       VLK4_AudioOutSubWidgetSelector& selector, unsigned& offset)
+                                                       VLK4_AudioOutSubWidgetSelector& selector,
+                                                       unsigned& offset)
 {
     if (group >= cFirstExpansionGroup)
     {

@@ -20,8 +20,8 @@ const VLK4OskelAudioPlace* Place(const char* operation, unsigned output, unsigne
     {
         return &cVLK4OskelGainPlaces[output][channel];
     }
-    std::fprintf(stderr, "%sERROR - Out of Range audio_output %d, ch %d\n", operation, static_cast<int>(output),
-                 static_cast<int>(channel));
+    std::fprintf(stderr, "%sERROR - Out of Range audio_output %d, ch %d\n", operation,
+                 static_cast<int>(output), static_cast<int>(channel));
     return nullptr;
 }
 
@@ -50,8 +50,8 @@ EKVStatus VLK4AudioProcOskelWidget::SetGain(unsigned audio_output, unsigned ch, 
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + place->word, code, place->mask,
-                                          place->shift);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + place->word, code,
+                                          place->mask, place->shift);
 }
 
 EKVStatus VLK4AudioProcOskelWidget::GetGain(unsigned audio_output, unsigned ch, int& g)
@@ -62,8 +62,8 @@ EKVStatus VLK4AudioProcOskelWidget::GetGain(unsigned audio_output, unsigned ch, 
         return EKV_STATUS_OUT_OF_RANGE;
     }
     unsigned code = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + place->word,
-                                                           &code, place->mask, place->shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + place->word, &code, place->mask, place->shift);
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -91,8 +91,8 @@ EKVStatus VLK4AudioProcOskelWidget::SetPhaseInversion(unsigned audio_output, uns
         return EKV_STATUS_OUT_OF_RANGE;
     }
     const VLK4OskelAudioPlace phase = VLK4OskelPhasePlace(*place);
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + phase.word, invert ? 1u : 0u,
-                                          phase.mask, phase.shift);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + phase.word,
+                                          invert ? 1u : 0u, phase.mask, phase.shift);
 }
 
 EKVStatus VLK4AudioProcOskelWidget::GetPhaseInversion(unsigned audio_output, unsigned ch, bool& invert)
@@ -104,8 +104,8 @@ EKVStatus VLK4AudioProcOskelWidget::GetPhaseInversion(unsigned audio_output, uns
     }
     const VLK4OskelAudioPlace phase = VLK4OskelPhasePlace(*place);
     unsigned bit = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + phase.word,
-                                                           &bit, phase.mask, phase.shift);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + phase.word, &bit, phase.mask, phase.shift);
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;

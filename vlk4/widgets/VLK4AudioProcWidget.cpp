@@ -53,8 +53,8 @@ EKVStatus VLK4AudioProcWidget::BuildRegisterIndex()
         std::snprintf(text, sizeof text, "Channel %u Control", channel + 1);
         char description[64];
         std::snprintf(description, sizeof description, "Control register for audio channel %u", channel + 1);
-        const unsigned long reg =
-            static_cast<unsigned long>(AddRegister(text, description, channel, 1, false, false, true, false) - 1);
+        const unsigned long reg = static_cast<unsigned long>(
+            AddRegister(text, description, channel, 1, false, false, true, false) - 1);
         AddField(reg, "Gain", "", 0, 10, VLK4_FieldType_Unsigned, VLK4_FieldDisplayPreference_Hexadecimal, 0);
         for (size_t k = 0; k < cVLK4AudioGainCount; ++k)
         {
@@ -63,7 +63,8 @@ EKVStatus VLK4AudioProcWidget::BuildRegisterIndex()
             std::snprintf(text, sizeof text, "%2.1f", static_cast<double>(floatValue));
             AddEnum(reg, 0, text, "", gainTable[k].code);
         }
-        AddField(reg, "Phase", "", 16, 1, VLK4_FieldType_Unsigned, VLK4_FieldDisplayPreference_Hexadecimal, 0);
+        AddField(reg, "Phase", "", 16, 1, VLK4_FieldType_Unsigned, VLK4_FieldDisplayPreference_Hexadecimal,
+                 0);
         AddEnum(reg, 1, "Normal", "", 0);
         AddEnum(reg, 1, "Invert", "", 1);
     }

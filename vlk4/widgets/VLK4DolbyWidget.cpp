@@ -22,8 +22,8 @@ constexpr unsigned char cClockIn = 0xFF;
 
 // The frames of the link; a request's fifth byte counts the bytes between it and the checksum.
 constexpr unsigned char cRequestHeader[] = {0xFB, 0x82, 0x80, 0x02};
-constexpr unsigned char cReadLength = 0x02;
-constexpr unsigned char cWriteLength = 0x04;
+// A write's address, parameter and value.
+constexpr unsigned cLongestPayload = 4;
 constexpr unsigned char cPoll[] = {0xFB, 0x82, 0x81};
 constexpr unsigned char cResultRequest[] = {0x82, 0x80, 0x09};
 constexpr unsigned char cAcknowledge = 0x04;
@@ -118,8 +118,8 @@ EKVStatus VLK4DolbyWidget::DolbySPIWaitForBus(unsigned word, unsigned* data, int
         for (int attempt = 0; attempt < tries; ++attempt)
         {
             unsigned value = 0;
-            const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + word,
-                                                                   &value, cWordMask, 0);
+            const EKVStatus status = mpRegisterCache->RegisterRead(
+                static_cast<unsigned>(mRegisterOffset) + word, &value, cWordMask, 0);
             if (status == EKV_STATUS_SUCCESS && (value & cBusyBit) == 0)
             {
                 if (data != nullptr)
@@ -171,8 +171,8 @@ EKVStatus VLK4DolbyWidget::DolbySPIReceiveOneByte(unsigned char* byte)
         if (status == EKV_STATUS_SUCCESS)
         {
             status = mReceiveWord < cLinkWords
-                         ? mpRegisterCache->RegisterWrite(static_cast<unsigned>(mRegisterOffset) + mReceiveWord,
-                                                          cClockIn, cByteMask, 0)
+                         ? mpRegisterCache->RegisterWrite(
+                               static_cast<unsigned>(mRegisterOffset) + mReceiveWord, cClockIn, cByteMask, 0)
                          : EKV_STATUS_FAILED;
         }
         if (status == EKV_STATUS_SUCCESS)
@@ -275,24 +275,29 @@ EKVStatus VLK4DolbyWidget::DolbyReadRegisterResults(unsigned short* value)
     return status;
 }
 
+EKVStatus VLK4DolbyWidget::SendRequest(const unsigned char* payload, unsigned length)
+{
+    // Every parameter transaction talks to the decoder.
+    mSendWord = cDecoderSendWord;
+    mReceiveWord = cDecoderReceiveWord;
+    unsigned char request[std::size(cRequestHeader) + 2 + cLongestPayload] = {};
+    std::copy(std::begin(cRequestHeader), std::end(cRequestHeader), request);
+    unsigned char* counted = request + std::size(cRequestHeader);
+    counted[0] = static_cast<unsigned char>(length);
+    std::copy(payload, payload + length, counted + 1);
+    counted[1 + length] = Checksum(counted, 1 + length);
+    return DolbySendString(request, static_cast<unsigned>(std::size(cRequestHeader)) + length + 2);
+}
+
 EKVStatus VLK4DolbyWidget::ReadDolbyRegisterValue(unsigned group, unsigned parameter, unsigned short& value)
 {
     if (group >= std::size(DolbyParameterAccessTable))
     {
         return EKV_STATUS_BAD_PARAMETER;
     }
-    mSendWord = cDecoderSendWord;
-    mReceiveWord = cDecoderReceiveWord;
-    unsigned char request[8] = {cRequestHeader[0],
-                                cRequestHeader[1],
-                                cRequestHeader[2],
-                                cRequestHeader[3],
-                                cReadLength,
-                                static_cast<unsigned char>(DolbyParameterAccessTable[group].readAddress),
-                                static_cast<unsigned char>(parameter & 0xFF),
-                                0};
-    request[7] = Checksum(&request[4], 3);
-    EKVStatus status = DolbySendString(request, static_cast<unsigned>(std::size(request)));
+    const unsigned char payload[] = {static_cast<unsigned char>(DolbyParameterAccessTable[group].readAddress),
+                                     static_cast<unsigned char>(parameter & 0xFF)};
+    EKVStatus status = SendRequest(payload, static_cast<unsigned>(std::size(payload)));
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -340,20 +345,11 @@ EKVStatus VLK4DolbyWidget::WriteDolbyRegisterValue(unsigned group, unsigned para
     {
         return EKV_STATUS_BAD_PARAMETER;
     }
-    mSendWord = cDecoderSendWord;
-    mReceiveWord = cDecoderReceiveWord;
-    unsigned char request[10] = {cRequestHeader[0],
-                                 cRequestHeader[1],
-                                 cRequestHeader[2],
-                                 cRequestHeader[3],
-                                 cWriteLength,
-                                 static_cast<unsigned char>(DolbyParameterAccessTable[group].writeAddress),
-                                 static_cast<unsigned char>(parameter & 0xFF),
-                                 static_cast<unsigned char>(value >> 8),
-                                 static_cast<unsigned char>(value & 0xFF),
-                                 0};
-    request[9] = Checksum(&request[4], 5);
-    const EKVStatus status = DolbySendString(request, static_cast<unsigned>(std::size(request)));
+    const unsigned char payload[] = {
+        static_cast<unsigned char>(DolbyParameterAccessTable[group].writeAddress),
+        static_cast<unsigned char>(parameter & 0xFF), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value & 0xFF)};
+    const EKVStatus status = SendRequest(payload, static_cast<unsigned>(std::size(payload)));
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;

@@ -44,8 +44,10 @@ public:
 
     EKVStatus BuildRegisterIndex() override;
 
-    virtual EKVStatus GetDolbyRegisterValue(eDolbyParameterAccess_t group, unsigned parameter, unsigned short& value);
-    virtual EKVStatus SetDolbyRegisterValue(eDolbyParameterAccess_t group, unsigned parameter, unsigned short value);
+    virtual EKVStatus GetDolbyRegisterValue(eDolbyParameterAccess_t group, unsigned parameter,
+                                            unsigned short& value);
+    virtual EKVStatus SetDolbyRegisterValue(eDolbyParameterAccess_t group, unsigned parameter,
+                                            unsigned short value);
 
     // One parameter transaction. A group without a table row (or, for a write, without a write address):
     // -11 before the link is touched. A read answered with a byte other than 04: -2; a module that never
@@ -73,6 +75,10 @@ public:
     EKVStatus DolbyGetDataMaskAndShift(unsigned word, unsigned& mask, unsigned& shift);
 
 private:
+    // Sends the request header, the payload's length, the payload and the checksum of those two to the
+    // decoder.
+    EKVStatus SendRequest(const unsigned char* payload, unsigned length);
+
     unsigned mSendWord;
     unsigned mReceiveWord;
 };

@@ -89,11 +89,13 @@ EKVStatus VLK4EmbeddedAudioInWidget::SetSourceConfiguration(VLK4VideoSource sour
         return status;
     }
     const VLK4InternalTransport transport(configuration);
-    return VLK4WriteFlag(cStandardDefinition, mpRegisterCache, mSubBlockBase[code], transport.IsVideoPixelRateSD());
+    return VLK4WriteFlag(cStandardDefinition, mpRegisterCache, mSubBlockBase[code],
+                         transport.IsVideoPixelRateSD());
 }
 
 EKVStatus VLK4EmbeddedAudioInWidget::VerifySourceConfiguration(VLK4VideoSource source,
-                                                               VLK4VideoConfiguration* configuration, bool& matches)
+                                                               VLK4VideoConfiguration* configuration,
+                                                               bool& matches)
 {
     if (configuration == nullptr)
     {
@@ -117,7 +119,8 @@ EKVStatus VLK4EmbeddedAudioInWidget::VerifySourceConfiguration(VLK4VideoSource s
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4EmbeddedAudioInWidget::SetSourceLink(VLK4VideoSource source, VLK4EmbeddedAudioInLinkSelector selector)
+EKVStatus VLK4EmbeddedAudioInWidget::SetSourceLink(VLK4VideoSource source,
+                                                   VLK4EmbeddedAudioInLinkSelector selector)
 {
     unsigned code = 0;
     const EKVStatus status = LinkSubBlock(source, code);
@@ -125,10 +128,12 @@ EKVStatus VLK4EmbeddedAudioInWidget::SetSourceLink(VLK4VideoSource source, VLK4E
     {
         return status;
     }
-    return VLK4WriteFlag(cLinkBSelect, mpRegisterCache, mSubBlockBase[code], selector == VLK4_EmbeddedAudioInLink_B);
+    return VLK4WriteFlag(cLinkBSelect, mpRegisterCache, mSubBlockBase[code],
+                         selector == VLK4_EmbeddedAudioInLink_B);
 }
 
-EKVStatus VLK4EmbeddedAudioInWidget::GetSourceLink(VLK4VideoSource source, VLK4EmbeddedAudioInLinkSelector& selector)
+EKVStatus VLK4EmbeddedAudioInWidget::GetSourceLink(VLK4VideoSource source,
+                                                   VLK4EmbeddedAudioInLinkSelector& selector)
 {
     unsigned code = 0;
     EKVStatus status = LinkSubBlock(source, code);

@@ -126,7 +126,8 @@ EKVStatus VLK4GlobalAudioWidget::ReadField(VLK4GlobalAudioProcessorSelect p, boo
     return VLK4RegisterField{word, shift, width}.Read(mpRegisterCache, mRegisterOffset, value);
 }
 
-EKVStatus VLK4GlobalAudioWidget::ReadFlag(VLK4GlobalAudioProcessorSelect p, bool tracking, unsigned bit, bool& flag)
+EKVStatus VLK4GlobalAudioWidget::ReadFlag(VLK4GlobalAudioProcessorSelect p, bool tracking, unsigned bit,
+                                          bool& flag)
 {
     unsigned value = 0;
     const EKVStatus status = ReadField(p, tracking, bit, 1, value);
@@ -168,7 +169,8 @@ EKVStatus VLK4GlobalAudioWidget::GetChannelMode(VLK4GlobalAudioProcessorSelect p
     {
         return EKV_STATUS_BAD_PARAMETER;
     }
-    const VLK4RegisterField& field = bnc ? (input ? cBncIn56 : cBncOut56) : (input ? cFiberIn56 : cFiberOut56);
+    const VLK4RegisterField& field =
+        bnc ? (input ? cBncIn56 : cBncOut56) : (input ? cFiberIn56 : cFiberOut56);
     return VLK4ReadFlag(field, mpRegisterCache, mRegisterOffset, channels56);
 }
 
@@ -315,7 +317,8 @@ EKVStatus VLK4GlobalAudioWidget::SetAddDropSyncEnable(VLK4GlobalAudioProcessorSe
     return WriteField(p, true, cAddDropSyncBit, 1, enable ? 1 : 0);
 }
 
-EKVStatus VLK4GlobalAudioWidget::SetDolbyFramerTrackingPair(VLK4GlobalAudioProcessorSelect p, VLK4AudioOutChPair pair)
+EKVStatus VLK4GlobalAudioWidget::SetDolbyFramerTrackingPair(VLK4GlobalAudioProcessorSelect p,
+                                                            VLK4AudioOutChPair pair)
 {
     if (pair > VLK4_AudioOutChPair_15_16)
     {
@@ -324,7 +327,8 @@ EKVStatus VLK4GlobalAudioWidget::SetDolbyFramerTrackingPair(VLK4GlobalAudioProce
     return WriteField(p, true, cTrackingPairShift, cTrackingPairWidth, pair);
 }
 
-EKVStatus VLK4GlobalAudioWidget::GetDelayMode(VLK4GlobalAudioProcessorSelect p, VLK4GlobalAudioDelayMode& mode)
+EKVStatus VLK4GlobalAudioWidget::GetDelayMode(VLK4GlobalAudioProcessorSelect p,
+                                              VLK4GlobalAudioDelayMode& mode)
 {
     unsigned value = 0;
     const EKVStatus status = ReadField(p, true, cDelayModeShift, cDelayModeWidth, value);
@@ -394,7 +398,8 @@ EKVStatus VLK4GlobalAudioWidget::SetVideoOutputConfiguration(VLK4GlobalAudioProc
     return WriteField(p, true, cOutVidStdShift, cOutVidStdWidth, standardCode->code);
 }
 
-EKVStatus VLK4GlobalAudioWidget::GetVideoOutputFrameRate(VLK4GlobalAudioProcessorSelect p, VLK4VideoRate& rate)
+EKVStatus VLK4GlobalAudioWidget::GetVideoOutputFrameRate(VLK4GlobalAudioProcessorSelect p,
+                                                         VLK4VideoRate& rate)
 {
     unsigned code = 0;
     const EKVStatus status = ReadField(p, true, cFrameRateShift, cFrameRateWidth, code);

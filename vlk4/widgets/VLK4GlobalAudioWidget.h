@@ -22,7 +22,8 @@ public:
     virtual EKVStatus Reset(VLK4GlobalAudioProcessorSelect p);
     virtual EKVStatus SetChannelMode(VLK4GlobalAudioProcessorSelect p, bool bnc, bool channels56);
     virtual EKVStatus EnableAllInputs();
-    virtual EKVStatus GetChannelMode(VLK4GlobalAudioProcessorSelect p, bool bnc, bool input, bool& channels56);
+    virtual EKVStatus GetChannelMode(VLK4GlobalAudioProcessorSelect p, bool bnc, bool input,
+                                     bool& channels56);
     virtual EKVStatus GetGlobalReg2(VLK4GlobalAudioProcessorSelect p, unsigned& value);
     // The MADI word's status bits in place (56-channel input, kill-ready and 56-channel output of both).
     virtual EKVStatus GetMADIstatus(VLK4GlobalAudioProcessorSelect p, unsigned& status);
@@ -36,8 +37,10 @@ public:
     virtual EKVStatus SetToneEnable(VLK4GlobalAudioProcessorSelect p, bool enable);
     virtual EKVStatus GetToneEnable(VLK4GlobalAudioProcessorSelect p, bool& enable);
     // The frequency bit is 1 for select 0 and 0 for select 1; any other select -11.
-    virtual EKVStatus SetToneFrequency(VLK4GlobalAudioProcessorSelect p, VLK4GlobalAudioToneFrequencySelect select);
-    virtual EKVStatus GetToneFrequency(VLK4GlobalAudioProcessorSelect p, VLK4GlobalAudioToneFrequencySelect& select);
+    virtual EKVStatus SetToneFrequency(VLK4GlobalAudioProcessorSelect p,
+                                       VLK4GlobalAudioToneFrequencySelect select);
+    virtual EKVStatus GetToneFrequency(VLK4GlobalAudioProcessorSelect p,
+                                       VLK4GlobalAudioToneFrequencySelect& select);
     virtual EKVStatus SetPhaseSyncEnable(VLK4GlobalAudioProcessorSelect p, bool enable);
     virtual EKVStatus SetMeasureEnable(VLK4GlobalAudioProcessorSelect p, bool enable);
     virtual EKVStatus SetAESAddedDelay(VLK4GlobalAudioProcessorSelect p, unsigned delay);
@@ -45,7 +48,8 @@ public:
     // A mode above 2: -11.
     virtual EKVStatus SetDelayMode(VLK4GlobalAudioProcessorSelect p, VLK4GlobalAudioDelayMode mode);
     virtual EKVStatus SetStereoDelayMode(VLK4GlobalAudioProcessorSelect p, bool enable);
-    virtual EKVStatus SetAudioUFCTrackingMode(VLK4GlobalAudioProcessorSelect p, VLK4AudioUFCTrackingMode mode);
+    virtual EKVStatus SetAudioUFCTrackingMode(VLK4GlobalAudioProcessorSelect p,
+                                              VLK4AudioUFCTrackingMode mode);
     virtual EKVStatus SetAddDropSyncEnable(VLK4GlobalAudioProcessorSelect p, bool enable);
     // A pair above 7: -11.
     virtual EKVStatus SetDolbyFramerTrackingPair(VLK4GlobalAudioProcessorSelect p, VLK4AudioOutChPair pair);

@@ -24,7 +24,8 @@ inline constexpr unsigned cVLK4OskelXptSources = 232;
 inline constexpr unsigned cVLK4OskelXptCodes = 256;
 
 template <unsigned Outputs>
-using VLK4OskelAudioPlaceTable = std::array<std::array<VLK4OskelAudioPlace, cVLK4OskelAudioChannels>, Outputs>;
+using VLK4OskelAudioPlaceTable =
+    std::array<std::array<VLK4OskelAudioPlace, cVLK4OskelAudioChannels>, Outputs>;
 
 namespace VLK4OskelAudioDetail
 {
@@ -66,7 +67,8 @@ constexpr VLK4OskelAudioPlaceTable<Outputs> Places(const Group (&groups)[Outputs
         {
             const unsigned slot = (channel + (output == firstHalf ? 1u : 0u)) % perWord;
             const uint32_t shift = slot * (32 / perWord);
-            table[output][channel] = {groups[output].firstWord + channel / perWord, fieldMask << shift, shift};
+            table[output][channel] = {groups[output].firstWord + channel / perWord, fieldMask << shift,
+                                      shift};
         }
     }
     return table;
@@ -94,7 +96,8 @@ constexpr VLK4OskelAudioPlace VLK4OskelPhasePlace(const VLK4OskelAudioPlace& gai
 }
 
 // Source index to crosspoint code: each source range with the code it starts at.
-inline constexpr std::array<uint32_t, cVLK4OskelXptCodes> cVLK4OskelXptCodeOfSource = [] {
+inline constexpr std::array<uint32_t, cVLK4OskelXptCodes> cVLK4OskelXptCodeOfSource = []
+{
     struct Range
     {
         unsigned firstSource;
@@ -104,8 +107,8 @@ inline constexpr std::array<uint32_t, cVLK4OskelXptCodes> cVLK4OskelXptCodeOfSou
     // SDI 1, SDI 2, fibre 1, fibre 2, AES, MADI on BNC, MADI on fibre, HDMI, analog, then the internal
     // sources (mix-down, signal generator, mute, inactive, second mix-down) under their own codes.
     constexpr Range ranges[] = {
-        {0, 16, 32},   {16, 16, 48},   {32, 16, 64},  {48, 16, 80},  {64, 16, 0},
-        {80, 64, 96},  {144, 64, 160}, {208, 8, 24},  {216, 8, 16},  {224, 8, 224},
+        {0, 16, 32},  {16, 16, 48},   {32, 16, 64}, {48, 16, 80}, {64, 16, 0},
+        {80, 64, 96}, {144, 64, 160}, {208, 8, 24}, {216, 8, 16}, {224, 8, 224},
     };
     std::array<uint32_t, cVLK4OskelXptCodes> codes{};
     for (const Range& range : ranges)

@@ -18,16 +18,19 @@ constexpr size_t cHeader = 4;
 
 } // namespace
 
-SimDolbyModulePeer::SimDolbyModulePeer(SimRegisterSpace& registers, uint32_t base) : mRegisters(registers), mBase(base)
+SimDolbyModulePeer::SimDolbyModulePeer(SimRegisterSpace& registers, uint32_t base)
+    : mRegisters(registers), mBase(base)
 {
 }
 
 std::shared_ptr<SimDolbyModulePeer> SimDolbyModulePeer::Install(SimRegisterSpace& registers, uint32_t base)
 {
     std::shared_ptr<SimDolbyModulePeer> peer(new SimDolbyModulePeer(registers, base));
-    registers.SetReadHook(base + cSendWord, 2, [peer, base](uint32_t reg) { return peer->ReadWord(reg - base); });
+    registers.SetReadHook(base + cSendWord, 2,
+                          [peer, base](uint32_t reg) { return peer->ReadWord(reg - base); });
     registers.SetWriteHook(base + cSendWord, 1, [peer](uint32_t, uint32_t value) { peer->WriteSend(value); });
-    registers.SetWriteHook(base + cReceiveWord, 1, [peer](uint32_t, uint32_t value) { peer->WriteReceive(value); });
+    registers.SetWriteHook(base + cReceiveWord, 1,
+                           [peer](uint32_t, uint32_t value) { peer->WriteReceive(value); });
     return peer;
 }
 

@@ -23,8 +23,8 @@ public:
     {
         io.SetDeviceType(oskel ? VLK4_DeviceType_Oskel : VLK4_DeviceType_Dravine);
         ready = control.Initialize(&io, oskel ? "Oskel" : "Dravine", 1) == 2 &&
-                control.GetDeviceFeatures()->AddTable(oskel ? VLK4_FeatureTable_Oskel : VLK4_FeatureTable_Dravine,
-                                                      0) == 2 &&
+                control.GetDeviceFeatures()->AddTable(
+                    oskel ? VLK4_FeatureTable_Oskel : VLK4_FeatureTable_Dravine, 0) == 2 &&
                 block.Initialize(&control, instance) == 2;
     }
 

@@ -46,10 +46,12 @@ protected:
         // A record of the order in which the two tables are written.
         for (uint32_t base : {kExpansion, kMain})
         {
-            mDravine.Registers().SetWriteHook(base, 48, [this, base](uint32_t reg, uint32_t value) {
-                mOrder.emplace_back(reg, value);
-                mDravine.Registers().Poke(reg, value);
-            });
+            mDravine.Registers().SetWriteHook(base, 48,
+                                              [this, base](uint32_t reg, uint32_t value)
+                                              {
+                                                  mOrder.emplace_back(reg, value);
+                                                  mDravine.Registers().Poke(reg, value);
+                                              });
         }
     }
 
@@ -105,7 +107,8 @@ TEST_F(VLK4AudioInWidgetBoardTest, NoSourceValueReachesTheOtherTablesValidBit)
     for (unsigned source : {0x3Fu, 0x80000000u, 0xFFFFFFFFu, 0x40u})
     {
         SCOPED_TRACE(source);
-        for (VLK4_AudioInSubWidgetSelector selector : {VLK4_AudioInSubWidget_Main, VLK4_AudioInSubWidget_Expansion})
+        for (VLK4_AudioInSubWidgetSelector selector :
+             {VLK4_AudioInSubWidget_Main, VLK4_AudioInSubWidget_Expansion})
         {
             ASSERT_EQ(2, mIn->SetCrosspoint(VLK4_AudioInProc_1, 1, selector, source));
             const uint32_t owner = selector == VLK4_AudioInSubWidget_Main ? kMain : kExpansion;
@@ -310,9 +313,13 @@ TEST(VLK4AudioInWidgetTest, EachFPGAsIndexNamesItsTableInItsOwnNumbering)
     EXPECT_EQ(VLK4_FieldType_Unsigned, expansionEntry.GetFieldType(0));
     EXPECT_EQ(VLK4_FieldDisplayPreference_Hexadecimal, expansionEntry.GetFieldDisplayPreference(0));
     ASSERT_EQ(52u, expansionEntry.GetNumberOfEnumValues(0));
-    const std::pair<unsigned, const char*> expansionNames[] = {
-        {0, "AES Ch1"}, {15, "AES Ch16"}, {16, "Analog Ch1"}, {24, "HDMI Ch1"},
-        {32, "Dolby Module1 Ch1"}, {45, "Dolby Module2 Ch4"}, {51, "Dolby Module2 Ch10"}};
+    const std::pair<unsigned, const char*> expansionNames[] = {{0, "AES Ch1"},
+                                                               {15, "AES Ch16"},
+                                                               {16, "Analog Ch1"},
+                                                               {24, "HDMI Ch1"},
+                                                               {32, "Dolby Module1 Ch1"},
+                                                               {45, "Dolby Module2 Ch4"},
+                                                               {51, "Dolby Module2 Ch10"}};
     for (const auto& [value, name] : expansionNames)
     {
         EXPECT_EQ(name, expansionEntry.GetEnumName(0, value));

@@ -25,7 +25,7 @@ TEST(VLK4AudioMemoryWidgetTest, EachChannelsDelayHasItsHalfWord)
     };
     // word = (16p + channel) / 2 + 1, the odd channel in the high half.
     const Case cases[] = {
-        {P1, 0, 1, 0}, {P1, 1, 1, 16}, {P1, 14, 8, 0}, {P1, 15, 8, 16},
+        {P1, 0, 1, 0}, {P1, 1, 1, 16}, {P1, 14, 8, 0},  {P1, 15, 8, 16},
         {P2, 0, 9, 0}, {P2, 4, 11, 0}, {P2, 5, 11, 16}, {P2, 15, 16, 16},
     };
     for (const Case& c : cases)

@@ -112,17 +112,15 @@ TEST(VLK4AudioOutWidgetTest, FacadeGroupsMapToTheirFPGA)
         VLK4_AudioOutSubWidgetSelector selector;
         unsigned offset;
     };
-    const Case cases[] = {{0, VLK4_AudioOutSubWidget_Main, 0},
-                          {2, VLK4_AudioOutSubWidget_Main, 2},
-                          {3, VLK4_AudioOutSubWidget_Main, 3},
-                          {4, VLK4_AudioOutSubWidget_Expansion, 0},
-                          {5, VLK4_AudioOutSubWidget_Expansion, 1},
-                          {8, VLK4_AudioOutSubWidget_Expansion, 4}};
+    const Case cases[] = {{0, VLK4_AudioOutSubWidget_Main, 0},      {2, VLK4_AudioOutSubWidget_Main, 2},
+                          {3, VLK4_AudioOutSubWidget_Main, 3},      {4, VLK4_AudioOutSubWidget_Expansion, 0},
+                          {5, VLK4_AudioOutSubWidget_Expansion, 1}, {8, VLK4_AudioOutSubWidget_Expansion, 4}};
     for (const Case& c : cases)
     {
         VLK4_AudioOutSubWidgetSelector selector = static_cast<VLK4_AudioOutSubWidgetSelector>(9);
         unsigned offset = 99;
-        EXPECT_EQ(2, out.GetFPGASelectorAndOffset(static_cast<VLK4_AudioOutGroup>(c.group), selector, offset));
+        EXPECT_EQ(2,
+                  out.GetFPGASelectorAndOffset(static_cast<VLK4_AudioOutGroup>(c.group), selector, offset));
         EXPECT_EQ(c.selector, selector) << c.group;
         EXPECT_EQ(c.offset, offset) << c.group;
     }
@@ -157,7 +155,8 @@ TEST(VLK4AudioOutWidgetTest, GroupsProcessorsAndPairsOutOfRangeReachNoRegister)
     }
     EXPECT_EQ(-11, out.SetGroupSource(VLK4_AudioOutGroup_AES, p3, false));
     EXPECT_EQ(-11, expansion.block.SetGroupSource(static_cast<VLK4_AudioOutExpansionGroup>(5), P1, false));
-    EXPECT_EQ(-11, expansion.block.GetGroupSource(static_cast<VLK4_AudioOutExpansionGroup>(5), processor, flag));
+    EXPECT_EQ(-11,
+              expansion.block.GetGroupSource(static_cast<VLK4_AudioOutExpansionGroup>(5), processor, flag));
     EXPECT_EQ(-11, main.block.SetDolbyEOverwrite(p3, 0, true));
     EXPECT_EQ(-11, main.block.SetDolbyEOverwrite(P1, 8, true));
     EXPECT_EQ(-11, main.block.GetDolbyEOverwrite(P2, 8, flag));

@@ -115,7 +115,8 @@ TEST(VLK4AudioProcWidgetTest, DecibelsRoundHalfAwayFromZeroToSteps)
         float dB;
         int g;
     };
-    const Case cases[] = {{-0.25f, -1}, {0.0f, 0}, {1.3f, 3}, {0.25f, 1}, {-18.0f, -36}, {6.1f, 12}, {-0.2f, 0}};
+    const Case cases[] = {{-0.25f, -1},  {0.0f, 0},  {1.3f, 3}, {0.25f, 1},
+                          {-18.0f, -36}, {6.1f, 12}, {-0.2f, 0}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.g, VLK4AudioProcWidget::ConvertGainFloatToInt(c.dB)) << c.dB;
@@ -135,7 +136,8 @@ TEST(VLK4AudioProcWidgetTest, TheIndexNamesSixteenChannelWordsWithEveryGainStep)
         SCOPED_TRACE(c);
         const VLK4RegisterInfo& info = bench.block.GetRegister(c);
         EXPECT_EQ("Channel " + std::to_string(c + 1) + " Control", info.GetRegisterName());
-        EXPECT_EQ("Control register for audio channel " + std::to_string(c + 1), info.GetRegisterDescription());
+        EXPECT_EQ("Control register for audio channel " + std::to_string(c + 1),
+                  info.GetRegisterDescription());
         EXPECT_EQ(c, info.GetRegisterOffset());
         EXPECT_EQ(1u, info.GetRegisterRange());
         EXPECT_TRUE(info.IsRegisterHardware());
@@ -154,8 +156,11 @@ TEST(VLK4AudioProcWidgetTest, TheIndexNamesSixteenChannelWordsWithEveryGainStep)
         EXPECT_EQ(1, info.GetEnumValue(1, 1));
     }
     const VLK4RegisterInfo& info = bench.block.GetRegister(0);
-    const std::pair<unsigned, std::pair<const char*, int>> values[] = {
-        {0, {"-18.0", 16}}, {35, {"-0.5", 121}}, {36, {"0.0", 128}}, {37, {"0.5", 136}}, {72, {"18.0", 1017}}};
+    const std::pair<unsigned, std::pair<const char*, int>> values[] = {{0, {"-18.0", 16}},
+                                                                       {35, {"-0.5", 121}},
+                                                                       {36, {"0.0", 128}},
+                                                                       {37, {"0.5", 136}},
+                                                                       {72, {"18.0", 1017}}};
     for (const auto& [k, named] : values)
     {
         EXPECT_EQ(named.first, info.GetEnumName(0, k));

@@ -61,7 +61,11 @@ TEST_F(VLK4DolbyWidgetTest, AReadSendsItsRequestPollsAndAcknowledgesTheResult)
     unsigned short value = 0;
     ASSERT_EQ(2, mDolby->GetDolbyRegisterValue(eDolbyParameterAccess_0, 5, value));
     EXPECT_EQ(0xABCD, value);
-    EXPECT_EQ(Frames({{0xFB, 0x82, 0x80, 0x02, 0x02, 0x60, 0x05, 0x99}, kPoll, kPoll, kPoll, kResultRequest,
+    EXPECT_EQ(Frames({{0xFB, 0x82, 0x80, 0x02, 0x02, 0x60, 0x05, 0x99},
+                      kPoll,
+                      kPoll,
+                      kPoll,
+                      kResultRequest,
                       kAcknowledge}),
               mModule->Frames());
     EXPECT_EQ(0, VLK4DolbyWidget::errorCount);
@@ -141,7 +145,8 @@ TEST_F(VLK4DolbyWidgetTest, AWrongAcknowledgeFailsAndLeavesTheValueReportingOnce
     {
         SCOPED_TRACE(attempt);
         unsigned short value = 0x7777;
-        const std::string printed = OutputOf([&] { EXPECT_EQ(-2, mDolby->ReadDolbyRegisterValue(2, 1, value)); });
+        const std::string printed =
+            OutputOf([&] { EXPECT_EQ(-2, mDolby->ReadDolbyRegisterValue(2, 1, value)); });
         EXPECT_EQ(0x7777, value);
         EXPECT_EQ(attempt, VLK4DolbyWidget::errorCount);
         const bool reported = printed.find("received 0x00 from first read message\n") != std::string::npos &&

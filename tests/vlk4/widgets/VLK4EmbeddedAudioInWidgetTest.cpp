@@ -32,10 +32,12 @@ protected:
         ASSERT_NE(nullptr, mIn);
         ASSERT_EQ(kBlock, mIn->GetRegisterOffset());
         // A record of every write to the block's 64 words.
-        mDravine.Registers().SetWriteHook(kBlock, 64, [this](uint32_t reg, uint32_t value) {
-            mWrites++;
-            mDravine.Registers().Poke(reg, value);
-        });
+        mDravine.Registers().SetWriteHook(kBlock, 64,
+                                          [this](uint32_t reg, uint32_t value)
+                                          {
+                                              mWrites++;
+                                              mDravine.Registers().Poke(reg, value);
+                                          });
     }
 
     VLK4ProductOnBoard<VLK4DravineDevice> mDravine{"Pemto", VLK4_DeviceType_Dravine};
@@ -70,7 +72,8 @@ TEST_F(VLK4EmbeddedAudioInWidgetTest, EachInputsControlWordTakesTheStandardDefin
         ASSERT_EQ(2, mIn->VerifySourceConfiguration(c.source, &configuration, matches));
         EXPECT_TRUE(matches);
         // The other kind of configuration does not match.
-        VLK4VideoConfiguration other(c.bit == 1 ? VLK4_VideoFormat_1920x1080i_2997 : VLK4_VideoFormat_720x486i_2997);
+        VLK4VideoConfiguration other(c.bit == 1 ? VLK4_VideoFormat_1920x1080i_2997
+                                                : VLK4_VideoFormat_720x486i_2997);
         ASSERT_EQ(2, mIn->VerifySourceConfiguration(c.source, &other, matches));
         EXPECT_FALSE(matches);
     }
@@ -100,7 +103,8 @@ TEST_F(VLK4EmbeddedAudioInWidgetTest, OnlyTheSecondAndFourthInputsSelectALink)
     EXPECT_EQ(VLK4_EmbeddedAudioInLink_B, selector);
     mDravine.Poke(kBlock + 16, 0x11);
     // Any selector but link B is link A.
-    ASSERT_EQ(2, mIn->SetSourceLink(VLK4_VideoSource_SDIIn2, static_cast<VLK4EmbeddedAudioInLinkSelector>(7)));
+    ASSERT_EQ(2,
+              mIn->SetSourceLink(VLK4_VideoSource_SDIIn2, static_cast<VLK4EmbeddedAudioInLinkSelector>(7)));
     EXPECT_EQ(0x01u, mDravine.Peek(kBlock + 16));
     ASSERT_EQ(2, mIn->GetSourceLink(VLK4_VideoSource_SDIIn2, selector));
     EXPECT_EQ(VLK4_EmbeddedAudioInLink_A, selector);

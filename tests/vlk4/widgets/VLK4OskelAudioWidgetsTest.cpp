@@ -91,11 +91,13 @@ TEST(VLK4OskelAudioWidgetsTest, ACrosspointOutOfRangeIsReportedAndWritesNothing)
     const Case cases[] = {{9, 0, 0}, {0, 64, 0}, {0, 0, 232}, {0, -1, 0}, {0, 16, 0}, {7, 8, 0}, {8, 63, 5}};
     for (const Case& c : cases)
     {
-        const std::string expected = "VLK4AudioCrosspointOskelWidget::SetCrosspoint ERROR - Out of Range audio_output " +
-                                     std::to_string(c.output) + ", ch " + std::to_string(c.channel) + ", sourceCh " +
-                                     std::to_string(c.source) + "\n";
+        const std::string expected =
+            "VLK4AudioCrosspointOskelWidget::SetCrosspoint ERROR - Out of Range audio_output " +
+            std::to_string(c.output) + ", ch " + std::to_string(c.channel) + ", sourceCh " +
+            std::to_string(c.source) + "\n";
         EKVStatus status = 0;
-        EXPECT_EQ(expected, ErrorOf([&] { status = bench.block.SetCrosspoint(c.output, c.channel, c.source); }));
+        EXPECT_EQ(expected,
+                  ErrorOf([&] { status = bench.block.SetCrosspoint(c.output, c.channel, c.source); }));
         EXPECT_EQ(-4, status);
         if (c.source < 232)
         {
@@ -120,8 +122,8 @@ TEST(VLK4OskelAudioWidgetsTest, AChannelPairsDelayLandsInItsHalfWord)
         unsigned shift;
     };
     const Case cases[] = {
-        {9, 0, 56, 0}, {5, 31, 39, 16}, {4, 0, 0, 0}, {4, 7, 3, 16}, {8, 3, 5, 16},
-        {7, 0, 6, 0},  {0, 1, 8, 16},   {1, 7, 15, 16}, {2, 2, 17, 0}, {3, 5, 22, 16}, {6, 0, 40, 0},
+        {9, 0, 56, 0}, {5, 31, 39, 16}, {4, 0, 0, 0},  {4, 7, 3, 16},  {8, 3, 5, 16}, {7, 0, 6, 0},
+        {0, 1, 8, 16}, {1, 7, 15, 16},  {2, 2, 17, 0}, {3, 5, 22, 16}, {6, 0, 40, 0},
     };
     for (const Case& c : cases)
     {
@@ -143,11 +145,12 @@ TEST(VLK4OskelAudioWidgetsTest, ADelayOutOfRangeIsReportedAndWritesNothing)
     Oskel<VLK4AudioMemoryOskelWidget> bench;
     ASSERT_TRUE(bench.ready);
     // Past the outputs and pairs, the empty groups 10 and 11, pairs beyond a group's count.
-    const std::pair<unsigned, unsigned> cases[] = {{12, 0}, {0, 64}, {10, 0}, {11, 3}, {9, 1}, {0, 8}, {7, 4}};
+    const std::pair<unsigned, unsigned> cases[] = {{12, 0}, {0, 64}, {10, 0}, {11, 3},
+                                                   {9, 1},  {0, 8},  {7, 4}};
     for (const auto& [output, pair] : cases)
     {
-        const std::string expected =
-            "ERROR - Out of Range audio_output " + std::to_string(output) + ", pair " + std::to_string(pair) + "\n";
+        const std::string expected = "ERROR - Out of Range audio_output " + std::to_string(output) +
+                                     ", pair " + std::to_string(pair) + "\n";
         EKVStatus status = 0;
         EXPECT_EQ(expected, ErrorOf([&] { status = bench.block.SetDelay(output, pair, 1); }));
         EXPECT_EQ(-4, status);
@@ -171,9 +174,9 @@ TEST(VLK4OskelAudioWidgetsTest, AChannelsGainAndPhaseLandInItsHalfWord)
         uint32_t code;
     };
     const Case cases[] = {
-        {5, 63, 0, 79, 16, 128}, {4, 0, -36, 0, 0, 16},  {0, 0, 12, 16, 0, 255},  {1, 15, 36, 31, 16, 1017},
-        {2, 1, 1, 32, 16, 136},  {3, 14, -1, 47, 0, 121}, {6, 0, 0, 80, 0, 128},  {7, 7, 0, 15, 16, 128},
-        {8, 2, 0, 9, 0, 128},    {9, 1, 0, 112, 16, 128}, {10, 0, 0, 113, 0, 128}, {11, 0, 0, 113, 16, 128},
+        {5, 63, 0, 79, 16, 128}, {4, 0, -36, 0, 0, 16},    {0, 0, 12, 16, 0, 255},  {1, 15, 36, 31, 16, 1017},
+        {2, 1, 1, 32, 16, 136},  {3, 14, -1, 47, 0, 121},  {6, 0, 0, 80, 0, 128},   {7, 7, 0, 15, 16, 128},
+        {8, 2, 0, 9, 0, 128},    {9, 1, 0, 112, 16, 128},  {10, 0, 0, 113, 0, 128}, {11, 0, 0, 113, 16, 128},
         {14, 0, 0, 115, 0, 128}, {15, 1, 0, 116, 16, 128},
     };
     for (const Case& c : cases)
@@ -212,11 +215,12 @@ TEST(VLK4OskelAudioWidgetsTest, AGainOutOfRangeIsReportedAndWritesNothing)
               ErrorOf([&] { status = bench.block.SetGain(16, 0, 0); }));
     EXPECT_EQ(-4, status);
     // Past the channels, beyond a group's count, and the outputs without channels.
-    const std::pair<unsigned, unsigned> cases[] = {{0, 64}, {0, 16}, {12, 0}, {13, 1}, {10, 1}, {9, 2}, {7, 8}};
+    const std::pair<unsigned, unsigned> cases[] = {{0, 64}, {0, 16}, {12, 0}, {13, 1},
+                                                   {10, 1}, {9, 2},  {7, 8}};
     for (const auto& [output, channel] : cases)
     {
-        const std::string tail =
-            "ERROR - Out of Range audio_output " + std::to_string(output) + ", ch " + std::to_string(channel) + "\n";
+        const std::string tail = "ERROR - Out of Range audio_output " + std::to_string(output) + ", ch " +
+                                 std::to_string(channel) + "\n";
         EXPECT_EQ("VLK4AudioProcOskelWidget::SetGain " + tail,
                   ErrorOf([&] { status = bench.block.SetGain(output, channel, 0); }));
         EXPECT_EQ(-4, status);
@@ -245,9 +249,10 @@ TEST(VLK4OskelAudioWidgetsTest, EachMixLocationHasItsWordAndTheCentreTwo)
         Writes words; // in the order written
     };
     const Case cases[] = {
-        {0, 0, {{0, 0}}},  {0, 1, {{32, 0}}}, {0, 2, {{33, 0}, {1, 0}}},  {0, 3, {{2, 0}}},  {0, 4, {{34, 0}}},
-        {0, 5, {{3, 0}}},  {0, 6, {{35, 0}}}, {1, 0, {{16, 0}}},           {1, 1, {{48, 0}}}, {1, 2, {{49, 0}, {17, 0}}},
-        {1, 3, {{18, 0}}}, {1, 4, {{50, 0}}}, {1, 5, {{19, 0}}},           {1, 6, {{51, 0}}},
+        {0, 0, {{0, 0}}},  {0, 1, {{32, 0}}},          {0, 2, {{33, 0}, {1, 0}}}, {0, 3, {{2, 0}}},
+        {0, 4, {{34, 0}}}, {0, 5, {{3, 0}}},           {0, 6, {{35, 0}}},         {1, 0, {{16, 0}}},
+        {1, 1, {{48, 0}}}, {1, 2, {{49, 0}, {17, 0}}}, {1, 3, {{18, 0}}},         {1, 4, {{50, 0}}},
+        {1, 5, {{19, 0}}}, {1, 6, {{51, 0}}},
     };
     for (const Case& c : cases)
     {
@@ -299,36 +304,38 @@ TEST(VLK4OskelAudioWidgetsTest, AMixOutOfRangeIsReportedAndWritesNothing)
 {
     Oskel<VLK4AudioMixDownOskelWidget> bench;
     ASSERT_TRUE(bench.ready);
-    for (const auto& [mixer, location] : {std::pair<int, unsigned>{2, 0}, {0, 7}, {-1, 0}, {-2147483647 - 1, 3}})
+    for (const auto& [mixer, location] :
+         {std::pair<int, unsigned>{2, 0}, {0, 7}, {-1, 0}, {-2147483647 - 1, 3}})
     {
         const std::string at = "mixer " + std::to_string(mixer);
         const std::string where = std::to_string(location);
         EKVStatus status = 0;
         unsigned code = 0;
         int g = 0;
-        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range " + at + ", speakerlocation " +
-                      where + ", sourceCh 1\n",
+        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range " + at +
+                      ", speakerlocation " + where + ", sourceCh 1\n",
                   ErrorOf([&] { status = bench.block.SetCrosspoint(mixer, location, 1); }));
         EXPECT_EQ(-4, status);
-        EXPECT_EQ("VLK4AudioMixDownOskelWidget::GetCrosspoint ERROR - Out of Range " + at + ",  speakerlocation " +
-                      where + "\n",
+        EXPECT_EQ("VLK4AudioMixDownOskelWidget::GetCrosspoint ERROR - Out of Range " + at +
+                      ",  speakerlocation " + where + "\n",
                   ErrorOf([&] { status = bench.block.GetCrosspoint(mixer, location, code); }));
         EXPECT_EQ(-4, status);
-        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetGain ERROR - Out of Range " + at + ",  speakerlocation " + where +
-                      "\n",
+        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetGain ERROR - Out of Range " + at + ",  speakerlocation " +
+                      where + "\n",
                   ErrorOf([&] { status = bench.block.SetGain(mixer, location, 0); }));
         EXPECT_EQ(-4, status);
-        EXPECT_EQ("VLK4AudioMixDownOskelWidget::GetGain ERROR - Out of Range " + at + ",  speakerlocation " + where +
-                      "\n",
+        EXPECT_EQ("VLK4AudioMixDownOskelWidget::GetGain ERROR - Out of Range " + at + ",  speakerlocation " +
+                      where + "\n",
                   ErrorOf([&] { status = bench.block.GetGain(mixer, location, g); }));
         EXPECT_EQ(-4, status);
-        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetValid ERROR - Out of Range " + at + ", speakerlocation " + where +
-                      ", sourceCh 0\n",
+        EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetValid ERROR - Out of Range " + at + ", speakerlocation " +
+                      where + ", sourceCh 0\n",
                   ErrorOf([&] { status = bench.block.SetValid(mixer, location, true); }));
         EXPECT_EQ(-4, status);
     }
     EKVStatus status = 0;
-    EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range mixer 0, speakerlocation 0, sourceCh "
+    EXPECT_EQ("VLK4AudioMixDownOskelWidget::SetCrosspoint ERROR - Out of Range mixer 0, speakerlocation 0, "
+              "sourceCh "
               "232\n",
               ErrorOf([&] { status = bench.block.SetCrosspoint(0, 0, 232); }));
     EXPECT_EQ(-4, status);
