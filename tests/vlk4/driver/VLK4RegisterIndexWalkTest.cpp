@@ -62,6 +62,17 @@
 #include "vlk4/widgets/VLK4ReferenceInputWidget.h"
 #include "vlk4/widgets/VLK4LTCControlWidget.h"
 #include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
+#include "vlk4/widgets/VLK4AudioCrosspointOskelWidget.h"
+#include "vlk4/widgets/VLK4AudioProcOskelWidget.h"
+#include "vlk4/widgets/VLK4AudioMixDownOskelWidget.h"
+#include "vlk4/widgets/VLK4AudioMemoryOskelWidget.h"
+#include "vlk4/widgets/VLK4ADAV801Widget.h"
+#include "vlk4/widgets/VLK4DolbyWidget.h"
+#include "vlk4/widgets/VLK4EmbeddedAudioInWidget.h"
+#include "vlk4/widgets/VLK4AudioMemoryWidget.h"
+#include "vlk4/widgets/VLK4AudioOutExpansionWidget.h"
+#include "vlk4/widgets/VLK4AudioOutMainWidget.h"
+#include "vlk4/widgets/VLK4GlobalAudioWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -134,19 +145,19 @@ const BlockRow cBlocks[] = {
     {"IMBLVDSOut", Table(cVLK4IMBLVDSOutRegisterIndex), {11, 8, 21, 0, 0}},
     {"PanelDisplay", Class<VLK4PanelDisplayWidget>(), {8, 18, 36, 1, 2}},
     {"PtoIConverter", Class<VLK4PtoIConverterWidget>(), {8, 13, 0, 0, 0}},
-    {"AudioCrosspointOskel", Table(cVLK4AudioCrosspointOskelRegisterIndex), {56, 224, 232, 0, 0}},
-    {"AudioProcOskel", Table(cVLK4AudioProcOskelRegisterIndex), {117, 468, 0, 0, 0}},
-    {"AudioMixDownOskel", Table(cVLK4AudioMixDownOskelRegisterIndex), {16, 64, 232, 0, 0}},
-    {"AudioMemoryOskel", Table(cVLK4AudioMemoryOskelRegisterIndex), {57, 113, 0, 0, 0}},
-    {"ADAV801", Table(cVLK4ADAV801RegisterIndex), {2, 43, 88, 0, 0}},
+    {"AudioCrosspointOskel", Class<VLK4AudioCrosspointOskelWidget>(), {56, 224, 232, 0, 0}},
+    {"AudioProcOskel", Class<VLK4AudioProcOskelWidget>(), {117, 468, 0, 0, 0}},
+    {"AudioMixDownOskel", Class<VLK4AudioMixDownOskelWidget>(), {16, 64, 232, 0, 0}},
+    {"AudioMemoryOskel", Class<VLK4AudioMemoryOskelWidget>(), {57, 113, 0, 0, 0}},
+    {"ADAV801", Class<VLK4ADAV801Widget>(), {2, 43, 88, 0, 0}},
     {"AESControl", Class<VLK4AESControlWidget>(), {3, 27, 33, 0, 0}},
-    {"Dolby", Table(cVLK4DolbyRegisterIndex), {6, 9, 4, 0, 1}},
-    {"EmbeddedAudioIn", Table(cVLK4EmbeddedAudioInRegisterIndex), {8, 22, 44, 0, 0}},
+    {"Dolby", Class<VLK4DolbyWidget>(), {6, 9, 4, 0, 1}},
+    {"EmbeddedAudioIn", Class<VLK4EmbeddedAudioInWidget>(), {8, 22, 44, 0, 0}},
     {"AudioBuffer", Class<VLK4AudioBufferWidget>(), {39, 52, 44, 0, 1}},
-    {"AudioMemory", Table(cVLK4AudioMemoryRegisterIndex), {21, 39, 4, 0, 0}},
-    {"AudioOutExpansion", Table(cVLK4AudioOutExpansionRegisterIndex), {7, 15, 30, 0, 0}},
-    {"AudioOutMain", Table(cVLK4AudioOutMainRegisterIndex), {2, 16, 32, 0, 0}},
-    {"GlobalAudio", Table(cVLK4GlobalAudioRegisterIndex), {6, 52, 96, 0, 0}},
+    {"AudioMemory", Class<VLK4AudioMemoryWidget>(), {21, 39, 4, 0, 0}},
+    {"AudioOutExpansion", Class<VLK4AudioOutExpansionWidget>(), {7, 15, 30, 0, 0}},
+    {"AudioOutMain", Class<VLK4AudioOutMainWidget>(), {2, 16, 32, 0, 0}},
+    {"GlobalAudio", Class<VLK4GlobalAudioWidget>(), {6, 52, 96, 0, 0}},
     {"RQ7Boot", Class<VLK4RQ7BootWidget>(), {6, 14, 12, 0, 0}},
     {"ZefraQuadBoot", Class<VLK4ZefraQuadBootWidget>(), {24, 71, 3, 0, 0}},
     {"ZefraRackBoot", Class<VLK4ZefraRackBootWidget>(), {24, 80, 5, 0, 0}},
