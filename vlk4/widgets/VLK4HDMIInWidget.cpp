@@ -116,19 +116,26 @@ constexpr Item cInitialisation[] = {
 static_assert(std::size(cInitialisation) == 90);
 
 using Conversion = std::array<Item, 3>;
-constexpr Conversion loadColorspaceRGBLtd_to_YCbCr422_601 = {{{0x80, 0x01, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
-constexpr Conversion loadColorspaceRGBLtd_to_YCbCr422_709 = {{{0x80, 0x11, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
-constexpr Conversion loadColorspaceRGBFull_to_YCbCr422_601 = {{{0x80, 0x03, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
-constexpr Conversion loadColorspaceRGBFull_to_YCbCr422_709 = {{{0x80, 0x13, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
-constexpr Conversion loadColorspaceYCbCr422_to_YCbCr422 = {{{0x80, 0x00, 0}, {0x81, 0x00, 0}, {0x83, 0x00, 1}}};
-constexpr Conversion loadColorspaceYCbCr444_to_YCbCr422 = {{{0x80, 0x00, 0}, {0x81, 0x09, 0}, {0x83, 0x00, 1}}};
+constexpr Conversion loadColorspaceRGBLtd_to_YCbCr422_601 = {
+    {{0x80, 0x01, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
+constexpr Conversion loadColorspaceRGBLtd_to_YCbCr422_709 = {
+    {{0x80, 0x11, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
+constexpr Conversion loadColorspaceRGBFull_to_YCbCr422_601 = {
+    {{0x80, 0x03, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
+constexpr Conversion loadColorspaceRGBFull_to_YCbCr422_709 = {
+    {{0x80, 0x13, 0}, {0x81, 0x09, 0}, {0x83, 0x02, 1}}};
+constexpr Conversion loadColorspaceYCbCr422_to_YCbCr422 = {
+    {{0x80, 0x00, 0}, {0x81, 0x00, 0}, {0x83, 0x00, 1}}};
+constexpr Conversion loadColorspaceYCbCr444_to_YCbCr422 = {
+    {{0x80, 0x00, 0}, {0x81, 0x09, 0}, {0x83, 0x00, 1}}};
 using Repetition = std::array<Item, 1>;
 constexpr Repetition loadRepeatedPixelMode = {{{0x17, 0x17, 1}}};
 constexpr Repetition loadNormalPixelMode = {{{0x17, 0x07, 1}}};
 
 // The detect registers of the standard match and of the format match, in pattern order.
-constexpr unsigned char stdRegAddrs[] = {cVTotalLow,      cVTotalHigh,  cHActiveLow,  cHActiveHigh, cVActiveLow,
-                                         cVActiveHigh,    cVSyncBackPorch, cVFrontPorch, cHSyncLow, cHSyncHigh};
+constexpr unsigned char stdRegAddrs[] = {cVTotalLow,  cVTotalHigh,  cHActiveLow,     cHActiveHigh,
+                                         cVActiveLow, cVActiveHigh, cVSyncBackPorch, cVFrontPorch,
+                                         cHSyncLow,   cHSyncHigh};
 constexpr unsigned char formatRegAddrs[] = {cHTotalLow, cHTotalHigh, cHFrontPorch};
 constexpr size_t cStdBytes = std::size(stdRegAddrs);
 constexpr size_t cFormatBytes = std::size(formatRegAddrs);
@@ -162,7 +169,8 @@ constexpr std::array<StdList, cVLK4VideoStandardCount> MakeStdItems()
     items[VLK4_VideoStandard_486i] = {&stdRegs525i, &stdRegs525i_a, &stdRegs525i_b, &stdRegs525i_c, nullptr};
     items[VLK4_VideoStandard_576i] = {&stdRegs625i, &stdRegs625i_a, &stdRegs625i_b, &stdRegs625i_c, nullptr};
     items[VLK4_VideoStandard_720p] = {&stdRegs720p, nullptr, nullptr, nullptr, nullptr};
-    items[VLK4_VideoStandard_1080i] = {&stdRegs1080i, &stdRegs1080i_a, &stdRegs1080i_b, &stdRegs1080i_c, nullptr};
+    items[VLK4_VideoStandard_1080i] = {&stdRegs1080i, &stdRegs1080i_a, &stdRegs1080i_b, &stdRegs1080i_c,
+                                       nullptr};
     items[VLK4_VideoStandard_1080p] = {&stdRegs1080p, nullptr, nullptr, nullptr, nullptr};
     return items;
 }
@@ -355,8 +363,8 @@ int RoundDown256(int value)
 VLK4HDMIInWidget::VLK4HDMIInWidget()
     : VLK4FeatureWidget(VLK4_Feature_HDMIInWidget, VLK4FeatureWidget::Placement::Video,
                         VLK4FeatureWidget::cNoFeature),
-      mCurrentFormat(VLK4_VideoFormat_Unknown), mCurrentColorspace(VLK4_HDMIInColorspace_Unknown), mCurrentSD(false),
-      mCurrentStandard(VLK4_VideoStandard_Unknown), mInputDetected(false)
+      mCurrentFormat(VLK4_VideoFormat_Unknown), mCurrentColorspace(VLK4_HDMIInColorspace_Unknown),
+      mCurrentSD(false), mCurrentStandard(VLK4_VideoStandard_Unknown), mInputDetected(false)
 {
 }
 
@@ -454,7 +462,8 @@ EKVStatus VLK4HDMIInWidget::WriteField(const VLK4RegisterField& field, unsigned 
     return field.Write(mpRegisterCache, mRegisterOffset, value);
 }
 
-EKVStatus VLK4HDMIInWidget::ReadCount(unsigned char low, unsigned char high, unsigned highMask, unsigned int& count)
+EKVStatus VLK4HDMIInWidget::ReadCount(unsigned char low, unsigned char high, unsigned highMask,
+                                      unsigned int& count)
 {
     unsigned char lowByte = 0;
     EKVStatus status = ReadA(low, lowByte);
@@ -675,12 +684,14 @@ EKVStatus VLK4HDMIInWidget::VideoFormatChanged(VLK4VideoFormat format)
     VLK4VideoStandard standard = VLK4_VideoStandard_Unknown;
     transport.GetVideoFrameRate(rate);
     transport.GetVideoStandard(standard);
-    const StandardParams params = standard < videoStdToParams.size() ? videoStdToParams[standard] : StandardParams{};
+    const StandardParams params =
+        standard < videoStdToParams.size() ? videoStdToParams[standard] : StandardParams{};
     const unsigned rateClass = transport.IsVideoPixelRateSD()   ? cRateClassSD
                                : transport.IsVideoPixelRate3G() ? cRateClass3G
                                                                 : cRateClassHD;
     const int row = format < cFormatIndex.size() ? cFormatIndex[format] : cNoRow;
-    const std::array<uint32_t, 4> timing = row == cNoRow ? std::array<uint32_t, 4>{} : cFormatRows[row].params;
+    const std::array<uint32_t, 4> timing =
+        row == cNoRow ? std::array<uint32_t, 4>{} : cFormatRows[row].params;
 
     EKVStatus status =
         WriteField(cRateCode, rate < cVLK4VideoRateCount ? VLK4HardwareRateCode::ToCode(rate) : 0);
@@ -812,7 +823,8 @@ EKVStatus VLK4HDMIInWidget::SetInputColorspace(VLK4HDMIInColorspace colorspace, 
     {
         return enabled;
     }
-    const EKVStatus status = WriteField(cConvertsColour, colorspace == VLK4_HDMIInColorspace_YCbCr422 ? 0 : 1);
+    const EKVStatus status =
+        WriteField(cConvertsColour, colorspace == VLK4_HDMIInColorspace_YCbCr422 ? 0 : 1);
     if (status > 0)
     {
         mCurrentColorspace = colorspace;
@@ -1085,7 +1097,8 @@ EKVStatus VLK4HDMIInWidget::GetDetectedColorimetry(VLK4VesaColorimetry& colorime
         {
             return status;
         }
-        colorimetry = width == 640 || width == 720 ? VLK4_VesaColorimetry_SMPTE170M : VLK4_VesaColorimetry_ITU709;
+        colorimetry =
+            width == 640 || width == 720 ? VLK4_VesaColorimetry_SMPTE170M : VLK4_VesaColorimetry_ITU709;
         break;
     }
     return status;
@@ -1237,7 +1250,8 @@ EKVStatus VLK4HDMIInWidget::IsProgressiveTransport(bool& progressive)
 }
 
 EKVStatus VLK4HDMIInWidget::ReadDump(VLK4I2cIo* port, unsigned char* buffer, unsigned int first,
-                                     unsigned int count, unsigned bound, unsigned char (*registerOf)(unsigned index))
+                                     unsigned int count, unsigned bound,
+                                     unsigned char (*registerOf)(unsigned index))
 {
     if (buffer == nullptr)
     {
@@ -1269,7 +1283,8 @@ EKVStatus VLK4HDMIInWidget::ReadDump(VLK4I2cIo* port, unsigned char* buffer, uns
     return status;
 }
 
-EKVStatus VLK4HDMIInWidget::ReadAVIInfoFrameData(unsigned char* buffer, unsigned int first, unsigned int count)
+EKVStatus VLK4HDMIInWidget::ReadAVIInfoFrameData(unsigned char* buffer, unsigned int first,
+                                                 unsigned int count)
 {
     return ReadDump(mpPortB.get(), buffer, first, count, cAVIInfoFrameLast, &AVIRegister);
 }
@@ -1369,7 +1384,8 @@ EKVStatus VLK4HDMIInWidget::GetDetectedHFrontPorchPixels(unsigned int& pixels)
     unsigned int vTotal = 0;
     unsigned int hTotal = 0;
     if ((status = GetDetectedHActivePixels(active)) <= 0 || (status = GetDetectedVActiveLines(lines)) <= 0 ||
-        (status = GetDetectedVTotalLines(vTotal, false)) <= 0 || (status = GetDetectedHTotalPixels(hTotal)) <= 0)
+        (status = GetDetectedVTotalLines(vTotal, false)) <= 0 ||
+        (status = GetDetectedHTotalPixels(hTotal)) <= 0)
     {
         return status;
     }
@@ -1495,12 +1511,14 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVSyncPlusBackPorchLines(unsigned int& lin
     return status;
 }
 
-EKVStatus VLK4HDMIInWidget::GetDetectedHTiming(unsigned int& total, unsigned int& active, unsigned int& frontPorch,
-                                               unsigned int& sync, unsigned int& backPorch)
+EKVStatus VLK4HDMIInWidget::GetDetectedHTiming(unsigned int& total, unsigned int& active,
+                                               unsigned int& frontPorch, unsigned int& sync,
+                                               unsigned int& backPorch)
 {
     EKVStatus status = EKV_STATUS_SUCCESS;
     if ((status = GetDetectedHTotalPixels(total)) <= 0 || (status = GetDetectedHActivePixels(active)) <= 0 ||
-        (status = GetDetectedHFrontPorchPixels(frontPorch)) <= 0 || (status = GetDetectedHSyncWidthPixels(sync)) <= 0)
+        (status = GetDetectedHFrontPorchPixels(frontPorch)) <= 0 ||
+        (status = GetDetectedHSyncWidthPixels(sync)) <= 0)
     {
         return status;
     }
@@ -1508,11 +1526,12 @@ EKVStatus VLK4HDMIInWidget::GetDetectedHTiming(unsigned int& total, unsigned int
     return status;
 }
 
-EKVStatus VLK4HDMIInWidget::GetDetectedVTiming(unsigned int& total, unsigned int& active, unsigned int& frontPorch,
-                                               unsigned int& syncPlusBackPorch)
+EKVStatus VLK4HDMIInWidget::GetDetectedVTiming(unsigned int& total, unsigned int& active,
+                                               unsigned int& frontPorch, unsigned int& syncPlusBackPorch)
 {
     EKVStatus status = EKV_STATUS_SUCCESS;
-    if ((status = GetDetectedVTotalLines(total, false)) <= 0 || (status = GetDetectedVActiveLines(active)) <= 0 ||
+    if ((status = GetDetectedVTotalLines(total, false)) <= 0 ||
+        (status = GetDetectedVActiveLines(active)) <= 0 ||
         (status = GetDetectedVFrontPorchLines(frontPorch, false)) <= 0)
     {
         return status;
@@ -1701,8 +1720,9 @@ EKVStatus VLK4HDMIInWidget::GetDetectedStandardizedVFrequency(double& hz)
             break;
         }
     }
-    hz = format == VLK4_VesaFormat_Unknown ? measured
-                                           : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(format));
+    hz = format == VLK4_VesaFormat_Unknown
+             ? measured
+             : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(format));
     return status;
 }
 
@@ -1789,13 +1809,15 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVesaConfig(VLK4VesaConfiguration& configu
     {
         return status;
     }
-    configuration.SetVideoScan(progressive ? VLK4_VideoScan_Progressive : VLK4_VideoScan_Interlaced_UpperFirst);
+    configuration.SetVideoScan(progressive ? VLK4_VideoScan_Progressive
+                                           : VLK4_VideoScan_Interlaced_UpperFirst);
     VLK4HDMIInDVIvsHDMI kind = VLK4_HDMIInDVIvsHDMI_NoInput;
     if ((status = GetDVIvsHDMI(kind)) <= 0)
     {
         return status;
     }
-    configuration.SetProtocol(kind == VLK4_HDMIInDVIvsHDMI_HDMI ? VLK4_VesaProtocol_HDMI : VLK4_VesaProtocol_DVI);
+    configuration.SetProtocol(kind == VLK4_HDMIInDVIvsHDMI_HDMI ? VLK4_VesaProtocol_HDMI
+                                                                : VLK4_VesaProtocol_DVI);
     if (kind == VLK4_HDMIInDVIvsHDMI_HDMI)
     {
         VLK4VesaColorimetry colorimetry = VLK4_VesaColorimetry_Unknown;
@@ -1812,8 +1834,8 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVesaConfig(VLK4VesaConfiguration& configu
         configuration.SetRGBQuantization(quantization);
         uint32_t frameLines = 0;
         configuration.GetFrameActiveLines(frameLines);
-        configuration.SetPixelAspectRatio(hActive == 720 && frameLines != 0 ? (4.0 / 3.0) / (720.0 / frameLines)
-                                                                            : 1.0);
+        configuration.SetPixelAspectRatio(
+            hActive == 720 && frameLines != 0 ? (4.0 / 3.0) / (720.0 / frameLines) : 1.0);
     }
     else
     {

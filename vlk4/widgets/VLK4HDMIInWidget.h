@@ -80,9 +80,11 @@ public:
     virtual EKVStatus ReadAVIInfoFrameData(unsigned char* buffer, unsigned int first, unsigned int count);
     // vendor holds 9 bytes and product 17, both cleared first and left empty when the SPD InfoFrame's
     // header is not the one expected. -6 without them.
-    virtual EKVStatus ReadSPDInfoFrameData(unsigned char* vendor, unsigned char* product, unsigned char& source);
+    virtual EKVStatus ReadSPDInfoFrameData(unsigned char* vendor, unsigned char* product,
+                                           unsigned char& source);
     // As ReadAVIInfoFrameData over the timing-detect registers, stopping at index 14.
-    virtual EKVStatus ReadInputVideoDetectRegisters(unsigned char* buffer, unsigned int first, unsigned int count);
+    virtual EKVStatus ReadInputVideoDetectRegisters(unsigned char* buffer, unsigned int first,
+                                                    unsigned int count);
     virtual EKVStatus GetDetectedVesaConfig(VLK4VesaConfiguration& configuration);
     virtual EKVStatus GetDetectedSyncPolarity(VLK4VesaSyncPolarity& h, VLK4VesaSyncPolarity& v);
     virtual EKVStatus GetDetectedHTiming(unsigned int& total, unsigned int& active, unsigned int& frontPorch,

@@ -30,7 +30,8 @@ uint8_t High(uint32_t value, uint32_t mask)
 }
 } // namespace
 
-std::shared_ptr<SimHDMIReceiverPeer> SimHDMIReceiverPeer::Install(SimRegisterSpace& registers, uint32_t blockBase)
+std::shared_ptr<SimHDMIReceiverPeer> SimHDMIReceiverPeer::Install(SimRegisterSpace& registers,
+                                                                  uint32_t blockBase)
 {
     auto peer = std::make_shared<SimHDMIReceiverPeer>(registers, blockBase);
     std::shared_ptr<SimI2cMasterPeer> masterA = SimI2cMasterPeer::Install(registers, blockBase);
@@ -52,8 +53,9 @@ void SimHDMIReceiverPeer::SetRaster(const Raster& raster)
 {
     SimLoggingI2cChipPeer& a = *mpPortA;
     // A set polarity bit means positive sync.
-    a.Poke(cDetectStatus, static_cast<uint8_t>((raster.hSyncPositive ? 0x01 : 0) | (raster.vSyncPositive ? 0x02 : 0) |
-                                               (raster.interlaced ? 0x04 : 0) | (raster.depthCode & 0x0F) << 4));
+    a.Poke(cDetectStatus,
+           static_cast<uint8_t>((raster.hSyncPositive ? 0x01 : 0) | (raster.vSyncPositive ? 0x02 : 0) |
+                                (raster.interlaced ? 0x04 : 0) | (raster.depthCode & 0x0F) << 4));
     a.Poke(0x71, Low(raster.hTotal));
     a.Poke(0x72, High(raster.hTotal, 0x1F));
     a.Poke(0x73, Low(raster.vTotal));
@@ -80,10 +82,10 @@ void SimHDMIReceiverPeer::SetLink(bool hdmi, bool clockPresent, uint8_t pixelClo
 
 void SimHDMIReceiverPeer::SetMeasurement(const Measurement& measurement)
 {
-    mRegisters.Poke(mBase + cMeasurementWord, (measurement.rateCode & 0xF) | (measurement.standardCode & 0x7) << 8 |
-                                                  (measurement.valid ? 1u << 16 : 0) |
-                                                  (measurement.locked ? 1u << 17 : 0) |
-                                                  (measurement.clock74 ? 1u << 18 : 0));
+    mRegisters.Poke(mBase + cMeasurementWord,
+                    (measurement.rateCode & 0xF) | (measurement.standardCode & 0x7) << 8 |
+                        (measurement.valid ? 1u << 16 : 0) | (measurement.locked ? 1u << 17 : 0) |
+                        (measurement.clock74 ? 1u << 18 : 0));
     mRegisters.Poke(mBase + cPixelCountWord, measurement.pixelCount & 0x3FFFFF);
     mRegisters.Poke(mBase + cFramePeriodWord, measurement.framePeriod & 0x1FFFFF);
 }
@@ -100,7 +102,8 @@ void SimHDMIReceiverPeer::SetNoSignal()
     SetMeasurement({});
 }
 
-void SimHDMIReceiverPeer::SetAVIInfoFrame(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data)
+void SimHDMIReceiverPeer::SetAVIInfoFrame(const std::vector<uint8_t>& header,
+                                          const std::vector<uint8_t>& data)
 {
     for (size_t i = 0; i < header.size() && i < 3; i++)
     {
@@ -121,7 +124,8 @@ void SimHDMIReceiverPeer::SetSPDInfoFrame(const std::vector<uint8_t>& header, co
     }
     for (size_t i = 0; i < cVendorBytes; i++)
     {
-        mpPortB->Poke(static_cast<uint8_t>(cSPDVendor + i), i < vendor.size() ? static_cast<uint8_t>(vendor[i]) : 0);
+        mpPortB->Poke(static_cast<uint8_t>(cSPDVendor + i),
+                      i < vendor.size() ? static_cast<uint8_t>(vendor[i]) : 0);
     }
     for (size_t i = 0; i < cProductBytes; i++)
     {

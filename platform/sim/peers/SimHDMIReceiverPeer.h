@@ -73,8 +73,8 @@ public:
     // The AVI InfoFrame: the header at 0xA0-0xA2 and the data bytes from 0xA4.
     void SetAVIInfoFrame(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data);
     // The SPD InfoFrame: header at 0x40-0x42, vendor at 0x44 (8 bytes), product at 0x4C (16), source at 0x5C.
-    void SetSPDInfoFrame(const std::vector<uint8_t>& header, const std::string& vendor, const std::string& product,
-                         uint8_t source);
+    void SetSPDInfoFrame(const std::vector<uint8_t>& header, const std::string& vendor,
+                         const std::string& product, uint8_t source);
 
     SimLoggingI2cChipPeer& PortA();
     SimLoggingI2cChipPeer& PortB();

@@ -458,12 +458,12 @@ TEST_F(VLK4HDMIInWidgetTest, ComputerRastersAreStandardisedByTheirFrequencyBands
         uint32_t format; // 0: the measured frequency stays
     };
     const Case cases[] = {
-        {640, 480, 59.94, true, 1},   {640, 480, 85.0, true, 4},    {800, 600, 56.25, true, 5},
-        {800, 600, 72.19, true, 7},   {1024, 768, 70.07, true, 11}, {1152, 864, 75.0, true, 14},
-        {1152, 864, 60.0, true, 0},   {1280, 768, 59.87, true, 15}, {1280, 768, 59.87, false, 16},
-        {1280, 960, 85.0, true, 23},  {1360, 768, 60.02, true, 27}, {1360, 768, 50.0, true, 0},
+        {640, 480, 59.94, true, 1},     {640, 480, 85.0, true, 4},    {800, 600, 56.25, true, 5},
+        {800, 600, 72.19, true, 7},     {1024, 768, 70.07, true, 11}, {1152, 864, 75.0, true, 14},
+        {1152, 864, 60.0, true, 0},     {1280, 768, 59.87, true, 15}, {1280, 768, 59.87, false, 16},
+        {1280, 960, 85.0, true, 23},    {1360, 768, 60.02, true, 27}, {1360, 768, 50.0, true, 0},
         {1400, 1050, 59.98, false, 29}, {1600, 1200, 65.0, true, 37}, {1920, 1200, 59.95, true, 45},
-        {1920, 1200, 95.0, true, 0},  {1366, 768, 60.0, true, 0},
+        {1920, 1200, 95.0, true, 0},    {1366, 768, 60.0, true, 0},
     };
     for (const Case& c : cases)
     {
@@ -480,8 +480,9 @@ TEST_F(VLK4HDMIInWidgetTest, ComputerRastersAreStandardisedByTheirFrequencyBands
         ASSERT_EQ(2, mBlock->GetDetectedVFrequency(measured));
         double hz = 0;
         ASSERT_EQ(2, mBlock->GetDetectedStandardizedVFrequency(hz));
-        EXPECT_DOUBLE_EQ(c.format == 0 ? measured
-                                       : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
+        EXPECT_DOUBLE_EQ(c.format == 0
+                             ? measured
+                             : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
                          hz);
     }
 }
@@ -493,9 +494,9 @@ TEST_F(VLK4HDMIInWidgetTest, HDMISourcesAreStandardisedByTheirVideoIdentificatio
         uint8_t vic;
         uint32_t format;
     };
-    const Case cases[] = {{2, 50},  {3, 50},  {4, 57},  {5, 64},  {6, 49},  {7, 49},  {16, 62},
-                          {17, 52}, {18, 52}, {19, 56}, {20, 63}, {21, 51}, {22, 51}, {31, 61},
-                          {32, 58}, {33, 59}, {34, 60}, {60, 53}, {61, 54}, {62, 55}, {1, 0}, {95, 0}};
+    const Case cases[] = {{2, 50},  {3, 50},  {4, 57},  {5, 64},  {6, 49},  {7, 49},  {16, 62}, {17, 52},
+                          {18, 52}, {19, 56}, {20, 63}, {21, 51}, {22, 51}, {31, 61}, {32, 58}, {33, 59},
+                          {34, 60}, {60, 53}, {61, 54}, {62, 55}, {1, 0},   {95, 0}};
     mChip->SetRaster(k1080i);
     mChip->SetMeasurement(k1080iMeasured);
     mChip->SetLink(true, true, 23);
@@ -514,8 +515,9 @@ TEST_F(VLK4HDMIInWidgetTest, HDMISourcesAreStandardisedByTheirVideoIdentificatio
         EXPECT_EQ(c.vic, vic);
         double hz = 0;
         ASSERT_EQ(2, mBlock->GetDetectedStandardizedVFrequency(hz));
-        EXPECT_DOUBLE_EQ(c.format == 0 ? measured
-                                       : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
+        EXPECT_DOUBLE_EQ(c.format == 0
+                             ? measured
+                             : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
                          hz);
     }
 }
