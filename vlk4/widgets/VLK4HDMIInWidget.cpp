@@ -444,6 +444,29 @@ EKVStatus VLK4HDMIInWidget::ReadB(unsigned char reg, unsigned char& value)
     return mpPortB->RegisterRead(reg, value);
 }
 
+template <class T, class Decode>
+EKVStatus VLK4HDMIInWidget::DecodeA(unsigned char reg, T& result, Decode decode)
+{
+    unsigned char value = 0;
+    const EKVStatus status = ReadA(reg, value);
+    if (status > 0)
+    {
+        result = decode(value);
+    }
+    return status;
+}
+
+template <class T, class Decode> EKVStatus VLK4HDMIInWidget::DecodeMeasurement(T& result, Decode decode)
+{
+    unsigned word = 0;
+    const EKVStatus status = ReadField(cMeasurement, word);
+    if (status > 0)
+    {
+        result = decode(word);
+    }
+    return status;
+}
+
 EKVStatus VLK4HDMIInWidget::ReadField(const VLK4RegisterField& field, unsigned& value)
 {
     if (mpRegisterCache == nullptr || mpPortA == nullptr)
@@ -722,13 +745,7 @@ EKVStatus VLK4HDMIInWidget::SetProgressiveDetected(bool progressive)
 
 EKVStatus VLK4HDMIInWidget::GetAudioSpdifError(bool& error)
 {
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cAudioStatus, value);
-    if (status > 0)
-    {
-        error = (value & cSpdifError) != 0;
-    }
-    return status;
+    return DecodeA(cAudioStatus, error, [](unsigned char value) { return (value & cSpdifError) != 0; });
 }
 
 void VLK4HDMIInWidget::PulseReset(unsigned char value)
@@ -779,13 +796,7 @@ EKVStatus VLK4HDMIInWidget::SetInputPixelDuplication(VLK4VideoStandard& standard
 
 EKVStatus VLK4HDMIInWidget::GetInputClockPresent(bool& present)
 {
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cClockStatus, value);
-    if (status > 0)
-    {
-        present = (value & cClockPresent) != 0;
-    }
-    return status;
+    return DecodeA(cClockStatus, present, [](unsigned char value) { return (value & cClockPresent) != 0; });
 }
 
 EKVStatus VLK4HDMIInWidget::SetInputColorspace(VLK4HDMIInColorspace colorspace, bool sd)
@@ -882,13 +893,9 @@ EKVStatus VLK4HDMIInWidget::GetAudioMode(VLK4HDMIInAudioMode& mode)
 
 EKVStatus VLK4HDMIInWidget::GetAudioLayout(VLK4HDMIInAudioLayout& layout)
 {
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cLinkStatus, value);
-    if (status > 0)
-    {
-        layout = (value & 0x08) != 0 ? VLK4_HDMIInAudioLayout_1 : VLK4_HDMIInAudioLayout_0;
-    }
-    return status;
+    return DecodeA(cLinkStatus, layout,
+                   [](unsigned char value)
+                   { return (value & 0x08) != 0 ? VLK4_HDMIInAudioLayout_1 : VLK4_HDMIInAudioLayout_0; });
 }
 
 EKVStatus VLK4HDMIInWidget::GetInputDetected(bool& detected)
@@ -904,13 +911,9 @@ EKVStatus VLK4HDMIInWidget::GetDVIvsHDMI(VLK4HDMIInDVIvsHDMI& kind)
         kind = VLK4_HDMIInDVIvsHDMI_NoInput;
         return EKV_STATUS_SUCCESS;
     }
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cLinkStatus, value);
-    if (status > 0)
-    {
-        kind = (value & 0x01) != 0 ? VLK4_HDMIInDVIvsHDMI_HDMI : VLK4_HDMIInDVIvsHDMI_DVI;
-    }
-    return status;
+    return DecodeA(cLinkStatus, kind,
+                   [](unsigned char value)
+                   { return (value & 0x01) != 0 ? VLK4_HDMIInDVIvsHDMI_HDMI : VLK4_HDMIInDVIvsHDMI_DVI; });
 }
 
 EKVStatus VLK4HDMIInWidget::GetDetectedDeepColor(VLK4HDMIInDeepColorStatus& deepColor)
@@ -920,13 +923,11 @@ EKVStatus VLK4HDMIInWidget::GetDetectedDeepColor(VLK4HDMIInDeepColorStatus& deep
         deepColor = VLK4_HDMIInDeepColorStatus_NoInput;
         return EKV_STATUS_SUCCESS;
     }
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cLinkStatus, value);
-    if (status > 0)
-    {
-        deepColor = (value & 0x40) != 0 ? VLK4_HDMIInDeepColorStatus_On : VLK4_HDMIInDeepColorStatus_Off;
-    }
-    return status;
+    return DecodeA(cLinkStatus, deepColor,
+                   [](unsigned char value) {
+                       return (value & 0x40) != 0 ? VLK4_HDMIInDeepColorStatus_On
+                                                  : VLK4_HDMIInDeepColorStatus_Off;
+                   });
 }
 
 EKVStatus VLK4HDMIInWidget::GetDetectedColorDepth(VLK4HDMIInColorDepth& depth)
@@ -1218,35 +1219,19 @@ EKVStatus VLK4HDMIInWidget::GetVideoStandard(VLK4VideoStandard& standard)
 
 EKVStatus VLK4HDMIInWidget::GetHVLocked(bool& locked)
 {
-    unsigned word = 0;
-    const EKVStatus status = ReadField(cMeasurement, word);
-    if (status > 0)
-    {
-        locked = (word >> cLockedBit & 1) != 0;
-    }
-    return status;
+    return DecodeMeasurement(locked, [](unsigned word) { return (word >> cLockedBit & 1) != 0; });
 }
 
 EKVStatus VLK4HDMIInWidget::GetHD74vs27Mhz(VLK4HDMIInHD74vs27Mhz& clock)
 {
-    unsigned word = 0;
-    const EKVStatus status = ReadField(cMeasurement, word);
-    if (status > 0)
-    {
-        clock = (word >> cClock74Bit & 1) != 0 ? VLK4_HDMIInHD74vs27Mhz_74 : VLK4_HDMIInHD74vs27Mhz_27;
-    }
-    return status;
+    return DecodeMeasurement(
+        clock, [](unsigned word)
+        { return (word >> cClock74Bit & 1) != 0 ? VLK4_HDMIInHD74vs27Mhz_74 : VLK4_HDMIInHD74vs27Mhz_27; });
 }
 
 EKVStatus VLK4HDMIInWidget::IsProgressiveTransport(bool& progressive)
 {
-    unsigned char value = 0;
-    const EKVStatus status = ReadA(cDetectStatus, value);
-    if (status > 0)
-    {
-        progressive = (value & 0x04) == 0;
-    }
-    return status;
+    return DecodeA(cDetectStatus, progressive, [](unsigned char value) { return (value & 0x04) == 0; });
 }
 
 EKVStatus VLK4HDMIInWidget::ReadDump(VLK4I2cIo* port, unsigned char* buffer, unsigned int first,
@@ -1434,37 +1419,47 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVTotalLines(unsigned int& lines, bool sec
     return status;
 }
 
-EKVStatus VLK4HDMIInWidget::GetDetectedVFrontPorchLines(unsigned int& lines, bool /*secondField*/)
+EKVStatus VLK4HDMIInWidget::ReadVerticalCount(unsigned char reg, unsigned int& count,
+                                              unsigned int& fieldActive)
 {
     unsigned char value = 0;
-    EKVStatus status = ReadA(cVFrontPorch, value);
+    EKVStatus status = ReadA(reg, value);
     if (status <= 0)
     {
         return status;
     }
-    unsigned int porch = value & 0x3Fu;
     bool progressive = true;
     status = IsProgressiveTransport(progressive);
     if (status <= 0)
     {
         return status;
     }
-    if (!progressive)
+    unsigned int active = 0;
+    if (!progressive && (status = GetDetectedVActiveLines(active)) <= 0)
     {
-        unsigned int active = 0;
-        status = GetDetectedVActiveLines(active);
-        if (status <= 0)
-        {
-            return status;
-        }
-        if (active == 540 || active == 288)
-        {
-            porch = 2;
-        }
-        else if (active == 240)
-        {
-            porch = 4;
-        }
+        return status;
+    }
+    count = value & 0x3Fu;
+    fieldActive = active;
+    return status;
+}
+
+EKVStatus VLK4HDMIInWidget::GetDetectedVFrontPorchLines(unsigned int& lines, bool /*secondField*/)
+{
+    unsigned int porch = 0;
+    unsigned int fieldActive = 0;
+    const EKVStatus status = ReadVerticalCount(cVFrontPorch, porch, fieldActive);
+    if (status <= 0)
+    {
+        return status;
+    }
+    if (fieldActive == 540 || fieldActive == 288)
+    {
+        porch = 2;
+    }
+    else if (fieldActive == 240)
+    {
+        porch = 4;
     }
     lines = porch;
     return status;
@@ -1472,40 +1467,25 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVFrontPorchLines(unsigned int& lines, boo
 
 EKVStatus VLK4HDMIInWidget::GetDetectedVSyncPlusBackPorchLines(unsigned int& lines, bool secondField)
 {
-    unsigned char value = 0;
-    EKVStatus status = ReadA(cVSyncBackPorch, value);
+    unsigned int count = 0;
+    unsigned int fieldActive = 0;
+    const EKVStatus status = ReadVerticalCount(cVSyncBackPorch, count, fieldActive);
     if (status <= 0)
     {
         return status;
     }
-    unsigned int count = value & 0x3Fu;
-    bool progressive = true;
-    status = IsProgressiveTransport(progressive);
-    if (status <= 0)
+    const unsigned int extra = secondField ? 1 : 0;
+    if (fieldActive == 540)
     {
-        return status;
+        count = 20 + extra;
     }
-    if (!progressive)
+    else if (fieldActive == 288)
     {
-        unsigned int active = 0;
-        status = GetDetectedVActiveLines(active);
-        if (status <= 0)
-        {
-            return status;
-        }
-        const unsigned int extra = secondField ? 1 : 0;
-        if (active == 540)
-        {
-            count = 20 + extra;
-        }
-        else if (active == 288)
-        {
-            count = 22 + extra;
-        }
-        else if (active == 240)
-        {
-            count = 18 + extra;
-        }
+        count = 22 + extra;
+    }
+    else if (fieldActive == 240)
+    {
+        count = 18 + extra;
     }
     lines = count;
     return status;
@@ -1569,6 +1549,13 @@ EKVStatus VLK4HDMIInWidget::GetDetectedPixelRepetition(unsigned int& repetition)
     return status;
 }
 
+double VLK4HDMIInWidget::DividedByRepetition(double frequency)
+{
+    // Left whole when the repetition cannot be read.
+    unsigned int repetition = 1;
+    return GetDetectedPixelRepetition(repetition) > 0 ? frequency / repetition : frequency;
+}
+
 EKVStatus VLK4HDMIInWidget::GetDetectedPixelFrequency(double& mHz)
 {
     unsigned char measure = 0;
@@ -1581,13 +1568,7 @@ EKVStatus VLK4HDMIInWidget::GetDetectedPixelFrequency(double& mHz)
     {
         return EKV_STATUS_FAILED;
     }
-    double frequency = cPixelClockMHz / measure;
-    unsigned int repetition = 1;
-    if (GetDetectedPixelRepetition(repetition) > 0)
-    {
-        frequency /= repetition;
-    }
-    mHz = frequency;
+    mHz = DividedByRepetition(cPixelClockMHz / measure);
     return status;
 }
 
@@ -1620,13 +1601,7 @@ EKVStatus VLK4HDMIInWidget::GetDetectedHFrequency(double& kHz)
     {
         return EKV_STATUS_FAILED;
     }
-    double frequency = pixel * 1000.0 / total;
-    unsigned int repetition = 1;
-    if (GetDetectedPixelRepetition(repetition) > 0)
-    {
-        frequency /= repetition;
-    }
-    kHz = frequency;
+    kHz = DividedByRepetition(pixel * 1000.0 / total);
     return status;
 }
 
@@ -1654,13 +1629,7 @@ EKVStatus VLK4HDMIInWidget::GetDetectedVFrequency(double& hz)
     {
         return EKV_STATUS_FAILED;
     }
-    double frequency = pixel * 1000000.0 / (static_cast<double>(lines) * total);
-    unsigned int repetition = 1;
-    if (GetDetectedPixelRepetition(repetition) > 0)
-    {
-        frequency /= repetition;
-    }
-    hz = frequency;
+    hz = DividedByRepetition(pixel * 1000000.0 / (static_cast<double>(lines) * total));
     return status;
 }
 

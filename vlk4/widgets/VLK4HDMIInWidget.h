@@ -126,12 +126,19 @@ public:
 private:
     EKVStatus ReadA(unsigned char reg, unsigned char& value);
     EKVStatus ReadB(unsigned char reg, unsigned char& value);
+    // A chip register of port A, or the FPGA's measurement word, turned into a result when the read
+    // succeeds.
+    template <class T, class Decode> EKVStatus DecodeA(unsigned char reg, T& result, Decode decode);
+    template <class T, class Decode> EKVStatus DecodeMeasurement(T& result, Decode decode);
     EKVStatus ReadField(const VLK4RegisterField& field, unsigned& value);
     EKVStatus WriteField(const VLK4RegisterField& field, unsigned value);
     // A low byte and the masked high byte of a chip count.
     EKVStatus ReadCount(unsigned char low, unsigned char high, unsigned highMask, unsigned int& count);
     EKVStatus ReadDump(VLK4I2cIo* port, unsigned char* buffer, unsigned int first, unsigned int count,
                        unsigned bound, unsigned char (*registerOf)(unsigned index));
+    double DividedByRepetition(double frequency);
+    // A 6-bit vertical count and, on an interlaced input, the field's active lines (0 on a progressive one).
+    EKVStatus ReadVerticalCount(unsigned char reg, unsigned int& count, unsigned int& fieldActive);
     // Writes the reset register's pair with port B's reads off; a failing step ends it.
     void PulseReset(unsigned char value);
     EKVStatus DisablePortBReads();

@@ -1,5 +1,6 @@
 #include "vlk4/widgets/VLK4KelpoSyncGenWidget.h"
 
+#include "vlk4/driver/VLK4ExternalReferenceIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/widgets/VLK4ExternalReference.h"
@@ -21,16 +22,7 @@ constexpr VLK4RegisterField cDetect = {11, 0, 1};
 using namespace VLK4RegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
-    Register(4, "ExternalRefStatus"),
-        Field(0, 3, "Lines"), Value(0, "Invalid"), Value(1, "486"), Value(2, "576"), Value(3, "720"),
-            Value(4, "1080"),
-        Field(4, 4, "fps"), Value(0, "Invalid"), Value(1, "ExternalRef fps 6000"),
-            Value(2, "ExternalRef fps 5994"), Value(3, "ExternalRef fps 3000"),
-            Value(4, "ExternalRef fps 2997"), Value(5, "ExternalRef fps 2500"),
-            Value(6, "ExternalRef fps 2400"), Value(7, "ExternalRef fps 2398"),
-            Value(8, "ExternalRef fps 5000"),
-        Field(12, 1, "Progressive"), Value(0, "Interlaced"), Value(1, "Progressive"),
+constexpr VLK4RegisterIndexRow cTimeCodeRows[] = {
     Register(6, "TimeCodeOut 31 0"),
     Register(7, "TimeCodeOut 63 32"),
     Register(8, "TimeCodeIn 31 0"),
@@ -44,6 +36,8 @@ constexpr VLK4RegisterIndexRow cRows[] = {
         Field(0, 1, "TimeCodeStatus Detect"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(VLK4ExternalReferenceIndex::cRows, cTimeCodeRows);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 7, .fields = 6, .values = 25, .inputSelectFields = 0, .virtualRegisters = 0}));

@@ -6,6 +6,7 @@
 #include "vlk4/widgets/VLK4GenlockWidget.h"
 
 #include "platform/sim/peers/SimLMH1983Peer.h"
+#include "tests/vlk4/widgets/VLK4ControlWithFeatures.h"
 #include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4DravineDevice.h"
@@ -57,30 +58,6 @@ public:
 
 private:
     int64_t mMode;
-};
-
-// The device's own services with the test's feature lookup.
-class ControlWithFeatures : public VLK4DeviceControl
-{
-public:
-    ControlWithFeatures(VLK4DeviceControl* control, VLK4DeviceFeatures* features)
-        : mpControl(control), mpFeatures(features)
-    {
-    }
-
-    VLK4BaseMessage* GetMessageControl() override { return mpControl->GetMessageControl(); }
-    VLK4RegisterCache* GetRegisterCache() override { return mpControl->GetRegisterCache(); }
-    VLK4InterruptLink* GetInterruptLink() override { return mpControl->GetInterruptLink(); }
-    VLK4DeviceFeatures* GetDeviceFeatures() override { return mpFeatures; }
-    VLK4VideoSourceMap* GetVideoSourceMap() override { return mpControl->GetVideoSourceMap(); }
-    VLK4AudioSourceMap* GetAudioSourceMap() override { return mpControl->GetAudioSourceMap(); }
-    VLK4AudioStreamMap* GetAudioStreamMap() override { return mpControl->GetAudioStreamMap(); }
-    VLK4InterruptVector* GetInterruptVector() override { return mpControl->GetInterruptVector(); }
-    VLK4BaseIO* GetBaseIO() override { return mpControl->GetBaseIO(); }
-
-private:
-    VLK4DeviceControl* mpControl;
-    VLK4DeviceFeatures* mpFeatures;
 };
 
 class VLK4GenlockWidgetTest : public ::testing::Test
@@ -219,7 +196,7 @@ TEST_F(VLK4GenlockWidgetTest, TheCrosspointModeIsTheDevicesOwnOrNothing)
 {
     // A device that names a crosspoint mode for its genlock, on the same registers.
     FeaturesWithCrosspointMode features(4);
-    ControlWithFeatures control(mDravine.Control(), &features);
+    VLK4ControlWithFeatures control(mDravine.Control(), &features);
     VLK4GenlockWidget withMode;
     ASSERT_EQ(2, withMode.Initialize(&control, 0));
     mChip->SetDeviceControl(0x29);

@@ -78,6 +78,24 @@ protected:
 
     uint32_t Word(uint32_t word) { return mKelpo.Peek(kBlock + word); }
 
+    // An HDMI 1080i 29.97 source with its clock, the standard and then the format taken in.
+    void Lock1080i()
+    {
+        mChip->SetRaster(k1080i);
+        mChip->SetMeasurement(k1080iMeasured);
+        mChip->SetLink(true, true, 23);
+        bool changed = false;
+        ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
+        ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
+    }
+
+    // The nominal frequency of the VESA timing, or the measured one when there is none (0).
+    static double Standardised(uint32_t format, double measured)
+    {
+        return format == 0 ? measured
+                           : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(format));
+    }
+
     VLK4ProductOnBoard<VLK4KelpoDevice> mKelpo{"Pemto", VLK4_DeviceType_Kelpo};
     VLK4HDMIInWidget* mBlock = nullptr;
     std::shared_ptr<SimHDMIReceiverPeer> mChip;
@@ -344,12 +362,8 @@ TEST_F(VLK4HDMIInWidgetTest, A576iSourceRepeatsPixelsFirstAndIsProgrammedOnTheNe
 
 TEST_F(VLK4HDMIInWidgetTest, ActiveTimingThatNoPatternMatchesIsMarkedAndTheFormatStaysNone)
 {
-    mChip->SetRaster(k1080i);
-    mChip->SetMeasurement(k1080iMeasured);
-    mChip->SetLink(true, true, 23);
+    ASSERT_NO_FATAL_FAILURE(Lock1080i());
     bool changed = false;
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
     VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
     ASSERT_EQ(2, mBlock->GetVideoFormat(format));
     ASSERT_EQ(VLK4_VideoFormat_1920x1080i_2997, format);
@@ -480,10 +494,7 @@ TEST_F(VLK4HDMIInWidgetTest, ComputerRastersAreStandardisedByTheirFrequencyBands
         ASSERT_EQ(2, mBlock->GetDetectedVFrequency(measured));
         double hz = 0;
         ASSERT_EQ(2, mBlock->GetDetectedStandardizedVFrequency(hz));
-        EXPECT_DOUBLE_EQ(c.format == 0
-                             ? measured
-                             : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
-                         hz);
+        EXPECT_DOUBLE_EQ(Standardised(c.format, measured), hz);
     }
 }
 
@@ -497,12 +508,7 @@ TEST_F(VLK4HDMIInWidgetTest, HDMISourcesAreStandardisedByTheirVideoIdentificatio
     const Case cases[] = {{2, 50},  {3, 50},  {4, 57},  {5, 64},  {6, 49},  {7, 49},  {16, 62}, {17, 52},
                           {18, 52}, {19, 56}, {20, 63}, {21, 51}, {22, 51}, {31, 61}, {32, 58}, {33, 59},
                           {34, 60}, {60, 53}, {61, 54}, {62, 55}, {1, 0},   {95, 0}};
-    mChip->SetRaster(k1080i);
-    mChip->SetMeasurement(k1080iMeasured);
-    mChip->SetLink(true, true, 23);
-    bool changed = false;
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
+    ASSERT_NO_FATAL_FAILURE(Lock1080i());
     double measured = 0;
     ASSERT_EQ(2, mBlock->GetDetectedVFrequency(measured));
     for (const Case& c : cases)
@@ -515,10 +521,7 @@ TEST_F(VLK4HDMIInWidgetTest, HDMISourcesAreStandardisedByTheirVideoIdentificatio
         EXPECT_EQ(c.vic, vic);
         double hz = 0;
         ASSERT_EQ(2, mBlock->GetDetectedStandardizedVFrequency(hz));
-        EXPECT_DOUBLE_EQ(c.format == 0
-                             ? measured
-                             : VLK4VesaConfiguration::GetVFrequency(static_cast<VLK4VesaFormat>(c.format)),
-                         hz);
+        EXPECT_DOUBLE_EQ(Standardised(c.format, measured), hz);
     }
 }
 
@@ -602,12 +605,8 @@ TEST_F(VLK4HDMIInWidgetTest, AnHDMISourcesColourAndTimingDecoded)
 
 TEST_F(VLK4HDMIInWidgetTest, LinkStatusBitsDecoded)
 {
-    mChip->SetRaster(k1080i);
-    mChip->SetMeasurement(k1080iMeasured);
-    mChip->SetLink(true, true, 23);
+    ASSERT_NO_FATAL_FAILURE(Lock1080i());
     bool changed = false;
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
-    ASSERT_EQ(2, mBlock->PeriodicUpdate(changed));
     struct Case
     {
         uint8_t link;
