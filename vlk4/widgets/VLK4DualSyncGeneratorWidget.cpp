@@ -220,6 +220,10 @@ EKVStatus VLK4DualSyncGeneratorWidget::GetReferenceSource(VLK4DualSyncGeneratorR
 EKVStatus VLK4DualSyncGeneratorWidget::SetDestinationConfiguration(VLK4DualSyncGeneratorOutput output,
                                                                    VLK4VideoConfiguration* configuration)
 {
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
     const VLK4InternalTransport transport(configuration);
     VLK4VideoRate rate = VLK4_VideoRate_Unknown;
     transport.GetVideoFrameRate(rate);
@@ -247,6 +251,10 @@ EKVStatus VLK4DualSyncGeneratorWidget::VerifyForDestinationConfiguration(
     if (!IsOutput(output))
     {
         return EKV_STATUS_BAD_PARAMETER;
+    }
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
     }
     unsigned code = 0;
     EKVStatus status = ReadField(cFrameRate[output], code);

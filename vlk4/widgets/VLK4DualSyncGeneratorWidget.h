@@ -36,7 +36,7 @@ public:
     virtual EKVStatus SetReferenceSource(VLK4DualSyncGeneratorReferenceSource source);
     // The first source whose code matches; 0 when none does or the read fails.
     virtual EKVStatus GetReferenceSource(VLK4DualSyncGeneratorReferenceSource& source);
-    // Rate, scan and system clock of the configuration's format.
+    // Rate, scan and system clock of the configuration's format; -6 without a configuration.
     virtual EKVStatus SetDestinationConfiguration(VLK4DualSyncGeneratorOutput output,
                                                   VLK4VideoConfiguration* configuration);
     // Whether rate, scan and system clock are those of the configuration; 2 either way.

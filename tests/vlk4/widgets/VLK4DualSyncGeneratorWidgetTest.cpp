@@ -172,6 +172,10 @@ TEST_F(VLK4DualSyncGeneratorWidgetTest, DestinationConfigurationWritesRateScanAn
     EXPECT_EQ(-11, mBlock->VerifyForDestinationFormat(kOut3, VLK4_VideoFormat_1920x1080i_2997, ok));
     EXPECT_FALSE(ok);
     EXPECT_EQ(-11, mBlock->SetDestinationFormat(kOut3, VLK4_VideoFormat_1920x1080i_2997));
+    mDravine.Poke(kRate1, kMarker);
+    EXPECT_EQ(-6, mBlock->SetDestinationConfiguration(kOut1, nullptr));
+    EXPECT_EQ(-6, mBlock->VerifyForDestinationConfiguration(kOut1, nullptr, ok));
+    EXPECT_EQ(kMarker, mDravine.Peek(kRate1));
 }
 
 TEST_F(VLK4DualSyncGeneratorWidgetTest, PixelOffsetsOf1080iAt2997WorkedByHand)
