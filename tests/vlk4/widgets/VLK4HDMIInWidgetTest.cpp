@@ -192,7 +192,7 @@ TEST_F(VLK4HDMIInWidgetTest, ColourConversionLoadsRowForRow)
     EXPECT_EQ(kMarker, mKelpo.Peek(kWord12));
 }
 
-// One recognisable format: the spec's detect bytes, the FPGA's codes and what it is given.
+// One recognisable format: the receiver's detect bytes, the FPGA's codes and what it is given.
 struct FormatCase
 {
     VLK4VideoFormat format;
