@@ -14,11 +14,11 @@ constexpr uint32_t cInputSelectCodes = 255;
 } // namespace
 
 EKVStatus VLK4RegisterIndexBuilder::Build(VLK4Widget& block, VLK4VideoSourceMap* map,
-                                          VLK4RegisterIndexTable rows)
+                                          VLK4RegisterIndexTable rows, unsigned long firstRegister)
 {
     // The indexes are the table's own positions, as constant as if written out: a field or value before
     // its register or field names one that is not there (index -1 wraps past every real one).
-    unsigned long registers = 0;
+    unsigned long registers = firstRegister;
     unsigned long fields = 0;
     for (const VLK4RegisterIndexRow& row : rows)
     {

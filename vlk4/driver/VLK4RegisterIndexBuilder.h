@@ -15,8 +15,10 @@ public:
     // Adds the table's rows after whatever the index holds, taking no notice of what each Add returns:
     // an entry that names a register or field that is not there is refused by the block and the walk goes
     // on. A null map (an index asked for before the block is initialised) gives the input-select fields
-    // no values. Always 2.
-    static EKVStatus Build(VLK4Widget& block, VLK4VideoSourceMap* map, VLK4RegisterIndexTable rows);
+    // no values. A block that adds its own registers after another table's counts its rows from the
+    // register the index holds next (firstRegister). Always 2.
+    static EKVStatus Build(VLK4Widget& block, VLK4VideoSourceMap* map, VLK4RegisterIndexTable rows,
+                           unsigned long firstRegister = 0);
 
 private:
     static void AddInputSelectValues(VLK4Widget& block, VLK4VideoSourceMap& map, unsigned long registerIndex,

@@ -1,5 +1,6 @@
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 
+#include "vlk4/driver/VLK4ExternalReferenceIndexRows.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 #include "vlk4/driver/VLK4RegisterIndexTallies.h"
 
@@ -11,7 +12,7 @@ namespace
 using namespace VLK4RegisterIndexRows;
 
 // clang-format off
-constexpr VLK4RegisterIndexRow cRows[] = {
+constexpr VLK4RegisterIndexRow cOutputRows[] = {
     Register(0, "SourceFrameRate1"),
         Field(0, 4, "FrameRate1"), Value(0, "Ch1FrameRateInvalid"), Value(1, "Ch1 FrameRate6000"),
             Value(2, "Ch1 FrameRate5994"), Value(3, "Ch1 FrameRate3000"), Value(4, "Ch1 FrameRate2997"),
@@ -45,19 +46,14 @@ constexpr VLK4RegisterIndexRow cRows[] = {
     Register(3, "OutputOffset2"),
         HexField(0, 24, "PixelClockOffset2"),
         Field(24, 4, "FrameOffset2"),
-    Register(4, "ExternalRefStatus"),
-        Field(0, 3, "Lines"), Value(0, "Invalid"), Value(1, "486"), Value(2, "576"), Value(3, "720"),
-            Value(4, "1080"),
-        Field(4, 4, "fps"), Value(0, "Invalid"), Value(1, "ExternalRef fps 6000"),
-            Value(2, "ExternalRef fps 5994"), Value(3, "ExternalRef fps 3000"),
-            Value(4, "ExternalRef fps 2997"), Value(5, "ExternalRef fps 2500"),
-            Value(6, "ExternalRef fps 2400"), Value(7, "ExternalRef fps 2398"),
-            Value(8, "ExternalRef fps 5000"),
-        Field(12, 1, "Progressive"), Value(0, "Interlaced"), Value(1, "Progressive"),
+};
+constexpr VLK4RegisterIndexRow cSubPixelRows[] = {
     Register(5, "SubPixelDelay"),
         Field(0, 6, "SubPixelDelay"),
 };
 // clang-format on
+
+constexpr auto cRows = Join(cOutputRows, VLK4ExternalReferenceIndex::cRows, cSubPixelRows);
 
 static_assert(VLK4CheckRegisterIndex(
     cRows, {.registers = 6, .fields = 20, .values = 72, .inputSelectFields = 0, .virtualRegisters = 0}));

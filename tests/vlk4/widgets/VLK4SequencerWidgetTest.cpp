@@ -4,6 +4,7 @@
 #include "vlk4/widgets/VLK4SequencerWidget.h"
 
 #include "tests/vlk4/driver/VLK4RegisterIndexTestBlock.h"
+#include "tests/vlk4/widgets/VLK4ControlWithFeatures.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
@@ -156,30 +157,6 @@ TEST_F(VLK4SequencerWidgetTest, TheStateWordPacksTheSlotsAndTheQueueDepthBetween
     EXPECT_EQ(kMarker, Read(kBlocks[1] + 1));
 }
 
-// A control context that answers with the device's own services but a feature lookup of the test's.
-class ControlWithFeatures : public VLK4DeviceControl
-{
-public:
-    ControlWithFeatures(VLK4DeviceControl* control, VLK4DeviceFeatures* features)
-        : mpControl(control), mpFeatures(features)
-    {
-    }
-
-    VLK4BaseMessage* GetMessageControl() override { return mpControl->GetMessageControl(); }
-    VLK4RegisterCache* GetRegisterCache() override { return mpControl->GetRegisterCache(); }
-    VLK4InterruptLink* GetInterruptLink() override { return mpControl->GetInterruptLink(); }
-    VLK4DeviceFeatures* GetDeviceFeatures() override { return mpFeatures; }
-    VLK4VideoSourceMap* GetVideoSourceMap() override { return mpControl->GetVideoSourceMap(); }
-    VLK4AudioSourceMap* GetAudioSourceMap() override { return mpControl->GetAudioSourceMap(); }
-    VLK4AudioStreamMap* GetAudioStreamMap() override { return mpControl->GetAudioStreamMap(); }
-    VLK4InterruptVector* GetInterruptVector() override { return mpControl->GetInterruptVector(); }
-    VLK4BaseIO* GetBaseIO() override { return mpControl->GetBaseIO(); }
-
-private:
-    VLK4DeviceControl* mpControl;
-    VLK4DeviceFeatures* mpFeatures;
-};
-
 // The Pemto's features with some counted short.
 class ShortFeatures : public VLK4DeviceFeatures
 {
@@ -225,7 +202,7 @@ TEST_F(VLK4SequencerWidgetTest, AnInstanceEitherFeatureLacksIsAbsentAndWritesNoW
     {
         SCOPED_TRACE(row.what);
         ShortFeatures features(row.feature, row.count);
-        ControlWithFeatures control(mDevice.GetDeviceControl(), &features);
+        VLK4ControlWithFeatures control(mDevice.GetDeviceControl(), &features);
         VLK4SequencerWidget block;
         EXPECT_EQ(row.result, block.Initialize(&control, row.instance));
         if (row.result > 0)
