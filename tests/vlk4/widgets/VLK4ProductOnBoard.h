@@ -18,7 +18,8 @@ template <class Device> class VLK4ProductOnBoard
 {
 public:
     // A name, when given, is the product's own, which picks its crosspoint and audio routing tables.
-    VLK4ProductOnBoard(const std::string& board, _VLK4DeviceType type, const std::string& name = std::string())
+    VLK4ProductOnBoard(const std::string& board, _VLK4DeviceType type,
+                       const std::string& name = std::string())
         : mBoard(board)
     {
         DeviceInformationType info = mBoard.Device();
