@@ -86,12 +86,10 @@ SimIntopixJP2KPeer::Install(SimRegisterSpace& registers, SimInterruptController&
                                    uint32_t data = 0;
                                    peer->OpbRead(address, data);
                                    space->Poke(reg - cOpbControl + cOpbReadData, data);
-                                   peer->mBusyShown = false;
                                }
                                else if ((value & cStartMask) == cStartWrite)
                                {
                                    peer->OpbWrite(address, space->Peek(reg - cOpbControl + cOpbWriteData));
-                                   peer->mBusyShown = false;
                                }
                                space->Poke(reg, value & ~cStartMask);
                            });
@@ -99,12 +97,7 @@ SimIntopixJP2KPeer::Install(SimRegisterSpace& registers, SimInterruptController&
                           [peer](uint32_t)
                           {
                               std::lock_guard<std::mutex> hold(peer->mLock);
-                              if (!peer->mBusyShown)
-                              {
-                                  peer->mBusyShown = true;
-                                  return 1u;
-                              }
-                              return 0u;
+                              return peer->mBridgeStuck ? 1u : 0u;
                           });
     registers.SetWriteHook(base + cSlotLength, cSlots,
                            [peer, space, base](uint32_t reg, uint32_t value)
@@ -268,6 +261,12 @@ void SimIntopixJP2KPeer::SetAnswering(bool answering)
 {
     std::lock_guard<std::mutex> hold(mLock);
     mAnswering = answering;
+}
+
+void SimIntopixJP2KPeer::SetBridgeStuck(bool stuck)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mBridgeStuck = stuck;
 }
 
 void SimIntopixJP2KPeer::SetWrongAcknowledge(bool wrong)

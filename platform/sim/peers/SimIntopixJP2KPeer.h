@@ -3,8 +3,9 @@
 // The Kelpo's JPEG 2000 decoder core behind its OPB bridge, with the FPGA's input queue and output
 // handshake around it (registers from the block's base):
 // - the bridge: word 0 bits 0-1 start a read (1) or a write (2) of the core register at the address in
-//   word 1, with the data in word 2 or, after a read, in word 3; the start bits clear themselves and the
-//   busy bit (word 4 bit 0) shows for one read after each access; word 0 bit 31 resets the core;
+//   word 1, with the data in word 2 or, after a read, in word 3; the start bits clear themselves and each
+//   access is done at once, so the busy bit (word 4 bit 0) stays clear unless the test sticks the bridge;
+//   word 0 bit 31 resets the core;
 // - the core: each unit's (0x000 input, 0x100 output) mode follows what is written to it; commands written
 //   to unit + 0x10 are answered with acknowledge words in the unit's status FIFO (unit + 0x18, emptiness in
 //   bit 11 of unit + 0x04); the other core registers are plain storage;
@@ -51,6 +52,8 @@ public:
     // command with another code.
     void SetAnswering(bool answering);
     void SetWrongAcknowledge(bool wrong);
+    // A stuck bridge keeps its busy bit up: no access ever finishes.
+    void SetBridgeStuck(bool stuck);
     // What the core reports for the frames it takes: a checksum, and the consumed length in words (by
     // default the queued length / 4) for the frame taken from a slot.
     void SetChecksum(uint32_t checksum);
@@ -75,7 +78,7 @@ private:
     std::vector<Command> mCommands;
     bool mAnswering = true;
     bool mWrongAcknowledge = false;
-    bool mBusyShown = false;
+    bool mBridgeStuck = false;
     uint32_t mChecksum = 0;
     std::map<uint32_t, uint32_t> mConsumedWords;
     uint32_t mPlayerState = 0;

@@ -99,6 +99,17 @@ TEST_F(VLK4IntopixJP2KDecWidgetTest, ACoreThatNeverAnswersTimesOutWithItsMessage
     EXPECT_EQ(0u, Word(39));
 }
 
+TEST_F(VLK4IntopixJP2KDecWidgetTest, ABridgeThatStaysBusyEndsTheAccessAfterItsWait)
+{
+    mCore->SetBridgeStuck(true);
+    testing::internal::CaptureStderr();
+    unsigned data = 7;
+    EXPECT_EQ(-3, mBlock->OpbRead(0x200, &data));
+    EXPECT_EQ(7u, data);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, errors.find("Error -3 OPB Busy wait failed\n")) << errors;
+}
+
 TEST_F(VLK4IntopixJP2KDecWidgetTest, ASizeThatIsNotWholeWordsIsRefusedWithNothingWritten)
 {
     ASSERT_EQ(2, mBlock->ResetDecoder(2048, 1080, 24));
