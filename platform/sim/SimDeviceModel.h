@@ -95,6 +95,21 @@ inline constexpr SimDeviceModel cSimDeviceModels[] = {
      {0, 64, 128, 192, 2048, 2112, 2176, 2240},
      SimDmaReport::CommonBit2,
      cSimDmaCardToSystemEngines},
+    // The JPEG 2000 decoder's window fills registers 0x4000 to 0x7FFF.
+    {"Kelpo",
+     0xEB04,
+     false,
+     0x10000,
+     0x100000,
+     0,
+     0,
+     217,
+     218,
+     48000,
+     4096,
+     {0, 64, 128, 192, 2048, 2112, 2176, 2240},
+     SimDmaReport::StatusBit0,
+     cSimDmaCardToSystemEngines},
 };
 
 // The model of that name, or null.

@@ -5,6 +5,7 @@
 #include "platform/sim/SimDeviceList.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimTrivakUltraBoard.h"
+#include "platform/sim/peers/SimIntopixJP2KPeer.h"
 #include "platform/sim/peers/SimLUT1DPeer.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
@@ -58,6 +59,11 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         SimLUT1DPeer::Install(config.model->name, slot.function->Registers());
         SimSDIReceiverPeer::Install(config.model->name, slot.function->Registers());
         SimSensorReceiverPeer::Install(config.model->name, slot.function->Registers());
+        if (std::strcmp(config.model->name, "Kelpo") == 0)
+        {
+            // The JPEG 2000 decoder's block starts at register 0x4000.
+            SimIntopixJP2KPeer::Install(slot.function->Registers(), slot.function->Interrupts(), 0x4000);
+        }
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

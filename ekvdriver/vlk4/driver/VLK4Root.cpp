@@ -3,6 +3,7 @@
 #include "ekvdriver/vlk4/driver/VLK4DeviceFeatures.h"
 #include "ekvdriver/vlk4/driver/VLK4DmaIO.h"
 #include "ekvdriver/vlk4/driver/VLK4InterruptIO.h"
+#include "ekvdriver/vlk4/driver/VLK4KelpoDevice.h"
 #include "ekvdriver/vlk4/driver/VLK4OS.h"
 #include "ekvdriver/vlk4/driver/VLK4PemtoDevice.h"
 #include "ekvdriver/vlk4/driver/VLK4RegSequence.h"
@@ -26,6 +27,7 @@ constexpr VLK4ClientInitialize spClientArray[] = {
     VLK4TrivakUltraDeviceInitialize,
     VLK4ZefraQuadDeviceInitialize,
     VLK4PemtoDeviceInitialize,
+    VLK4KelpoDeviceInitialize,
     VLK4RegSequenceInitialize,
     VLK4DmaIOInitialize,
     VLK4RegisterIOInitialize,

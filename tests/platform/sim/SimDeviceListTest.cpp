@@ -82,7 +82,7 @@ TEST(SimDeviceListTest, OptionsSetRateTransportScriptAndClip)
 TEST(SimDeviceListTest, AMalformedEntryIsReportedAndLeftOut)
 {
     const char* malformed[] = {
-        "Kelpo",
+        "Oskel",
         "pemto",
         "Pemto:rate=26",
         "Pemto:rate",

@@ -73,6 +73,14 @@
 #include "vlk4/widgets/VLK4AudioOutExpansionWidget.h"
 #include "vlk4/widgets/VLK4AudioOutMainWidget.h"
 #include "vlk4/widgets/VLK4GlobalAudioWidget.h"
+#include "vlk4/widgets/VLK4CVTDeinterlacerWidget.h"
+#include "vlk4/widgets/VLK4CTLFrameRateConverterWidget.h"
+#include "vlk4/widgets/VLK4IntopixJP2KDecWidget.h"
+#include "vlk4/widgets/VLK4IMBLVDSOutWidget.h"
+#include "vlk4/widgets/VLK4RGBProcAmpWidget.h"
+#include "vlk4/widgets/VLK4GhostbusterWidget.h"
+#include "vlk4/widgets/VLK4ROICursorGenWidget.h"
+#include "vlk4/widgets/VLK4MixerKeyerWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -110,15 +118,15 @@ const BlockRow cBlocks[] = {
     {"UFC", Class<VLK4UFCWidget>(), {54, 123, 91, 1, 0}},
     {"Scaler4k2k", Class<VLK4Scaler4k2kWidget>(), {4, 12, 18, 4, 1}},
     {"C763If", Table(cVLK4C763IfRegisterIndex), {7, 18, 13, 1, 0}},
-    {"CVTDeinterlacer", Table(cVLK4CVTDeinterlacerRegisterIndex), {18, 43, 78, 0, 0}},
-    {"CTLFrameRateConverter", Table(cVLK4CTLFrameRateConverterRegisterIndex), {9, 18, 24, 0, 0}},
+    {"CVTDeinterlacer", Class<VLK4CVTDeinterlacerWidget>(), {18, 43, 78, 0, 0}},
+    {"CTLFrameRateConverter", Class<VLK4CTLFrameRateConverterWidget>(), {9, 18, 24, 0, 0}},
     {"AncExtractor", Table(cVLK4AncExtractorRegisterIndex), {32, 180, 277, 1, 3}},
     {"AncExtractorV2", Class<VLK4AncExtractorV2Widget>(), {32, 180, 277, 1, 3}},
     {"AncInserter", Table(cVLK4AncInserterRegisterIndex), {18, 40, 71, 1, 3}},
     {"AncInserterV2", Class<VLK4AncInserterV2Widget>(), {18, 40, 71, 1, 3}},
     {"ProResEncoder", Class<VLK4ProResEncoderWidget>(), {38, 77, 23, 4, 2}},
     {"ProResDecoder", Class<VLK4ProResDecoderWidget>(), {19, 54, 12, 0, 1}},
-    {"IntopixJP2KDec", Table(cVLK4IntopixJP2KDecRegisterIndex), {18, 25, 9, 0, 0}},
+    {"IntopixJP2KDec", Class<VLK4IntopixJP2KDecWidget>(), {18, 25, 9, 0, 0}},
     {"SDIInput", Table(cVLK4SDIInputRegisterIndex), {14, 31, 64, 0, 1}},
     {"SDIInputV3", Class<VLK4SDIInputV3Widget>(), {14, 28, 36, 0, 0}},
     {"SDIOutput", Table(cVLK4SDIOutputRegisterIndex), {21, 50, 63, 2, 3}},
@@ -142,7 +150,7 @@ const BlockRow cBlocks[] = {
     {"TimeCodeBurn", Class<VLK4TimeCodeBurnWidget>(), {5, 7, 24, 1, 1}},
     {"AnalogVideoIn", Table(cVLK4AnalogVideoInRegisterIndex), {2, 13, 39, 0, 0}},
     {"AnalogVideoOut", Table(cVLK4AnalogVideoOutRegisterIndex), {2, 7, 39, 0, 0}},
-    {"IMBLVDSOut", Table(cVLK4IMBLVDSOutRegisterIndex), {11, 8, 21, 0, 0}},
+    {"IMBLVDSOut", Class<VLK4IMBLVDSOutWidget>(), {11, 8, 21, 0, 0}},
     {"PanelDisplay", Class<VLK4PanelDisplayWidget>(), {8, 18, 36, 1, 2}},
     {"PtoIConverter", Class<VLK4PtoIConverterWidget>(), {8, 13, 0, 0, 0}},
     {"AudioCrosspointOskel", Class<VLK4AudioCrosspointOskelWidget>(), {56, 224, 232, 0, 0}},
@@ -173,13 +181,13 @@ const BlockRow cBlocks[] = {
     {"SDRAM", Class<VLK4SDRAMWidget>(), {8, 12, 20, 0, 0}},
     {"P2PComm", Class<VLK4P2PCommWidget>(), {4, 6, 8, 0, 0}},
     {"Histogram", Class<VLK4HistogramWidget>(), {22, 27, 23, 1, 4}},
-    {"RGBProcAmp", Table(cVLK4RGBProcAmpRegisterIndex), {31, 44, 18, 0, 0}},
+    {"RGBProcAmp", Class<VLK4RGBProcAmpWidget>(), {31, 44, 18, 0, 0}},
     {"LUT1D", Class<VLK4LUT1DWidget>(), {5, 3, 0, 1, 3}},
-    {"Ghostbuster", Table(cVLK4GhostbusterRegisterIndex), {22, 13, 16, 0, 0}},
+    {"Ghostbuster", Class<VLK4GhostbusterWidget>(), {22, 13, 16, 0, 0}},
     {"TestSignal", Class<VLK4TestSignalWidget>(), {16, 37, 8, 0, 1}},
-    {"ROICursorGen", Table(cVLK4ROICursorGenRegisterIndex), {3, 10, 10, 0, 0}},
+    {"ROICursorGen", Class<VLK4ROICursorGenWidget>(), {3, 10, 10, 0, 0}},
     {"SimpleKeyer", Class<VLK4SimpleKeyerWidget>(), {3, 5, 0, 0, 0}},
-    {"MixerKeyer", Table(cVLK4MixerKeyerRegisterIndex), {4, 13, 28, 0, 0}},
+    {"MixerKeyer", Class<VLK4MixerKeyerWidget>(), {4, 13, 28, 0, 0}},
     {"BayerFramer", Class<VLK4BayerFramerWidget>(), {3, 6, 2, 0, 0}},
     {"DeBayer", Class<VLK4DeBayerWidget>(), {5, 12, 4, 1, 0}},
     {"DeBayerV2", Class<VLK4DeBayerV2Widget>(), {5, 14, 4, 1, 0}},

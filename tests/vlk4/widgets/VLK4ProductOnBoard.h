@@ -17,10 +17,17 @@
 template <class Device> class VLK4ProductOnBoard
 {
 public:
-    VLK4ProductOnBoard(const std::string& board, _VLK4DeviceType type) : mBoard(board)
+    // A name, when given, is the product's own, which picks its crosspoint and audio routing tables.
+    VLK4ProductOnBoard(const std::string& board, _VLK4DeviceType type,
+                       const std::string& name = std::string())
+        : mBoard(board)
     {
         DeviceInformationType info = mBoard.Device();
         info.deviceType = type;
+        if (!name.empty())
+        {
+            info.name = name;
+        }
         opened = mDevice.Initialize(info) == 2 && mDevice.Open() == 2;
     }
     ~VLK4ProductOnBoard() { mDevice.Close(); }

@@ -15,6 +15,7 @@ constexpr IOKitPCIMatch kMatches[] = {
     {cVLK4PCIVendorID, cVLK4PCIDeviceIds[0].deviceID},
     {cVLK4PCIVendorID, cVLK4PCIDeviceIds[1].deviceID},
     {cVLK4PCIVendorID, cVLK4PCIDeviceIds[2].deviceID},
+    {cVLK4PCIVendorID, cVLK4PCIDeviceIds[3].deviceID},
 };
 static_assert(sizeof(kMatches) / sizeof(kMatches[0]) == cVLK4PCIDeviceIdCount);
 

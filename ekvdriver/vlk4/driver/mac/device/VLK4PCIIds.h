@@ -20,6 +20,7 @@ inline constexpr VLK4PCIDeviceId cVLK4PCIDeviceIds[] = {
     {0xEB09, 10, "EKV DAVU"},
     {0xEB05, 7, "EKV Zefra Quad"},
     {0xDC00, 3, "EKV Trivak Ultra"},
+    {0xEB04, 5, "EKV Kelpo"},
 };
 
 inline constexpr size_t cVLK4PCIDeviceIdCount = sizeof(cVLK4PCIDeviceIds) / sizeof(cVLK4PCIDeviceIds[0]);
