@@ -267,8 +267,7 @@ unsigned ModeOf(VLK4PixelRate pixelRate)
 // Each run is sent from a copy of its own: the rate code goes into the copy, never into the table.
 template <size_t N> EKVStatus Send(VLK4I2cIo& io, const std::array<VLK4_I2cIoRegisterLoadItem, N>& table)
 {
-    std::array<VLK4_I2cIoRegisterLoadItem, N> items = table;
-    return io.MultiRegisterWrite(items.data());
+    return io.MultiRegisterWrite(table);
 }
 
 template <size_t N>

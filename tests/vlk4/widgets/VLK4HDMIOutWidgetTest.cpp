@@ -351,6 +351,24 @@ TEST_F(VLK4HDMIOutWidgetTest, ReadsAreKeptInsideTheTwoBlocks)
     EXPECT_EQ(0x81, byte);
 }
 
+TEST_F(VLK4HDMIOutWidgetTest, TheExtensionsLastByteIsReadLikeAnyOther)
+{
+    // Its sub-address, 0xFF, is also the master's idle word.
+    Edid edid(0x04, 0x00);
+    edid.bytes[254] = 0xA5;
+    edid.bytes[255] = 0x3C;
+    Load(edid);
+    unsigned char byte = 0;
+    ASSERT_EQ(2, mOut->GetEdidRegister(1, 126, byte));
+    EXPECT_EQ(0xA5, byte);
+    ASSERT_EQ(2, mOut->GetEdidExtensionChecksumReg(1, byte));
+    EXPECT_EQ(0x3C, byte);
+    std::array<unsigned char, 2> bytes{};
+    ASSERT_EQ(2, mOut->ReadEDIDRegisters(1, 126, 2, bytes.data()));
+    EXPECT_EQ(0xA5, bytes[0]);
+    EXPECT_EQ(0x3C, bytes[1]);
+}
+
 TEST_F(VLK4HDMIOutWidgetTest, ANewHotPlugCountIsReadAfterFourStablePollsAndNeverWhileItKeepsChanging)
 {
     Load(Edid(0x00, 0xC0).Block(1, {Lpcm(8), 7, 7}));
