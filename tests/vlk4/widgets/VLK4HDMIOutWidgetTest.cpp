@@ -5,6 +5,7 @@
 
 #include "vlk4/widgets/VLK4HDMIOutWidget.h"
 
+#include "platform/sim/peers/SimHDMITransmitterPeer.h"
 #include "platform/sim/peers/SimI2cChipPeer.h"
 #include "platform/sim/peers/SimI2cMasterPeer.h"
 #include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
@@ -85,29 +86,7 @@ constexpr uint8_t Lpcm(unsigned channels)
 constexpr uint8_t kAc3 = 2 << 3 | 5;
 
 // The transmitter: a register file that logs every write in order.
-class Transmitter : public SimI2cChipPeer
-{
-public:
-    void Write(uint8_t subAddress, uint8_t value) override
-    {
-        SimI2cChipPeer::Write(subAddress, value);
-        std::lock_guard<std::mutex> hold(mLock);
-        log.emplace_back(subAddress, value);
-    }
-    std::vector<std::pair<uint8_t, uint8_t>> Log()
-    {
-        std::lock_guard<std::mutex> hold(mLock);
-        return log;
-    }
-    void ClearLog()
-    {
-        std::lock_guard<std::mutex> hold(mLock);
-        log.clear();
-    }
-
-private:
-    std::vector<std::pair<uint8_t, uint8_t>> log;
-};
+using Transmitter = SimHDMITransmitterPeer::Registers;
 
 // "FB=06 01=00 ..." as register and value pairs.
 std::vector<std::pair<uint8_t, uint8_t>> Items(const std::string& text)
