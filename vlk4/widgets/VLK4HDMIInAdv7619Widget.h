@@ -120,6 +120,10 @@ public:
     EKVStatus RegisterWrite(unsigned offset, unsigned value, unsigned mask, unsigned shift);
     EKVStatus RegisterRead(unsigned offset, unsigned* value, unsigned mask, unsigned shift);
 
+protected:
+    // The receiver's engine; a map is selected by pointing it at the map's address.
+    std::unique_ptr<VLK4I2cIo> mpI2cIo;
+
 private:
     struct Measurement;
 
@@ -133,7 +137,6 @@ private:
     // Whether a map's copy became ready, with the update's timeout and interval.
     bool MapReady();
 
-    std::unique_ptr<VLK4I2cIo> mpI2cIo;
     VLK4VideoFormat mVideoFormat;
     VLK4VesaFormat mVesaFormat;
     VLK4VideoRate mFrameRate;
