@@ -124,6 +124,13 @@ protected:
     std::shared_ptr<SimAdv7619Peer> mReceiver;
 };
 
+TEST_F(VLK4HDMIInAdv7619WidgetTest, TheOskelHasOneReceiver)
+{
+    VLK4HDMIInAdv7619Widget second;
+    EXPECT_EQ(-12, second.Initialize(mOskel.Control(), 1));
+    EXPECT_EQ(-2, second.InitializeHardware());
+}
+
 TEST_F(VLK4HDMIInAdv7619WidgetTest, StartUpResetsTheReceiverAndLoadsItsMapsInOrder)
 {
     ASSERT_EQ(2, mIn->InitializeHardware());
