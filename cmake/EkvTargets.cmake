@@ -12,6 +12,15 @@ elseif(EKV_TSAN)
   set(EKV_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 endif()
 
+# The libFuzzer binaries link our libraries, so every target of our own code carries libFuzzer's coverage
+# hooks; the binaries themselves add libFuzzer's main (tests/fuzz).
+if(EKV_LIBFUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "EKV_LIBFUZZER needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  list(APPEND EKV_SANITIZER_FLAGS -fsanitize=fuzzer-no-link)
+endif()
+
 # ekv_target_settings(<target>): warnings as errors and the sanitizer flags.
 function(ekv_target_settings target)
   target_compile_options(${target} PRIVATE ${EKV_WARNINGS} ${EKV_SANITIZER_FLAGS})

@@ -16,9 +16,11 @@ constexpr unsigned int cBusBusyShift = 22;
 constexpr unsigned int cMasterReset = 0x1000000;
 constexpr unsigned int cEndOfRun = 0xFF; // the sub-address of the idle word that ends a run
 // What a write of the control word touches: sub-address, device address and the set-up bit; with the
-// reset bit for the master's own words, which leave the address's top bit alone.
-constexpr unsigned int cWordMask = 0x1FFFF;
+// reset bit for the master's own words, which leave the address's top bit alone. Bit 15 is the top bit of
+// an 8-bit device address only: with a 7-bit one it belongs to the block (a clock block's bank select), and
+// a transfer that wrote it would clear the block's choice under it.
 constexpr unsigned int cMasterMask = 0x17FFF;
+constexpr unsigned int cAddressTopBit = 0x80;
 constexpr unsigned int cResetMask = 0x1017FFF;
 constexpr unsigned int cMasterAddressBits = 0x7F;
 
@@ -45,6 +47,11 @@ EKVStatus VLK4I2cIo::Initialize(VLK4RegisterCache* cache, unsigned int controlRe
     mControlRegister = controlRegister;
     mDeviceAddress = deviceAddress;
     return EKV_STATUS_SUCCESS;
+}
+
+unsigned int VLK4I2cIo::WordMask() const
+{
+    return cMasterMask | static_cast<unsigned int>(mDeviceAddress & cAddressTopBit) << cAddressShift;
 }
 
 EKVStatus VLK4I2cIo::WriteControl(unsigned int value, unsigned int mask)
@@ -112,7 +119,7 @@ EKVStatus VLK4I2cIo::SetUp()
             return status;
         }
     }
-    status = WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift | cSetUp, cWordMask);
+    status = WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift | cSetUp, WordMask());
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -131,7 +138,7 @@ EKVStatus VLK4I2cIo::Finish()
     {
         return status;
     }
-    return WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift, cWordMask);
+    return WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift, WordMask());
 }
 
 EKVStatus VLK4I2cIo::Start()
@@ -154,7 +161,7 @@ EKVStatus VLK4I2cIo::RegisterWrite(unsigned char subAddress, unsigned char value
         return status;
     }
     status = WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift | subAddress | cSetUp,
-                          cWordMask);
+                          WordMask());
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -183,7 +190,7 @@ EKVStatus VLK4I2cIo::MultiRegisterWrite(VLK4_I2cIoRegisterLoadItem* items)
     for (unsigned index = 0; index < cMaxItems; index++)
     {
         const VLK4_I2cIoRegisterLoadItem& item = items[index];
-        status = WriteControl(address | item.subAddress | cSetUp, cWordMask);
+        status = WriteControl(address | item.subAddress | cSetUp, WordMask());
         if (status != EKV_STATUS_SUCCESS)
         {
             return status;
@@ -203,12 +210,12 @@ EKVStatus VLK4I2cIo::MultiRegisterWrite(VLK4_I2cIoRegisterLoadItem* items)
         }
         if (item.last != 0)
         {
-            return WriteControl(address | cEndOfRun, cWordMask);
+            return WriteControl(address | cEndOfRun, WordMask());
         }
     }
     // No item was marked last: the run is ended where the index would wrap, and nothing past the list's
     // 256th item is read.
-    WriteControl(address | cEndOfRun, cWordMask);
+    WriteControl(address | cEndOfRun, WordMask());
     return EKV_STATUS_BAD_PARAMETER;
 }
 
@@ -216,7 +223,7 @@ EKVStatus VLK4I2cIo::RegisterRead(unsigned char subAddress, unsigned char& value
 {
     EKVAutoLock hold(&mLock);
     EKVStatus status =
-        WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift | subAddress, cWordMask);
+        WriteControl(static_cast<unsigned int>(mDeviceAddress) << cAddressShift | subAddress, WordMask());
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;

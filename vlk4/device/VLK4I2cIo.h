@@ -4,6 +4,8 @@
 #include "ekvstuff/system/EKVStatus.h"
 #include "vlk4/device/VLK4_I2cIoRegisterLoadItem.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class VLK4RegisterCache;
@@ -39,6 +41,12 @@ public:
     // Writes the items in order up to the one marked last and ends the run with the idle word. A list with
     // no item marked last among its first 256 ends there with the idle word and -11; -6 without a list.
     virtual EKVStatus MultiRegisterWrite(VLK4_I2cIoRegisterLoadItem* items);
+    // A constant load table, written from a copy of its own: the run takes its items as writable.
+    template <size_t N> EKVStatus MultiRegisterWrite(const std::array<VLK4_I2cIoRegisterLoadItem, N>& table)
+    {
+        std::array<VLK4_I2cIoRegisterLoadItem, N> items = table;
+        return MultiRegisterWrite(items.data());
+    }
     // Starts a read cycle of the sub-address and takes the byte the master latched; it waits for nothing.
     virtual EKVStatus RegisterRead(unsigned char subAddress, unsigned char& value);
     // Pulses the master's reset; the result of the last bus wait.
@@ -65,5 +73,7 @@ private:
     EKVStatus Finish();
     EKVStatus WaitForClear(unsigned int mask, unsigned int shift, unsigned polls);
     EKVStatus WriteControl(unsigned int value, unsigned int mask);
+    // The mask of a transfer's control word: bit 15 only for an 8-bit device address.
+    unsigned int WordMask() const;
     EKVStatus WriteData(unsigned int value);
 };

@@ -22,7 +22,6 @@ constexpr unsigned cVideoStandardMask = 0x700;
 constexpr unsigned cVideoStandardShift = 8;
 constexpr unsigned cFramesPerSecMask = 0xF0000;
 constexpr unsigned cFramesPerSecShift = 16;
-constexpr unsigned cFirstTimingWord = 3;
 constexpr unsigned cVerticalFrontPorchWord = 8;
 constexpr unsigned cVerticalSyncWord = 9;
 constexpr unsigned cField2OffsetWord = 15;
@@ -31,7 +30,6 @@ constexpr unsigned cInputSelectWord = 63;
 constexpr unsigned cInputSelectMask = 0xFF;
 constexpr unsigned cAllBits = 0xFFFFFFFF;
 constexpr unsigned cLowHalf = 0xFFFF;
-constexpr unsigned cHighHalf = 0xFFFF0000;
 constexpr unsigned cHotPlugCountMask = 0xFFF;
 constexpr unsigned cHotPlugDetect = 0x8000;
 constexpr unsigned cHotPlugDetectShift = 15;
@@ -267,8 +265,7 @@ unsigned ModeOf(VLK4PixelRate pixelRate)
 // Each run is sent from a copy of its own: the rate code goes into the copy, never into the table.
 template <size_t N> EKVStatus Send(VLK4I2cIo& io, const std::array<VLK4_I2cIoRegisterLoadItem, N>& table)
 {
-    std::array<VLK4_I2cIoRegisterLoadItem, N> items = table;
-    return io.MultiRegisterWrite(items.data());
+    return io.MultiRegisterWrite(table);
 }
 
 template <size_t N>

@@ -136,13 +136,10 @@ void SimI2cMasterPeer::WriteControl(uint32_t value)
     }
     SimI2cChipPeer* chip = Chip();
     const auto subAddress = static_cast<uint8_t>(value & cSubAddressMask);
-    if (subAddress == cEndOfRun)
+    // The idle word that ends a run is a read cycle too: sub-address 0xFF is a register like any other.
+    if (subAddress == cEndOfRun && chip != nullptr)
     {
-        if (chip != nullptr)
-        {
-            chip->EndRun();
-        }
-        return;
+        chip->EndRun();
     }
     mReadByte = chip != nullptr ? chip->Read(subAddress) : cNoChip;
 }

@@ -6,8 +6,9 @@
 //   R + 1  bits 0-7 the byte to write, 8-15 the byte read (read-only).
 // A byte written to R + 1 while the set-up bit is set is a write cycle: the chip at the device address
 // stores it at the sub-address. A control word with the set-up bit clear is a read cycle that latches the
-// chip's byte into R + 1 bits 8-15 at once, unless its sub-address is 0xFF: that is the idle word that ends
-// a run. A bus without a chip at the address reads 0xFF, as a bus pulled high does.
+// chip's byte into R + 1 bits 8-15 at once, sub-address 0xFF included; with that sub-address it is also
+// the idle word that ends a run, which the chip counts. A bus without a chip at the address reads 0xFF, as
+// a bus pulled high does.
 //
 // The busy bits count reads of R, every read of R (a masked write's read-modify-write included): write busy
 // reads set for the programmed number of reads after each write cycle, bus busy after each control word

@@ -70,13 +70,14 @@ TEST_F(SimI2cMasterPeerTest, AReadCycleLatchesTheChipsByteIntoTheHighByteOfTheDa
     EXPECT_EQ(0xFF00u, mRegisters.Read(kData) & 0xFF00u);
 }
 
-TEST_F(SimI2cMasterPeerTest, TheIdleWordWithSubAddressFFEndsARunAndReadsNothing)
+TEST_F(SimI2cMasterPeerTest, TheIdleWordWithSubAddressFFEndsARunAndStillReadsRegisterFF)
 {
+    // A chip's last register (the checksum of an EDID's second block) is as readable as the others.
     mChip->Poke(0xFF, 0x12);
     mRegisters.Write(kControl, kAddressBits | 0xFF);
     EXPECT_EQ(1u, mChip->RunsEnded());
-    EXPECT_EQ(0u, mChip->Reads());
-    EXPECT_EQ(0u, mRegisters.Read(kData));
+    EXPECT_EQ(1u, mChip->Reads());
+    EXPECT_EQ(0x1200u, mRegisters.Read(kData));
 }
 
 TEST_F(SimI2cMasterPeerTest, WriteBusyHoldsForTheProgrammedReadsAfterEachWriteCycle)

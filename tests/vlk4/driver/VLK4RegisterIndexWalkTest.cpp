@@ -32,6 +32,7 @@
 #include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutWidget.h"
+#include "vlk4/widgets/VLK4HDMIInAdv7619Widget.h"
 #include "vlk4/widgets/VLK4HDMIInWidget.h"
 #include "vlk4/widgets/VLK4HDMIOutWidget.h"
 #include "vlk4/widgets/VLK4HistogramWidget.h"
@@ -51,6 +52,7 @@
 #include "vlk4/widgets/VLK4SDIOutputV3Widget.h"
 #include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
 #include "vlk4/widgets/VLK4SensorReceiverWidget.h"
+#include "vlk4/widgets/VLK4Si5338Widget.h"
 #include "vlk4/widgets/VLK4SimpleKeyerWidget.h"
 #include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
 #include "vlk4/widgets/VLK4TestSignalWidget.h"
@@ -132,7 +134,7 @@ const BlockRow cBlocks[] = {
     {"SDIOutput", Table(cVLK4SDIOutputRegisterIndex), {21, 50, 63, 2, 3}},
     {"SDIOutputV3", Class<VLK4SDIOutputV3Widget>(), {21, 60, 67, 2, 2}},
     {"HDMIIn", Class<VLK4HDMIInWidget>(), {15, 38, 69, 0, 0}},
-    {"HDMIInAdv7619", Table(cVLK4HDMIInAdv7619RegisterIndex), {17, 49, 90, 0, 0}},
+    {"HDMIInAdv7619", Class<VLK4HDMIInAdv7619Widget>(), {17, 49, 90, 0, 0}},
     {"HDMIOut", Class<VLK4HDMIOutWidget>(), {20, 39, 49, 1, 0}},
     {"HDMI4kOut", Class<VLK4HDMI4kOutWidget>(), {49, 38, 34, 4, 8}},
     {"HDMI4kOutV2", Class<VLK4HDMI4kOutV2Widget>(), {21, 51, 42, 1, 10}},
@@ -143,7 +145,7 @@ const BlockRow cBlocks[] = {
     {"DualLinkOut", Class<VLK4DualLinkOutWidget>(), {6, 12, 14, 1, 1}},
     {"DualSyncGenerator", Table(cVLK4DualSyncGeneratorRegisterIndex), {6, 20, 72, 0, 0}},
     {"Genlock", Table(cVLK4GenlockRegisterIndex), {2, 9, 16, 0, 0}},
-    {"Si5338", Table(cVLK4Si5338RegisterIndex), {2, 12, 17, 0, 0}},
+    {"Si5338", Class<VLK4Si5338Widget>(), {2, 12, 17, 0, 0}},
     {"ReferenceInput", Class<VLK4ReferenceInputWidget>(), {1, 3, 14, 0, 0}},
     {"LTCControl", Class<VLK4LTCControlWidget>(), {6, 3, 9, 0, 0}},
     {"LTCIO", Class<VLK4LTCIOWidget>(), {7, 6, 15, 0, 1}},

@@ -5,6 +5,7 @@
 
 #include "vlk4/widgets/VLK4HDMIOutWidget.h"
 
+#include "platform/sim/peers/SimHDMITransmitterPeer.h"
 #include "platform/sim/peers/SimI2cChipPeer.h"
 #include "platform/sim/peers/SimI2cMasterPeer.h"
 #include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
@@ -85,29 +86,7 @@ constexpr uint8_t Lpcm(unsigned channels)
 constexpr uint8_t kAc3 = 2 << 3 | 5;
 
 // The transmitter: a register file that logs every write in order.
-class Transmitter : public SimI2cChipPeer
-{
-public:
-    void Write(uint8_t subAddress, uint8_t value) override
-    {
-        SimI2cChipPeer::Write(subAddress, value);
-        std::lock_guard<std::mutex> hold(mLock);
-        log.emplace_back(subAddress, value);
-    }
-    std::vector<std::pair<uint8_t, uint8_t>> Log()
-    {
-        std::lock_guard<std::mutex> hold(mLock);
-        return log;
-    }
-    void ClearLog()
-    {
-        std::lock_guard<std::mutex> hold(mLock);
-        log.clear();
-    }
-
-private:
-    std::vector<std::pair<uint8_t, uint8_t>> log;
-};
+using Transmitter = SimHDMITransmitterPeer::Registers;
 
 // "FB=06 01=00 ..." as register and value pairs.
 std::vector<std::pair<uint8_t, uint8_t>> Items(const std::string& text)
@@ -349,6 +328,24 @@ TEST_F(VLK4HDMIOutWidgetTest, ReadsAreKeptInsideTheTwoBlocks)
     EXPECT_EQ(127, byte);
     ASSERT_EQ(2, mOut->GetEdidExtensionRevision(1, byte));
     EXPECT_EQ(0x81, byte);
+}
+
+TEST_F(VLK4HDMIOutWidgetTest, TheExtensionsLastByteIsReadLikeAnyOther)
+{
+    // Its sub-address, 0xFF, is also the master's idle word.
+    Edid edid(0x04, 0x00);
+    edid.bytes[254] = 0xA5;
+    edid.bytes[255] = 0x3C;
+    Load(edid);
+    unsigned char byte = 0;
+    ASSERT_EQ(2, mOut->GetEdidRegister(1, 126, byte));
+    EXPECT_EQ(0xA5, byte);
+    ASSERT_EQ(2, mOut->GetEdidExtensionChecksumReg(1, byte));
+    EXPECT_EQ(0x3C, byte);
+    std::array<unsigned char, 2> bytes{};
+    ASSERT_EQ(2, mOut->ReadEDIDRegisters(1, 126, 2, bytes.data()));
+    EXPECT_EQ(0xA5, bytes[0]);
+    EXPECT_EQ(0x3C, bytes[1]);
 }
 
 TEST_F(VLK4HDMIOutWidgetTest, ANewHotPlugCountIsReadAfterFourStablePollsAndNeverWhileItKeepsChanging)

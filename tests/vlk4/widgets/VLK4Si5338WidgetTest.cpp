@@ -161,6 +161,30 @@ TEST_F(VLK4Si5338WidgetTest, TheBankSelectIsBit15AndOnlyTwoBanksExist)
     EXPECT_EQ(0u, mOskel.Registers().Read(kBlock) & 0x8000);
 }
 
+TEST_F(VLK4Si5338WidgetTest, TransfersKeepTheSecondBankSelected)
+{
+    mChip->SetRegister(256 + 10, 0x0F);
+    ASSERT_EQ(2, mBlock->SetI2CBankSelect(VLK4_Si5338BankSelect_Registers256To347));
+    mChip->ClearLog();
+    ASSERT_EQ(2, mBlock->I2C_ReadModifyWrite(10, 0xA, 0xF0, 4));
+    ASSERT_EQ(2, mBlock->I2C_ReadModifyWrite(11, 0x77, 0xFF, 0));
+    // The idle word after each write reads register 0 of the bank selected: 256 here.
+    std::vector<Access> cycles;
+    for (const Access& access : Cycles())
+    {
+        if (!(access.read && access.reg == 256))
+        {
+            cycles.push_back(access);
+        }
+    }
+    const std::vector<Access> expected = {R(266, 0x0F), W(266, 0xAF), W(267, 0x77)};
+    EXPECT_EQ(expected, cycles);
+    EXPECT_EQ(0u, mChip->Register(10));
+    VLK4Si5338BankSelect bank = VLK4_Si5338BankSelect_Registers0To254;
+    ASSERT_EQ(2, mBlock->GetI2CBankSelect(bank));
+    EXPECT_EQ(VLK4_Si5338BankSelect_Registers256To347, bank);
+}
+
 TEST(VLK4Si5338WidgetAloneTest, WithoutInitializeThereIsNoChipToTalkTo)
 {
     VLK4Si5338Widget block;

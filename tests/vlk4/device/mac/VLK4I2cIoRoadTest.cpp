@@ -269,6 +269,23 @@ TEST_F(VLK4I2cIoRoadTest, AStuckBusFailsAfter300Polls)
     EXPECT_EQ(900u, mCache.Count(kBusWait));
 }
 
+TEST_F(VLK4I2cIoRoadTest, ASevenBitAddressLeavesBit15ToTheBlock)
+{
+    // A clock block keeps its bank select in bit 15 of the control word: transfers to a 7-bit address
+    // write around it.
+    mMachine.Device().Registers().Write(kControl, 0x8000);
+    ASSERT_EQ(2, mI2c.Initialize(&mCache, kControl, 0x70));
+    EXPECT_EQ(2, mI2c.RegisterWrite(0x12, 0xAB));
+    unsigned char value = 0;
+    EXPECT_EQ(2, mI2c.RegisterRead(0x34, value));
+    const std::vector<Access> expected = {
+        Write(kControl, 0x17000, 0x17FFF), Write(kControl, 0x17012, 0x17FFF), Write(kData, 0xAB, 0xFF),
+        Write(kControl, 0x7000, 0x17FFF),  Write(kControl, 0x7034, 0x17FFF),
+    };
+    EXPECT_EQ(expected, mCache.Writes());
+    EXPECT_EQ(0xF034u, mMachine.Device().Registers().Read(kControl) & 0xFFFF);
+}
+
 TEST(VLK4I2cIoTest, ANullCacheIsRefusedAndNothingIsStored)
 {
     VLK4I2cIo unset;
