@@ -13,6 +13,7 @@ class VLK4AncExtractorTrack : public VLK4FrameTrack
 public:
     VLK4AncExtractorTrack();
 
+    using VLK4FrameTrack::NextTrackBufferDeviceAddress;
     using VLK4FrameTrack::TransferTrackBuffer;
 
     bool TaskInitRequired() override;

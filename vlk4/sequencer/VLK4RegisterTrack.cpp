@@ -16,8 +16,6 @@ constexpr int cSlotGroup = 67;
 constexpr int cFailure = 3;
 constexpr int cNote = 6;
 
-constexpr uint32_t cUnnumbered = VLK4SequencerSlotRing<VLK4RegisterTrack::SlotInfo>::kUnnumbered;
-
 } // namespace
 
 VLK4RegisterTrack::VLK4RegisterTrack()
