@@ -320,8 +320,8 @@ EKVStatus VLK4ProResCodecWidget::SetMemoriesEnable(bool enable)
 EKVStatus VLK4ProResCodecWidget::GetMemoriesEnable(bool& enable)
 {
     unsigned word = 0;
-    const EKVStatus status = mpRegisterCache->RegisterRead(static_cast<unsigned>(mRegisterOffset) + cControlWord,
-                                                           &word, cMemoriesMask, 0);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mRegisterOffset) + cControlWord, &word, cMemoriesMask, 0);
     if (status > 0)
     {
         enable = word == cMemoriesMask;
@@ -353,15 +353,15 @@ bool VLK4ProResCodecWidget::Capability(const VLK4RegisterField& field)
 
 EKVStatus VLK4ProResCodecWidget::WriteVirtualWord(unsigned word, unsigned value)
 {
-    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + word, value, cAllBits,
-                                          0);
+    return mpRegisterCache->RegisterWrite(static_cast<unsigned>(mVirtualRegisterOffset) + word, value,
+                                          cAllBits, 0);
 }
 
 EKVStatus VLK4ProResCodecWidget::ReadVirtualWord(unsigned word, unsigned& value)
 {
     unsigned read = 0;
-    const EKVStatus status =
-        mpRegisterCache->RegisterRead(static_cast<unsigned>(mVirtualRegisterOffset) + word, &read, cAllBits, 0);
+    const EKVStatus status = mpRegisterCache->RegisterRead(
+        static_cast<unsigned>(mVirtualRegisterOffset) + word, &read, cAllBits, 0);
     if (status > 0)
     {
         value = read;

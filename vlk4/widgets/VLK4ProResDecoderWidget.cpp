@@ -180,8 +180,8 @@ EKVStatus VLK4ProResDecoderWidget::GetOutputVideoConfiguration(VLK4VideoConfigur
     {
         return EKV_STATUS_MISSING;
     }
-    EKVStatus status = ReadVirtualState(&mCodecConfiguration,
-                                        static_cast<unsigned>(mVirtualRegisterOffset) + cCodecConfigurationWord);
+    EKVStatus status = ReadVirtualState(&mCodecConfiguration, static_cast<unsigned>(mVirtualRegisterOffset) +
+                                                                  cCodecConfigurationWord);
     if (status <= 0)
     {
         return status;
@@ -195,7 +195,8 @@ EKVStatus VLK4ProResDecoderWidget::GetOutputVideoConfiguration(VLK4VideoConfigur
         return status;
     }
     configuration->SetDefaultFormat(format);
-    status = configuration->SetVideoColorSpace(mode444 ? VLK4_VideoColorSpace_RGB : VLK4_VideoColorSpace_YUV709);
+    status =
+        configuration->SetVideoColorSpace(mode444 ? VLK4_VideoColorSpace_RGB : VLK4_VideoColorSpace_YUV709);
     if (status > 0)
     {
         status = configuration->SetVideoColorRange(VLK4_VideoColorRange_SMPTE);

@@ -57,7 +57,8 @@ constexpr unsigned cPixelFormatCodes[] = {0, 1, 2};
 constexpr unsigned cChromaFilterCodes[] = {0, 1, 2};
 constexpr unsigned cChromaFilterEdgeCodes[] = {0, 1};
 static_assert(std::size(cQualityCodes) == VLK4_ProResQuality_444);
-static_assert(cQualityCodes[VLK4_ProResQuality_Proxy - 1] == 0 && cQualityCodes[VLK4_ProResQuality_444 - 1] == 4);
+static_assert(cQualityCodes[VLK4_ProResQuality_Proxy - 1] == 0 &&
+              cQualityCodes[VLK4_ProResQuality_444 - 1] == 4);
 
 // How the converter in front of the encoder is set for what arrives.
 enum class RangeRule
@@ -104,8 +105,8 @@ const CSCChoice* FindCSCChoice(VLK4VideoColorSpace colorSpace, VLK4VideoColorRan
 }
 
 template <size_t N>
-EKVStatus WriteCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field, unsigned value,
-                    const unsigned (&codes)[N])
+EKVStatus WriteCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field,
+                    unsigned value, const unsigned (&codes)[N])
 {
     if (value < 1 || value > N)
     {
@@ -115,8 +116,8 @@ EKVStatus WriteCode(VLK4RegisterCache* cache, unsigned long base, const VLK4Regi
 }
 
 template <size_t N>
-EKVStatus ReadCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field, unsigned& value,
-                   const unsigned (&codes)[N])
+EKVStatus ReadCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field,
+                   unsigned& value, const unsigned (&codes)[N])
 {
     unsigned code = 0;
     const EKVStatus status = field.Read(cache, base, code);
@@ -251,8 +252,9 @@ EKVStatus VLK4ProResEncoderWidget::SetConfiguration(VLK4ProResCodecConfiguration
     }
     if (status > 0)
     {
-        status = SetEncodeQuantizationMatrix(Info::GetEncodeQuantizationMatrix(quality, transport.IsProgressive()),
-                                             Info::GetEncodeQuantizationMatrixSize());
+        status =
+            SetEncodeQuantizationMatrix(Info::GetEncodeQuantizationMatrix(quality, transport.IsProgressive()),
+                                        Info::GetEncodeQuantizationMatrixSize());
     }
     if (status <= 0)
     {
@@ -383,7 +385,8 @@ EKVStatus VLK4ProResEncoderWidget::SetVideoSource(unsigned channel, VLK4VideoSou
 EKVStatus VLK4ProResEncoderWidget::GetVideoSource(unsigned channel, VLK4VideoSource& source)
 {
     unsigned code = 0;
-    EKVStatus status = VLK4RegisterField{cInputSelectWord, 8 * channel, 8}.Read(mpRegisterCache, mRegisterOffset, code);
+    EKVStatus status =
+        VLK4RegisterField{cInputSelectWord, 8 * channel, 8}.Read(mpRegisterCache, mRegisterOffset, code);
     if (status != EKV_STATUS_SUCCESS)
     {
         return status;
@@ -476,7 +479,8 @@ EKVStatus VLK4ProResEncoderWidget::GetEncodeQuality(VLK4ProResQuality& quality)
 
 EKVStatus VLK4ProResEncoderWidget::SetEncodeVideoMode(VLK4ProResEncoderVideoMode mode)
 {
-    return WriteCode(mpRegisterCache, mRegisterOffset, cVideoMode, static_cast<unsigned>(mode), cVideoModeCodes);
+    return WriteCode(mpRegisterCache, mRegisterOffset, cVideoMode, static_cast<unsigned>(mode),
+                     cVideoModeCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::GetEncodeVideoMode(VLK4ProResEncoderVideoMode& mode)
@@ -565,7 +569,8 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCChromaFilter(VLK4ProResEncoderCSCChroma
 EKVStatus VLK4ProResEncoderWidget::GetCSCChromaFilter(VLK4ProResEncoderCSCChromaFilter& filter)
 {
     unsigned value = 0;
-    const EKVStatus status = ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilter, value, cChromaFilterCodes);
+    const EKVStatus status =
+        ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilter, value, cChromaFilterCodes);
     if (status > 0)
     {
         filter = static_cast<VLK4ProResEncoderCSCChromaFilter>(value);
@@ -596,7 +601,8 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
     EKVStatus status = EKV_STATUS_SUCCESS;
     for (unsigned i = 0; i < 3 && status > 0; i++)
     {
-        status = cInputOffsets[i].Write(mpRegisterCache, mRegisterOffset, static_cast<uint16_t>(matrix.mPreOffset[i]));
+        status = cInputOffsets[i].Write(mpRegisterCache, mRegisterOffset,
+                                        static_cast<uint16_t>(matrix.mPreOffset[i]));
     }
     for (unsigned i = 0; i < 9 && status > 0; i++)
     {
@@ -607,8 +613,8 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
     }
     for (unsigned i = 0; i < 3 && status > 0; i++)
     {
-        status =
-            cOutputOffsets[i].Write(mpRegisterCache, mRegisterOffset, static_cast<uint16_t>(matrix.mPostOffset[i]));
+        status = cOutputOffsets[i].Write(mpRegisterCache, mRegisterOffset,
+                                         static_cast<uint16_t>(matrix.mPostOffset[i]));
     }
     if (status > 0)
     {
@@ -763,22 +769,26 @@ EKVStatus VLK4ProResEncoderWidget::ReadMatrix(unsigned firstWord, unsigned count
 
 EKVStatus VLK4ProResEncoderWidget::SetHeaderQuantizationMatrix(const unsigned* values, unsigned count)
 {
-    return WriteMatrix(cHeaderMatrixWord, count, VLK4ProResStandardInfo::GetHeaderQuantizationMatrixSize(), values);
+    return WriteMatrix(cHeaderMatrixWord, count, VLK4ProResStandardInfo::GetHeaderQuantizationMatrixSize(),
+                       values);
 }
 
 EKVStatus VLK4ProResEncoderWidget::GetHeaderQuantizationMatrix(unsigned* values, unsigned count)
 {
-    return ReadMatrix(cHeaderMatrixWord, count, VLK4ProResStandardInfo::GetHeaderQuantizationMatrixSize(), values);
+    return ReadMatrix(cHeaderMatrixWord, count, VLK4ProResStandardInfo::GetHeaderQuantizationMatrixSize(),
+                      values);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetEncodeQuantizationMatrix(const unsigned* values, unsigned count)
 {
-    return WriteMatrix(cEncodeMatrixWord, count, VLK4ProResStandardInfo::GetEncodeQuantizationMatrixSize(), values);
+    return WriteMatrix(cEncodeMatrixWord, count, VLK4ProResStandardInfo::GetEncodeQuantizationMatrixSize(),
+                       values);
 }
 
 EKVStatus VLK4ProResEncoderWidget::GetEncodeQuantizationMatrix(unsigned* values, unsigned count)
 {
-    return ReadMatrix(cEncodeMatrixWord, count, VLK4ProResStandardInfo::GetEncodeQuantizationMatrixSize(), values);
+    return ReadMatrix(cEncodeMatrixWord, count, VLK4ProResStandardInfo::GetEncodeQuantizationMatrixSize(),
+                      values);
 }
 
 EKVStatus VLK4ProResEncoderWidget::PrepareSequence(bool capture, bool setup, unsigned numSlots)
@@ -821,9 +831,10 @@ EKVStatus VLK4ProResEncoderWidget::InitializeSequenceTasks(unsigned slot, unsign
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4ProResEncoderWidget::ReadSequenceTasks(unsigned slot, unsigned trackAdvance, unsigned& dataOffset1,
-                                                     unsigned& dataOffset2, unsigned& dataSize1,
-                                                     unsigned& dataSize2, _VLK4RegSequenceTask* tasks)
+EKVStatus VLK4ProResEncoderWidget::ReadSequenceTasks(unsigned slot, unsigned trackAdvance,
+                                                     unsigned& dataOffset1, unsigned& dataOffset2,
+                                                     unsigned& dataSize1, unsigned& dataSize2,
+                                                     _VLK4RegSequenceTask* tasks)
 {
     if (tasks == nullptr)
     {

@@ -79,7 +79,8 @@ protected:
     uint32_t Virtual(uint32_t word)
     {
         unsigned value = 0xDEADBEEF;
-        EXPECT_EQ(2, mDevice.GetDeviceControl()->GetRegisterCache()->RegisterRead(kVirtual + word, &value, kAll, 0));
+        EXPECT_EQ(2, mDevice.GetDeviceControl()->GetRegisterCache()->RegisterRead(kVirtual + word, &value,
+                                                                                  kAll, 0));
         return value;
     }
 
@@ -273,7 +274,8 @@ TEST_F(VLK4ProResDecoderWidgetTest, TheOutputPictureIsRGB444OnlyAtQuality444)
 
 TEST_F(VLK4ProResDecoderWidgetTest, AFormatWithoutAStandardWritesNothing)
 {
-    VLK4ProResCodecConfiguration codec = Codec(VLK4_VideoFormat_2048x1556psf_2400, VLK4_ProResQuality_HQ, 0, 0, 1);
+    VLK4ProResCodecConfiguration codec =
+        Codec(VLK4_VideoFormat_2048x1556psf_2400, VLK4_ProResQuality_HQ, 0, 0, 1);
     EXPECT_EQ(-2, mBlock->SetConfiguration(&codec));
     EXPECT_EQ(-6, mBlock->SetConfiguration(nullptr));
     EXPECT_EQ(0u, mWrites.load());
@@ -287,7 +289,8 @@ TEST_F(VLK4ProResDecoderWidgetTest, AFormatWithoutAStandardWritesNothing)
 
 TEST_F(VLK4ProResDecoderWidgetTest, EachPlaybackSlotPointsTheDecoderAtItsBuffer)
 {
-    VLK4ProResCodecConfiguration codec = Codec(VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_HQ, 0x08000000);
+    VLK4ProResCodecConfiguration codec =
+        Codec(VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_HQ, 0x08000000);
     ASSERT_EQ(2, mBlock->SetConfiguration(&codec));
     EXPECT_EQ(-2, mBlock->PrepareSequence(true, false, 3));
     EXPECT_EQ(2, mBlock->PrepareSequence(false, false, 3));

@@ -101,8 +101,8 @@ protected:
 TEST_F(VLK4ProResEncoderWidgetTest, AnInterlaced1080ConfigurationFromTheStandardTables)
 {
     // 1080i25 at Standard quality, frame 3 of 2 MiB buffers from 0x10000000.
-    VLK4ProResCodecConfiguration codec = Codec(VLK4_VideoFormat_1920x1080i_2500, VLK4_ProResQuality_Standard,
-                                               0x10000000, 0x200000, 3);
+    VLK4ProResCodecConfiguration codec =
+        Codec(VLK4_VideoFormat_1920x1080i_2500, VLK4_ProResQuality_Standard, 0x10000000, 0x200000, 3);
     SetWord(1, 0x01000000); // lower field first, from before
     ASSERT_EQ(2, mBlock->SetConfiguration(&codec));
 
@@ -127,8 +127,8 @@ TEST_F(VLK4ProResEncoderWidgetTest, AnInterlaced1080ConfigurationFromTheStandard
     EXPECT_EQ(0x06070709u, Word(65));
     EXPECT_EQ(0x04040505u, Word(80));
     // Interlaced formats take the interlaced reciprocals; the DC weight 4 is 32768 / 4 either way.
-    const uint32_t* interlaced = VLK4ProResStandardInfo::GetEncodeQuantizationMatrix(VLK4_ProResQuality_Standard,
-                                                                                     false);
+    const uint32_t* interlaced =
+        VLK4ProResStandardInfo::GetEncodeQuantizationMatrix(VLK4_ProResQuality_Standard, false);
     ASSERT_NE(nullptr, interlaced);
     for (uint32_t i = 0; i < 64; i++)
     {
@@ -167,7 +167,8 @@ TEST_F(VLK4ProResEncoderWidgetTest, ScanFieldOrderAndVideoModeFollowTheFormat)
     const Case cases[] = {
         // 486 lines: lower field first, HQ (code 3), slices 0 to 223 by 7 lines, field 1 repeated 13 times.
         {"486i", VLK4_VideoFormat_720x486i_2997, VLK4_ProResQuality_HQ, 0x01030000, 0x00DF0000, 0x0707D001},
-        {"1080p", VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_Proxy, 0x00001000, 0x03FB0000, 0x0F0F8001},
+        {"1080p", VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_Proxy, 0x00001000, 0x03FB0000,
+         0x0F0F8001},
         // Four links (mode code 2), 444 (code 4): engine 0 ends on a half slice.
         {"2160p quad", VLK4_VideoFormat_3840x2160p_2500_Quad, VLK4_ProResQuality_444, 0x00241000, 0x07E80000,
          0x1E0F0101},
@@ -236,7 +237,8 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
     };
     VLK4ProResEncoderWidget* b = mBlock;
     const Field fields[] = {
-        {"quality", [b](unsigned v) { return b->SetEncodeQuality(static_cast<VLK4ProResQuality>(v)); },
+        {"quality",
+         [b](unsigned v) { return b->SetEncodeQuality(static_cast<VLK4ProResQuality>(v)); },
          [b](unsigned& v)
          {
              VLK4ProResQuality q = VLK4_ProResQuality_Unknown;
@@ -247,8 +249,12 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         1, 16, {2, 3, 1, 0, 4}, {5, 6, 7}},
-        {"video mode", [b](unsigned v) { return b->SetEncodeVideoMode(static_cast<VLK4ProResEncoderVideoMode>(v)); },
+         1,
+         16,
+         {2, 3, 1, 0, 4},
+         {5, 6, 7}},
+        {"video mode",
+         [b](unsigned v) { return b->SetEncodeVideoMode(static_cast<VLK4ProResEncoderVideoMode>(v)); },
          [b](unsigned& v)
          {
              VLK4ProResEncoderVideoMode m = VLK4_ProResEncoderVideoMode_Single;
@@ -259,9 +265,13 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         1, 20, {0, 1, 2}, {3}},
+         1,
+         20,
+         {0, 1, 2},
+         {3}},
         {"input pixel format",
-         [b](unsigned v) { return b->SetCSCInputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
+         [b](unsigned v)
+         { return b->SetCSCInputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
          [b](unsigned& v)
          {
              VLK4ProResEncoderCSCPixelFormat f = VLK4_ProResEncoderCSCPixelFormat_RGB444;
@@ -272,9 +282,13 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         12, 0, {0, 1, 2}, {3}},
+         12,
+         0,
+         {0, 1, 2},
+         {3}},
         {"output pixel format",
-         [b](unsigned v) { return b->SetCSCOutputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
+         [b](unsigned v)
+         { return b->SetCSCOutputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
          [b](unsigned& v)
          {
              VLK4ProResEncoderCSCPixelFormat f = VLK4_ProResEncoderCSCPixelFormat_RGB444;
@@ -285,7 +299,10 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         12, 4, {0, 1, 2}, {3}},
+         12,
+         4,
+         {0, 1, 2},
+         {3}},
         {"chroma filter",
          [b](unsigned v) { return b->SetCSCChromaFilter(static_cast<VLK4ProResEncoderCSCChromaFilter>(v)); },
          [b](unsigned& v)
@@ -298,7 +315,10 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         12, 12, {0, 1, 2}, {3}},
+         12,
+         12,
+         {0, 1, 2},
+         {3}},
         {"chroma filter edge",
          [b](unsigned v)
          { return b->SetCSCChromaFilterEdgeMode(static_cast<VLK4ProResEncoderCSCChromaFilterEdge>(v)); },
@@ -312,7 +332,10 @@ TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
              }
              return s;
          },
-         12, 8, {0, 1}, {}},
+         12,
+         8,
+         {0, 1},
+         {}},
     };
     for (const Field& f : fields)
     {
@@ -442,7 +465,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, CoefficientsAreClampedToTwentySevenBitsAndOf
 {
     VLK4CSCMatrix matrix;
     const double coefficients[9] = {1.0, 8.0, -8.0, -1.0, 0.5, 200.0, -1e10, 0.0, -0.25};
-    const uint32_t words[9] = {0x1000000, 0x3FFFFFF, 0xFC000000, 0xFF000000, 0x800000,
+    const uint32_t words[9] = {0x1000000, 0x3FFFFFF,  0xFC000000, 0xFF000000, 0x800000,
                                0x3FFFFFF, 0xFC000000, 0,          0xFFC00000};
     for (unsigned i = 0; i < 9; i++)
     {
@@ -499,39 +522,40 @@ TEST_F(VLK4ProResEncoderWidgetTest, TheConverterFollowsTheInputsColourSpaceRange
     const Q standard = VLK4_ProResQuality_Standard;
     const Q q444 = VLK4_ProResQuality_444;
     const Case cases[] = {
-        {"full RGB, HD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, false, standard,
-         false, 3, 0, 2},
-        {"full RGB, SD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, true, standard,
-         false, 4, 0, 2},
-        {"SMPTE RGB, HD, 444", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444, false,
-         q444, false, 5, 0, 1},
-        {"RGB of no range, SD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Unknown, VLK4_VideoSampling_444, true,
-         standard, false, 6, 0, 2},
-        {"601, HD", VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, false, standard,
-         false, 11, 2, 2},
+        {"full RGB, HD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, false,
+         standard, false, 3, 0, 2},
+        {"full RGB, SD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, true,
+         standard, false, 4, 0, 2},
+        {"SMPTE RGB, HD, 444", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444,
+         false, q444, false, 5, 0, 1},
+        {"RGB of no range, SD", VLK4_VideoColorSpace_RGB, VLK4_VideoColorRange_Unknown,
+         VLK4_VideoSampling_444, true, standard, false, 6, 0, 2},
+        {"601, HD", VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, false,
+         standard, false, 11, 2, 2},
         {"601 422, SD", VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, true,
          standard, true, 0, 0, 0},
-        {"601 422, SD, 444", VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, true,
-         q444, false, 1, 2, 1},
+        {"601 422, SD, 444", VLK4_VideoColorSpace_YUV601, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422,
+         true, q444, false, 1, 2, 1},
         {"709 422, HD", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_Full, VLK4_VideoSampling_422, false,
          standard, true, 0, 0, 0},
-        {"709 444, HD", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444, false,
-         standard, false, 1, 1, 2},
-        {"709 444, HD, 444", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444, false,
-         q444, true, 0, 0, 0},
-        {"709, SD", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, true, standard,
-         false, 12, 2, 2},
-        {"XYZ", VLK4_VideoColorSpace_XYZ, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, false, standard, true, 0,
-         0, 0},
-        {"no colour space", VLK4_VideoColorSpace_Unknown, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, true,
-         standard, true, 0, 0, 0},
+        {"709 444, HD", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444,
+         false, standard, false, 1, 1, 2},
+        {"709 444, HD, 444", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_444,
+         false, q444, true, 0, 0, 0},
+        {"709, SD", VLK4_VideoColorSpace_YUV709, VLK4_VideoColorRange_SMPTE, VLK4_VideoSampling_422, true,
+         standard, false, 12, 2, 2},
+        {"XYZ", VLK4_VideoColorSpace_XYZ, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444, false, standard,
+         true, 0, 0, 0},
+        {"no colour space", VLK4_VideoColorSpace_Unknown, VLK4_VideoColorRange_Full, VLK4_VideoSampling_444,
+         true, standard, true, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         VLK4ProResCodecConfiguration codec = Codec(VLK4_VideoFormat_1920x1080i_2500, c.quality);
         ASSERT_EQ(2, mBlock->SetConfiguration(&codec));
-        VLK4VideoConfiguration input(c.sd ? VLK4_VideoFormat_720x576i_2500 : VLK4_VideoFormat_1920x1080i_2500);
+        VLK4VideoConfiguration input(c.sd ? VLK4_VideoFormat_720x576i_2500
+                                          : VLK4_VideoFormat_1920x1080i_2500);
         input.SetVideoColorSpace(c.space);
         input.SetVideoColorRange(c.range);
         input.SetVideoSampling(c.sampling);
@@ -621,7 +645,8 @@ TEST_F(VLK4ProResEncoderWidgetTest, VideoSourcesByteByByteThroughTheSourceMap)
 
 TEST_F(VLK4ProResEncoderWidgetTest, ARingOfBuffersOfNoSizeIsFourMiBAWayInBothPlaces)
 {
-    VLK4ProResCodecConfiguration codec = Codec(VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_HQ, 0x20000000);
+    VLK4ProResCodecConfiguration codec =
+        Codec(VLK4_VideoFormat_1920x1080p_2500, VLK4_ProResQuality_HQ, 0x20000000);
     ASSERT_EQ(2, mBlock->SetConfiguration(&codec));
     EXPECT_EQ(0x20000000u, Word(2));
     ASSERT_EQ(2, mBlock->UpdateFrameBufferNumber(3));
