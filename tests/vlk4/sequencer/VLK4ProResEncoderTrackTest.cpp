@@ -4,6 +4,7 @@
 
 #include "vlk4/sequencer/VLK4ProResEncoderTrack.h"
 
+#include "platform/sim/peers/SimProResCodecPeer.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "vlk4/common/VLK4ProResCodecConfiguration.h"
 #include "vlk4/sequencer/VLK4FrameTrackBufferStatus.h"
@@ -18,8 +19,7 @@
 namespace
 {
 
-// The Pemto's encoder window.
-constexpr uint32_t kEncoder = 0x18000;
+constexpr uint32_t kEncoder = SimProResCodecPeer::cEncoderBase;
 constexpr uint32_t kBase = 0x01000000;
 constexpr uint32_t kBufferSize = 0x1000;
 
@@ -58,7 +58,7 @@ TEST_F(VLK4ProResEncoderTrackTest, TheEngineWritesEachSlotsAddressAndTheSlotTake
 
     // The encoder's side: every frame codes to 1000 bytes, with flags in the status word's bits above
     // the size; the addresses it is pointed at are kept.
-    Board().Registers().Poke(kEncoder + 31, 0xFF800000u | 1000);
+    SimProResCodecPeer::SetEncodeStatus(Board().Registers(), 0xFF800000u | 1000);
     Board().Registers().SetWriteHook(kEncoder + 2, 1,
                                      [this](uint32_t reg, uint32_t address)
                                      {

@@ -6,6 +6,7 @@
 
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimProResCodecPeer.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
@@ -58,18 +59,24 @@ protected:
         ASSERT_EQ(2, mDevice.Open());
         mBlock = dynamic_cast<VLK4ProResDecoderWidget*>(mDevice.GetWidget(VLK4_WidgetType_ProResDecoder, 0));
         ASSERT_NE(nullptr, mBlock);
-        Registers().SetWriteHook(kBase, kWindow,
-                                 [this](uint32_t reg, uint32_t value)
-                                 {
-                                     mWrites++;
-                                     Registers().Poke(reg, value);
-                                 });
     }
 
     void TearDown() override
     {
         mDevice.Close();
         VLK4TestDevice::Reset();
+    }
+
+    // Every write the block makes from now on reaches the board through here (in place of the board's
+    // own peer).
+    void CountWrites()
+    {
+        Registers().SetWriteHook(kBase, kWindow,
+                                 [this](uint32_t reg, uint32_t value)
+                                 {
+                                     mWrites++;
+                                     Registers().Poke(reg, value);
+                                 });
     }
 
     SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
@@ -193,6 +200,32 @@ TEST_F(VLK4ProResDecoderWidgetTest, LinesAreHeldRelativeToTheFieldOneBlankStart)
     EXPECT_EQ(525u, height);
 }
 
+TEST_F(VLK4ProResDecoderWidgetTest, TheParseErrorIsTheHardwaresAndSurvivesTheBlocksWrites)
+{
+    SimProResCodecPeer::SetParseError(Registers(), true);
+    EXPECT_TRUE(mBlock->BitStreamParseError());
+    ASSERT_EQ(2, mBlock->SetDecodeEnable(true));
+    EXPECT_EQ(0x111u, Word(1));
+    bool enabled = false;
+    ASSERT_EQ(2, mBlock->GetDecodeEnable(enabled));
+    EXPECT_TRUE(enabled);
+    // A write of the whole word cannot clear it either.
+    ASSERT_EQ(2, mDevice.GetDeviceControl()->GetRegisterCache()->RegisterWrite(kBase + 1, 0, kAll, 0));
+    EXPECT_EQ(1u, Word(1));
+    EXPECT_TRUE(mBlock->BitStreamParseError());
+    SimProResCodecPeer::SetParseError(Registers(), false);
+    EXPECT_FALSE(mBlock->BitStreamParseError());
+
+    SimProResCodecPeer::SetDecoderCapabilities(Registers(), 0x00110203);
+    EXPECT_TRUE(mBlock->CanDoQuadHD());
+    EXPECT_TRUE(mBlock->CanDoHighFrameRate());
+    unsigned revision = 0;
+    ASSERT_EQ(2, mBlock->GetWidgetRevision(revision));
+    EXPECT_EQ(2u, revision);
+    ASSERT_EQ(2, mBlock->GetAPIRevision(revision));
+    EXPECT_EQ(3u, revision);
+}
+
 TEST(VLK4ProResDecoderFreshTest, BeforeAHeightAndBlankStartEveryLineReadsOne)
 {
     VLK4RegisterMemoryIO io;
@@ -274,6 +307,7 @@ TEST_F(VLK4ProResDecoderWidgetTest, TheOutputPictureIsRGB444OnlyAtQuality444)
 
 TEST_F(VLK4ProResDecoderWidgetTest, AFormatWithoutAStandardWritesNothing)
 {
+    CountWrites();
     VLK4ProResCodecConfiguration codec =
         Codec(VLK4_VideoFormat_2048x1556psf_2400, VLK4_ProResQuality_HQ, 0, 0, 1);
     EXPECT_EQ(-2, mBlock->SetConfiguration(&codec));

@@ -6,6 +6,7 @@
 
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimProResCodecPeer.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
@@ -61,19 +62,24 @@ protected:
         ASSERT_EQ(2, mDevice.Open());
         mBlock = dynamic_cast<VLK4ProResEncoderWidget*>(mDevice.GetWidget(VLK4_WidgetType_ProResEncoder, 0));
         ASSERT_NE(nullptr, mBlock);
-        // Every write the block makes reaches the board through here.
-        Registers().SetWriteHook(kBase, kWindow,
-                                 [this](uint32_t reg, uint32_t value)
-                                 {
-                                     mWrites++;
-                                     Registers().Poke(reg, value);
-                                 });
     }
 
     void TearDown() override
     {
         mDevice.Close();
         VLK4TestDevice::Reset();
+    }
+
+    // Every write the block makes from now on reaches the board through here (in place of the board's
+    // own peer).
+    void CountWrites()
+    {
+        Registers().SetWriteHook(kBase, kWindow,
+                                 [this](uint32_t reg, uint32_t value)
+                                 {
+                                     mWrites++;
+                                     Registers().Poke(reg, value);
+                                 });
     }
 
     SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
@@ -197,6 +203,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, ScanFieldOrderAndVideoModeFollowTheFormat)
 
 TEST_F(VLK4ProResEncoderWidgetTest, ConfigurationsWithoutASingleOrQuadStandardWriteNothing)
 {
+    CountWrites();
     struct Case
     {
         const char* name;
@@ -223,6 +230,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, ConfigurationsWithoutASingleOrQuadStandardWr
 
 TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
 {
+    CountWrites();
     using Setter = std::function<EKVStatus(unsigned)>;
     using Getter = std::function<EKVStatus(unsigned&)>;
     struct Field
@@ -391,7 +399,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, ControlBitsAndCapabilities)
     EXPECT_TRUE(flag);
 
     // Revisions 0x05 and 0x0A, quad HD, high frame rate, SD and SDM memory.
-    SetWord(0, 0x11110A05);
+    SimProResCodecPeer::SetEncoderCapabilities(Registers(), 0x11110A05);
     unsigned value = 0;
     ASSERT_EQ(2, mBlock->GetAPIRevision(value));
     EXPECT_EQ(5u, value);
@@ -403,7 +411,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, ControlBitsAndCapabilities)
     EXPECT_TRUE(mBlock->CanDoHD());
     ASSERT_EQ(2, mBlock->GetSDMMemorySize(value));
     EXPECT_EQ(0x4800000u, value);
-    SetWord(0, 0);
+    SimProResCodecPeer::SetEncoderCapabilities(Registers(), 0);
     EXPECT_FALSE(mBlock->CanDoQuadHD());
     EXPECT_FALSE(mBlock->CanDoHighFrameRate());
     EXPECT_FALSE(mBlock->CanDoSD());
@@ -414,13 +422,20 @@ TEST_F(VLK4ProResEncoderWidgetTest, ControlBitsAndCapabilities)
     ASSERT_EQ(2, mBlock->SetSDMFrameAddress(0x12345678));
     EXPECT_EQ(0x12345678u, Word(34));
     // The size field is bits 0-22 of the status word.
-    SetWord(31, 0xFF812345);
+    SimProResCodecPeer::SetEncodeStatus(Registers(), 0xFF812345);
     ASSERT_EQ(2, mBlock->GetEncodedFrameSize(value));
     EXPECT_EQ(0x012345u, value);
+    // The capabilities and the status are the hardware's: the bus cannot change them.
+    VLK4RegisterCache* cache = Cache();
+    ASSERT_EQ(2, cache->RegisterWrite(kBase + 31, 0, kAll, 0));
+    ASSERT_EQ(2, cache->RegisterWrite(kBase, 0xFFFFFFFF, kAll, 0));
+    EXPECT_EQ(0xFF812345u, Word(31));
+    EXPECT_EQ(0u, Word(0));
 }
 
 TEST_F(VLK4ProResEncoderWidgetTest, EveryDCTAccessorRefusesAnEngineBeyondTheFour)
 {
+    CountWrites();
     ASSERT_EQ(4u, mBlock->GetNumDCTEngines());
     // Engine 3's words are 9 and 10.
     ASSERT_EQ(2, mBlock->SetDCTStartSlice(3, 0x1FFF));
@@ -599,6 +614,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, TheConverterFollowsTheInputsColourSpaceRange
 
 TEST_F(VLK4ProResEncoderWidgetTest, QuantisationMatricesOfTheWrongSizeWriteNothing)
 {
+    CountWrites();
     std::vector<unsigned> values(64);
     for (unsigned i = 0; i < 64; i++)
     {
@@ -625,6 +641,7 @@ TEST_F(VLK4ProResEncoderWidgetTest, QuantisationMatricesOfTheWrongSizeWriteNothi
 
 TEST_F(VLK4ProResEncoderWidgetTest, VideoSourcesByteByByteThroughTheSourceMap)
 {
+    CountWrites();
     mBlock->SetBus("Main_Bus");
     ASSERT_EQ(2, mBlock->SetVideoSourceA(VLK4_VideoSource_DeBayer1));
     ASSERT_EQ(2, mBlock->SetVideoSourceC(VLK4_VideoSource_ColorLUT1));
