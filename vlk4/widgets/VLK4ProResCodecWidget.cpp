@@ -1,6 +1,7 @@
 #include "vlk4/widgets/VLK4ProResCodecWidget.h"
 
 #include "vlk4/common/VLK4ProResStandardInfo.h"
+#include "vlk4/common/VLK4VideoConfiguration.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 #include "vlk4/widgets/VLK4ProResCodecRegisters.h"
@@ -36,6 +37,27 @@ EKVStatus VLK4ProResCodecWidget::Initialize(VLK4DeviceControl* control, unsigned
     }
     mNumDCTEngines = VLK4ProResStandardInfo::GetNumDCTEngines();
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4ProResCodecWidget::FindStandard(const VLK4ProResCodecConfiguration* configuration,
+                                              VLK4ProResStandard& standard, VLK4InternalTransport& transport,
+                                              unsigned& channels)
+{
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    configuration->GetVideoFormat(format);
+    standard = VLK4ProResStandardInfo::GetProResStandard(format);
+    if (standard == VLK4_ProResStandard_Unknown)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    VLK4VideoConfiguration video;
+    video.SetDefaultFormat(format);
+    transport.SetDefaultFormat(format);
+    return video.GetNumberOfVideoChannels(channels);
 }
 
 EKVStatus VLK4ProResCodecWidget::GetConfiguration(VLK4ProResCodecConfiguration* configuration)
@@ -151,6 +173,17 @@ EKVStatus VLK4ProResCodecWidget::ReadEngineField(unsigned engine, const VLK4Regi
     return engineField.Read(mpRegisterCache, mRegisterOffset, value);
 }
 
+EKVStatus VLK4ProResCodecWidget::ReadEngineFlag(unsigned engine, const VLK4RegisterField& field, bool& value)
+{
+    unsigned bit = 0;
+    const EKVStatus status = ReadEngineField(engine, field, bit);
+    if (status > 0)
+    {
+        value = bit != 0;
+    }
+    return status;
+}
+
 EKVStatus VLK4ProResCodecWidget::SetDCTStartSlice(unsigned engine, unsigned slice)
 {
     return WriteEngineField(engine, cDCTStartSlice, slice);
@@ -208,13 +241,7 @@ EKVStatus VLK4ProResCodecWidget::SetDCTStartHalfSlice(unsigned engine, bool half
 
 EKVStatus VLK4ProResCodecWidget::GetDCTStartHalfSlice(unsigned engine, bool& half)
 {
-    unsigned bit = 0;
-    const EKVStatus status = ReadEngineField(engine, cDCTStartHalfSlice, bit);
-    if (status > 0)
-    {
-        half = bit != 0;
-    }
-    return status;
+    return ReadEngineFlag(engine, cDCTStartHalfSlice, half);
 }
 
 EKVStatus VLK4ProResCodecWidget::SetDCTEndHalfSlice(unsigned engine, bool half)
@@ -224,13 +251,7 @@ EKVStatus VLK4ProResCodecWidget::SetDCTEndHalfSlice(unsigned engine, bool half)
 
 EKVStatus VLK4ProResCodecWidget::GetDCTEndHalfSlice(unsigned engine, bool& half)
 {
-    unsigned bit = 0;
-    const EKVStatus status = ReadEngineField(engine, cDCTEndHalfSlice, bit);
-    if (status > 0)
-    {
-        half = bit != 0;
-    }
-    return status;
+    return ReadEngineFlag(engine, cDCTEndHalfSlice, half);
 }
 
 EKVStatus VLK4ProResCodecWidget::SetDCTMemoryEnable(unsigned engine, bool enable)
@@ -240,13 +261,7 @@ EKVStatus VLK4ProResCodecWidget::SetDCTMemoryEnable(unsigned engine, bool enable
 
 EKVStatus VLK4ProResCodecWidget::GetDCTMemoryEnable(unsigned engine, bool& enable)
 {
-    unsigned bit = 0;
-    const EKVStatus status = ReadEngineField(engine, cDCTMemoryEnable, bit);
-    if (status > 0)
-    {
-        enable = bit != 0;
-    }
-    return status;
+    return ReadEngineFlag(engine, cDCTMemoryEnable, enable);
 }
 
 EKVStatus VLK4ProResCodecWidget::GetSequencePipelineDepth(unsigned trackAdvance, unsigned& depth)

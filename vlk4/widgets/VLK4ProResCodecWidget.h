@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vlk4/common/VLK4InternalTransport.h"
 #include "vlk4/common/VLK4ProResCodecConfiguration.h"
 #include "vlk4/common/VLK4ProResStandard.h"
 #include "vlk4/sequencer/VLK4FrameTrackWidget.h"
@@ -61,6 +62,10 @@ public:
                                      unsigned& size) override;
 
 protected:
+    // The ProRes standard of the configuration's format, its transport and its number of channels: -6 for
+    // null, -2 for a format without a standard.
+    EKVStatus FindStandard(const VLK4ProResCodecConfiguration* configuration, VLK4ProResStandard& standard,
+                           VLK4InternalTransport& transport, unsigned& channels);
     // The engines' slice layout of the standard, engine by engine; the first failure ends it.
     EKVStatus WriteDCTLayout(VLK4ProResStandard standard);
     // Bits 4 and 8 of the control word together: both memories on or off.
@@ -81,4 +86,5 @@ protected:
 private:
     EKVStatus WriteEngineField(unsigned engine, const VLK4RegisterField& field, unsigned value);
     EKVStatus ReadEngineField(unsigned engine, const VLK4RegisterField& field, unsigned& value);
+    EKVStatus ReadEngineFlag(unsigned engine, const VLK4RegisterField& field, bool& value);
 };

@@ -50,23 +50,10 @@ EKVStatus VLK4ProResDecoderWidget::BuildRegisterIndex()
 
 EKVStatus VLK4ProResDecoderWidget::SetConfiguration(VLK4ProResCodecConfiguration* configuration)
 {
-    if (configuration == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
-    configuration->GetVideoFormat(format);
-    const VLK4ProResStandard standard = VLK4ProResStandardInfo::GetProResStandard(format);
-    if (standard == VLK4_ProResStandard_Unknown)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    VLK4VideoConfiguration video;
-    video.SetDefaultFormat(format);
+    VLK4ProResStandard standard = VLK4_ProResStandard_Unknown;
     VLK4InternalTransport transport;
-    transport.SetDefaultFormat(format);
     unsigned channels = 0;
-    EKVStatus status = video.GetNumberOfVideoChannels(channels);
+    EKVStatus status = FindStandard(configuration, standard, transport, channels);
     if (status <= 0)
     {
         return status;

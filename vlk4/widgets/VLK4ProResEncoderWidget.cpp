@@ -3,11 +3,12 @@
 #include "vlk4/common/VLK4InternalTransport.h"
 #include "vlk4/common/VLK4ProResStandardInfo.h"
 #include "vlk4/device/VLK4RegisterCache.h"
-#include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 #include "vlk4/widgets/VLK4CSCCoefficient.h"
+#include "vlk4/widgets/VLK4CSCMatrixFields.h"
 #include "vlk4/widgets/VLK4ProResCodecRegisters.h"
+#include "vlk4/widgets/VLK4VideoSourceField.h"
 
 #include <cstdint>
 #include <iterator>
@@ -31,9 +32,8 @@ constexpr VLK4RegisterField cCSCOutputPixelFormat = {12, 4, 2};
 constexpr VLK4RegisterField cCSCChromaFilterEdge = {12, 8, 1};
 constexpr VLK4RegisterField cCSCChromaFilter = {12, 12, 2};
 constexpr VLK4RegisterField cCSCBypass = {12, 24, 1};
-constexpr VLK4RegisterField cInputOffsets[3] = {{13, 0, 16}, {13, 16, 16}, {14, 0, 16}};
-constexpr unsigned cFirstCoefficientWord = 15;
-constexpr VLK4RegisterField cOutputOffsets[3] = {{24, 0, 16}, {24, 16, 16}, {25, 0, 16}};
+constexpr VLK4CSCMatrixFields cMatrixFields = {
+    {{13, 0, 16}, {13, 16, 16}, {14, 0, 16}}, 15, {{24, 0, 16}, {24, 16, 16}, {25, 0, 16}}};
 constexpr VLK4RegisterField cTargetFrame = {26, 0, 23};
 constexpr VLK4RegisterField cMaximumFrame = {27, 0, 23};
 constexpr VLK4RegisterField cSliceCount = {28, 0, 13};
@@ -156,23 +156,10 @@ EKVStatus VLK4ProResEncoderWidget::BuildRegisterIndex()
 
 EKVStatus VLK4ProResEncoderWidget::SetConfiguration(VLK4ProResCodecConfiguration* configuration)
 {
-    if (configuration == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
-    configuration->GetVideoFormat(format);
-    const VLK4ProResStandard standard = VLK4ProResStandardInfo::GetProResStandard(format);
-    if (standard == VLK4_ProResStandard_Unknown)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    VLK4VideoConfiguration video;
-    video.SetDefaultFormat(format);
+    VLK4ProResStandard standard = VLK4_ProResStandard_Unknown;
     VLK4InternalTransport transport;
-    transport.SetDefaultFormat(format);
     unsigned channels = 0;
-    EKVStatus status = video.GetNumberOfVideoChannels(channels);
+    EKVStatus status = FindStandard(configuration, standard, transport, channels);
     if (status <= 0)
     {
         return status;
@@ -373,32 +360,14 @@ EKVStatus VLK4ProResEncoderWidget::GetSDMFrameAddress(unsigned& address)
 
 EKVStatus VLK4ProResEncoderWidget::SetVideoSource(unsigned channel, VLK4VideoSource source)
 {
-    uint32_t code = 0;
-    const EKVStatus status = mpVideoSourceMap->MapVideoSource(source, mBus, code);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    return VLK4RegisterField{cInputSelectWord, 8 * channel, 8}.Write(mpRegisterCache, mRegisterOffset, code);
+    return VLK4VideoSourceField{{cInputSelectWord, 8 * channel, 8}}.Write(mpRegisterCache, mRegisterOffset,
+                                                                          mpVideoSourceMap, mBus, source);
 }
 
 EKVStatus VLK4ProResEncoderWidget::GetVideoSource(unsigned channel, VLK4VideoSource& source)
 {
-    unsigned code = 0;
-    EKVStatus status =
-        VLK4RegisterField{cInputSelectWord, 8 * channel, 8}.Read(mpRegisterCache, mRegisterOffset, code);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    VLK4VideoSource mapped = VLK4_VideoSource_Unused;
-    status = mpVideoSourceMap->MapVideoSource(static_cast<uint32_t>(code), mapped);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    source = mapped;
-    return EKV_STATUS_SUCCESS;
+    return VLK4VideoSourceField{{cInputSelectWord, 8 * channel, 8}}.Read(mpRegisterCache, mRegisterOffset,
+                                                                         mpVideoSourceMap, source);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetVideoSourceA(VLK4VideoSource source)
@@ -598,24 +567,7 @@ EKVStatus VLK4ProResEncoderWidget::GetCSCChromaFilterEdgeMode(VLK4ProResEncoderC
 
 EKVStatus VLK4ProResEncoderWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
 {
-    EKVStatus status = EKV_STATUS_SUCCESS;
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cInputOffsets[i].Write(mpRegisterCache, mRegisterOffset,
-                                        static_cast<uint16_t>(matrix.mPreOffset[i]));
-    }
-    for (unsigned i = 0; i < 9 && status > 0; i++)
-    {
-        // Clamped before it becomes an integer: a large coefficient must not wrap round.
-        const int value = VLK4CSCCoefficient::ToHardware(matrix.mCoef[i / 3][i % 3]);
-        status = VLK4WholeRegister(cFirstCoefficientWord + i)
-                     .Write(mpRegisterCache, mRegisterOffset, static_cast<unsigned>(value));
-    }
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cOutputOffsets[i].Write(mpRegisterCache, mRegisterOffset,
-                                         static_cast<uint16_t>(matrix.mPostOffset[i]));
-    }
+    EKVStatus status = cMatrixFields.Write(mpRegisterCache, mRegisterOffset, matrix);
     if (status > 0)
     {
         status = WriteVirtualWord(cCSCPresetWord, static_cast<unsigned>(matrix.mPreset));
@@ -625,32 +577,17 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
 
 EKVStatus VLK4ProResEncoderWidget::GetCSCMatrix(VLK4CSCMatrix& matrix)
 {
-    EKVStatus status = EKV_STATUS_SUCCESS;
-    unsigned value = 0;
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cInputOffsets[i].Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mPreOffset[i] = static_cast<short>(static_cast<uint16_t>(value));
-    }
-    for (unsigned i = 0; i < 9 && status > 0; i++)
-    {
-        status = VLK4WholeRegister(cFirstCoefficientWord + i).Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mCoef[i / 3][i % 3] = CSCConvertIntToFloat(static_cast<int>(value));
-    }
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cOutputOffsets[i].Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mPostOffset[i] = static_cast<short>(static_cast<uint16_t>(value));
-    }
+    EKVStatus status = cMatrixFields.Read(mpRegisterCache, mRegisterOffset, matrix);
+    unsigned preset = 0;
     if (status > 0)
     {
-        status = ReadVirtualWord(cCSCPresetWord, value);
+        status = ReadVirtualWord(cCSCPresetWord, preset);
     }
     if (status <= 0)
     {
         return status;
     }
-    matrix.mPreset = static_cast<VLK4CSCMatrix_Preset>(value);
+    matrix.mPreset = static_cast<VLK4CSCMatrix_Preset>(preset);
     return EKV_STATUS_SUCCESS;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -31,6 +32,13 @@ constexpr uint32_t kBase = 0x18000;
 constexpr uint32_t kVirtual = 0x8000000 + 0x780;
 constexpr uint32_t kWindow = 192;
 constexpr uint32_t kAll = 0xFFFFFFFF;
+
+// The argument type of a one-argument member function.
+template <typename F> struct MemberArgument;
+template <typename C, typename A> struct MemberArgument<EKVStatus (C::*)(A)>
+{
+    using type = A;
+};
 
 VLK4ProResCodecConfiguration Codec(VLK4VideoFormat format, VLK4ProResQuality quality, uint32_t base = 0,
                                    uint32_t size = 0, uint32_t number = 0)
@@ -231,119 +239,50 @@ TEST_F(VLK4ProResEncoderWidgetTest, ConfigurationsWithoutASingleOrQuadStandardWr
 TEST_F(VLK4ProResEncoderWidgetTest, EnumerationCodes)
 {
     CountWrites();
-    using Setter = std::function<EKVStatus(unsigned)>;
-    using Getter = std::function<EKVStatus(unsigned&)>;
     struct Field
     {
         const char* name;
-        Setter set;
-        Getter get;
+        std::function<EKVStatus(unsigned)> set;
+        std::function<EKVStatus(unsigned&)> get;
         uint32_t word;
         uint32_t shift;
         std::vector<uint32_t> codes; // by value from 1
         std::vector<uint32_t> unknownCodes;
     };
     VLK4ProResEncoderWidget* b = mBlock;
+    // The accessors of one enumeration, taking and giving its values as numbers; a failed get gives none.
+    const auto field = [b](const char* name, auto set, auto get, uint32_t word, uint32_t shift,
+                           std::vector<uint32_t> codes, std::vector<uint32_t> unknownCodes)
+    {
+        using Enum = std::remove_reference_t<typename MemberArgument<decltype(get)>::type>;
+        return Field{name,
+                     [b, set](unsigned v) { return (b->*set)(static_cast<Enum>(v)); },
+                     [b, get](unsigned& v)
+                     {
+                         Enum e{};
+                         const EKVStatus s = (b->*get)(e);
+                         if (s > 0)
+                         {
+                             v = static_cast<unsigned>(e);
+                         }
+                         return s;
+                     },
+                     word,
+                     shift,
+                     std::move(codes),
+                     std::move(unknownCodes)};
+    };
+    using W = VLK4ProResEncoderWidget;
     const Field fields[] = {
-        {"quality",
-         [b](unsigned v) { return b->SetEncodeQuality(static_cast<VLK4ProResQuality>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResQuality q = VLK4_ProResQuality_Unknown;
-             const EKVStatus s = b->GetEncodeQuality(q);
-             if (s > 0)
-             {
-                 v = q;
-             }
-             return s;
-         },
-         1,
-         16,
-         {2, 3, 1, 0, 4},
-         {5, 6, 7}},
-        {"video mode",
-         [b](unsigned v) { return b->SetEncodeVideoMode(static_cast<VLK4ProResEncoderVideoMode>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResEncoderVideoMode m = VLK4_ProResEncoderVideoMode_Single;
-             const EKVStatus s = b->GetEncodeVideoMode(m);
-             if (s > 0)
-             {
-                 v = m;
-             }
-             return s;
-         },
-         1,
-         20,
-         {0, 1, 2},
-         {3}},
-        {"input pixel format",
-         [b](unsigned v)
-         { return b->SetCSCInputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResEncoderCSCPixelFormat f = VLK4_ProResEncoderCSCPixelFormat_RGB444;
-             const EKVStatus s = b->GetCSCInputPixelFormat(f);
-             if (s > 0)
-             {
-                 v = f;
-             }
-             return s;
-         },
-         12,
-         0,
-         {0, 1, 2},
-         {3}},
-        {"output pixel format",
-         [b](unsigned v)
-         { return b->SetCSCOutputPixelFormat(static_cast<VLK4ProResEncoderCSCPixelFormat>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResEncoderCSCPixelFormat f = VLK4_ProResEncoderCSCPixelFormat_RGB444;
-             const EKVStatus s = b->GetCSCOutputPixelFormat(f);
-             if (s > 0)
-             {
-                 v = f;
-             }
-             return s;
-         },
-         12,
-         4,
-         {0, 1, 2},
-         {3}},
-        {"chroma filter",
-         [b](unsigned v) { return b->SetCSCChromaFilter(static_cast<VLK4ProResEncoderCSCChromaFilter>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResEncoderCSCChromaFilter f = VLK4_ProResEncoderCSCChromaFilter_Full;
-             const EKVStatus s = b->GetCSCChromaFilter(f);
-             if (s > 0)
-             {
-                 v = f;
-             }
-             return s;
-         },
-         12,
-         12,
-         {0, 1, 2},
-         {3}},
-        {"chroma filter edge",
-         [b](unsigned v)
-         { return b->SetCSCChromaFilterEdgeMode(static_cast<VLK4ProResEncoderCSCChromaFilterEdge>(v)); },
-         [b](unsigned& v)
-         {
-             VLK4ProResEncoderCSCChromaFilterEdge e = VLK4_ProResEncoderCSCChromaFilterEdge_Black;
-             const EKVStatus s = b->GetCSCChromaFilterEdgeMode(e);
-             if (s > 0)
-             {
-                 v = e;
-             }
-             return s;
-         },
-         12,
-         8,
-         {0, 1},
-         {}},
+        field("quality", &W::SetEncodeQuality, &W::GetEncodeQuality, 1, 16, {2, 3, 1, 0, 4}, {5, 6, 7}),
+        field("video mode", &W::SetEncodeVideoMode, &W::GetEncodeVideoMode, 1, 20, {0, 1, 2}, {3}),
+        field("input pixel format", &W::SetCSCInputPixelFormat, &W::GetCSCInputPixelFormat, 12, 0, {0, 1, 2},
+              {3}),
+        field("output pixel format", &W::SetCSCOutputPixelFormat, &W::GetCSCOutputPixelFormat, 12, 4,
+              {0, 1, 2}, {3}),
+        field("chroma filter", &W::SetCSCChromaFilter, &W::GetCSCChromaFilter, 12, 12, {0, 1, 2}, {3}),
+        field("chroma filter edge", &W::SetCSCChromaFilterEdgeMode, &W::GetCSCChromaFilterEdgeMode, 12, 8,
+              {0, 1}, {}),
     };
     for (const Field& f : fields)
     {
