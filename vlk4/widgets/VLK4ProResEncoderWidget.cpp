@@ -115,9 +115,10 @@ EKVStatus WriteCode(VLK4RegisterCache* cache, unsigned long base, const VLK4Regi
     return field.Write(cache, base, codes[value - 1]);
 }
 
-template <size_t N>
-EKVStatus ReadCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field,
-                   unsigned& value, const unsigned (&codes)[N])
+// The enumeration's value of the code read; -2 for a code outside its list, leaving the value alone.
+template <typename Enum, size_t N>
+EKVStatus ReadCode(VLK4RegisterCache* cache, unsigned long base, const VLK4RegisterField& field, Enum& value,
+                   const unsigned (&codes)[N])
 {
     unsigned code = 0;
     const EKVStatus status = field.Read(cache, base, code);
@@ -129,7 +130,7 @@ EKVStatus ReadCode(VLK4RegisterCache* cache, unsigned long base, const VLK4Regis
     {
         if (codes[i] == code)
         {
-            value = static_cast<unsigned>(i + 1);
+            value = static_cast<Enum>(i + 1);
             return status;
         }
     }
@@ -437,13 +438,7 @@ EKVStatus VLK4ProResEncoderWidget::SetEncodeQuality(VLK4ProResQuality quality)
 
 EKVStatus VLK4ProResEncoderWidget::GetEncodeQuality(VLK4ProResQuality& quality)
 {
-    unsigned value = 0;
-    const EKVStatus status = ReadCode(mpRegisterCache, mRegisterOffset, cEncodeQuality, value, cQualityCodes);
-    if (status > 0)
-    {
-        quality = static_cast<VLK4ProResQuality>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cEncodeQuality, quality, cQualityCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetEncodeVideoMode(VLK4ProResEncoderVideoMode mode)
@@ -454,13 +449,7 @@ EKVStatus VLK4ProResEncoderWidget::SetEncodeVideoMode(VLK4ProResEncoderVideoMode
 
 EKVStatus VLK4ProResEncoderWidget::GetEncodeVideoMode(VLK4ProResEncoderVideoMode& mode)
 {
-    unsigned value = 0;
-    const EKVStatus status = ReadCode(mpRegisterCache, mRegisterOffset, cVideoMode, value, cVideoModeCodes);
-    if (status > 0)
-    {
-        mode = static_cast<VLK4ProResEncoderVideoMode>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cVideoMode, mode, cVideoModeCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetEncodeLowerFieldFirst(bool lowerFirst)
@@ -501,14 +490,7 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCInputPixelFormat(VLK4ProResEncoderCSCPi
 
 EKVStatus VLK4ProResEncoderWidget::GetCSCInputPixelFormat(VLK4ProResEncoderCSCPixelFormat& format)
 {
-    unsigned value = 0;
-    const EKVStatus status =
-        ReadCode(mpRegisterCache, mRegisterOffset, cCSCInputPixelFormat, value, cPixelFormatCodes);
-    if (status > 0)
-    {
-        format = static_cast<VLK4ProResEncoderCSCPixelFormat>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cCSCInputPixelFormat, format, cPixelFormatCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetCSCOutputPixelFormat(VLK4ProResEncoderCSCPixelFormat format)
@@ -519,14 +501,7 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCOutputPixelFormat(VLK4ProResEncoderCSCP
 
 EKVStatus VLK4ProResEncoderWidget::GetCSCOutputPixelFormat(VLK4ProResEncoderCSCPixelFormat& format)
 {
-    unsigned value = 0;
-    const EKVStatus status =
-        ReadCode(mpRegisterCache, mRegisterOffset, cCSCOutputPixelFormat, value, cPixelFormatCodes);
-    if (status > 0)
-    {
-        format = static_cast<VLK4ProResEncoderCSCPixelFormat>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cCSCOutputPixelFormat, format, cPixelFormatCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetCSCChromaFilter(VLK4ProResEncoderCSCChromaFilter filter)
@@ -537,14 +512,7 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCChromaFilter(VLK4ProResEncoderCSCChroma
 
 EKVStatus VLK4ProResEncoderWidget::GetCSCChromaFilter(VLK4ProResEncoderCSCChromaFilter& filter)
 {
-    unsigned value = 0;
-    const EKVStatus status =
-        ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilter, value, cChromaFilterCodes);
-    if (status > 0)
-    {
-        filter = static_cast<VLK4ProResEncoderCSCChromaFilter>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilter, filter, cChromaFilterCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetCSCChromaFilterEdgeMode(VLK4ProResEncoderCSCChromaFilterEdge mode)
@@ -555,14 +523,7 @@ EKVStatus VLK4ProResEncoderWidget::SetCSCChromaFilterEdgeMode(VLK4ProResEncoderC
 
 EKVStatus VLK4ProResEncoderWidget::GetCSCChromaFilterEdgeMode(VLK4ProResEncoderCSCChromaFilterEdge& mode)
 {
-    unsigned value = 0;
-    const EKVStatus status =
-        ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilterEdge, value, cChromaFilterEdgeCodes);
-    if (status > 0)
-    {
-        mode = static_cast<VLK4ProResEncoderCSCChromaFilterEdge>(value);
-    }
-    return status;
+    return ReadCode(mpRegisterCache, mRegisterOffset, cCSCChromaFilterEdge, mode, cChromaFilterEdgeCodes);
 }
 
 EKVStatus VLK4ProResEncoderWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
