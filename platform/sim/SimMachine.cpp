@@ -9,6 +9,7 @@
 #include "platform/sim/peers/SimLUT1DPeer.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
+#include "platform/sim/peers/SimProResCodecPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
             // The JPEG 2000 decoder's block starts at register 0x4000.
             SimIntopixJP2KPeer::Install(slot.function->Registers(), slot.function->Interrupts(), 0x4000);
         }
+        SimProResCodecPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

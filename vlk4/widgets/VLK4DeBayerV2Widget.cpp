@@ -58,6 +58,12 @@ const ChannelSides& SidesOf(unsigned channels, VLK4VideoChannel channel)
 
 } // namespace
 
+VLK4DeBayerV2Widget::EdgeSides VLK4DeBayerV2Widget::EdgeSidesOf(unsigned channels, VLK4VideoChannel channel)
+{
+    const ChannelSides& row = SidesOf(channels, channel);
+    return {row.left, row.right, row.top, row.bottom, row.cropped};
+}
+
 VLK4DeBayerV2Widget::VLK4DeBayerV2Widget() = default;
 
 EKVStatus VLK4DeBayerV2Widget::BuildRegisterIndex()
@@ -73,7 +79,7 @@ EKVStatus VLK4DeBayerV2Widget::SetConfiguration(VLK4FrameBufferConfiguration* co
     {
         return status;
     }
-    const ChannelSides& sides = SidesOf(VLK4VideoFormatInfo::GetNumberOfChannels(g.outputFormat), g.channel);
+    const EdgeSides sides = EdgeSidesOf(VLK4VideoFormatInfo::GetNumberOfChannels(g.outputFormat), g.channel);
     status = SetActiveWidth(g.activeWidth);
     if (status > 0)
     {

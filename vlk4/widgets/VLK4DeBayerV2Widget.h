@@ -32,4 +32,17 @@ public:
     virtual EKVStatus GetHorizontalBlankCount(unsigned& count);
     virtual EKVStatus SetVerticalBlankCount(unsigned count);
     virtual EKVStatus GetVerticalBlankCount(unsigned& count);
+
+    // The sides a block blanks where the sensor's edge pixels exist (left and right when there is a
+    // minimum edge width, top and bottom when there is a minimum edge height), and whether its discard
+    // count takes the crop, by the number of channels of the picture and the block's channel.
+    struct EdgeSides
+    {
+        bool left;
+        bool right;
+        bool top;
+        bool bottom;
+        bool cropped;
+    };
+    static EdgeSides EdgeSidesOf(unsigned channels, VLK4VideoChannel channel);
 };

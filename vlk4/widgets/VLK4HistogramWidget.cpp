@@ -7,7 +7,9 @@
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
 #include "vlk4/widgets/VLK4CSCCoefficient.h"
+#include "vlk4/widgets/VLK4CSCMatrixFields.h"
 #include "vlk4/widgets/VLK4RegisterField.h"
+#include "vlk4/widgets/VLK4VideoSourceField.h"
 
 #include <cstdint>
 
@@ -26,9 +28,8 @@ constexpr VLK4RegisterField cInputPixelFormat = {0, 0, 2};
 constexpr VLK4RegisterField cOutputPixelFormat = {0, 4, 2};
 constexpr VLK4RegisterField cChromaFilterEdge = {0, 8, 1};
 constexpr VLK4RegisterField cChromaFilterSelect = {0, 12, 2};
-constexpr VLK4RegisterField cPreOffsets[3] = {{1, 0, 16}, {1, 16, 16}, {2, 0, 16}};
-constexpr unsigned cFirstCoefficientWord = 3;
-constexpr VLK4RegisterField cPostOffsets[3] = {{12, 0, 16}, {12, 16, 16}, {13, 0, 16}};
+constexpr VLK4CSCMatrixFields cMatrixFields = {
+    {{1, 0, 16}, {1, 16, 16}, {2, 0, 16}}, 3, {{12, 0, 16}, {12, 16, 16}, {13, 0, 16}}};
 constexpr VLK4RegisterField cFrameCount = {60, 0, 4};
 constexpr VLK4RegisterField cBucketsLog = {61, 0, 4};
 constexpr unsigned cLittleEndianBit = 4;
@@ -37,7 +38,7 @@ constexpr unsigned cCSCResetBit = 8;
 constexpr unsigned cResetBit = 9;
 constexpr unsigned cControlWord = 61;
 constexpr VLK4RegisterField cWriteAddress = VLK4WholeRegister(62);
-constexpr VLK4RegisterField cInputSelect = {63, 0, 8};
+constexpr VLK4VideoSourceField cInputSelect = {{63, 0, 8}};
 
 constexpr unsigned cMinBucketsLog = 1;
 constexpr unsigned cMaxBucketsLog = 10;
@@ -429,24 +430,7 @@ EKVStatus VLK4HistogramWidget::GetChromaFilterSelect(VLK4HistogramCSCChromaFilte
 
 EKVStatus VLK4HistogramWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
 {
-    EKVStatus status = EKV_STATUS_SUCCESS;
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cPreOffsets[i].Write(mpRegisterCache, mRegisterOffset,
-                                      static_cast<uint16_t>(matrix.mPreOffset[i]));
-    }
-    for (unsigned i = 0; i < 9 && status > 0; i++)
-    {
-        // Clamped before it becomes an integer: a large coefficient must not wrap round.
-        const int value = VLK4CSCCoefficient::ToHardware(matrix.mCoef[i / 3][i % 3]);
-        status = VLK4WholeRegister(cFirstCoefficientWord + i)
-                     .Write(mpRegisterCache, mRegisterOffset, static_cast<unsigned>(value));
-    }
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cPostOffsets[i].Write(mpRegisterCache, mRegisterOffset,
-                                       static_cast<uint16_t>(matrix.mPostOffset[i]));
-    }
+    EKVStatus status = cMatrixFields.Write(mpRegisterCache, mRegisterOffset, matrix);
     if (status <= 0)
     {
         return status;
@@ -457,27 +441,12 @@ EKVStatus VLK4HistogramWidget::SetCSCMatrix(VLK4CSCMatrix& matrix)
 
 EKVStatus VLK4HistogramWidget::GetCSCMatrix(VLK4CSCMatrix& matrix)
 {
-    EKVStatus status = EKV_STATUS_SUCCESS;
-    unsigned value = 0;
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cPreOffsets[i].Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mPreOffset[i] = static_cast<short>(static_cast<uint16_t>(value));
-    }
-    for (unsigned i = 0; i < 9 && status > 0; i++)
-    {
-        status = VLK4WholeRegister(cFirstCoefficientWord + i).Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mCoef[i / 3][i % 3] = CSCConvertIntToFloat(static_cast<int>(value));
-    }
-    for (unsigned i = 0; i < 3 && status > 0; i++)
-    {
-        status = cPostOffsets[i].Read(mpRegisterCache, mRegisterOffset, value);
-        matrix.mPostOffset[i] = static_cast<short>(static_cast<uint16_t>(value));
-    }
+    EKVStatus status = cMatrixFields.Read(mpRegisterCache, mRegisterOffset, matrix);
     if (status <= 0)
     {
         return status;
     }
+    unsigned value = 0;
     status = ReadVirtualWord(cPresetNum, value);
     if (status <= 0)
     {
@@ -489,31 +458,12 @@ EKVStatus VLK4HistogramWidget::GetCSCMatrix(VLK4CSCMatrix& matrix)
 
 EKVStatus VLK4HistogramWidget::SetCSC_InputSelect(VLK4VideoSource source)
 {
-    uint32_t code = 0;
-    const EKVStatus status = mpVideoSourceMap->MapVideoSource(source, mBus, code);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    return cInputSelect.Write(mpRegisterCache, mRegisterOffset, code);
+    return cInputSelect.Write(mpRegisterCache, mRegisterOffset, mpVideoSourceMap, mBus, source);
 }
 
 EKVStatus VLK4HistogramWidget::GetCSC_InputSelect(VLK4VideoSource& source)
 {
-    unsigned code = 0;
-    EKVStatus status = cInputSelect.Read(mpRegisterCache, mRegisterOffset, code);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    VLK4VideoSource mapped = VLK4_VideoSource_Unused;
-    status = mpVideoSourceMap->MapVideoSource(static_cast<uint32_t>(code), mapped);
-    if (status != EKV_STATUS_SUCCESS)
-    {
-        return status;
-    }
-    source = mapped;
-    return EKV_STATUS_SUCCESS;
+    return cInputSelect.Read(mpRegisterCache, mRegisterOffset, mpVideoSourceMap, source);
 }
 
 int VLK4HistogramWidget::CSCConvertFloatToInt(double value)

@@ -5,7 +5,11 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/device/VLK4DeviceControl.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,75 @@ TEST_F(VLK4BayerFramerWidgetTest, EachFramerIsFedByItsDualLinkInput)
     EXPECT_EQ(VLK4_VideoSource_DLIn1, source);
     EXPECT_EQ(2, mSecond->GetVideoSource(source));
     EXPECT_EQ(VLK4_VideoSource_DLIn2, source);
+}
+
+// Two framers over plain registers, on devices of the test's own with no or one dual-link input.
+constinit const VLK4FeatureEntry cNoDualLinkInputs[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(BayerFramerWidget, 0x100, 0x140),
+    VLK4_TABLE_END,
+};
+constinit const VLK4FeatureEntry cOneDualLinkInput[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(BayerFramerWidget, 0x100, 0x140),
+    VLK4_INTEGER(DualLinkInWidget, 0x200),
+    VLK4_TABLE_END,
+};
+constexpr const VLK4FeatureEntry* cFramerTables[] = {nullptr, cNoDualLinkInputs, cOneDualLinkInput};
+
+class FramerFeatures : public VLK4DeviceFeatures
+{
+public:
+    explicit FramerFeatures(uint32_t table) : VLK4DeviceFeatures(cFramerTables, 3)
+    {
+        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
+    }
+
+    bool loaded = false;
+};
+
+class FramerControl : public VLK4DeviceControl
+{
+public:
+    explicit FramerControl(uint32_t table) : features(table) {}
+
+    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
+
+    FramerFeatures features;
+};
+
+TEST(VLK4BayerFramerSourceTest, WithoutEnoughDualLinkInputsAFramerHasNoSource)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t table;
+        VLK4VideoSource first;
+        VLK4VideoSource second;
+    };
+    const Case cases[] = {
+        {"no dual-link input", 1, VLK4_VideoSource_Unused, VLK4_VideoSource_Unused},
+        {"one dual-link input", 2, VLK4_VideoSource_DLIn1, VLK4_VideoSource_Unused},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VLK4RegisterMemoryIO io;
+        FramerControl control(c.table);
+        ASSERT_TRUE(control.features.loaded);
+        ASSERT_EQ(2, control.Initialize(&io, "Test", 1));
+        VLK4BayerFramerWidget first;
+        VLK4BayerFramerWidget second;
+        ASSERT_EQ(2, first.Initialize(&control, 0));
+        ASSERT_EQ(2, second.Initialize(&control, 1));
+        VLK4VideoSource source = VLK4_VideoSource_Black;
+        EXPECT_EQ(2, first.GetVideoSource(source));
+        EXPECT_EQ(c.first, source);
+        source = VLK4_VideoSource_Black;
+        EXPECT_EQ(2, second.GetVideoSource(source));
+        EXPECT_EQ(c.second, source);
+        EXPECT_EQ(0u, io.accesses);
+    }
 }
 
 } // namespace

@@ -274,4 +274,40 @@ TEST(VLK4DeBayerWidgetTest, PhaseCodesAndPlusTwoCountsOfBothGenerations)
     EXPECT_EQ(0u, height);
 }
 
+TEST(VLK4DeBayerWidgetTest, TheSecondGenerationsSidesByChannelCountAndChannel)
+{
+    // No RAW format of the tables demosaics to a single-channel picture, so the rows are asked for
+    // directly; the two- and four-channel rows are seen on the board above as well.
+    struct Row
+    {
+        unsigned channels;
+        unsigned channel;
+        bool left, right, top, bottom, cropped;
+    };
+    const Row rows[] = {
+        {1, 1, true, true, true, true, true},
+        {1, 3, true, true, true, true, true},
+        {2, 2, false, true, true, true, false},
+        {2, 1, true, false, true, true, true},
+        {4, 2, false, true, true, false, false},
+        {4, 3, true, false, false, true, true},
+        {4, 4, false, true, false, true, false},
+        {4, 1, true, false, true, false, true},
+        // Three channels count as "other".
+        {3, 2, false, true, true, false, false},
+        {3, 1, true, false, true, false, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.channels) + " channels, channel " + std::to_string(row.channel));
+        const VLK4DeBayerV2Widget::EdgeSides sides =
+            VLK4DeBayerV2Widget::EdgeSidesOf(row.channels, static_cast<VLK4VideoChannel>(row.channel));
+        EXPECT_EQ(row.left, sides.left);
+        EXPECT_EQ(row.right, sides.right);
+        EXPECT_EQ(row.top, sides.top);
+        EXPECT_EQ(row.bottom, sides.bottom);
+        EXPECT_EQ(row.cropped, sides.cropped);
+    }
+}
+
 } // namespace

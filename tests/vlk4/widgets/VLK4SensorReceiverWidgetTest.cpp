@@ -7,7 +7,11 @@
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/device/VLK4DeviceControl.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
+#include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,82 @@ TEST_F(VLK4SensorReceiverWidgetTest, TheDitherFieldsShareWordFive)
     unsigned shift = 0;
     EXPECT_EQ(2, mReceiver->GetDataBitShift(shift));
     EXPECT_EQ(7u, shift);
+}
+
+TEST_F(VLK4SensorReceiverWidgetTest, AFormatWithoutARasterIsRefusedWithNothingWritten)
+{
+    SetWord(2, 0x1234);
+    SetWord(5, 0);
+    // A format number past the table has no standard, rate or height.
+    EXPECT_EQ(-11, mReceiver->SetConfiguration(
+                       VLK4VideoConfiguration(static_cast<VLK4VideoFormat>(cVLK4VideoFormatCount))));
+    EXPECT_EQ(0x1234u, Word(2));
+    EXPECT_EQ(0u, Word(5));
+}
+
+// The receiver over plain registers, on devices of the test's own that give it no interrupt-control block:
+// one without the interrupt features, one with an interrupt index but no line offset.
+constinit const VLK4FeatureEntry cNoInterruptFeatures[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(SensorReceiverWidget, 0x440),
+    VLK4_TABLE_END,
+};
+constinit const VLK4FeatureEntry cNoInterruptOffset[] = {
+    VLK4_INTEGER(VideoRegisterBase, 0),
+    VLK4_INTEGER(SensorReceiverWidget, 0x440),
+    VLK4_INTEGER(SensorReceiverWidgetInterruptIndex, 1),
+    VLK4_TABLE_END,
+};
+constexpr const VLK4FeatureEntry* cReceiverTables[] = {nullptr, cNoInterruptFeatures, cNoInterruptOffset};
+
+class ReceiverFeatures : public VLK4DeviceFeatures
+{
+public:
+    explicit ReceiverFeatures(uint32_t table) : VLK4DeviceFeatures(cReceiverTables, 3)
+    {
+        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
+    }
+
+    bool loaded = false;
+};
+
+class ReceiverControl : public VLK4DeviceControl
+{
+public:
+    explicit ReceiverControl(uint32_t table) : features(table) {}
+
+    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
+
+    ReceiverFeatures features;
+};
+
+TEST(VLK4SensorReceiverWithoutInterruptTest, TheReceiverWorksWithoutAnInterruptControlBlock)
+{
+    for (uint32_t table : {1u, 2u})
+    {
+        SCOPED_TRACE(table);
+        VLK4RegisterMemoryIO io;
+        ReceiverControl control(table);
+        ASSERT_TRUE(control.features.loaded);
+        ASSERT_EQ(2, control.Initialize(&io, "Test", 1));
+        VLK4SensorReceiverWidget receiver;
+        ASSERT_EQ(2, receiver.Initialize(&control, 0));
+        unsigned long index = 7;
+        EXPECT_EQ(-2, receiver.GetInterruptControlIndex(index));
+        EXPECT_EQ(7u, index);
+
+        // Only the frame offset is cleared, and a format sets only the trigger period and the data enable.
+        io.registers[0x440 + 3] = 0x55;
+        ASSERT_EQ(2, receiver.InitializeHardware());
+        EXPECT_EQ(0u, io.registers[0x440 + 3]);
+        ASSERT_EQ(2, receiver.SetConfiguration(VLK4VideoConfiguration(VLK4_VideoFormat_1920x1080p_2500)));
+        EXPECT_EQ(5940000u, io.registers[0x440 + 2]);
+        EXPECT_EQ(15u, io.registers[0x440 + 5]);
+        for (const auto& [reg, value] : io.registers)
+        {
+            EXPECT_TRUE(reg >= 0x440 && reg < 0x480) << "register " << reg;
+        }
+    }
 }
 
 } // namespace
