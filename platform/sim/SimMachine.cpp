@@ -10,6 +10,8 @@
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
 #include "platform/sim/peers/SimProResCodecPeer.h"
+#include "platform/sim/peers/SimAudioBufferPeer.h"
+#include "platform/sim/peers/SimStatusWordsPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,8 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
             SimIntopixJP2KPeer::Install(slot.function->Registers(), slot.function->Interrupts(), 0x4000);
         }
         SimProResCodecPeer::Install(config.model->name, slot.function->Registers());
+        SimAudioBufferPeer::Install(config.model->name, slot.function->Registers(), slot.function->Clock());
+        SimStatusWordsPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {
