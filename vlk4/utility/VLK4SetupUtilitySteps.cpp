@@ -1,5 +1,6 @@
 #include "vlk4/utility/VLK4SetupUtilitySteps.h"
 
+#include "ekvstuff/common/EKVTimer.h"
 #include "ekvstuff/system/EKVTime.h"
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
 #include "vlk4/common/VLK4RingBufferConfiguration.h"
@@ -11,6 +12,8 @@
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
 #include "vlk4/widgets/VLK4ExpansionSlotWidget.h"
+#include "vlk4/widgets/VLK4SDIInputStatus.h"
+#include "vlk4/widgets/VLK4SDIInputWidget.h"
 #include "vlk4/widgets/VLK4SDIOutputWidget.h"
 #include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
 
@@ -21,6 +24,7 @@ namespace
 // The generator is given 40 looks, 100 ms apart, to lock before the path goes on without it.
 constexpr int cLockPasses = 40;
 constexpr int cLockPassMilliseconds = 100;
+constexpr int cInputPollMilliseconds = 50;
 } // namespace
 
 const VLK4SetupUtilitySteps::SourceRow VLK4SetupUtilitySteps::cSources[] = {
@@ -510,4 +514,61 @@ EKVStatus VLK4SetupUtilitySteps::InsertScalerInInput(VLK4ExpansionSlotWidget* ex
         outcome.Add(converters[4 + n]->SetCSC_InputSelect(cDualLinkInputs[n]));
     }
     return outcome.Status();
+}
+
+EKVStatus VLK4SetupUtilitySteps::AcquireCardMemory(VLK4Device* device, unsigned size, unsigned count,
+                                                   unsigned& address, std::vector<unsigned>& taken)
+{
+    VLK4BufferMemoryMgr* memory = device != nullptr ? device->GetMemoryMapper() : nullptr;
+    unsigned start = 0;
+    if (memory == nullptr || memory->acquireBlock(size, count, start) < 1)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    taken.push_back(start);
+    address = start;
+    return EKV_STATUS_SUCCESS;
+}
+
+void VLK4SetupUtilitySteps::ReleaseCardMemory(VLK4Device* device, std::vector<unsigned>& taken)
+{
+    VLK4BufferMemoryMgr* memory = device != nullptr ? device->GetMemoryMapper() : nullptr;
+    for (unsigned address : taken)
+    {
+        if (memory != nullptr)
+        {
+            memory->releaseBlock(address);
+        }
+    }
+    taken.clear();
+}
+
+void VLK4SetupUtilitySteps::StoreFlags(bool flags[4], const VLK4SDIInputStatus& status)
+{
+    flags[0] = status.mInputLocked;
+    flags[1] = status.mHardwareFormatFound;
+    flags[2] = status.mVpidFound;
+    flags[3] = status.mVpidUsed;
+}
+
+EKVStatus VLK4SetupUtilitySteps::WaitForInput(VLK4SDIInputWidget* input, unsigned milliseconds, bool flags[4])
+{
+    std::printf("waiting for valid video input...\n");
+    EKVTimer timer;
+    timer.Start();
+    for (;;)
+    {
+        if (timer.Timeout(milliseconds))
+        {
+            return EKV_STATUS_TIMEOUT;
+        }
+        VLK4SDIInputStatus status;
+        input->GetInputStatus(status);
+        StoreFlags(flags, status);
+        if (status.mInputLocked && status.mHardwareFormatFound)
+        {
+            return EKV_STATUS_SUCCESS;
+        }
+        EKVTime::Sleep(cInputPollMilliseconds);
+    }
 }

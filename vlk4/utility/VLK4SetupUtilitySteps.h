@@ -22,6 +22,8 @@ class VLK4DeviceFactory;
 class VLK4DualLinkInWidget;
 class VLK4DualLinkOutWidget;
 class VLK4ExpansionSlotWidget;
+class VLK4SDIInputStatus;
+class VLK4SDIInputWidget;
 class VLK4SDIOutputWidget;
 class VLK4SyncGeneratorWidget;
 
@@ -127,6 +129,27 @@ public:
     // Finds the local devices, creates the one at the index and opens it, printing what failed. The device
     // is left in device only once it is open (a device that failed to open is released).
     static EKVStatus OpenDevice(VLK4DeviceFactory& factory, unsigned index, VLK4Device*& device);
+    // Card memory for count blocks of size bytes, remembered in taken; -2 when it cannot be had.
+    static EKVStatus AcquireCardMemory(VLK4Device* device, unsigned size, unsigned count, unsigned& address,
+                                       std::vector<unsigned>& taken);
+    // Gives back what taken holds and empties it.
+    static void ReleaseCardMemory(VLK4Device* device, std::vector<unsigned>& taken);
+    // The receiver locked, format recognised, VPID A present and VPID agreed flags of a status.
+    static void StoreFlags(bool flags[4], const VLK4SDIInputStatus& status);
+    // Polls the input every 50 ms until it is locked with a recognised format, keeping its flags; -3 once
+    // the time is up.
+    static EKVStatus WaitForInput(VLK4SDIInputWidget* input, unsigned milliseconds, bool flags[4]);
+    // SetEnable on the first count channels.
+    template <class Channel>
+    static EKVStatus SetEnables(Channel* const* channels, unsigned count, bool enable)
+    {
+        Outcome outcome;
+        for (unsigned n = 0; n < count; n++)
+        {
+            outcome.Add(channels[n]->SetEnable(enable));
+        }
+        return outcome.Status();
+    }
     // The device's block of that type and instance as the class, or null.
     template <class Block>
     static Block* Find(VLK4Device* device, VLK4WidgetType type, unsigned long instance);

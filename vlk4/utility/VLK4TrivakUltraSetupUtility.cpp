@@ -167,21 +167,13 @@ EKVStatus VLK4TrivakUltraSetupUtility::initializeDevice(unsigned int index, bool
 
 void VLK4TrivakUltraSetupUtility::releaseDevice()
 {
+    Steps::ReleaseCardMemory(mpDevice, mCardMemory);
     if (mpDevice != nullptr)
     {
-        VLK4BufferMemoryMgr* memory = mpDevice->GetMemoryMapper();
-        for (unsigned address : mCardMemory)
-        {
-            if (memory != nullptr)
-            {
-                memory->releaseBlock(address);
-            }
-        }
         mpDevice->Close();
         mFactory.ReleaseDevice(mpDevice);
         mpDevice = nullptr;
     }
-    mCardMemory.clear();
     // The blocks went with the device: operations that need no initialised device must not reach them.
     mpDmaIO = nullptr;
     mpSyncGenerator = nullptr;
@@ -221,19 +213,6 @@ void VLK4TrivakUltraSetupUtility::releaseDevice()
     mInitialized = false;
 }
 
-EKVStatus VLK4TrivakUltraSetupUtility::AcquireCardMemory(unsigned size, unsigned count, unsigned& address)
-{
-    VLK4BufferMemoryMgr* memory = mpDevice != nullptr ? mpDevice->GetMemoryMapper() : nullptr;
-    unsigned start = 0;
-    if (memory == nullptr || memory->acquireBlock(size, count, start) < 1)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mCardMemory.push_back(start);
-    address = start;
-    return EKV_STATUS_SUCCESS;
-}
-
 EKVStatus VLK4TrivakUltraSetupUtility::disableCaptureBufs()
 {
     if (!mInitialized)
@@ -244,12 +223,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::disableCaptureBufs()
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    for (auto* channel : mpCaptureChannels)
-    {
-        outcome.Add(channel->SetEnable(false));
-    }
-    return outcome.Status();
+    return Steps::SetEnables(mpCaptureChannels, kCaptureChannels, false);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disablePlayBufs()
@@ -262,12 +236,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::disablePlayBufs()
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    for (auto* channel : mpPlayChannels)
-    {
-        outcome.Add(channel->SetEnable(false));
-    }
-    return outcome.Status();
+    return Steps::SetEnables(mpPlayChannels, kPlayChannels, false);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableAudioBuf()
@@ -309,12 +278,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::enableCaptureBufs(unsigned int channels)
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    for (unsigned n = 0; n < channels; n++)
-    {
-        outcome.Add(mpCaptureChannels[n]->SetEnable(true));
-    }
-    return outcome.Status();
+    return Steps::SetEnables(mpCaptureChannels, channels, true);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::enablePlayBufs(unsigned int channels)
@@ -331,12 +295,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::enablePlayBufs(unsigned int channels)
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    for (unsigned n = 0; n < channels; n++)
-    {
-        outcome.Add(mpPlayChannels[n]->SetEnable(true));
-    }
-    return outcome.Status();
+    return Steps::SetEnables(mpPlayChannels, channels, true);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::waitForVideoInput(unsigned int milliseconds)
@@ -356,27 +315,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::waitForVideoInput(unsigned int millisecon
             flag = false;
         }
     }
-    std::printf("waiting for valid video input...\n");
-    EKVTimer timer;
-    timer.Start();
-    for (;;)
-    {
-        if (timer.Timeout(milliseconds))
-        {
-            return EKV_STATUS_TIMEOUT;
-        }
-        VLK4SDIInputStatus status;
-        mpSDIInputs[0]->GetInputStatus(status);
-        mInputFlags[0][0] = status.mInputLocked;
-        mInputFlags[0][1] = status.mHardwareFormatFound;
-        mInputFlags[0][2] = status.mVpidFound;
-        mInputFlags[0][3] = status.mVpidUsed;
-        if (status.mInputLocked && status.mHardwareFormatFound)
-        {
-            return EKV_STATUS_SUCCESS;
-        }
-        EKVTime::Sleep(cInputPollMilliseconds);
-    }
+    return Steps::WaitForInput(mpSDIInputs[0], milliseconds, mInputFlags[0]);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::determineInputConfig(VLK4VideoConfiguration& result, bool)
@@ -393,23 +332,17 @@ EKVStatus VLK4TrivakUltraSetupUtility::determineInputConfig(VLK4VideoConfigurati
     bool quad = true;
     for (unsigned n = 0; n < kInputs; n++)
     {
+        // A fresh record for every read: what a failed read leaves is this read's, never an earlier one's.
         VLK4SDIInputStatus status;
         const EKVStatus read = mpSDIInputs[n]->GetInputStatus(status);
-        if (n == 0 && read < 1)
-        {
-            return EKV_STATUS_NO_INPUT;
-        }
         mInputStatus[n] = status;
         mInputConfigurations[n] = status.mVideoConfiguration;
         mInputTransports[n] = status.mSDITransport;
-        mInputFlags[n][0] = status.mInputLocked;
-        mInputFlags[n][1] = status.mHardwareFormatFound;
-        mInputFlags[n][2] = status.mVpidFound;
-        mInputFlags[n][3] = status.mVpidUsed;
+        Steps::StoreFlags(mInputFlags[n], status);
         if (n == 0)
         {
             result = mInputConfigurations[0];
-            if (!status.mHardwareFormatFound)
+            if (read < 1 || !status.mHardwareFormatFound)
             {
                 return EKV_STATUS_NO_INPUT;
             }
@@ -558,7 +491,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupCaptureBuffers(VLK4VideoConfiguratio
     buffer.GetPictureSize(size);
     frameSize = size;
     unsigned address = 0;
-    const EKVStatus status = AcquireCardMemory(size, frames, address);
+    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
     if (status < 1)
     {
         return status;
@@ -612,7 +545,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupPlayBuffers(VLK4VideoFormat format, 
     buffer.GetPictureSize(size);
     frameSize = size;
     unsigned address = 0;
-    const EKVStatus status = AcquireCardMemory(size, frames, address);
+    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
     if (status < 1)
     {
         return status;
@@ -634,7 +567,11 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupPlayBuffers(VLK4VideoFormat format, 
         outcome.Add(buffer.SetVideoChannel(Channel(n + 1)));
         outcome.Add(mpPlayChannels[n]->SetFrameBufferConfiguration(&buffer));
     }
-    outcome.Add(SetupHDMIChannels(format, pixelFormat, address));
+    // A quad picture the HDMI output cannot show (a RAW one) has no halves to play to it.
+    if (getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown)
+    {
+        outcome.Add(SetupHDMIChannels(format, pixelFormat, address));
+    }
     return outcome.Status();
 }
 
@@ -1107,7 +1044,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::SetupHSRAWCapture(VLK4VideoFormat format,
         return status;
     }
     unsigned second = 0;
-    status = AcquireCardMemory(frameSize, frames, second);
+    status = Steps::AcquireCardMemory(mpDevice, frameSize, frames, second, mCardMemory);
     if (status < 1)
     {
         return status;

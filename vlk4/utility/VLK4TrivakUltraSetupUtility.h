@@ -128,8 +128,6 @@ public:
                                 unsigned int& frameSize);
 
 protected:
-    // Takes count blocks of size bytes of card memory and remembers them for release.
-    EKVStatus AcquireCardMemory(unsigned size, unsigned count, unsigned& address);
     // Video channels 2..4 of a quad picture (or 2 of a pair) to capture channels 1..3 at the same base.
     EKVStatus SpreadCaptureChannels(VLK4FrameBufferConfiguration& configuration, unsigned first,
                                     unsigned channels);
