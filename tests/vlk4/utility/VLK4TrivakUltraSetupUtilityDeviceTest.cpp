@@ -744,4 +744,21 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheDeBayeredPlayoutGoesThroughTheL
     }
 }
 
+// 16 channels of 32-bit samples, at most 1602 samples in a 29.97 frame: 102,528 bytes a frame; four
+// frames twice over make a ring of 820,224 bytes, 801 bursts of 1 KiB. The first ring starts card memory;
+// the second follows past the next 16 KiB boundary, at 51 x 16 KiB.
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheAudioRingsAreTakenFromCardMemoryAndWrittenToTheBlock)
+{
+    ASSERT_TRUE(Ready());
+    unsigned bytes = 0;
+    ASSERT_EQ(2, mUtility.setupAudioBuffers(VLK4_VideoFormat_1920x1080p_2997, 4, bytes));
+    EXPECT_EQ(102528u, bytes);
+    const uint32_t base = mUtility.mpAudioBuffer->GetRegisterOffset();
+    EXPECT_EQ(0u, mBoard.PeekRegister(base + 1));
+    EXPECT_EQ(800u, mBoard.PeekRegister(base + 3));
+    EXPECT_EQ(51u * 16384u, mBoard.PeekRegister(base + 4));
+    // Stopped, with SDI input 1 as its source.
+    EXPECT_EQ(0u, mBoard.PeekRegister(base) & 0x57u);
+}
+
 } // namespace
