@@ -50,6 +50,11 @@ void SimRegisterSpace::Write(uint32_t reg, uint32_t value)
     {
         return;
     }
+    if (mLogging.load())
+    {
+        std::lock_guard<std::mutex> log(mLogLock);
+        mWriteLog.emplace_back(reg, value);
+    }
     {
         std::shared_lock<std::shared_mutex> lock(mHooksLock);
         if (const WriteHook* hook = Find(mWriteHooks, reg))
@@ -84,4 +89,20 @@ void SimRegisterSpace::SetWriteHook(uint32_t first, uint32_t count, WriteHook ho
 {
     std::unique_lock<std::shared_mutex> lock(mHooksLock);
     mWriteHooks.push_back(Range<WriteHook>{first, count, std::move(hook)});
+}
+
+void SimRegisterSpace::StartWriteLog()
+{
+    std::lock_guard<std::mutex> log(mLogLock);
+    mWriteLog.clear();
+    mLogging.store(true);
+}
+
+SimRegisterSpace::WriteLog SimRegisterSpace::TakeWriteLog()
+{
+    std::lock_guard<std::mutex> log(mLogLock);
+    mLogging.store(false);
+    WriteLog taken;
+    taken.swap(mWriteLog);
+    return taken;
 }

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 class SimRegisterSpace
@@ -38,6 +40,12 @@ public:
     void SetReadHook(uint32_t first, uint32_t count, ReadHook hook);
     void SetWriteHook(uint32_t first, uint32_t count, WriteHook hook);
 
+    // The bus's writes in order, as (register, value), from StartWriteLog on; TakeWriteLog hands them
+    // over and stops the log.
+    typedef std::vector<std::pair<uint32_t, uint32_t>> WriteLog;
+    void StartWriteLog();
+    WriteLog TakeWriteLog();
+
 private:
     template <class Hook> struct Range
     {
@@ -53,4 +61,7 @@ private:
     mutable std::shared_mutex mHooksLock;
     std::vector<Range<ReadHook>> mReadHooks;
     std::vector<Range<WriteHook>> mWriteHooks;
+    std::atomic<bool> mLogging{false};
+    std::mutex mLogLock;
+    WriteLog mWriteLog;
 };

@@ -1,6 +1,88 @@
 #include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 
+#include "ekvstuff/common/EKVTimer.h"
+#include "ekvstuff/system/EKVAutoLock.h"
+#include "ekvstuff/system/EKVTime.h"
+#include "vlk4/common/VLK4BufferMemoryMgr.h"
+#include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
+#include "vlk4/utility/VLK4AudioBufferAccess.h"
+#include "vlk4/utility/VLK4SetupUtilitySteps.h"
+#include "vlk4/widgets/VLK4AESControlWidget.h"
+#include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
+#include "vlk4/widgets/VLK4AncInserterV2Widget.h"
+#include "vlk4/widgets/VLK4AudioBufferWidget.h"
+#include "vlk4/widgets/VLK4CSCWidget.h"
+#include "vlk4/widgets/VLK4DeBayerV2Widget.h"
+#include "vlk4/widgets/VLK4DmaIO.h"
+#include "vlk4/widgets/VLK4DualLinkInWidget.h"
+#include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4ExpansionSlotWidget.h"
+#include "vlk4/widgets/VLK4FrameBufferCaptureWidget.h"
+#include "vlk4/widgets/VLK4FrameBufferPlayWidget.h"
+#include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
+#include "vlk4/widgets/VLK4InterruptIO.h"
+#include "vlk4/widgets/VLK4LTCIOWidget.h"
+#include "vlk4/widgets/VLK4LUT1DWidget.h"
+#include "vlk4/widgets/VLK4RegisterIO.h"
+#include "vlk4/widgets/VLK4SDIInputWidget.h"
+#include "vlk4/widgets/VLK4SDIOutputWidget.h"
+#include "vlk4/widgets/VLK4Scaler4kWidget.h"
+#include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
+#include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
+#include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
+
+#include <cstdio>
+
+namespace
+{
+using Steps = VLK4SetupUtilitySteps;
+using Outcome = VLK4SetupUtilitySteps::Outcome;
+
+constexpr int cInputPollMilliseconds = 50;
+constexpr unsigned cFormatNameBound = 232;
+constexpr unsigned cRateNameBound = 18;
+// The 4K HDMI formats at 23.98 and 24 fill the sink's picture; every other one is cut from its centre.
+constexpr VLK4VideoFormat cUncutHDMIFormats[] = {
+    VLK4_VideoFormat_3840x2160p_2398_HDMI, VLK4_VideoFormat_3840x2160p_2400_HDMI,
+    VLK4_VideoFormat_4096x2160p_2398_HDMI, VLK4_VideoFormat_4096x2160p_2400_HDMI};
+constexpr const char* cVendorName = "ekv";
+constexpr const char* cProductName = "trivak ultra";
+constexpr unsigned cHDMIUpdateMilliseconds = 100;
+// The PCIe link the board is built for.
+constexpr unsigned cPCIGeneration = 2;
+constexpr unsigned cPCILanes = 8;
+// The framer's two outputs of each of the two framers feed the four capture channels.
+constexpr VLK4VideoSource cFramerOutputs[4] = {
+    VLK4_VideoSource_BayerFramer1OutA, VLK4_VideoSource_BayerFramer1OutB, VLK4_VideoSource_BayerFramer2OutA,
+    VLK4_VideoSource_BayerFramer2OutB};
+constexpr VLK4VideoSource cDeBayers[4] = {VLK4_VideoSource_DeBayer1, VLK4_VideoSource_DeBayer2,
+                                          VLK4_VideoSource_DeBayer3, VLK4_VideoSource_DeBayer4};
+constexpr VLK4VideoSource cLUTs[4] = {VLK4_VideoSource_ColorLUT1, VLK4_VideoSource_ColorLUT2,
+                                      VLK4_VideoSource_ColorLUT3, VLK4_VideoSource_ColorLUT4};
+
+VLK4VideoFormat FormatOf(const VLK4VideoConfiguration& configuration)
+{
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    configuration.GetVideoFormat(format);
+    return format;
+}
+
+// The Trivak Ultra's converters are configured for the picture they receive, into the SMPTE range.
+EKVStatus ConfigureConverter(VLK4CSCWidget* converter, VLK4VideoConfiguration* configuration)
+{
+    return converter->Configure(configuration, VLK4_VideoColorRange_SMPTE);
+}
+
+// An RGB output of a YCbCr source: the input converters make the scaler's RGB.
+constexpr VLK4SetupUtilitySteps::ScalerOutputRules cScalerOutputRules = {
+    4, VLK4SetupUtilitySteps::cInputConverters, true};
+
+VLK4VideoChannel Channel(unsigned n)
+{
+    return static_cast<VLK4VideoChannel>(n);
+}
+} // namespace
 
 VLK4TrivakUltraSetupUtility::VLK4TrivakUltraSetupUtility()
     : mpDevice(nullptr), mpCaptureChannels{}, mpPlayChannels{},
@@ -17,13 +99,1031 @@ VLK4TrivakUltraSetupUtility::~VLK4TrivakUltraSetupUtility()
     releaseDevice();
 }
 
+EKVStatus VLK4TrivakUltraSetupUtility::initializeDevice(unsigned int index, bool initialiseHardware)
+{
+    releaseDevice();
+    EKVStatus status = Steps::OpenDevice(mFactory, index, mpDevice);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4Device* device = mpDevice;
+    mpDmaIO = Steps::Find<VLK4DmaIO>(device, VLK4_WidgetType_DmaIO, 0);
+    mpSyncGenerator = Steps::Find<VLK4SyncGeneratorWidget>(device, VLK4_WidgetType_SyncGenerator, 0);
+    mpAudioBuffer = Steps::Find<VLK4AudioBufferWidget>(device, VLK4_WidgetType_AudioBuffer, 0);
+    for (unsigned n = 0; n < kExpansionSlots; n++)
+    {
+        mpExpansionSlots[n] = Steps::Find<VLK4ExpansionSlotWidget>(device, VLK4_WidgetType_ExpansionSlot, n);
+        mpScalers[n] = Steps::Find<VLK4Scaler4kWidget>(device, VLK4_WidgetType_Scaler4k, n);
+        mpBayerFramers[n] = Steps::Find<VLK4BayerFramerWidget>(device, VLK4_WidgetType_BayerFramer, n);
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        mpCaptureChannels[n] =
+            Steps::Find<VLK4FrameBufferCaptureWidget>(device, VLK4_WidgetType_FrameBufferCapture, n);
+        mpSDIInputs[n] = Steps::Find<VLK4SDIInputWidget>(device, VLK4_WidgetType_SDIInput, n);
+        mpSDIOutputs[n] = Steps::Find<VLK4SDIOutputWidget>(device, VLK4_WidgetType_SDIOutput, n);
+        mpDualLinkInputs[n] = Steps::Find<VLK4DualLinkInWidget>(device, VLK4_WidgetType_DualLinkIn, n);
+        mpDualLinkOutputs[n] = Steps::Find<VLK4DualLinkOutWidget>(device, VLK4_WidgetType_DualLinkOut, n);
+        mpLUTs[n] = Steps::Find<VLK4LUT1DWidget>(device, VLK4_WidgetType_LUT1D, n);
+        mpDeBayers[n] = Steps::Find<VLK4DeBayerV2Widget>(device, VLK4_WidgetType_DeBayer, n);
+        mpInterruptIO[n] = Steps::Find<VLK4InterruptIO>(device, VLK4_WidgetType_InterruptIO, n);
+    }
+    for (unsigned n = 0; n < kPlayChannels; n++)
+    {
+        mpPlayChannels[n] =
+            Steps::Find<VLK4FrameBufferPlayWidget>(device, VLK4_WidgetType_FrameBufferPlay, n);
+    }
+    for (unsigned n = 0; n < kConverters; n++)
+    {
+        mpConverters[n] = Steps::Find<VLK4CSCWidget>(device, VLK4_WidgetType_CSC, n);
+    }
+    mpDeinterlacer = Steps::Find<VLK4TUDeinterlacerWidget>(device, VLK4_WidgetType_C763If, 0);
+    mpHDMIOutput = Steps::Find<VLK4HDMI4kOutTuWidget>(device, VLK4_WidgetType_HDMI4kOut, 0);
+    mpRegisterIO = Steps::Find<VLK4RegisterIO>(device, VLK4_WidgetType_RegisterIO, 0);
+    mpAncExtractor = Steps::Find<VLK4AncExtractorV2Widget>(device, VLK4_WidgetType_AncExtractor, 0);
+    mpAncInserter = Steps::Find<VLK4AncInserterV2Widget>(device, VLK4_WidgetType_AncInserter, 0);
+    mpLTC = Steps::Find<VLK4LTCIOWidget>(device, VLK4_WidgetType_LTCIO, 0);
+    mpAESControl = Steps::Find<VLK4AESControlWidget>(device, VLK4_WidgetType_AESControl, 0);
+
+    if (initialiseHardware)
+    {
+        status = device->InitializeHardware();
+        if (status < 1)
+        {
+            std::printf("Device Initialize Hardware: FAILED\n");
+            return status;
+        }
+    }
+    mInitialized = true;
+    if (initialiseHardware)
+    {
+        disableCaptureBufs();
+        disablePlayBufs();
+        disableAudioBuf();
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
 void VLK4TrivakUltraSetupUtility::releaseDevice()
 {
+    Steps::ReleaseCardMemory(mpDevice, mCardMemory);
     if (mpDevice != nullptr)
     {
         mpDevice->Close();
         mFactory.ReleaseDevice(mpDevice);
         mpDevice = nullptr;
     }
+    // The blocks went with the device: operations that need no initialised device must not reach them.
+    mpDmaIO = nullptr;
+    mpSyncGenerator = nullptr;
+    mpAudioBuffer = nullptr;
+    for (unsigned n = 0; n < kExpansionSlots; n++)
+    {
+        mpExpansionSlots[n] = nullptr;
+        mpScalers[n] = nullptr;
+        mpBayerFramers[n] = nullptr;
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        mpCaptureChannels[n] = nullptr;
+        mpSDIInputs[n] = nullptr;
+        mpSDIOutputs[n] = nullptr;
+        mpDualLinkInputs[n] = nullptr;
+        mpDualLinkOutputs[n] = nullptr;
+        mpLUTs[n] = nullptr;
+        mpDeBayers[n] = nullptr;
+        mpInterruptIO[n] = nullptr;
+    }
+    for (auto*& channel : mpPlayChannels)
+    {
+        channel = nullptr;
+    }
+    for (auto*& converter : mpConverters)
+    {
+        converter = nullptr;
+    }
+    mpDeinterlacer = nullptr;
+    mpHDMIOutput = nullptr;
+    mpRegisterIO = nullptr;
+    mpAncExtractor = nullptr;
+    mpAncInserter = nullptr;
+    mpLTC = nullptr;
+    mpAESControl = nullptr;
     mInitialized = false;
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::disableCaptureBufs()
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::AllPresent(mpCaptureChannels, kCaptureChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return Steps::SetEnables(mpCaptureChannels, kCaptureChannels, false);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::disablePlayBufs()
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return Steps::SetEnables(mpPlayChannels, kPlayChannels, false);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::disableAudioBuf()
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    return Steps::StopAudio(mpDevice, mpAudioBuffer);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::disableANCBuf()
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::Present(mpAncExtractor, mpAncInserter))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(mpAncExtractor->DisableExtraction());
+    outcome.Add(mpAncInserter->DisableInsertion());
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::enableCaptureBufs(unsigned int channels)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (channels > kCaptureChannels)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (!Steps::AllPresent(mpCaptureChannels, channels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return Steps::SetEnables(mpCaptureChannels, channels, true);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::enablePlayBufs(unsigned int channels)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (channels > kPlayChannels)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (!Steps::AllPresent(mpPlayChannels, channels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return Steps::SetEnables(mpPlayChannels, channels, true);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::waitForVideoInput(unsigned int milliseconds)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (mpSDIInputs[0] == nullptr)
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    for (auto& flags : mInputFlags)
+    {
+        for (bool& flag : flags)
+        {
+            flag = false;
+        }
+    }
+    return Steps::WaitForInput(mpSDIInputs[0], milliseconds, mInputFlags[0]);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::determineInputConfig(VLK4VideoConfiguration& result, bool)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::AllPresent(mpSDIInputs, kInputs))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    EKVAutoLock hold(&mLock);
+    bool quad = true;
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        // A fresh record for every read: what a failed read leaves is this read's, never an earlier one's.
+        VLK4SDIInputStatus status;
+        const EKVStatus read = mpSDIInputs[n]->GetInputStatus(status);
+        mInputStatus[n] = status;
+        mInputConfigurations[n] = status.mVideoConfiguration;
+        mInputTransports[n] = status.mSDITransport;
+        Steps::StoreFlags(mInputFlags[n], status);
+        if (n == 0)
+        {
+            result = mInputConfigurations[0];
+            if (read < 1 || !status.mHardwareFormatFound)
+            {
+                return EKV_STATUS_NO_INPUT;
+            }
+        }
+        else if (quad)
+        {
+            // An input that cannot be read carries no part of the picture.
+            quad = read > 0 && mInputStatus[0].isSame(mInputStatus[n]);
+        }
+    }
+    if (quad)
+    {
+        const VLK4VideoFormat format = VLK4VideoFormatInfo::GetQuadFormat(FormatOf(mInputConfigurations[0]));
+        for (auto& configuration : mInputConfigurations)
+        {
+            configuration.SetVideoFormat(format);
+        }
+        result = mInputConfigurations[0];
+    }
+    mQuadInput = quad;
+    return EKV_STATUS_SUCCESS;
+}
+
+bool VLK4TrivakUltraSetupUtility::videoHasChanged()
+{
+    if (!mInitialized || mpSDIInputs[0] == nullptr)
+    {
+        return false;
+    }
+    VLK4SDIInputStatus fresh;
+    mpSDIInputs[0]->GetInputStatus(fresh);
+    return !fresh.isSame(mInputStatus[0]);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::deviceLock(VLK4TrivakUltraReferenceLock reference,
+                                                  VLK4VideoConfiguration& configuration, bool eToE,
+                                                  VLK4SDITransport* transport)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    return Steps::LockReference(mpSyncGenerator, configuration, transport, eToE, reference);
+}
+
+std::string VLK4TrivakUltraSetupUtility::getFormatInfo(VLK4VideoFormat format)
+{
+    return Steps::FormatName(format, cFormatNameBound);
+}
+
+std::string VLK4TrivakUltraSetupUtility::getRateInfo(VLK4VideoRate rate)
+{
+    return Steps::RateName(rate, cRateNameBound);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SetEtoE()
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::Present(mpSyncGenerator, mpAncExtractor, mpAncInserter, mpAudioBuffer) ||
+        !Steps::AllPresent(mpSDIInputs, kInputs) || !Steps::AllPresent(mpDualLinkInputs, kInputs) ||
+        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    VLK4VideoConfiguration c;
+    EKVStatus status = determineInputConfig(c, false);
+    if (status < 1)
+    {
+        return status;
+    }
+    status = deviceLock(VLK4_TrivakUltraReferenceLock_SDIInput1, c, true, &mInputTransports[0]);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4SDITransport t = Steps::WorkingTransport(mInputTransports[0], c);
+    const unsigned k = Steps::Channels(c);
+    const unsigned outputs = k == 4 ? 4 : 1;
+    Outcome outcome;
+    outcome.Add(Steps::RouteInputLinks(mpDualLinkInputs, c, t, k, Steps::cTrivakUltraEtoE));
+    for (unsigned n = 0; n < outputs; n++)
+    {
+        outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cDualLinkInputs[n]));
+    }
+    outcome.Add(Steps::RouteOutputLinks(mpDualLinkOutputs, mpSDIOutputs, c, &t, outputs, true));
+    if (mpHDMIOutput != nullptr)
+    {
+        outcome.Add(mpHDMIOutput->SetSourceConfiguration(&c));
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
+    }
+    outcome.Add(mpAncExtractor->DisableExtraction());
+    outcome.Add(mpAncInserter->DisableInsertion());
+    outcome.Add(disableAudioBuf());
+    VLK4AudioBufferAccess audio(mpDevice, mpAudioBuffer);
+    outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
+    outcome.Add(audio.SetPassThroughEnable(true));
+    outcome.Add(audio.SetOutputMute(false));
+    outcome.Add(Steps::EnableOutputAudio(mpSDIOutputs, outputs));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SpreadCaptureChannels(VLK4FrameBufferConfiguration& configuration,
+                                                             unsigned first, unsigned channels)
+{
+    Outcome outcome;
+    for (unsigned n = 1; n < channels; n++)
+    {
+        outcome.Add(configuration.SetVideoChannel(Channel(n + 1)));
+        outcome.Add(mpCaptureChannels[first + n - 1]->SetFrameBufferConfiguration(&configuration));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SecondPairOfChannels(VLK4FrameBufferConfiguration& configuration)
+{
+    Outcome outcome;
+    for (unsigned n = 0; n < 2; n++)
+    {
+        outcome.Add(configuration.SetVideoChannel(Channel(n + 1)));
+        outcome.Add(mpCaptureChannels[2 + n]->SetFrameBufferConfiguration(&configuration));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupCaptureBuffers(VLK4VideoConfiguration configuration,
+                                                           VLK4PixelFormat pixelFormat, unsigned int frames,
+                                                           VLK4VideoConfiguration& captureConfiguration,
+                                                           unsigned int& frameSize)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!Steps::AllPresent(mpCaptureChannels, kCaptureChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(disableCaptureBufs());
+    VLK4FrameBufferConfiguration& buffer = mCaptureBufferConfiguration;
+    outcome.Add(buffer.SetDefaultFormat(FormatOf(configuration), pixelFormat));
+    unsigned size = 0;
+    buffer.GetPictureSize(size);
+    frameSize = size;
+    unsigned address = 0;
+    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
+    if (status < 1)
+    {
+        return status;
+    }
+    outcome.Add(buffer.SetFrameBufferBaseAddress(address));
+    outcome.Add(buffer.SetFrameBufferNumber(0));
+    outcome.Add(buffer.SetVideoChannel(VLK4_VideoChannel_1));
+    outcome.Add(mpCaptureChannels[0]->SetFrameBufferConfiguration(&buffer));
+    outcome.Add(mpCaptureChannels[0]->GetInputVideoConfiguration(&captureConfiguration));
+    const unsigned k = Steps::Channels(configuration);
+    if (k == 4 || k == 2)
+    {
+        outcome.Add(SpreadCaptureChannels(buffer, 1, k));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SetupHDMIChannels(VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                                                         unsigned address)
+{
+    Outcome outcome;
+    VLK4FrameBufferConfiguration halves;
+    outcome.Add(halves.SetDefaultFormat(getHDMIQuadFormat(format), pixelFormat));
+    outcome.Add(halves.SetFrameBufferBaseAddress(address));
+    outcome.Add(halves.SetFrameBufferNumber(0));
+    outcome.Add(halves.SetVideoChannel(VLK4_VideoChannel_1));
+    outcome.Add(mpPlayChannels[4]->SetFrameBufferConfiguration(&halves));
+    outcome.Add(halves.SetVideoChannel(VLK4_VideoChannel_2));
+    outcome.Add(mpPlayChannels[5]->SetFrameBufferConfiguration(&halves));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupPlayBuffers(VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                                                        VLK4SDITransport* transport, unsigned int frames,
+                                                        VLK4VideoConfiguration& outputConfiguration,
+                                                        unsigned int& frameSize)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (transport == nullptr || !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(disablePlayBufs());
+    VLK4FrameBufferConfiguration& buffer = mPlayBufferConfiguration;
+    outcome.Add(buffer.SetDefaultFormat(format, pixelFormat));
+    unsigned size = 0;
+    buffer.GetPictureSize(size);
+    frameSize = size;
+    unsigned address = 0;
+    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
+    if (status < 1)
+    {
+        return status;
+    }
+    outcome.Add(buffer.SetFrameBufferBaseAddress(address));
+    outcome.Add(buffer.SetFrameBufferNumber(0));
+    VLK4TransportMap map = VLK4_TransportMap_Automatic;
+    transport->GetTransportMap(map);
+    outcome.Add(
+        buffer.SetLevelBOutputEnable(map == VLK4_TransportMap_DualLink_1 || map == VLK4_TransportMap_3GB_2));
+    outcome.Add(mpPlayChannels[0]->SetFrameBufferConfiguration(&buffer));
+    outcome.Add(mpPlayChannels[0]->GetOutputVideoConfiguration(&outputConfiguration));
+    if (Steps::Channels(outputConfiguration) != 4)
+    {
+        return outcome.Status();
+    }
+    for (unsigned n = 0; n < 4; n++)
+    {
+        outcome.Add(buffer.SetVideoChannel(Channel(n + 1)));
+        outcome.Add(mpPlayChannels[n]->SetFrameBufferConfiguration(&buffer));
+    }
+    // A quad picture the HDMI output cannot show (a RAW one) has no halves to play to it.
+    if (getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown)
+    {
+        outcome.Add(SetupHDMIChannels(format, pixelFormat, address));
+    }
+    return outcome.Status();
+}
+
+VLK4VideoFormat VLK4TrivakUltraSetupUtility::getHDMIQuadFormat(VLK4VideoFormat format)
+{
+    return Steps::HDMIQuadFormat(format);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupInputPath(VLK4VideoConfiguration* input,
+                                                      VLK4VideoConfiguration* capture, bool loopThrough,
+                                                      VLK4SDITransport* transport)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (input == nullptr || capture == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (mpHDMIOutput == nullptr || !Steps::AllPresent(mpDualLinkInputs, kInputs) ||
+        !Steps::AllPresent(mpConverters + 4, 4) || !Steps::AllPresent(mpCaptureChannels, kCaptureChannels) ||
+        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs) ||
+        !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    VLK4VideoConfiguration& c = *input;
+    VLK4SDITransport t = transport != nullptr ? *transport : Steps::WorkingTransport(mInputTransports[0], c);
+    const unsigned k = Steps::Channels(c);
+    const unsigned count = k == 4 ? 4 : 1;
+    Outcome outcome;
+    outcome.Add(Steps::RouteInputLinks(mpDualLinkInputs, c, t, k, Steps::cTrivakUltraCapture));
+    if (Steps::RGBDiffers(c, *capture))
+    {
+        outcome.Add(c.SetVideoColorRange(VLK4_VideoColorRange_SMPTE));
+        for (unsigned n = 0; n < count; n++)
+        {
+            outcome.Add(mpConverters[4 + n]->Configure(&c, VLK4_VideoColorRange_SMPTE));
+            outcome.Add(mpConverters[4 + n]->SetCSC_InputSelect(Steps::cDualLinkInputs[n]));
+            outcome.Add(mpCaptureChannels[n]->SetVideoSource(Steps::cInputConverters[n], true));
+        }
+    }
+    else if (VLK4VideoFormatInfo::isSID(FormatOf(c)))
+    {
+        outcome.Add(mpDualLinkInputs[0]->SetBypass(true));
+        outcome.Add(mpDualLinkInputs[1]->SetBypass(true));
+        outcome.Add(mpCaptureChannels[0]->SetVideoSource(VLK4_VideoSource_PixelMuxIn1, true));
+        outcome.Add(mpCaptureChannels[1]->SetVideoSource(VLK4_VideoSource_PixelMuxIn2, true));
+    }
+    else
+    {
+        for (unsigned n = 0; n < count; n++)
+        {
+            outcome.Add(mpCaptureChannels[n]->SetVideoSource(Steps::cDualLinkInputs[n], true));
+        }
+    }
+    if (!loopThrough)
+    {
+        return outcome.Status();
+    }
+    for (unsigned n = 0; n < count; n++)
+    {
+        outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cDualLinkInputs[n]));
+        outcome.Add(mpDualLinkOutputs[n]->SetConfiguration(&c, &t));
+        outcome.Add(mpSDIOutputs[n]->SetVideoConfiguration(&c, &t));
+    }
+    if (t.IsTransportDualLink())
+    {
+        outcome.Add(mpSDIOutputs[0]->SetVideoSourceLinkA(VLK4_VideoSource_DLOut1LinkA));
+        outcome.Add(mpSDIOutputs[1]->SetVideoSourceLinkA(VLK4_VideoSource_DLOut1LinkB));
+        outcome.Add(mpSDIOutputs[0]->SetVideoSourceLinkB(VLK4_VideoSource_Black));
+        outcome.Add(mpSDIOutputs[1]->SetVideoSourceLinkB(VLK4_VideoSource_Black));
+    }
+    else
+    {
+        const bool levelB = t.IsTransport3Gb();
+        for (unsigned n = 0; n < count; n++)
+        {
+            outcome.Add(mpSDIOutputs[n]->SetVideoSourceLinkA(Steps::cOutputLinks[n].linkA));
+            outcome.Add(mpSDIOutputs[n]->SetVideoSourceLinkB(levelB ? Steps::cOutputLinks[n].linkB
+                                                                    : VLK4_VideoSource_Black));
+        }
+    }
+    if (k == 4)
+    {
+        VLK4PixelFormat pixelFormat = VLK4_PixelFormat_Unknown;
+        unsigned address = 0;
+        outcome.Add(mpCaptureChannels[0]->ReadPreset());
+        outcome.Add(mpCaptureChannels[0]->GetPixelFormat(pixelFormat));
+        outcome.Add(mpCaptureChannels[0]->GetFrameBufferBaseAddress(address));
+        outcome.Add(SetupHDMIChannels(FormatOf(c), pixelFormat, address));
+        outcome.Add(setupHDMIQuad(FormatOf(c), pixelFormat));
+    }
+    else
+    {
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLIn1));
+        outcome.Add(setupHDMI(c));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupHDMIQuad(VLK4VideoFormat format, VLK4PixelFormat)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (mpHDMIOutput == nullptr || !Steps::Present(mpPlayChannels[4], mpPlayChannels[5]))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    const VLK4VideoFormat hdmi = getHDMIQuadFormat(format);
+    if (hdmi == VLK4_VideoFormat_Unknown)
+    {
+        return EKV_STATUS_UNSUPPORTED;
+    }
+    bool centerCut = true;
+    for (VLK4VideoFormat uncut : cUncutHDMIFormats)
+    {
+        centerCut = centerCut && hdmi != uncut;
+    }
+    Outcome outcome;
+    VLK4VideoConfiguration source;
+    outcome.Add(mpPlayChannels[4]->GetOutputVideoConfiguration(&source));
+    outcome.Add(mpPlayChannels[4]->SetEnable(true));
+    outcome.Add(mpPlayChannels[5]->SetEnable(true));
+    outcome.Add(mpHDMIOutput->ResetConfiguration());
+    outcome.Add(mpHDMIOutput->DisableOutput());
+    outcome.Add(mpHDMIOutput->SetDynamicMode(false));
+    outcome.Add(mpHDMIOutput->SetCenterCut(centerCut));
+    outcome.Add(mpHDMIOutput->SetAudioMute(false));
+    outcome.Add(mpHDMIOutput->SetSourceAudioMode(VLK4_AudioFormat_16Channel_48kHz));
+    outcome.Add(mpHDMIOutput->SetVendorName(cVendorName));
+    outcome.Add(mpHDMIOutput->SetProductName(cProductName));
+    outcome.Add(mpHDMIOutput->SetSourceConfiguration(&source));
+    outcome.Add(mpHDMIOutput->UpdateConfiguration(cHDMIUpdateMilliseconds));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupHDMI(VLK4VideoConfiguration& configuration)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (mpHDMIOutput == nullptr)
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(mpHDMIOutput->DisableOutput());
+    outcome.Add(mpHDMIOutput->SetDynamicMode(false));
+    outcome.Add(mpHDMIOutput->SetCenterCut(false));
+    outcome.Add(mpHDMIOutput->SetAudioMute(false));
+    outcome.Add(mpHDMIOutput->SetSourceAudioMode(VLK4_AudioFormat_16Channel_48kHz));
+    outcome.Add(mpHDMIOutput->SetVendorName(cVendorName));
+    outcome.Add(mpHDMIOutput->SetProductName(cProductName));
+    outcome.Add(mpHDMIOutput->SetSourceConfiguration(&configuration));
+    outcome.Add(mpHDMIOutput->UpdateConfiguration(cHDMIUpdateMilliseconds));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupOutputPath(VLK4VideoConfiguration* output,
+                                                       VLK4VideoConfiguration* source,
+                                                       VLK4SDITransport* transport)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (output == nullptr || source == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (mpHDMIOutput == nullptr || !Steps::AllPresent(mpConverters, 4) ||
+        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs) ||
+        !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    VLK4VideoConfiguration& c = *output;
+    const unsigned k = Steps::Channels(c);
+    Outcome outcome;
+    if (Steps::RGBDiffers(c, *source))
+    {
+        outcome.Add(source->SetVideoColorRange(VLK4_VideoColorRange_SMPTE));
+        for (unsigned n = 0; n < 4; n++)
+        {
+            outcome.Add(mpConverters[n]->Configure(source, VLK4_VideoColorRange_SMPTE));
+            outcome.Add(mpConverters[n]->SetCSC_InputSelect(Steps::cPlayChannels[n]));
+            outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cOutputConverters[n]));
+        }
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ColorSpaceConverter1));
+    }
+    else
+    {
+        for (unsigned n = 0; n < 4; n++)
+        {
+            outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cPlayChannels[n]));
+        }
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_FrameBuffer1));
+    }
+    outcome.Add(setAllOutputs(&c, transport));
+    if (k == 4)
+    {
+        VLK4PixelFormat pixelFormat = VLK4_PixelFormat_Unknown;
+        outcome.Add(mpPlayChannels[0]->ReadPreset());
+        outcome.Add(mpPlayChannels[0]->GetPixelFormat(pixelFormat));
+        outcome.Add(setupHDMIQuad(FormatOf(c), pixelFormat));
+    }
+    else
+    {
+        outcome.Add(setupHDMI(c));
+    }
+    outcome.Add(Steps::EnableOutputAudio(mpSDIOutputs, k == 4 ? 4 : 1));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setAllOutputs(VLK4VideoConfiguration* configuration,
+                                                     VLK4SDITransport* transport)
+{
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    return Steps::RouteOutputLinks(mpDualLinkOutputs, mpSDIOutputs, *configuration, transport, kInputs, true);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::setupAudioBuffers(VLK4VideoFormat format, unsigned int frames,
+                                                         unsigned int& bytesPerFrame)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    return Steps::SetupAudioRing(mpDevice, mpAudioBuffer, format, frames, bytesPerFrame, mCardMemory);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInOuputPath(VLK4VideoConfiguration* output,
+                                                               VLK4VideoConfiguration* source,
+                                                               unsigned int slot)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (output == nullptr || source == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (slot >= kExpansionSlots)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    VLK4ExpansionSlotWidget* expansion = mpExpansionSlots[slot];
+    if (expansion == nullptr || mpHDMIOutput == nullptr || !Steps::AllPresent(mpConverters, kConverters) ||
+        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    VLK4VideoConfiguration& c = *output;
+    const bool outputRGB = Steps::IsRGB(c);
+    Outcome outcome;
+    outcome.Add(Steps::InsertScalerInOutput(expansion, slot, mpConverters, mpDualLinkOutputs, c, *source,
+                                            cScalerOutputRules, &ConfigureConverter));
+    const VLK4VideoFormat format = FormatOf(c);
+    if (getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown)
+    {
+        VLK4PixelFormat pixelFormat = VLK4_PixelFormat_Unknown;
+        outcome.Add(mpPlayChannels[0]->ReadPreset());
+        outcome.Add(mpPlayChannels[0]->GetPixelFormat(pixelFormat));
+        outcome.Add(setupHDMIQuad(format, pixelFormat));
+        return outcome.Status();
+    }
+    VLK4VideoConfiguration hdmi = c;
+    if (outputRGB)
+    {
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ExpansionCard1A));
+        outcome.Add(hdmi.SetVideoColorSpace(VLK4_VideoColorSpace_RGB));
+    }
+    else
+    {
+        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ColorSpaceConverter1));
+        outcome.Add(mpConverters[0]->GetOutputVideoConfiguration(&hdmi));
+    }
+    outcome.Add(setupHDMI(hdmi));
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInInputPath(VLK4VideoConfiguration* input,
+                                                               VLK4VideoConfiguration*, unsigned int slot)
+{
+    if (!mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (input == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (slot >= kExpansionSlots)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    VLK4ExpansionSlotWidget* expansion = mpExpansionSlots[slot];
+    if (expansion == nullptr || !Steps::AllPresent(mpConverters + 4, 4))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return Steps::InsertScalerInInput(expansion, mpConverters, *input, &ConfigureConverter);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::validatePCIBus(unsigned int& generation, unsigned int& lanes)
+{
+    auto* control =
+        Steps::Find<VLK4TrivakUltraControlWidget>(mpDevice, VLK4_WidgetType_TrivakUltraControl, 0);
+    if (control == nullptr)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    const EKVStatus status = control->GetPCIInfo(generation, lanes);
+    if (status < 1)
+    {
+        return status;
+    }
+    return generation == cPCIGeneration && lanes == cPCILanes ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::routeFramerInput()
+{
+    if (!Steps::Present(mpDualLinkInputs[0], mpDualLinkInputs[1]) ||
+        !Steps::AllPresent(mpCaptureChannels, kCaptureChannels))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    for (unsigned n = 0; n < 2; n++)
+    {
+        outcome.Add(mpDualLinkInputs[n]->SetVideoSourceLinkA(Steps::cLevelBInputLinks[n].linkA));
+        outcome.Add(mpDualLinkInputs[n]->SetVideoSourceLinkB(Steps::cLevelBInputLinks[n].linkB));
+    }
+    outcome.Add(mpDualLinkInputs[0]->SetBypass(true));
+    outcome.Add(mpDualLinkInputs[1]->SetBypass(true));
+    for (unsigned n = 0; n < kCaptureChannels; n++)
+    {
+        outcome.Add(mpCaptureChannels[n]->SetVideoSource(cFramerOutputs[n], true));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::routeDeBayerOutput(bool toOutputs)
+{
+    if (!Steps::AllPresent(mpDeBayers, kInputs) || !Steps::AllPresent(mpLUTs, kInputs) ||
+        (toOutputs && !Steps::AllPresent(mpDualLinkOutputs, kInputs)) ||
+        (!toOutputs && !Steps::AllPresent(mpConverters, 4)))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpDeBayers[n]->SetVideoSource(Steps::cPlayChannels[n]));
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpLUTs[n]->SetVideoSource(cDeBayers[n]));
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(toOutputs ? mpDualLinkOutputs[n]->SetVideoSource(cLUTs[n])
+                              : mpConverters[n]->SetCSC_InputSelect(cLUTs[n]));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::congfigureBayerFramer(VLK4VideoConfiguration* configuration,
+                                                             VLK4BayerFramerMode mode)
+{
+    if (mpBayerFramers[0] == nullptr)
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    const EKVStatus status = mpBayerFramers[0]->SetSourceConfiguration(configuration);
+    if (status < 1)
+    {
+        return status;
+    }
+    return mpBayerFramers[0]->SetFramerMode(mode);
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::configureDeBayer(VLK4FrameBufferConfiguration* configuration,
+                                                        bool crop, VLK4DeBayerColorPhase phase)
+{
+    if (configuration == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (!Steps::AllPresent(mpDeBayers, kInputs))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        EKVStatus status = mpDeBayers[n]->SetColorPhase(phase);
+        if (status > 0)
+        {
+            status = configuration->SetVideoChannel(Channel(n + 1));
+        }
+        if (status > 0)
+        {
+            status = mpDeBayers[n]->SetConfiguration(configuration, crop);
+        }
+        if (status < 1)
+        {
+            return status;
+        }
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SetupRAWCapture(unsigned int mode, VLK4VideoFormat format,
+                                                       VLK4PixelFormat pixelFormat, unsigned int frames,
+                                                       VLK4BayerFramerMode framerMode,
+                                                       VLK4VideoConfiguration& captureConfiguration,
+                                                       unsigned int& frameSize)
+{
+    if (mpBayerFramers[0] == nullptr || !Steps::Present(mpDualLinkInputs[0], mpDualLinkInputs[1]))
+    {
+        return mInitialized ? EKV_STATUS_NOTHING_FITS : EKV_STATUS_NOT_INITIALISED;
+    }
+    VLK4VideoConfiguration c(format);
+    EKVStatus status = setupCaptureBuffers(c, pixelFormat, frames, captureConfiguration, frameSize);
+    if (status < 1)
+    {
+        return status;
+    }
+    Outcome outcome;
+    if (mode == 2)
+    {
+        VLK4FrameBufferConfiguration buffer;
+        outcome.Add(mpCaptureChannels[0]->GetFrameBufferConfiguration(&buffer));
+        outcome.Add(SecondPairOfChannels(buffer));
+    }
+    outcome.Add(routeFramerInput());
+    status = mpBayerFramers[0]->SetSourceConfiguration(&c);
+    if (status > 0)
+    {
+        status = mpBayerFramers[0]->SetFramerMode(framerMode);
+    }
+    outcome.Add(status);
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SetupHSRAWCapture(VLK4VideoFormat format, unsigned int frames,
+                                                         VLK4VideoConfiguration* link,
+                                                         VLK4SDITransport* transport,
+                                                         VLK4VideoConfiguration& captureConfiguration,
+                                                         unsigned int& frameSize)
+{
+    if (!Steps::AllPresent(mpDualLinkInputs, kInputs))
+    {
+        return mInitialized ? EKV_STATUS_NOTHING_FITS : EKV_STATUS_NOT_INITIALISED;
+    }
+    VLK4VideoConfiguration c(format);
+    EKVStatus status =
+        setupCaptureBuffers(c, VLK4_PixelFormat_YCbCr10_422_LJ, frames, captureConfiguration, frameSize);
+    if (status < 1)
+    {
+        return status;
+    }
+    unsigned second = 0;
+    status = Steps::AcquireCardMemory(mpDevice, frameSize, frames, second, mCardMemory);
+    if (status < 1)
+    {
+        return status;
+    }
+    Outcome outcome;
+    VLK4FrameBufferConfiguration buffer;
+    outcome.Add(mpCaptureChannels[0]->GetFrameBufferConfiguration(&buffer));
+    outcome.Add(buffer.SetFrameBufferBaseAddress(second));
+    outcome.Add(SecondPairOfChannels(buffer));
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpDualLinkInputs[n]->SetVideoSourceLinkA(Steps::cLevelBInputLinks[n].linkA));
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpDualLinkInputs[n]->SetVideoSourceLinkB(Steps::cLevelBInputLinks[n].linkB));
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpDualLinkInputs[n]->SetBypass(false));
+        outcome.Add(mpDualLinkInputs[n]->SetConfiguration(link, transport));
+    }
+    for (unsigned n = 0; n < kInputs; n++)
+    {
+        outcome.Add(mpCaptureChannels[n]->SetVideoSource(Steps::cDualLinkInputs[n], true));
+    }
+    return outcome.Status();
+}
+
+EKVStatus VLK4TrivakUltraSetupUtility::SetupRAWPlay(VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                                                    VLK4VideoFormat outputFormat, VLK4SDITransport* transport,
+                                                    unsigned int frames, bool rgbOutput, bool deBayerFlag,
+                                                    VLK4VideoConfiguration& outputConfiguration,
+                                                    unsigned int& frameSize, VLK4DeBayerColorPhase phase)
+{
+    if (transport == nullptr || !Steps::AllPresent(mpDeBayers, kInputs) ||
+        !Steps::AllPresent(mpLUTs, kInputs))
+    {
+        return mInitialized ? EKV_STATUS_NOTHING_FITS : EKV_STATUS_NOT_INITIALISED;
+    }
+    VLK4VideoConfiguration output(outputFormat);
+    EKVStatus status = 2;
+    if (rgbOutput)
+    {
+        status = output.SetVideoColorSpace(VLK4_VideoColorSpace_RGB);
+        status = status > 0 ? output.SetVideoColorRange(VLK4_VideoColorRange_Full) : status;
+        status = status > 0 ? output.SetVideoSampling(VLK4_VideoSampling_444) : status;
+        transport->SetTransportMap(VLK4_TransportMap_3GB_4);
+    }
+    else
+    {
+        status = output.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
+        status = status > 0 ? output.SetVideoColorRange(VLK4_VideoColorRange_SMPTE) : status;
+        status = status > 0 ? output.SetVideoSampling(VLK4_VideoSampling_422) : status;
+    }
+    if (status < 1)
+    {
+        return status;
+    }
+    status = setupPlayBuffers(format, pixelFormat, transport, frames, outputConfiguration, frameSize);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4FrameBufferConfiguration buffer(format, pixelFormat);
+    status = configureDeBayer(&buffer, deBayerFlag, phase);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4VideoConfiguration deBayered;
+    mpDeBayers[0]->GetOutputConfiguration(&deBayered);
+    status = setupOutputPath(&output, &deBayered, transport);
+    if (status < 1)
+    {
+        return status;
+    }
+    Outcome outcome;
+    outcome.Add(setupHDMI(output));
+    outcome.Add(routeDeBayerOutput(rgbOutput));
+    return outcome.Status();
 }

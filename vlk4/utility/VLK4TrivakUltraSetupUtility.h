@@ -1,14 +1,23 @@
 #pragma once
 
 #include "ekvstuff/system/EKVLock.h"
+#include "vlk4/common/VLK4FrameBufferConfiguration.h"
+#include "vlk4/common/VLK4PixelFormat.h"
+#include "vlk4/common/VLK4SDITransport.h"
 #include "vlk4/common/VLK4VideoConfiguration.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
+#include "vlk4/utility/VLK4TrivakUltraReferenceLock.h"
+#include "vlk4/widgets/VLK4BayerFramerWidget.h"
+#include "vlk4/widgets/VLK4DeBayerColorPhase.h"
+#include "vlk4/widgets/VLK4SDIInputStatus.h"
+
+#include <string>
+#include <vector>
 
 class VLK4AESControlWidget;
 class VLK4AncExtractorV2Widget;
 class VLK4AncInserterV2Widget;
 class VLK4AudioBufferWidget;
-class VLK4BayerFramerWidget;
 class VLK4CSCWidget;
 class VLK4DeBayerV2Widget;
 class VLK4Device;
@@ -31,6 +40,10 @@ class VLK4TUDeinterlacerWidget;
 
 // Opens one Trivak Ultra and sets up whole signal paths on it through its blocks. The block handles are
 // borrowed from the device, which owns the blocks; they are used only while a device is open.
+//
+// Operations that need the device return -107 until initializeDevice succeeded. An operation that needs a
+// block the device lacks returns -16 and touches nothing. A path keeps applying its steps after a block
+// refuses one and returns the first refusal.
 class VLK4TrivakUltraSetupUtility
 {
 public:
@@ -47,10 +60,83 @@ public:
     VLK4TrivakUltraSetupUtility(const VLK4TrivakUltraSetupUtility&) = delete;
     VLK4TrivakUltraSetupUtility& operator=(const VLK4TrivakUltraSetupUtility&) = delete;
 
-    // Closes and releases the open device, if any; the utility is no longer initialised.
+    // Opens the device at that index and finds its blocks; with initialiseHardware, initialises the board
+    // and stops every buffer. Whatever was open before is released first.
+    EKVStatus initializeDevice(unsigned int index, bool initialiseHardware);
+    // Closes and releases the open device, if any, returning the card memory the utility took; the
+    // utility is no longer initialised.
     void releaseDevice();
 
+    EKVStatus disableCaptureBufs();
+    EKVStatus disablePlayBufs();
+    EKVStatus disableAudioBuf();
+    EKVStatus disableANCBuf();
+    // -4 for more channels than there are.
+    EKVStatus enableCaptureBufs(unsigned int channels);
+    EKVStatus enablePlayBufs(unsigned int channels);
+
+    // Polls SDI input 1 every 50 ms until it is locked with a recognised format; -3 after the time-out.
+    EKVStatus waitForVideoInput(unsigned int milliseconds);
+    // Reads all four inputs; four identical ones carry one quad picture, whose format every input
+    // configuration and the result then take. -19 when input 1 gives no status or an unknown format
+    // (the result then holds input 1's configuration). The flag has no effect.
+    EKVStatus determineInputConfig(VLK4VideoConfiguration& result, bool flag);
+    bool videoHasChanged();
+    EKVStatus deviceLock(VLK4TrivakUltraReferenceLock reference, VLK4VideoConfiguration& configuration,
+                         bool eToE, VLK4SDITransport* transport);
+
+    std::string getFormatInfo(VLK4VideoFormat format);
+    std::string getRateInfo(VLK4VideoRate rate);
+
+    EKVStatus SetEtoE();
+    EKVStatus setupCaptureBuffers(VLK4VideoConfiguration configuration, VLK4PixelFormat pixelFormat,
+                                  unsigned int frames, VLK4VideoConfiguration& captureConfiguration,
+                                  unsigned int& frameSize);
+    EKVStatus setupPlayBuffers(VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                               VLK4SDITransport* transport, unsigned int frames,
+                               VLK4VideoConfiguration& outputConfiguration, unsigned int& frameSize);
+    VLK4VideoFormat getHDMIQuadFormat(VLK4VideoFormat format);
+    EKVStatus setupInputPath(VLK4VideoConfiguration* input, VLK4VideoConfiguration* capture, bool loopThrough,
+                             VLK4SDITransport* transport);
+    // The pixel format has no effect.
+    EKVStatus setupHDMIQuad(VLK4VideoFormat format, VLK4PixelFormat pixelFormat);
+    EKVStatus setupHDMI(VLK4VideoConfiguration& configuration);
+    EKVStatus setupOutputPath(VLK4VideoConfiguration* output, VLK4VideoConfiguration* source,
+                              VLK4SDITransport* transport);
+    EKVStatus setAllOutputs(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport);
+    EKVStatus setupAudioBuffers(VLK4VideoFormat format, unsigned int frames, unsigned int& bytesPerFrame);
+    EKVStatus insertScalerInOuputPath(VLK4VideoConfiguration* output, VLK4VideoConfiguration* source,
+                                      unsigned int slot);
+    EKVStatus insertScalerInInputPath(VLK4VideoConfiguration* input, VLK4VideoConfiguration* capture,
+                                      unsigned int slot);
+    // 2 for a generation 2 link of 8 lanes, else -2.
+    EKVStatus validatePCIBus(unsigned int& generation, unsigned int& lanes);
+    EKVStatus routeFramerInput();
+    EKVStatus routeDeBayerOutput(bool toOutputs);
+    EKVStatus congfigureBayerFramer(VLK4VideoConfiguration* configuration, VLK4BayerFramerMode mode);
+    EKVStatus configureDeBayer(VLK4FrameBufferConfiguration* configuration, bool crop,
+                               VLK4DeBayerColorPhase phase);
+    EKVStatus SetupRAWPlay(VLK4VideoFormat format, VLK4PixelFormat pixelFormat, VLK4VideoFormat outputFormat,
+                           VLK4SDITransport* transport, unsigned int frames, bool rgbOutput, bool deBayerFlag,
+                           VLK4VideoConfiguration& outputConfiguration, unsigned int& frameSize,
+                           VLK4DeBayerColorPhase phase);
+    EKVStatus SetupRAWCapture(unsigned int mode, VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                              unsigned int frames, VLK4BayerFramerMode framerMode,
+                              VLK4VideoConfiguration& captureConfiguration, unsigned int& frameSize);
+    EKVStatus SetupHSRAWCapture(VLK4VideoFormat format, unsigned int frames, VLK4VideoConfiguration* link,
+                                VLK4SDITransport* transport, VLK4VideoConfiguration& captureConfiguration,
+                                unsigned int& frameSize);
+
 protected:
+    // Video channels 2..4 of a quad picture (or 2 of a pair) to capture channels 1..3 at the same base.
+    EKVStatus SpreadCaptureChannels(VLK4FrameBufferConfiguration& configuration, unsigned first,
+                                    unsigned channels);
+    // Video channels 1 and 2 of the configuration to capture channels 2 and 3: the second picture of a
+    // pair of framers or links.
+    EKVStatus SecondPairOfChannels(VLK4FrameBufferConfiguration& configuration);
+    // Playback channels 4 and 5 carry the two halves of the 4K HDMI picture of a quad format.
+    EKVStatus SetupHDMIChannels(VLK4VideoFormat format, VLK4PixelFormat pixelFormat, unsigned address);
+
     VLK4Device* mpDevice;
     VLK4FrameBufferCaptureWidget* mpCaptureChannels[kCaptureChannels];
     VLK4FrameBufferPlayWidget* mpPlayChannels[kPlayChannels];
@@ -75,11 +161,17 @@ protected:
     VLK4DmaIO* mpDmaIO;
     VLK4BayerFramerWidget* mpBayerFramers[kExpansionSlots];
     VLK4DeBayerV2Widget* mpDeBayers[kInputs];
+    VLK4SDIInputStatus mInputStatus[kInputs];
     VLK4VideoConfiguration mInputConfigurations[kInputs];
+    VLK4SDITransport mInputTransports[kInputs];
+    VLK4FrameBufferConfiguration mCaptureBufferConfiguration;
+    VLK4FrameBufferConfiguration mPlayBufferConfiguration;
     // Per SDI input: receiver locked, format recognised, VPID A present, VPID agreed.
     bool mInputFlags[kInputs][kInputFlags];
     bool mQuadInput;
     VLK4DeviceFactory mFactory;
     bool mInitialized;
     EKVLock mLock;
+    // Card memory taken for buffers, given back when the device is released.
+    std::vector<unsigned> mCardMemory;
 };

@@ -70,7 +70,9 @@ TEST(SkirvandelScreenshot, TheWindowPreviewsTheSimulatedDevice)
             return !name.isEmpty() && name != QStringLiteral("EKV DAVU") &&
                    !window.mpVideoFormatLabel->text().isEmpty() &&
                    window.mpTimecodeLabel->text() != QStringLiteral("00:00:00:00") &&
-                   window.mpBufferLevelLabel->text().startsWith(QStringLiteral("Buffer Level "));
+                   window.mpBufferLevelLabel->text().startsWith(QStringLiteral("Buffer Level ")) &&
+                   // The engine tells the preview's timecode before its picture reaches the view.
+                   ChangedShare(splash, window.mpPreview->grab().toImage()) > 0.5;
         },
         120000);
 

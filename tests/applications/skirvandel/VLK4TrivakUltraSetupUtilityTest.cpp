@@ -1,9 +1,9 @@
 // The setup utility as the window holds it: made and destroyed with the window, releasing any device it
 // holds (EKV_SIM_DEVICES=TrivakUltra).
 
+#include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 #include "vlk4/device/VLK4Device.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +80,20 @@ TEST(VLK4TrivakUltraSetupUtility, ReleasesTheDeviceItHolds)
         ASSERT_TRUE(third.Hold());
     }
     EXPECT_TRUE(second.Device()->IsOpen());
+}
+
+// The utility's own opening, on the process's simulated board: it finds the blocks, and once released the
+// operations that need a device refuse.
+TEST(VLK4TrivakUltraSetupUtility, OpensTheBoardByIndexAndRefusesOnceReleased)
+{
+    ASSERT_EQ(SimulatedDevices(), "TrivakUltra");
+    HeldUtility utility;
+    ASSERT_EQ(2, utility.initializeDevice(0, false));
+    EXPECT_TRUE(utility.Initialized());
+    EXPECT_FALSE(utility.NoHandles());
+    EXPECT_EQ(2, utility.disableCaptureBufs());
+    utility.releaseDevice();
+    EXPECT_TRUE(utility.NoHandles());
+    EXPECT_EQ(-107, utility.disableCaptureBufs());
+    EXPECT_EQ(-107, utility.SetEtoE());
 }

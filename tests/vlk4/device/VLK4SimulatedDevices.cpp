@@ -132,3 +132,8 @@ uint64_t VLK4SimulatedDevices::FramesDropped(size_t index)
     SimDeviceProcessor* processor = mpMachine->Device(index).Processor();
     return processor != nullptr ? processor->FramesDropped() : 0;
 }
+
+SimRegisterSpace& VLK4SimulatedDevices::Registers(size_t index)
+{
+    return mpMachine->Device(index).Registers();
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class SimRegisterSpace;
 class VLK4SimulatedMachine;
 
 class VLK4SimulatedDevices
@@ -66,6 +67,8 @@ public:
     // Frames the device made since it began streaming, and those the host never heard of.
     uint64_t FramesProduced(size_t index = 0);
     uint64_t FramesDropped(size_t index = 0);
+    // The device's FPGA window with its hooks, for the peers a test finds on it.
+    SimRegisterSpace& Registers(size_t index = 0);
 
 private:
     std::unique_ptr<VLK4SimulatedMachine> mpMachine;
