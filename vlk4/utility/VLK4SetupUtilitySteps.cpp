@@ -7,7 +7,7 @@
 #include "vlk4/common/VLK4Text.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/utility/VLK4AudioBufferAccess.h"
+#include "vlk4/widgets/VLK4AudioBufferWidget.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
@@ -331,7 +331,7 @@ EKVStatus VLK4SetupUtilitySteps::StopAudio(VLK4Device* device, VLK4AudioBufferWi
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    VLK4AudioBufferAccess audio(device, buffer);
+    VLK4AudioBufferWidget& audio = *buffer;
     Outcome outcome;
     outcome.Add(audio.SetCaptureEnable(false));
     outcome.Add(audio.SetPlaybackEnable(false));
@@ -350,7 +350,7 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioRing(VLK4Device* device, VLK4AudioBuf
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    VLK4AudioBufferAccess audio(device, buffer);
+    VLK4AudioBufferWidget& audio = *buffer;
     Outcome outcome;
     outcome.Add(StopAudio(device, buffer));
     outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));

@@ -6,7 +6,6 @@
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
-#include "vlk4/utility/VLK4AudioBufferAccess.h"
 #include "vlk4/utility/VLK4SetupUtilitySteps.h"
 #include "vlk4/widgets/VLK4AESControlWidget.h"
 #include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
@@ -439,7 +438,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::SetEtoE()
     outcome.Add(mpAncExtractor->DisableExtraction());
     outcome.Add(mpAncInserter->DisableInsertion());
     outcome.Add(disableAudioBuf());
-    VLK4AudioBufferAccess audio(mpDevice, mpAudioBuffer);
+    VLK4AudioBufferWidget& audio = *mpAudioBuffer;
     outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
     outcome.Add(audio.SetPassThroughEnable(true));
     outcome.Add(audio.SetOutputMute(false));

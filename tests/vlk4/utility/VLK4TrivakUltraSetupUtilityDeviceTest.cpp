@@ -13,7 +13,6 @@
 #include "vlk4/device/VLK4DeviceFactory.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
 #include "vlk4/device/VLK4VideoSourceMap.h"
-#include "vlk4/utility/VLK4AudioBufferAccess.h"
 #include "vlk4/utility/VLK4SetupUtilitySteps.h"
 #include "vlk4/widgets/VLK4AncExtractorV2Widget.h"
 #include "vlk4/widgets/VLK4AncInserterV2Widget.h"
@@ -244,7 +243,7 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, InitialisingTheHardwareStopsEveryB
         ASSERT_TRUE(Ready());
         ASSERT_EQ(2, mUtility.enableCaptureBufs(4));
         ASSERT_EQ(2, mUtility.enablePlayBufs(6));
-        VLK4AudioBufferAccess audio(mUtility.mpDevice, mUtility.mpAudioBuffer);
+        VLK4AudioBufferWidget& audio = *mUtility.mpAudioBuffer;
         const uint32_t control = mUtility.mpAudioBuffer->GetRegisterOffset();
         ASSERT_EQ(2, audio.SetCaptureEnable(true));
         ASSERT_EQ(2, audio.SetPlaybackEnable(true));
