@@ -8,6 +8,7 @@
 #include "platform/sim/peers/SimLUT1DPeer.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         SimLUT1DPeer::Install(config.model->name, slot.function->Registers());
         SimSDIReceiverPeer::Install(config.model->name, slot.function->Registers());
         SimSensorReceiverPeer::Install(config.model->name, slot.function->Registers());
+        SimHDMI4kPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {
