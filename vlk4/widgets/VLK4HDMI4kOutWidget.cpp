@@ -136,16 +136,12 @@ VLK4HDMI4kOutWidget::VLK4HDMI4kOutWidget()
       mRegisterBase(0), mVirtualBase(0), mTransmitterAddress(0), mEDIDAddress(0), mCenterCut(false),
       mAudioMute(false), mSourceAudio(VLK4_AudioFormat_Unknown), mSinkAudio(VLK4_HDMI4kAudioMode_NotSet),
       mSourceChanged(false), mSinkChanged(false), mSourceAudioChanged(false), mSinkAudioChanged(false),
-      mSinkGiven(false), mSinkAudioGiven(false), mpVendorName(nullptr), mpProductName(nullptr), mDynamicState(0)
+      mSinkGiven(false), mSinkAudioGiven(false), mDynamicState(0)
 {
     mDisplayID.SetRegisterCallback(&VLK4HDMI4kOutWidget::ReadEDIDRegister, this);
 }
 
-VLK4HDMI4kOutWidget::~VLK4HDMI4kOutWidget()
-{
-    delete[] mpVendorName;
-    delete[] mpProductName;
-}
+VLK4HDMI4kOutWidget::~VLK4HDMI4kOutWidget() = default;
 
 EKVStatus VLK4HDMI4kOutWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
 {
@@ -164,16 +160,7 @@ EKVStatus VLK4HDMI4kOutWidget::Initialize(VLK4DeviceControl* control, unsigned l
     mTransmitterAddress = VLK4HDMI4kTransmitterLink::cTransmitterAddress;
     mEDIDAddress = VLK4HDMI4kTransmitterLink::cEDIDAddress;
     mLink.Attach(mpRegisterCache, mRegisterBase);
-    if (mpVendorName == nullptr)
-    {
-        mpVendorName = new char[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-        std::memset(mpVendorName, ' ', VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    }
-    if (mpProductName == nullptr)
-    {
-        mpProductName = new char[VLK4HDMI4kTransmitterLink::cProductNameSize];
-        std::memset(mpProductName, ' ', VLK4HDMI4kTransmitterLink::cProductNameSize);
-    }
+    mNames.Allocate();
     return EKV_STATUS_SUCCESS;
 }
 
@@ -485,13 +472,11 @@ EKVStatus VLK4HDMI4kOutWidget::SetAudioMute(bool mute)
         {
             return EKV_STATUS_SUCCESS;
         }
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
         mode = mSinkAudio == VLK4_HDMI4kAudioMode_NotSet ? VLK4_HDMI4kAudioMode_8Channel : mSinkAudio;
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     {
         EKVAutoLock hold(&mHardwareLock);
@@ -553,76 +538,46 @@ int VLK4HDMI4kOutWidget::ProductNameSize()
 // The names are filled under the state lock, so an update never sends half of a new name.
 EKVStatus VLK4HDMI4kOutWidget::SetVendorName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    char vendor[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-    char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
+    char vendor[VLK4HDMI4kNames::cVendorSize];
+    char product[VLK4HDMI4kNames::cProductSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        const EKVStatus status = mNames.SetVendor(name);
+        if (status <= 0)
         {
-            return EKV_STATUS_NOT_INITIALISED;
+            return status;
         }
-        VLK4HDMI4kTransmitterLink::FillName(mpVendorName, sizeof vendor, name);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
+        mNames.Copy(vendor, product);
     }
     return ConfigureHDMIName(vendor, product);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::SetProductName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    char vendor[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-    char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
+    char vendor[VLK4HDMI4kNames::cVendorSize];
+    char product[VLK4HDMI4kNames::cProductSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        const EKVStatus status = mNames.SetProduct(name);
+        if (status <= 0)
         {
-            return EKV_STATUS_NOT_INITIALISED;
+            return status;
         }
-        VLK4HDMI4kTransmitterLink::FillName(mpProductName, sizeof product, name);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
+        mNames.Copy(vendor, product);
     }
     return ConfigureHDMIName(vendor, product);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetVendorName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpVendorName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpVendorName, VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    name[VLK4HDMI4kTransmitterLink::cVendorNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetVendor(name);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetProductName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpProductName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpProductName, VLK4HDMI4kTransmitterLink::cProductNameSize);
-    name[VLK4HDMI4kTransmitterLink::cProductNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetProduct(name);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetVideoSinkStatus(VLK4DisplayIDSinkVideoStatus& status)
@@ -917,7 +872,7 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateSinkData(unsigned timeout_ms)
     char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
@@ -926,8 +881,6 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateSinkData(unsigned timeout_ms)
         mute = mAudioMute;
         mDisplayID.GetVideoStatus(video);
         mDisplayID.GetAudioStatus(audioStatus);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     VLK4HDMIConfiguration sink;
     VLK4HDMI4kAudioMode mode = VLK4_HDMI4kAudioMode_NotSet;
@@ -1098,15 +1051,13 @@ EKVStatus VLK4HDMI4kOutWidget::SetAudioConfiguration(VLK4AudioFormat format, VLK
     char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
         given = mSinkAudioGiven;
         member = mSinkAudio;
         mute = mAudioMute;
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     EKVStatus result;
     if (given)
