@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include "vlk4/widgets/VLK4HDMI4kProgram.h"
 
 #include <array>
 #include <cstring>
@@ -129,26 +130,6 @@ const char* NewOld(bool changed)
 {
     return changed ? "new" : "old";
 }
-
-// A program under construction; Add beyond the buffer is dropped and refused at the send.
-struct Program
-{
-    uint16_t words[VLK4HDMI4kTransmitterLink::cMaxProgram];
-    unsigned n = 0;
-    bool overflow = false;
-
-    void Add(unsigned command)
-    {
-        if (n + 1 >= VLK4HDMI4kTransmitterLink::cMaxProgram)
-        {
-            overflow = true;
-            return;
-        }
-        words[n++] = static_cast<uint16_t>(command);
-        words[n] = VLK4HDMI4kTransmitterLink::cProgramEnd;
-    }
-    void Add(unsigned reg, unsigned value) { Add(((reg & 0xFF) << 8) | (value & 0xFF)); }
-};
 } // namespace
 
 VLK4HDMI4kOutV2Widget::VLK4HDMI4kOutV2Widget()
@@ -1071,7 +1052,7 @@ EKVStatus VLK4HDMI4kOutV2Widget::ConfigureHDMIVideo(VLK4VideoConfiguration* sour
     }
     const bool quad = IsQuadFormat(sourceFormat);
     const bool deepSink = depth == VLK4_VideoBitDepth_10Bit || depth == VLK4_VideoBitDepth_12Bit;
-    Program p;
+    VLK4HDMI4kProgram p;
     p.Add(0xC713);
     p.Add(0x1A10);
     p.Add(0x6004);
@@ -1213,7 +1194,7 @@ EKVStatus VLK4HDMI4kOutV2Widget::ConfigureHDMIAudio(VLK4AudioFormat format, VLK4
     const unsigned mi = static_cast<unsigned>(mode);
     EKV_REPORT(cGroup, cProgress, "VLK4HDMI4kOutV2Widget::ConfigureHDMIAudio - dst mode: %s  mute: %s",
                mi <= 3 ? cModes[mi] : "unknown", mute ? "true" : "false");
-    Program p;
+    VLK4HDMI4kProgram p;
     if (mode == VLK4_HDMI4kAudioMode_NotSet || mode == VLK4_HDMI4kAudioMode_Disabled)
     {
         p.Add(0x2600);

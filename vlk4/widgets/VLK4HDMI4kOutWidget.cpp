@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include "vlk4/widgets/VLK4HDMI4kProgram.h"
 
 #include <array>
 #include <cstring>
@@ -109,25 +110,6 @@ bool Is422(VLK4VideoSampling s)
 {
     return s == VLK4_VideoSampling_422 || s == VLK4_VideoSampling_4224;
 }
-
-struct Program
-{
-    uint16_t words[VLK4HDMI4kTransmitterLink::cMaxProgram];
-    unsigned n = 0;
-    bool overflow = false;
-
-    void Add(unsigned command)
-    {
-        if (n + 1 >= VLK4HDMI4kTransmitterLink::cMaxProgram)
-        {
-            overflow = true;
-            return;
-        }
-        words[n++] = static_cast<uint16_t>(command);
-        words[n] = VLK4HDMI4kTransmitterLink::cProgramEnd;
-    }
-    void Add(unsigned reg, unsigned value) { Add(((reg & 0xFF) << 8) | (value & 0xFF)); }
-};
 } // namespace
 
 VLK4HDMI4kOutWidget::VLK4HDMI4kOutWidget()
@@ -1211,7 +1193,7 @@ EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIVideo(VLK4VideoConfiguration* source
         return EKV_STATUS_FAILED;
     }
     const HDTiming& t = cHDTimings[f];
-    Program p;
+    VLK4HDMI4kProgram p;
     p.Add(0xC713);
     p.Add(0x1A10);
     p.Add(0x6004);
@@ -1261,7 +1243,7 @@ EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIVideo(VLK4VideoConfiguration* source
 
 EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIAudio(VLK4HDMI4kAudioMode mode, bool mute)
 {
-    Program p;
+    VLK4HDMI4kProgram p;
     if (mode == VLK4_HDMI4kAudioMode_Disabled)
     {
         p.Add(0x2600);

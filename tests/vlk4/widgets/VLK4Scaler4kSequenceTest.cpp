@@ -8,6 +8,7 @@
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/sequencer/VLK4EffectTrack.h"
 
@@ -33,16 +34,11 @@ protected:
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
+        if (HasFatalFailure())
         {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            return status <= 0 ? status
-                               : device.MapWidget(new VLK4Scaler4kWidget, VLK4_WidgetType_Scaler4k, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mScaler = dynamic_cast<VLK4Scaler4kWidget*>(mDevice.GetWidget(VLK4_WidgetType_Scaler4k, 0));
-        ASSERT_NE(nullptr, mScaler);
+            return;
+        }
         ASSERT_EQ(2, mSequencer.Initialize(&mDevice));
         ASSERT_EQ(2, mSequencer.SetClockSource(VLK4_InterruptSource_VideoOutput));
         ASSERT_EQ(2, mTrack.Initialize(&mDevice));

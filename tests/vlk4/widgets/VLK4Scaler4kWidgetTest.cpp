@@ -6,6 +6,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4RegisterCache.h"
@@ -33,16 +34,7 @@ protected:
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            return status <= 0 ? status
-                               : device.MapWidget(new VLK4Scaler4kWidget, VLK4_WidgetType_Scaler4k, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mScaler = dynamic_cast<VLK4Scaler4kWidget*>(mDevice.GetWidget(VLK4_WidgetType_Scaler4k, 0));
-        ASSERT_NE(nullptr, mScaler);
+        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
     }
 
     void TearDown() override
