@@ -266,4 +266,22 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, AnExpansionStageThatRefusesItsModeOrMapFailsTh
     }
 }
 
+// Missing records give -6 and a source of format 0 -2, before the stage, the clock or the delays change.
+TEST_F(VLK4HDMI4kOutTuWidgetTest, MissingRecordsAndFormatZeroLeaveTheOutputAlone)
+{
+    for (uint32_t i = 45; i <= 51; i++)
+    {
+        Registers().Poke(kBlock + i, 0);
+    }
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    VLK4HDMIConfiguration sink = Sink(35);
+    EXPECT_EQ(-6, mOut->SetVideoConfiguration(nullptr, &sink, false));
+    EXPECT_EQ(-6, mOut->SetVideoConfiguration(&source, nullptr, false));
+    VLK4VideoConfiguration none;
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &sink, false));
+    EXPECT_TRUE(mPeer->Words().empty());
+    EXPECT_EQ(0u, Registers().Peek(kBlock + 2) & (1u << 24));
+    EXPECT_EQ(std::vector<uint32_t>(7, 0u), Delays());
+}
+
 } // namespace

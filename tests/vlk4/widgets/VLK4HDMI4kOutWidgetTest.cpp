@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -216,6 +217,36 @@ TEST_F(VLK4HDMI4kOutWidgetTest, HeldQueueKeepsTheChanges)
     mPeer->HoldFIFO(0);
     EXPECT_EQ(2, mOut->UpdateConfiguration(0));
     EXPECT_FALSE(mPeer->Commands(0x39).empty());
+}
+
+// Missing records give -6 and a source of format 0 gives -2, with nothing sent to the transmitter.
+TEST_F(VLK4HDMI4kOutWidgetTest, MissingRecordsAndFormatZeroAreRefusedWithNothingSent)
+{
+    VLK4VideoConfiguration source(static_cast<VLK4VideoFormat>(35));
+    VLK4HDMIConfiguration sink;
+    sink.SetVideoFormat(static_cast<VLK4VideoFormat>(35));
+    VLK4DisplayIDSinkVideoStatus video;
+    VLK4HDMI4kAudioMode mode{};
+    VLK4VideoConfiguration none;
+    const std::pair<const char*, EKVStatus> calls[] = {
+        {"SetVendorName", mOut->SetVendorName(nullptr)},
+        {"SetProductName", mOut->SetProductName(nullptr)},
+        {"SetVideoConfiguration source", mOut->SetVideoConfiguration(nullptr, &video, &sink)},
+        {"SetVideoConfiguration status", mOut->SetVideoConfiguration(&source, nullptr, &sink)},
+        {"SetVideoConfiguration sink", mOut->SetVideoConfiguration(&source, &video, nullptr)},
+        {"SetAudioConfiguration", mOut->SetAudioConfiguration(VLK4_AudioFormat_2Channel_48kHz, nullptr, mode)},
+        {"OpineHDMIVideo source", mOut->OpineHDMIVideo(nullptr, &video, &sink)},
+        {"OpineHDMIVideo status", mOut->OpineHDMIVideo(&source, nullptr, &sink)},
+        {"OpineHDMIVideo result", mOut->OpineHDMIVideo(&source, &video, nullptr)},
+        {"ConfigureHDMIVideo source", mOut->ConfigureHDMIVideo(nullptr, &sink)},
+        {"ConfigureHDMIVideo sink", mOut->ConfigureHDMIVideo(&source, nullptr)},
+    };
+    for (const auto& [call, status] : calls)
+    {
+        EXPECT_EQ(-6, status) << call;
+    }
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &video, &sink));
+    EXPECT_TRUE(mPeer->Words().empty());
 }
 
 } // namespace
