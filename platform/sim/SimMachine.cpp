@@ -12,6 +12,7 @@
 #include "platform/sim/peers/SimProResCodecPeer.h"
 #include "platform/sim/peers/SimAudioBufferPeer.h"
 #include "platform/sim/peers/SimStatusWordsPeer.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,7 @@ void SimMachine::Start(const std::vector<SimDeviceConfig>& devices, bool manualC
         SimProResCodecPeer::Install(config.model->name, slot.function->Registers());
         SimAudioBufferPeer::Install(config.model->name, slot.function->Registers(), slot.function->Clock());
         SimStatusWordsPeer::Install(config.model->name, slot.function->Registers());
+        SimHDMI4kPeer::Install(config.model->name, slot.function->Registers());
         slot.nub = IOPCIDevice::withFunction(slot.function.get(), mRegistry);
         if (slot.nub == nullptr)
         {

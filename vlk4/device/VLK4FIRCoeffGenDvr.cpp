@@ -187,11 +187,13 @@ double VLK4FIRCoeffGenDvr::oh4_cubic_function(double t)
 
 double VLK4FIRCoeffGenDvr::sinc_lpf_function(double t, double x)
 {
-    if (t == 0.0)
+    // A cutoff of 0 (a ratio with b = 0) would give 0/0 at every tap; the limit of sin(u)/u as u goes
+    // to 0 is 1, so such a filter is the plain average of its taps rather than a row of NaNs.
+    const double arg = std::numbers::pi * x * t;
+    if (arg == 0.0)
     {
         return 1.0;
     }
-    const double arg = std::numbers::pi * x * t;
     return std::sin(arg) / arg;
 }
 

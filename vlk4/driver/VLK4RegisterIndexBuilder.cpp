@@ -16,18 +16,36 @@ constexpr uint32_t cInputSelectCodes = 255;
 EKVStatus VLK4RegisterIndexBuilder::Build(VLK4Widget& block, VLK4VideoSourceMap* map,
                                           VLK4RegisterIndexTable rows, unsigned long firstRegister)
 {
-    // The indexes are the table's own positions, as constant as if written out: a field or value before
-    // its register or field names one that is not there (index -1 wraps past every real one).
     unsigned long registers = firstRegister;
+    Walk(block, map, rows, std::string(), 0, registers);
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4RegisterIndexBuilder::BuildSection(VLK4Widget& block, const std::string& prefix,
+                                                 unsigned long offset, VLK4RegisterIndexTable rows,
+                                                 unsigned long& counter)
+{
+    Walk(block, nullptr, rows, prefix, offset, counter);
+    return EKV_STATUS_SUCCESS;
+}
+
+void VLK4RegisterIndexBuilder::Walk(VLK4Widget& block, VLK4VideoSourceMap* map, VLK4RegisterIndexTable rows,
+                                    const std::string& prefix, unsigned long offset, unsigned long& registers)
+{
+    // The indexes are the table's own positions after the counter, as constant as if written out: a field
+    // or value before its register or field names one that is not there (index -1 wraps past every real
+    // one).
     unsigned long fields = 0;
+    const unsigned long first = registers;
     for (const VLK4RegisterIndexRow& row : rows)
     {
-        const unsigned long registerIndex = registers - 1;
+        const unsigned long registerIndex = registers == first ? static_cast<unsigned long>(-1) : registers - 1;
         const unsigned long fieldIndex = fields - 1;
         switch (row.kind)
         {
         case VLK4RegisterIndexRow::Kind::Register:
-            block.AddRegister(row.name, "", row.word, 1, false,
+            block.AddRegister(prefix.empty() ? row.name : (prefix + row.name).c_str(), "", offset + row.word, 1,
+                              row.access == VLK4RegisterIndexRow::Access::ReadOnlyHardware,
                               row.access == VLK4RegisterIndexRow::Access::WriteOnlyHardware,
                               row.access != VLK4RegisterIndexRow::Access::Virtual,
                               row.access == VLK4RegisterIndexRow::Access::Virtual);
@@ -50,7 +68,6 @@ EKVStatus VLK4RegisterIndexBuilder::Build(VLK4Widget& block, VLK4VideoSourceMap*
             break;
         }
     }
-    return EKV_STATUS_SUCCESS;
 }
 
 void VLK4RegisterIndexBuilder::AddInputSelectValues(VLK4Widget& block, VLK4VideoSourceMap& map,

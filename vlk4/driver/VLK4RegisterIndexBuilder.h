@@ -3,6 +3,8 @@
 #include "ekvstuff/system/EKVStatus.h"
 #include "vlk4/driver/VLK4RegisterIndexRow.h"
 
+#include <string>
+
 class VLK4VideoSourceMap;
 class VLK4Widget;
 
@@ -20,7 +22,15 @@ public:
     static EKVStatus Build(VLK4Widget& block, VLK4VideoSourceMap* map, VLK4RegisterIndexTable rows,
                            unsigned long firstRegister = 0);
 
+    // Adds a section that a block repeats: every register's name is prefix + its own, its word offset +
+    // its own. counter is the index of the next register (the number the block holds) and rises by one per
+    // register added. Always 2.
+    static EKVStatus BuildSection(VLK4Widget& block, const std::string& prefix, unsigned long offset,
+                                  VLK4RegisterIndexTable rows, unsigned long& counter);
+
 private:
+    static void Walk(VLK4Widget& block, VLK4VideoSourceMap* map, VLK4RegisterIndexTable rows,
+                     const std::string& prefix, unsigned long offset, unsigned long& counter);
     static void AddInputSelectValues(VLK4Widget& block, VLK4VideoSourceMap& map, unsigned long registerIndex,
                                      unsigned long fieldIndex);
 };

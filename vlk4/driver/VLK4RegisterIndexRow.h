@@ -24,12 +24,14 @@ struct VLK4RegisterIndexRow
         InputSelect,
     };
 
-    // The three flag combinations a register may have.
+    // The flag combinations a register may have. Whole-block tables use the first three; read-only
+    // registers appear only in the sections a block repeats at offsets it learns while initialising.
     enum class Access : uint8_t
     {
         Hardware,
         Virtual,
         WriteOnlyHardware,
+        ReadOnlyHardware,
     };
 
     Kind kind;
@@ -162,6 +164,12 @@ constexpr Row Value(int32_t value, const char* name)
             value,
             name,
             nullptr};
+}
+
+constexpr Row ReadOnlyRegister(uint32_t word, const char* name)
+{
+    return {Row::Kind::Register, Row::Access::ReadOnlyHardware,      word, 0,    0,      0,
+            VLK4_FieldType_None, VLK4_FieldDisplayPreference_Decimal, 0,    name, nullptr};
 }
 
 // One table made of runs of rows, in order: runs that several blocks share letter for letter are written

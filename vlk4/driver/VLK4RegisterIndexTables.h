@@ -93,3 +93,13 @@ extern const VLK4RegisterIndexTable cVLK4TrivakUltraControlRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4PMBusRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4SyncGeneratorRegisterIndex;
 extern const VLK4RegisterIndexTable cVLK4TimeCodeGenRegisterIndex;
+
+// The sections of a one-dimensional scaler core that the 4K scaler repeats per core at offsets it learns
+// while initialising, built with VLK4RegisterIndexBuilder::BuildSection; the coefficient and divider words
+// are named wholly by their position.
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtFPGARegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtWIMRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtRSMRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtScalerRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtCoefficientRegisterIndex;
+extern const VLK4RegisterIndexTable cVLK4Scaler1DCtDividerRegisterIndex;

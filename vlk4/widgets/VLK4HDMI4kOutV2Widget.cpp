@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include "vlk4/widgets/VLK4HDMI4kProgram.h"
 
 #include <array>
 #include <cstring>
@@ -129,26 +130,6 @@ const char* NewOld(bool changed)
 {
     return changed ? "new" : "old";
 }
-
-// A program under construction; Add beyond the buffer is dropped and refused at the send.
-struct Program
-{
-    uint16_t words[VLK4HDMI4kTransmitterLink::cMaxProgram];
-    unsigned n = 0;
-    bool overflow = false;
-
-    void Add(unsigned command)
-    {
-        if (n + 1 >= VLK4HDMI4kTransmitterLink::cMaxProgram)
-        {
-            overflow = true;
-            return;
-        }
-        words[n++] = static_cast<uint16_t>(command);
-        words[n] = VLK4HDMI4kTransmitterLink::cProgramEnd;
-    }
-    void Add(unsigned reg, unsigned value) { Add(((reg & 0xFF) << 8) | (value & 0xFF)); }
-};
 } // namespace
 
 VLK4HDMI4kOutV2Widget::VLK4HDMI4kOutV2Widget()
@@ -160,17 +141,12 @@ VLK4HDMI4kOutV2Widget::VLK4HDMI4kOutV2Widget()
       mPendingSinkAudio(VLK4_HDMI4kAudioMode_NotSet), mPendingCenterCut(false), mPendingAudioMute(false),
       mPendingSinkFixed(false), mPendingSinkAudioFixed(false), mSourceChanged(false), mSinkChanged(false),
       mSourceAudioChanged(false), mSinkAudioChanged(false), mCenterCutChanged(false), mAudioMuteChanged(false),
-      mSinkStatusChanged(false), mIgnoreEDID(false), mForceReconfiguration(false), mpVendorName(nullptr),
-      mpProductName(nullptr), mDynamicState(0)
+      mSinkStatusChanged(false), mIgnoreEDID(false), mForceReconfiguration(false), mDynamicState(0)
 {
     mDisplayID.SetRegisterCallback(&VLK4HDMI4kOutV2Widget::ReadEDIDRegister, this);
 }
 
-VLK4HDMI4kOutV2Widget::~VLK4HDMI4kOutV2Widget()
-{
-    delete[] mpVendorName;
-    delete[] mpProductName;
-}
+VLK4HDMI4kOutV2Widget::~VLK4HDMI4kOutV2Widget() = default;
 
 EKVStatus VLK4HDMI4kOutV2Widget::Initialize(VLK4DeviceControl* control, unsigned long instance)
 {
@@ -190,16 +166,7 @@ EKVStatus VLK4HDMI4kOutV2Widget::Initialize(VLK4DeviceControl* control, unsigned
     mTransmitterAddress = VLK4HDMI4kTransmitterLink::cTransmitterAddress;
     mEDIDAddress = VLK4HDMI4kTransmitterLink::cEDIDAddress;
     mLink.Attach(mpRegisterCache, mRegisterBase);
-    if (mpVendorName == nullptr)
-    {
-        mpVendorName = new char[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-        std::memset(mpVendorName, ' ', VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    }
-    if (mpProductName == nullptr)
-    {
-        mpProductName = new char[VLK4HDMI4kTransmitterLink::cProductNameSize];
-        std::memset(mpProductName, ' ', VLK4HDMI4kTransmitterLink::cProductNameSize);
-    }
+    mNames.Allocate();
     return EKV_STATUS_SUCCESS;
 }
 
@@ -552,64 +519,26 @@ int VLK4HDMI4kOutV2Widget::ProductNameSize()
 
 EKVStatus VLK4HDMI4kOutV2Widget::SetVendorName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpVendorName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    VLK4HDMI4kTransmitterLink::FillName(mpVendorName, VLK4HDMI4kTransmitterLink::cVendorNameSize, name);
-    return EKV_STATUS_SUCCESS;
+    return mNames.SetVendor(name);
 }
 
 EKVStatus VLK4HDMI4kOutV2Widget::SetProductName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpProductName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    VLK4HDMI4kTransmitterLink::FillName(mpProductName, VLK4HDMI4kTransmitterLink::cProductNameSize, name);
-    return EKV_STATUS_SUCCESS;
+    return mNames.SetProduct(name);
 }
 
 EKVStatus VLK4HDMI4kOutV2Widget::GetVendorName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpVendorName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpVendorName, VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    name[VLK4HDMI4kTransmitterLink::cVendorNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetVendor(name);
 }
 
 EKVStatus VLK4HDMI4kOutV2Widget::GetProductName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpProductName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpProductName, VLK4HDMI4kTransmitterLink::cProductNameSize);
-    name[VLK4HDMI4kTransmitterLink::cProductNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetProduct(name);
 }
 
 EKVStatus VLK4HDMI4kOutV2Widget::GetVideoSinkStatus(VLK4DisplayIDSinkVideoStatus& status)
@@ -1123,7 +1052,7 @@ EKVStatus VLK4HDMI4kOutV2Widget::ConfigureHDMIVideo(VLK4VideoConfiguration* sour
     }
     const bool quad = IsQuadFormat(sourceFormat);
     const bool deepSink = depth == VLK4_VideoBitDepth_10Bit || depth == VLK4_VideoBitDepth_12Bit;
-    Program p;
+    VLK4HDMI4kProgram p;
     p.Add(0xC713);
     p.Add(0x1A10);
     p.Add(0x6004);
@@ -1265,7 +1194,7 @@ EKVStatus VLK4HDMI4kOutV2Widget::ConfigureHDMIAudio(VLK4AudioFormat format, VLK4
     const unsigned mi = static_cast<unsigned>(mode);
     EKV_REPORT(cGroup, cProgress, "VLK4HDMI4kOutV2Widget::ConfigureHDMIAudio - dst mode: %s  mute: %s",
                mi <= 3 ? cModes[mi] : "unknown", mute ? "true" : "false");
-    Program p;
+    VLK4HDMI4kProgram p;
     if (mode == VLK4_HDMI4kAudioMode_NotSet || mode == VLK4_HDMI4kAudioMode_Disabled)
     {
         p.Add(0x2600);
@@ -1549,14 +1478,8 @@ EKVStatus VLK4HDMI4kOutV2Widget::ConfigureHardware(unsigned timeout_ms)
         mDisplayID.GetVideoStatus(videoStatus);
         mDisplayID.GetAudioStatus(audioStatus);
         ignore = mIgnoreEDID;
-        if (mpVendorName != nullptr)
-        {
-            std::memcpy(vendor, mpVendorName, VLK4HDMI4kTransmitterLink::cVendorNameSize);
-        }
-        if (mpProductName != nullptr)
-        {
-            std::memcpy(product, mpProductName, VLK4HDMI4kTransmitterLink::cProductNameSize);
-        }
+        // Before the first Initialize there are no names: the program then carries none.
+        mNames.Copy(vendor, product);
     }
     // A run that does not reach the save gives the taken changes back, so the values a setter stored
     // are applied by the next run instead of being lost.

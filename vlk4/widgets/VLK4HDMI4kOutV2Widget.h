@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSource.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kAudioMode.h"
+#include "vlk4/widgets/VLK4HDMI4kNames.h"
 #include "vlk4/widgets/VLK4HDMI4kTransmitterLink.h"
 
 #include <cstdint>
@@ -145,8 +146,7 @@ protected:
     bool mForceReconfiguration;
 
     VLK4DisplayID mDisplayID;
-    char* mpVendorName;
-    char* mpProductName;
+    VLK4HDMI4kNames mNames;
     EKVLock mStateLock;
     EKVLock mHardwareLock;
     EKVLock mDynamicLock;

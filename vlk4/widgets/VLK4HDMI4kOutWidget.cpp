@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/driver/VLK4RegisterIndexBuilder.h"
 #include "vlk4/driver/VLK4RegisterIndexTables.h"
+#include "vlk4/widgets/VLK4HDMI4kProgram.h"
 
 #include <array>
 #include <cstring>
@@ -109,25 +110,6 @@ bool Is422(VLK4VideoSampling s)
 {
     return s == VLK4_VideoSampling_422 || s == VLK4_VideoSampling_4224;
 }
-
-struct Program
-{
-    uint16_t words[VLK4HDMI4kTransmitterLink::cMaxProgram];
-    unsigned n = 0;
-    bool overflow = false;
-
-    void Add(unsigned command)
-    {
-        if (n + 1 >= VLK4HDMI4kTransmitterLink::cMaxProgram)
-        {
-            overflow = true;
-            return;
-        }
-        words[n++] = static_cast<uint16_t>(command);
-        words[n] = VLK4HDMI4kTransmitterLink::cProgramEnd;
-    }
-    void Add(unsigned reg, unsigned value) { Add(((reg & 0xFF) << 8) | (value & 0xFF)); }
-};
 } // namespace
 
 VLK4HDMI4kOutWidget::VLK4HDMI4kOutWidget()
@@ -136,16 +118,12 @@ VLK4HDMI4kOutWidget::VLK4HDMI4kOutWidget()
       mRegisterBase(0), mVirtualBase(0), mTransmitterAddress(0), mEDIDAddress(0), mCenterCut(false),
       mAudioMute(false), mSourceAudio(VLK4_AudioFormat_Unknown), mSinkAudio(VLK4_HDMI4kAudioMode_NotSet),
       mSourceChanged(false), mSinkChanged(false), mSourceAudioChanged(false), mSinkAudioChanged(false),
-      mSinkGiven(false), mSinkAudioGiven(false), mpVendorName(nullptr), mpProductName(nullptr), mDynamicState(0)
+      mSinkGiven(false), mSinkAudioGiven(false), mDynamicState(0)
 {
     mDisplayID.SetRegisterCallback(&VLK4HDMI4kOutWidget::ReadEDIDRegister, this);
 }
 
-VLK4HDMI4kOutWidget::~VLK4HDMI4kOutWidget()
-{
-    delete[] mpVendorName;
-    delete[] mpProductName;
-}
+VLK4HDMI4kOutWidget::~VLK4HDMI4kOutWidget() = default;
 
 EKVStatus VLK4HDMI4kOutWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
 {
@@ -164,16 +142,7 @@ EKVStatus VLK4HDMI4kOutWidget::Initialize(VLK4DeviceControl* control, unsigned l
     mTransmitterAddress = VLK4HDMI4kTransmitterLink::cTransmitterAddress;
     mEDIDAddress = VLK4HDMI4kTransmitterLink::cEDIDAddress;
     mLink.Attach(mpRegisterCache, mRegisterBase);
-    if (mpVendorName == nullptr)
-    {
-        mpVendorName = new char[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-        std::memset(mpVendorName, ' ', VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    }
-    if (mpProductName == nullptr)
-    {
-        mpProductName = new char[VLK4HDMI4kTransmitterLink::cProductNameSize];
-        std::memset(mpProductName, ' ', VLK4HDMI4kTransmitterLink::cProductNameSize);
-    }
+    mNames.Allocate();
     return EKV_STATUS_SUCCESS;
 }
 
@@ -485,13 +454,11 @@ EKVStatus VLK4HDMI4kOutWidget::SetAudioMute(bool mute)
         {
             return EKV_STATUS_SUCCESS;
         }
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
         mode = mSinkAudio == VLK4_HDMI4kAudioMode_NotSet ? VLK4_HDMI4kAudioMode_8Channel : mSinkAudio;
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     {
         EKVAutoLock hold(&mHardwareLock);
@@ -553,76 +520,46 @@ int VLK4HDMI4kOutWidget::ProductNameSize()
 // The names are filled under the state lock, so an update never sends half of a new name.
 EKVStatus VLK4HDMI4kOutWidget::SetVendorName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    char vendor[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-    char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
+    char vendor[VLK4HDMI4kNames::cVendorSize];
+    char product[VLK4HDMI4kNames::cProductSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        const EKVStatus status = mNames.SetVendor(name);
+        if (status <= 0)
         {
-            return EKV_STATUS_NOT_INITIALISED;
+            return status;
         }
-        VLK4HDMI4kTransmitterLink::FillName(mpVendorName, sizeof vendor, name);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
+        mNames.Copy(vendor, product);
     }
     return ConfigureHDMIName(vendor, product);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::SetProductName(const char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    char vendor[VLK4HDMI4kTransmitterLink::cVendorNameSize];
-    char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
+    char vendor[VLK4HDMI4kNames::cVendorSize];
+    char product[VLK4HDMI4kNames::cProductSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        const EKVStatus status = mNames.SetProduct(name);
+        if (status <= 0)
         {
-            return EKV_STATUS_NOT_INITIALISED;
+            return status;
         }
-        VLK4HDMI4kTransmitterLink::FillName(mpProductName, sizeof product, name);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
+        mNames.Copy(vendor, product);
     }
     return ConfigureHDMIName(vendor, product);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetVendorName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpVendorName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpVendorName, VLK4HDMI4kTransmitterLink::cVendorNameSize);
-    name[VLK4HDMI4kTransmitterLink::cVendorNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetVendor(name);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetProductName(char* name)
 {
-    if (name == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
     EKVAutoLock hold(&mStateLock);
-    if (mpProductName == nullptr)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    std::memcpy(name, mpProductName, VLK4HDMI4kTransmitterLink::cProductNameSize);
-    name[VLK4HDMI4kTransmitterLink::cProductNameSize] = '\0';
-    return EKV_STATUS_SUCCESS;
+    return mNames.GetProduct(name);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::GetVideoSinkStatus(VLK4DisplayIDSinkVideoStatus& status)
@@ -917,7 +854,7 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateSinkData(unsigned timeout_ms)
     char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
@@ -926,8 +863,6 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateSinkData(unsigned timeout_ms)
         mute = mAudioMute;
         mDisplayID.GetVideoStatus(video);
         mDisplayID.GetAudioStatus(audioStatus);
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     VLK4HDMIConfiguration sink;
     VLK4HDMI4kAudioMode mode = VLK4_HDMI4kAudioMode_NotSet;
@@ -1098,15 +1033,13 @@ EKVStatus VLK4HDMI4kOutWidget::SetAudioConfiguration(VLK4AudioFormat format, VLK
     char product[VLK4HDMI4kTransmitterLink::cProductNameSize];
     {
         EKVAutoLock hold(&mStateLock);
-        if (mpVendorName == nullptr || mpProductName == nullptr)
+        if (mNames.Copy(vendor, product) <= 0)
         {
             return EKV_STATUS_NOT_INITIALISED;
         }
         given = mSinkAudioGiven;
         member = mSinkAudio;
         mute = mAudioMute;
-        std::memcpy(vendor, mpVendorName, sizeof vendor);
-        std::memcpy(product, mpProductName, sizeof product);
     }
     EKVStatus result;
     if (given)
@@ -1260,7 +1193,7 @@ EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIVideo(VLK4VideoConfiguration* source
         return EKV_STATUS_FAILED;
     }
     const HDTiming& t = cHDTimings[f];
-    Program p;
+    VLK4HDMI4kProgram p;
     p.Add(0xC713);
     p.Add(0x1A10);
     p.Add(0x6004);
@@ -1310,7 +1243,7 @@ EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIVideo(VLK4VideoConfiguration* source
 
 EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIAudio(VLK4HDMI4kAudioMode mode, bool mute)
 {
-    Program p;
+    VLK4HDMI4kProgram p;
     if (mode == VLK4_HDMI4kAudioMode_Disabled)
     {
         p.Add(0x2600);

@@ -8,6 +8,7 @@
 #include "vlk4/device/VLK4VideoSource.h"
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kAudioMode.h"
+#include "vlk4/widgets/VLK4HDMI4kNames.h"
 #include "vlk4/widgets/VLK4HDMI4kTransmitterLink.h"
 
 #include <cstdint>
@@ -104,8 +105,7 @@ protected:
     bool mSinkGiven;
     bool mSinkAudioGiven;
     VLK4DisplayID mDisplayID;
-    char* mpVendorName;
-    char* mpProductName;
+    VLK4HDMI4kNames mNames;
     EKVLock mStateLock;
     EKVLock mHardwareLock;
     EKVLock mDynamicLock;

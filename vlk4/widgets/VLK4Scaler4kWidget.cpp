@@ -4,6 +4,8 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +77,75 @@ EKVStatus VLK4Scaler4kWidget::Initialize(VLK4DeviceControl* control, unsigned lo
     const unsigned bits = static_cast<unsigned>(
         mpDeviceFeatures->QueryInteger(VLK4_Feature_Scaler4kWidget_Coefficient_SubpixelBits, cBH));
     return mGenerator.initialize(control, static_cast<unsigned>(mRegisterOffset), taps, bits);
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterIndex()
+{
+    static constexpr const char* cCoreNames[cCoreCount] = {"LH", "RH", "TH", "BH"};
+    unsigned long index = 0;
+    for (unsigned core = 0; core < cCoreCount; core++)
+    {
+        unsigned base = 0, fpga = 0, wim1 = 0, wim2 = 0, rsm = 0, scaler = 0, coefficients = 0;
+        mCores[core].GetRegisterOffsets(base, fpga, wim1, wim2, rsm, scaler, coefficients);
+        const unsigned offset = base - static_cast<unsigned>(mRegisterOffset);
+        const std::string name = std::string("Scaler ") + cCoreNames[core];
+        std::string prefix;
+        if (core == cLH || core == cTH)
+        {
+            prefix = name + " / FPGA / ";
+            BuildRegisterFPGA(prefix, index, offset + fpga);
+        }
+        prefix = name + " / WIM1 / ";
+        BuildRegisterWIM(prefix, index, offset + wim1);
+        prefix = name + " / WIM2 / ";
+        BuildRegisterWIM(prefix, index, offset + wim2);
+        prefix = name + " / RSM / ";
+        BuildRegisterRSM(prefix, index, offset + rsm);
+        prefix = name + " / Scaler / ";
+        BuildRegisterScaler(prefix, index, offset + scaler);
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterFPGA(std::string& prefix, unsigned long& index, unsigned offset)
+{
+    return VLK4RegisterIndexBuilder::BuildSection(*this, prefix, offset, cVLK4Scaler1DCtFPGARegisterIndex, index);
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterWIM(std::string& prefix, unsigned long& index, unsigned offset)
+{
+    return VLK4RegisterIndexBuilder::BuildSection(*this, prefix, offset, cVLK4Scaler1DCtWIMRegisterIndex, index);
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterRSM(std::string& prefix, unsigned long& index, unsigned offset)
+{
+    return VLK4RegisterIndexBuilder::BuildSection(*this, prefix, offset, cVLK4Scaler1DCtRSMRegisterIndex, index);
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterScaler(std::string& prefix, unsigned long& index, unsigned offset)
+{
+    return VLK4RegisterIndexBuilder::BuildSection(*this, prefix, offset, cVLK4Scaler1DCtScalerRegisterIndex,
+                                                  index);
+}
+
+EKVStatus VLK4Scaler4kWidget::BuildRegisterCoef(std::string& prefix, unsigned& index, unsigned offset,
+                                                unsigned phases, unsigned stride, unsigned taps)
+{
+    unsigned long added = index;
+    for (unsigned i = 0; i < phases; i++)
+    {
+        const unsigned position = offset + i * stride;
+        const std::string pos = prefix + "Coef Pos " + std::to_string(i);
+        for (unsigned j = 0; j < taps; j++)
+        {
+            VLK4RegisterIndexBuilder::BuildSection(*this, pos + " Tap " + std::to_string(j), position + j,
+                                                   cVLK4Scaler1DCtCoefficientRegisterIndex, added);
+        }
+        VLK4RegisterIndexBuilder::BuildSection(*this, prefix + "Divider Pos " + std::to_string(i),
+                                               position + taps, cVLK4Scaler1DCtDividerRegisterIndex, added);
+    }
+    index = static_cast<unsigned>(added);
+    return EKV_STATUS_SUCCESS;
 }
 
 EKVStatus VLK4Scaler4kWidget::InitializeHardware()

@@ -26,6 +26,9 @@ public:
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
     // LH and TH scale, read back, and play and write coefficient bank 0.
     EKVStatus InitializeHardware() override;
+    // Each core's WIM1, WIM2, RSM and scaler sections, and the control section of LH and TH, named
+    // "Scaler <core> / <section> / " + the register, at offsets relative to the block.
+    EKVStatus BuildRegisterIndex() override;
 
     virtual EKVStatus SetConfiguration(VLK4Scaler4KConfiguration& configuration);
     // New coefficients for the ratio b / a; c and d do not enter. Outside a sequence they are written
@@ -68,6 +71,15 @@ public:
     _VLK4RegSequenceTask* WriteScalerTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
     _VLK4RegSequenceTask* WriteVirtualTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
     _VLK4RegSequenceTask* WriteCoeffTasks(unsigned advance, _VLK4RegSequenceTask* tasks);
+    // The index sections, added after what the index holds; index counts the registers added.
+    EKVStatus BuildRegisterFPGA(std::string& prefix, unsigned long& index, unsigned offset);
+    EKVStatus BuildRegisterWIM(std::string& prefix, unsigned long& index, unsigned offset);
+    EKVStatus BuildRegisterRSM(std::string& prefix, unsigned long& index, unsigned offset);
+    EKVStatus BuildRegisterScaler(std::string& prefix, unsigned long& index, unsigned offset);
+    // A coefficient RAM: "Coef Pos <i> Tap <j>" at offset + i x stride + j, then "Divider Pos <i>" after
+    // the taps of each position. The block's index leaves it out.
+    EKVStatus BuildRegisterCoef(std::string& prefix, unsigned& index, unsigned offset, unsigned phases,
+                                unsigned stride, unsigned taps);
 
 private:
     VLK4Scaler1DCT mCores[cCoreCount];

@@ -207,10 +207,16 @@ EKVStatus VLK4TestSignalWidget::WriteBlackMatte()
     return WriteColorMatte(64, 512, 512);
 }
 
+EKVStatus VLK4TestSignalWidget::GetPatternWidths(unsigned& picture, unsigned& video)
+{
+    const EKVStatus status = mVideoConfiguration.GetPictureWidth(picture);
+    return status <= 0 ? status : mVideoConfiguration.GetVideoWidth(video);
+}
+
 EKVStatus VLK4TestSignalWidget::WriteColorMatte(unsigned c1, unsigned c2, unsigned c3)
 {
-    unsigned width = 0;
-    EKVStatus status = mVideoConfiguration.GetVideoWidth(width);
+    unsigned picture = 0, width = 0;
+    EKVStatus status = GetPatternWidths(picture, width);
     if (status <= 0 || (status = ResetLineAddress()) <= 0)
     {
         return status;
@@ -240,8 +246,8 @@ EKVStatus VLK4TestSignalWidget::WriteColorMatte(unsigned c1, unsigned c2, unsign
 EKVStatus VLK4TestSignalWidget::WriteColorBars(unsigned segment, bool seventyFivePercent)
 {
     unsigned picture = 0, video = 0;
-    EKVStatus status = mVideoConfiguration.GetPictureWidth(picture);
-    if (status <= 0 || (status = mVideoConfiguration.GetVideoWidth(video)) <= 0)
+    EKVStatus status = GetPatternWidths(picture, video);
+    if (status <= 0)
     {
         return status;
     }

@@ -70,6 +70,11 @@ public:
     virtual EKVStatus SetVideoTimingHPhase(unsigned phase);
     virtual EKVStatus GetVideoTimingHPhase(unsigned& phase);
 
+protected:
+    // The picture's width and the width of this generator's share of it, from the configuration; the
+    // patterns draw to these, so a test can ask for widths no format has.
+    virtual EKVStatus GetPatternWidths(unsigned& picture, unsigned& video);
+
 private:
     struct Field
     {

@@ -2,29 +2,87 @@
 
 #include "platform/sim/SimRegisterSpace.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr uint32_t cEDIDRequest = 1u << 23;
 constexpr uint32_t cEDIDActive = 1u << 25;
 constexpr uint32_t cHDMIDetect = 1u << 27;
+
+// Where the boards' 4K HDMI output blocks lie (register numbers of the board's own).
+struct Board
+{
+    const char* name;
+    uint32_t blocks[2];
+    unsigned count;
+};
+constexpr Board cBoards[] = {
+    {"ZefraQuad", {2752, 0}, 1},
+    {"Pemto", {2752, 3456}, 2},
+    {"TrivakUltra", {1152, 0}, 1},
+};
+
+struct Installed
+{
+    SimRegisterSpace* registers;
+    uint32_t base;
+    std::weak_ptr<SimHDMI4kPeer> peer;
+};
+std::mutex sInstalledLock;
+std::vector<Installed> sInstalled;
 } // namespace
 
-void SimHDMI4kPeer::Install(SimRegisterSpace& registers, uint32_t base)
+void SimHDMI4kPeer::Install(const char* board, SimRegisterSpace& registers)
+{
+    for (const Board& entry : cBoards)
+    {
+        if (std::strcmp(entry.name, board) != 0)
+        {
+            continue;
+        }
+        for (unsigned i = 0; i < entry.count; i++)
+        {
+            const uint32_t base = entry.blocks[i];
+            auto peer = std::make_shared<SimHDMI4kPeer>();
+            Hook(peer, registers, base);
+            std::lock_guard<std::mutex> guard(sInstalledLock);
+            std::erase_if(sInstalled, [&registers, base](const Installed& installed)
+                          { return installed.registers == &registers && installed.base == base; });
+            sInstalled.push_back({&registers, base, peer});
+        }
+    }
+}
+
+std::shared_ptr<SimHDMI4kPeer> SimHDMI4kPeer::At(SimRegisterSpace& registers, uint32_t base)
+{
+    std::lock_guard<std::mutex> guard(sInstalledLock);
+    for (const Installed& installed : sInstalled)
+    {
+        if (installed.registers == &registers && installed.base == base)
+        {
+            return installed.peer.lock();
+        }
+    }
+    return nullptr;
+}
+
+void SimHDMI4kPeer::Hook(const std::shared_ptr<SimHDMI4kPeer>& peer, SimRegisterSpace& registers, uint32_t base)
 {
     {
-        std::lock_guard<std::mutex> hold(mLock);
-        mBase = base;
-        mTransmitter[0x40] = 0xC0;
+        std::lock_guard<std::mutex> hold(peer->mLock);
+        peer->mBase = base;
+        peer->mTransmitter[0x40] = 0xC0;
     }
-    registers.SetReadHook(base, 2, [this](uint32_t reg) {
-        if (reg == mBase + 1)
+    registers.SetReadHook(base, 2, [peer, base](uint32_t reg) {
+        if (reg == base + 1)
         {
-            return OnRead();
+            return peer->OnRead();
         }
-        std::lock_guard<std::mutex> hold(mLock);
-        return mHeldDepth << 24;
+        std::lock_guard<std::mutex> hold(peer->mLock);
+        return peer->mHeldDepth << 24;
     });
-    registers.SetWriteHook(base, 2, [this](uint32_t reg, uint32_t value) { OnWrite(reg, value); });
+    registers.SetWriteHook(base, 2, [peer](uint32_t reg, uint32_t value) { peer->OnWrite(reg, value); });
 }
 
 uint32_t SimHDMI4kPeer::OnRead()

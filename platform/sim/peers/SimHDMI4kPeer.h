@@ -20,8 +20,12 @@ public:
     SimHDMI4kPeer(const SimHDMI4kPeer&) = delete;
     SimHDMI4kPeer& operator=(const SimHDMI4kPeer&) = delete;
 
-    // Hooks the block's two queue words at base; the peer must outlive the hooks' use.
-    void Install(SimRegisterSpace& registers, uint32_t base);
+    // Installs a peer behind every 4K HDMI output block of the board of that name (the Zefra Quad's, the
+    // Pemto's two and the Trivak Ultra's); each lives as long as its hooks.
+    static void Install(const char* board, SimRegisterSpace& registers);
+    // The peer installed behind the block whose registers start at base, for tests; null when there is
+    // none.
+    static std::shared_ptr<SimHDMI4kPeer> At(SimRegisterSpace& registers, uint32_t base);
 
     void SetEDID(const std::vector<uint8_t>& bytes);
     // Plugging counts a hot-plug event.
@@ -43,6 +47,8 @@ public:
     void ClearLog();
 
 private:
+    // Hooks the block's two queue words at base.
+    static void Hook(const std::shared_ptr<SimHDMI4kPeer>& peer, SimRegisterSpace& registers, uint32_t base);
     uint32_t OnRead();
     void OnWrite(uint32_t reg, uint32_t value);
 

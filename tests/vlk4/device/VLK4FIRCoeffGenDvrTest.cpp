@@ -183,6 +183,23 @@ TEST(VLK4FIRCoeffGenDvrTest, BesselSeriesAndSincMatchReferenceValues)
     EXPECT_DOUBLE_EQ(0.0, VLK4FIRCoeffGenDvr::oh4_cubic_function(3.0));
 }
 
+// A zero cutoff takes the limit of the sinc, 1, at every tap: after normalising, each of the 32 taps of
+// every phase is 1/32, which shift 5 writes as 2^28 / 32 = 0x800000.
+TEST(VLK4FIRCoeffGenDvrTest, ZeroCutoffSincIsTheAverageOfAllTaps)
+{
+    EXPECT_DOUBLE_EQ(1.0, VLK4FIRCoeffGenDvr::sinc_lpf_function(3.0, 0.0));
+    EXPECT_DOUBLE_EQ(1.0, VLK4FIRCoeffGenDvr::sinc_lpf_function(-0.25, 0.0));
+    for (double a : {1.0, 0.0})
+    {
+        VLK4FIRCoeffGenDvr gen(kTaps, kSubpixelBits);
+        gen.make_coef_set(a, 0.0);
+        for (unsigned phase = 0; phase < kPhases; phase++)
+        {
+            ExpectRow(gen, phase, 5, 0, std::vector<int32_t>(kTaps, 0x800000));
+        }
+    }
+}
+
 TEST(VLK4FIRCoeffGenDvrTest, FixedPointCapsTheShiftAtSevenAndPutsTheErrorOnTheCentreTap)
 {
     // Four taps, one phase. The largest coefficient stays below 1/2 even after seven doublings.

@@ -51,6 +51,7 @@
 #include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
 #include "vlk4/widgets/VLK4SDIOutputV3Widget.h"
 #include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
+#include "vlk4/widgets/VLK4Scaler4kWidget.h"
 #include "vlk4/widgets/VLK4SensorReceiverWidget.h"
 #include "vlk4/widgets/VLK4Si5338Widget.h"
 #include "vlk4/widgets/VLK4SimpleKeyerWidget.h"
@@ -198,6 +199,8 @@ const BlockRow cBlocks[] = {
     {"SensorReceiver", Class<VLK4SensorReceiverWidget>(), {6, 18, 10, 0, 0}},
     {"SyncGenerator", Table(cVLK4SyncGeneratorRegisterIndex), {5, 16, 95, 0, 0}},
     {"TimeCodeGen", Class<VLK4TimeCodeGenWidget>(), {27, 51, 82, 0, 0}},
+    // Unplaced, every core's sections stand at relative word 0.
+    {"Scaler4k", Class<VLK4Scaler4kWidget>(), {122, 152, 0, 0, 0}},
 };
 
 // Each block built once for the whole test program.
@@ -228,8 +231,11 @@ VLK4Widget& Built(const std::string& label)
 TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntriesShare)
 {
     VLK4RegisterIndexCounts total;
-    // Over all blocks: write-only registers, fields of each type and fields shown in hexadecimal.
+    // Over all blocks: write-only and read-only registers, fields of each type and fields shown in
+    // hexadecimal, and those of them narrower than a byte (only the scaler cores' link fields).
     std::size_t writeOnly = 0;
+    std::size_t readOnly = 0;
+    std::size_t narrowHexadecimal = 0;
     std::map<VLK4FieldType, std::size_t> types;
     std::size_t hexadecimal = 0;
     for (const BlockRow& row : cBlocks)
@@ -243,7 +249,12 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
             ++counts.registers;
             EXPECT_EQ(1u, reg.GetRegisterRange());
             EXPECT_EQ("", reg.GetRegisterDescription());
-            EXPECT_FALSE(reg.IsRegisterReadOnly());
+            if (reg.IsRegisterReadOnly())
+            {
+                ++readOnly;
+                EXPECT_TRUE(reg.IsRegisterHardware());
+                EXPECT_FALSE(reg.IsRegisterWriteOnly());
+            }
             EXPECT_NE(reg.IsRegisterHardware(), reg.IsRegisterVirtual());
             if (reg.IsRegisterWriteOnly())
             {
@@ -264,7 +275,7 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
                 if (reg.GetFieldDisplayPreference(f) == VLK4_FieldDisplayPreference_Hexadecimal)
                 {
                     ++hexadecimal;
-                    EXPECT_GE(reg.GetFieldSize(f), 8u);
+                    narrowHexadecimal += reg.GetFieldSize(f) < 8 ? 1 : 0;
                 }
                 EXPECT_EQ(reg.GetFieldType(f) == VLK4_FieldType_SignedFixedPoint ? 24u : 0u,
                           reg.GetSignificandSize(f));
@@ -299,13 +310,17 @@ TEST(VLK4RegisterIndexWalkTest, EveryBlockAddsItsCountsAndTheArgumentsAllEntries
         total.inputSelectFields += counts.inputSelectFields;
         total.virtualRegisters += counts.virtualRegisters;
     }
-    EXPECT_EQ((VLK4RegisterIndexCounts{1250, 3262, 3120, 37, 63}), total);
+    EXPECT_EQ((VLK4RegisterIndexCounts{1372, 3414, 3120, 37, 63}), total);
     EXPECT_EQ(1u, writeOnly);
-    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3156},
+    // Nine read-outs of each of two control sections, "Crop End Row" of each of eight image memories.
+    EXPECT_EQ(26u, readOnly);
+    // "Loopback", "Tx Lane Up" and "Rx Lane Up" of LH and TH.
+    EXPECT_EQ(6u, narrowHexadecimal);
+    EXPECT_EQ((std::map<VLK4FieldType, std::size_t>{{VLK4_FieldType_Unsigned, 3308},
                                                     {VLK4_FieldType_Signed, 60},
                                                     {VLK4_FieldType_SignedFixedPoint, 46}}),
               types);
-    EXPECT_EQ(370u, hexadecimal);
+    EXPECT_EQ(380u, hexadecimal);
 }
 
 struct RegisterSpot
@@ -439,6 +454,11 @@ const RegisterSpot cRegisterSpots[] = {
     {"FastPreview", 1, 63, false, "FastPreview InputSelect", 2},
     {"FastPreview", 2, 0, true, "VideoConfiguration", 0},
     {"RawCalibration", 5, 5, false, "AccumulationHigh", 4},
+    {"Scaler4k", 0, 0, false, "Scaler LH / FPGA / Global Control", 6},
+    {"Scaler4k", 13, 0, false, "Scaler LH / WIM1 / Crop Start Column", 1},
+    {"Scaler4k", 37, 0, false, "Scaler RH / WIM1 / Crop Start Column", 1},
+    {"Scaler4k", 61, 0, false, "Scaler TH / FPGA / Global Control", 6},
+    {"Scaler4k", 121, 4, false, "Scaler BH / Scaler / Output Stop", 1},
 };
 // clang-format on
 
@@ -581,6 +601,11 @@ const FieldSpot cFieldSpots[] = {
     {"DeBayer", 4, 0, 0, 8, U, Hex, 0, "InputSelect Source", 0},
     {"FastPreview", 1, 1, 8, 8, U, Hex, 0, "InputSelect SourceB", 0},
     {"SensorReceiver", 1, 0, 0, 16, U, Hex, 0, "Aligner Status", 0},
+    {"Scaler4k", 7, 3, 12, 3, U, Hex, 0, "Loopback", 0},
+    {"Scaler4k", 8, 2, 12, 6, U, Hex, 0, "Tx Lane Up", 0},
+    {"Scaler4k", 11, 0, 0, 16, U, Hex, 0, "H Output Sync Advance", 0},
+    {"Scaler4k", 17, 2, 23, 2, U, Dec, 0, "Image Buffer", 0},
+    {"Scaler4k", 33, 1, 5, 12, U, Dec, 0, "Start Integer", 0},
 };
 // clang-format on
 

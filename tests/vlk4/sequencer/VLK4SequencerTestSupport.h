@@ -346,6 +346,40 @@ private:
     int32_t mStart = 0;
 };
 
+// A pass of the sequencer's loop that began after this call: the pass signal is cleared, the loop woken,
+// and the second signal waited for, since the first may end a pass that was already under way.
+inline void VLK4WaitForFreshPass(VLK4Sequencer& sequencer)
+{
+    EKVEvent& passed = VLK4SequencerTestAccess::PassDone(sequencer);
+    for (int i = 0; i < 2; i++)
+    {
+        passed.Clear();
+        VLK4SequencerTestAccess::Clock(sequencer).Signal();
+        ASSERT_EQ(2, passed.WaitForSignal(60000)) << "the sequencer made no pass";
+    }
+}
+
+// One tick of the board's manual clock, served by the driver, then the passes that take it in: the first
+// that saw it (harvests) and one more (queues what the harvest freed).
+inline void VLK4TickAndTakeIn(VLK4Sequencer& sequencer, SimPCIFunction& board)
+{
+    const uint64_t tick = board.SequenceClock().Ticks() + 1;
+    ASSERT_TRUE(board.SequenceClock().Tick());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;)
+    {
+        VLK4SequencerStatus status{};
+        ASSERT_EQ(2, sequencer.GetStatus(status));
+        if (status.interruptTime >= static_cast<int64_t>(tick))
+        {
+            break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no pass saw tick " << tick;
+        VLK4WaitForFreshPass(sequencer);
+    }
+    VLK4WaitForFreshPass(sequencer);
+}
+
 // A simulated Pemto on a manual clock, its device opened through the driver, and a sequencer on it
 // clocked by the output frame interrupt.
 class VLK4SequencerFixture : public ::testing::Test
@@ -394,34 +428,15 @@ protected:
         return status;
     }
 
-    // A pass of the loop that began after this call: the pass signal is cleared, the loop woken, and the
-    // second signal waited for, since the first may end a pass that was already under way.
-    void WaitForFreshPass()
-    {
-        EKVEvent& passed = VLK4SequencerTestAccess::PassDone(mSequencer);
-        for (int i = 0; i < 2; i++)
-        {
-            passed.Clear();
-            VLK4SequencerTestAccess::Clock(mSequencer).Signal();
-            ASSERT_EQ(2, passed.WaitForSignal(60000)) << "the sequencer made no pass";
-        }
-    }
+    void WaitForFreshPass() { VLK4WaitForFreshPass(mSequencer); }
 
-    // One tick of the clock, served by the driver, then the passes that take it in: the first that saw
-    // it (harvests) and one more (queues what the harvest freed). The board's read register holds
-    // 0xA000 plus the tick's number while it runs.
+    // One tick of the clock taken in (VLK4TickAndTakeIn). The board's read register holds 0xA000 plus the
+    // tick's number while it runs.
     void Tick()
     {
         const uint64_t tick = Board().SequenceClock().Ticks() + 1;
         Board().Registers().Poke(cRead, 0xA000u + static_cast<uint32_t>(tick));
-        ASSERT_TRUE(Board().SequenceClock().Tick());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Status().interruptTime < static_cast<int64_t>(tick))
-        {
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no pass saw tick " << tick;
-            WaitForFreshPass();
-        }
-        WaitForFreshPass();
+        VLK4TickAndTakeIn(mSequencer, Board());
     }
 
     // A message object of the test's own on the device's transport: the same task as the sequencer.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -26,16 +27,44 @@ public:
     EKVStatus Initialize(VLK4DeviceControl*, unsigned long) override { return -12; }
 };
 
+// An expansion stage whose mode and map writes give the statuses a test sets.
+class RefusingExpansion : public VLK4HDMI4kOutExpWidget
+{
+public:
+    EKVStatus quadStatus = 2;
+    EKVStatus mapStatus = 2;
+    int mapCalls = 0;
+
+    EKVStatus SetQuadMode(bool quad) override
+    {
+        return quadStatus <= 0 ? quadStatus : VLK4HDMI4kOutExpWidget::SetQuadMode(quad);
+    }
+    EKVStatus SetVideoMap(VLK4HDMI4kVideoMap map) override
+    {
+        mapCalls++;
+        return mapStatus <= 0 ? mapStatus : VLK4HDMI4kOutExpWidget::SetVideoMap(map);
+    }
+};
+
 class TestTuOut : public VLK4HDMI4kOutTuWidget
 {
 public:
     bool brokenExpansion = false;
+    RefusingExpansion* refusing = nullptr;
 
 protected:
     void Pause(int) override {}
     VLK4HDMI4kOutExpWidget* CreateExpansion() override
     {
-        return brokenExpansion ? new BrokenExpansion : VLK4HDMI4kOutTuWidget::CreateExpansion();
+        if (brokenExpansion)
+        {
+            return new BrokenExpansion;
+        }
+        if (refusing != nullptr)
+        {
+            return refusing;
+        }
+        return VLK4HDMI4kOutTuWidget::CreateExpansion();
     }
 };
 
@@ -86,7 +115,8 @@ protected:
         mExp = dynamic_cast<VLK4HDMI4kOutExpWidget*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOutExp, 0));
         ASSERT_NE(nullptr, mOut);
         ASSERT_NE(nullptr, mExp);
-        mPeer.Install(Registers(), kBlock);
+        mPeer = SimHDMI4kPeer::At(Registers(), kBlock);
+        ASSERT_NE(nullptr, mPeer);
         Registers().SetWriteHook(kBlock + 2, 1, [this](uint32_t reg, uint32_t value) {
             mVideoSetupWrites.push_back(value);
             Registers().Poke(reg, value);
@@ -122,7 +152,7 @@ protected:
     VLK4TestDevice mDevice;
     TestTuOut* mOut = nullptr;
     VLK4HDMI4kOutExpWidget* mExp = nullptr;
-    SimHDMI4kPeer mPeer;
+    std::shared_ptr<SimHDMI4kPeer> mPeer;
     std::vector<uint32_t> mVideoSetupWrites;
 };
 
@@ -198,6 +228,60 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, AFailingExpansionBlockFailsTheOutput)
     EXPECT_EQ(-2, out.Initialize(mDevice.GetDeviceControl(), 0));
     out.brokenExpansion = false;
     EXPECT_EQ(2, out.Initialize(mDevice.GetDeviceControl(), 0));
+}
+
+// The owned stage's failures reach the caller, the first one first, before the clock and delays change.
+TEST_F(VLK4HDMI4kOutTuWidgetTest, AnExpansionStageThatRefusesItsModeOrMapFailsTheConfiguration)
+{
+    struct Case
+    {
+        EKVStatus quad;
+        EKVStatus map;
+        EKVStatus expected;
+        int mapCalls;
+    };
+    const Case cases[] = {{-2, 2, -2, 0}, {-20, -11, -20, 0}, {2, -11, -11, 1}, {2, 2, 2, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "quad " << c.quad << " map " << c.map);
+        TestTuOut out;
+        out.refusing = new RefusingExpansion; // owned by out from Initialize on
+        RefusingExpansion* stage = out.refusing;
+        ASSERT_EQ(2, out.Initialize(mDevice.GetDeviceControl(), 0));
+        stage->quadStatus = c.quad;
+        stage->mapStatus = c.map;
+        for (uint32_t i = 45; i <= 51; i++)
+        {
+            Registers().Poke(kBlock + i, 0);
+        }
+        Registers().Poke(kBlock + 2, 0);
+        VLK4VideoConfiguration source = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+        VLK4HDMIConfiguration sink = Sink(35);
+        EXPECT_EQ(c.expected, out.SetVideoConfiguration(&source, &sink, false));
+        EXPECT_EQ(c.mapCalls, stage->mapCalls);
+        const bool applied = c.expected == 2;
+        EXPECT_EQ(applied, (Registers().Peek(kBlock + 2) & (1u << 24)) != 0); // ClockInvert
+        EXPECT_EQ(applied ? 0x9F1F1F00u : 0u, Registers().Peek(kBlock + 45));
+        EXPECT_EQ(applied ? 0x1F1F1F1Fu : 0u, Registers().Peek(kBlock + 51));
+    }
+}
+
+// Missing records give -6 and a source of format 0 -2, before the stage, the clock or the delays change.
+TEST_F(VLK4HDMI4kOutTuWidgetTest, MissingRecordsAndFormatZeroLeaveTheOutputAlone)
+{
+    for (uint32_t i = 45; i <= 51; i++)
+    {
+        Registers().Poke(kBlock + i, 0);
+    }
+    VLK4VideoConfiguration source = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    VLK4HDMIConfiguration sink = Sink(35);
+    EXPECT_EQ(-6, mOut->SetVideoConfiguration(nullptr, &sink, false));
+    EXPECT_EQ(-6, mOut->SetVideoConfiguration(&source, nullptr, false));
+    VLK4VideoConfiguration none;
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &sink, false));
+    EXPECT_TRUE(mPeer->Words().empty());
+    EXPECT_EQ(0u, Registers().Peek(kBlock + 2) & (1u << 24));
+    EXPECT_EQ(std::vector<uint32_t>(7, 0u), Delays());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimHDMI4kPeer.h"
+#include "tests/vlk4/common/VLK4DebugLogWatch.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -155,7 +158,8 @@ protected:
         ASSERT_EQ(2, mDevice.Open());
         mOut = dynamic_cast<DrivenHDMI4kOut*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, instance));
         ASSERT_NE(nullptr, mOut);
-        mPeer.Install(mBoard.Hardware().Registers(), mBase);
+        mPeer = SimHDMI4kPeer::At(mBoard.Hardware().Registers(), mBase);
+        ASSERT_NE(nullptr, mPeer);
         mBoard.Hardware().Registers().SetWriteHook(mBase + 2, 1, [this](uint32_t reg, uint32_t value) {
             mVideoSetupWrites.push_back(value);
             mBoard.Hardware().Registers().Poke(reg, value);
@@ -173,7 +177,7 @@ protected:
     VLK4SimulatedBoard mBoard;
     VLK4TestDevice mDevice;
     DrivenHDMI4kOut* mOut = nullptr;
-    SimHDMI4kPeer mPeer;
+    std::shared_ptr<SimHDMI4kPeer> mPeer;
     uint32_t mBase = 0;
     std::vector<uint32_t> mVideoSetupWrites;
 };
@@ -182,15 +186,15 @@ protected:
 // and terminated, and the output clock checked, all in the setter's call.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, SourceSetRunsTheSynchronousUpdate)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     EXPECT_EQ(2, mOut->SetSourceConfiguration(&source));
 
     const std::vector<uint16_t> expected =
         Join({{0x1A07, 0x1A01}, k1080p60RGB, SpacesName(), {0xBC01, 0xBD82, 0xBE01}});
-    EXPECT_EQ(expected, mPeer.Commands(0x39));
-    EXPECT_EQ(1u, mPeer.EDIDRequests());
+    EXPECT_EQ(expected, mPeer->Commands(0x39));
+    EXPECT_EQ(1u, mPeer->EDIDRequests());
     // 1080p 60: mode 2 (148.5 MHz), standard code 4, rate code 1, 4:4:4 8-bit read as map 1, crosspoint.
     EXPECT_EQ(0x10010402u, VideoSetup() & 0xF08F0F03u);
 
@@ -204,12 +208,12 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, SourceSetRunsTheSynchronousUpdate)
     EXPECT_FALSE(mOut->HasSinkStatusChanged());
 
     // Audio alone: only the audio and name programs, the eight-channel sink taking mode 3.
-    mPeer.ClearLog();
+    mPeer->ClearLog();
     EXPECT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
     const std::vector<uint16_t> audio = {0x26B0, 0x2099, 0x1F80, 0x1F95, 0x1FA2, 0x1FB3, 0x27D8, 0x2402, 0x250B,
                                          0xBFC2, 0xC084, 0xC101, 0xC20A, 0xC357, 0xC407, 0xC500, 0xC600, 0xC713,
                                          0xC800, 0xC900, 0xCA00, 0xCB00, 0xCC00, 0xCD00, 0x26A0};
-    EXPECT_EQ(Join({audio, SpacesName(), {0xBC01, 0xBD82, 0xBE01}}), mPeer.Commands(0x39));
+    EXPECT_EQ(Join({audio, SpacesName(), {0xBC01, 0xBD82, 0xBE01}}), mPeer->Commands(0x39));
     VLK4HDMI4kAudioMode mode{};
     ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
     EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
@@ -218,9 +222,9 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, SourceSetRunsTheSynchronousUpdate)
 // 0 is "programmed, output clock not valid": not a success, and not below 0.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidOutputClockGivesZero)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
-    mPeer.SetClockValid(false);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    mPeer->SetClockValid(false);
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     EXPECT_EQ(0, mOut->SetSourceConfiguration(&source));
     VLK4VideoConfiguration applied;
@@ -245,18 +249,18 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, QuadProgramClearsVideoModeAroundTheSend)
         0x0870, 0x0982, 0x0A40, 0x0A12, 0x0C48, 0x0D20, 0x0EA8, 0x0F00, 0x105F, 0x1100, 0x1200, 0x1300,
         0x1400, 0x1500, 0x1600, 0x1700, 0x1800, 0x1900, 0xBFC6, 0xC081, 0xC101, 0xC205, 0xC349, 0xC403,
         0xC50C, 0xC600, 0xC720, 0xC801, 0xDE00, 0x1A01};
-    EXPECT_EQ(expected, mPeer.Commands(0x39));
+    EXPECT_EQ(expected, mPeer->Commands(0x39));
 }
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, FullWidthSinkFormatsOnlyDisableTheOutput)
 {
     for (const int f : {164, 165, 166})
     {
-        mPeer.ClearLog();
+        mPeer->ClearLog();
         VLK4VideoConfiguration source = Source(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
         VLK4HDMIConfiguration sink = Sink(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
         EXPECT_EQ(2, mOut->ConfigureHDMIVideo(&source, &sink)) << f;
-        EXPECT_EQ(std::vector<uint16_t>{0x1A10}, mPeer.Commands(0x39)) << f;
+        EXPECT_EQ(std::vector<uint16_t>{0x1A10}, mPeer->Commands(0x39)) << f;
     }
 }
 
@@ -265,43 +269,43 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, FormatsOutsideTheTablesAreRefused)
 {
     for (const int f : {21, 49, 156, 167, 231, 100000})
     {
-        mPeer.ClearLog();
+        mPeer->ClearLog();
         VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
         VLK4HDMIConfiguration sink = Sink(f, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
         EXPECT_EQ(-2, mOut->ConfigureHDMIVideo(&source, &sink)) << f;
-        EXPECT_TRUE(mPeer.Commands(0x39).empty()) << f;
+        EXPECT_TRUE(mPeer->Commands(0x39).empty()) << f;
     }
     VLK4VideoConfiguration source = Source(100000, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     VLK4HDMIConfiguration sink;
     EXPECT_EQ(-2, mOut->SetVideoConfiguration(&source, &sink, false));
-    EXPECT_TRUE(mPeer.Commands(0x39).empty());
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
 }
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, TerminationWithABadReadBackFails)
 {
-    mPeer.SetBadReadBack(true);
+    mPeer->SetBadReadBack(true);
     EXPECT_EQ(-2, mOut->ConfigureTermination(true, false));
     EXPECT_EQ(-2, mOut->CheckOutputClock(true, true));
-    mPeer.SetBadReadBack(false);
-    mPeer.SetTransmitterRegister(0xBE, 0x37);
-    mPeer.ClearLog();
+    mPeer->SetBadReadBack(false);
+    mPeer->SetTransmitterRegister(0xBE, 0x37);
+    mPeer->ClearLog();
     EXPECT_EQ(2, mOut->ConfigureTermination(true, false));
-    EXPECT_EQ((std::vector<uint16_t>{0xBC01, 0xBD82, 0xBE37}), mPeer.Commands(0x39));
+    EXPECT_EQ((std::vector<uint16_t>{0xBC01, 0xBD82, 0xBE37}), mPeer->Commands(0x39));
 }
 
 // A queue that does not drain in time: -3, and the values stay pending for the next run.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueKeepsThePendingValues)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
     ASSERT_EQ(2, mOut->SetDynamicMode(true)); // store without applying
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
     ASSERT_EQ(2, mOut->SetDynamicMode(false));
-    mPeer.HoldFIFO(1);
+    mPeer->HoldFIFO(1);
     EXPECT_EQ(-3, mOut->ConfigureHardware(0));
-    EXPECT_TRUE(mPeer.Commands(0x39).empty());
-    mPeer.HoldFIFO(0);
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
+    mPeer->HoldFIFO(0);
     EXPECT_EQ(2, mOut->ConfigureHardware(1000));
     VLK4VideoConfiguration applied;
     ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
@@ -310,9 +314,9 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueKeepsThePendingValues)
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, ParseWaitsForTheFetch)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
-    mPeer.SetEDIDFetchReads(5);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    mPeer->SetEDIDFetchReads(5);
     ASSERT_EQ(2, mOut->ReadSinkData(0));
     EXPECT_EQ(2, mOut->ParseSinkData());
     VLK4DisplayIDSinkVideoStatus video;
@@ -323,7 +327,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, ParseWaitsForTheFetch)
     EXPECT_EQ(8, audio.maxLPCMChannels);
 
     // A fetch that never ends: the parse gives up instead of reading a half-filled buffer.
-    mPeer.SetEDIDFetchReads(0xFFFFFFFFu);
+    mPeer->SetEDIDFetchReads(0xFFFFFFFFu);
     ASSERT_EQ(2, mOut->ReadSinkData(0));
     EXPECT_EQ(-3, mOut->ParseSinkData());
 }
@@ -331,8 +335,8 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, ParseWaitsForTheFetch)
 // The step machine on the driven clock: each call runs one step; waits pass only when the clock moves.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
@@ -361,8 +365,8 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
     // The hot plug of the attach is still unseen: it holds state 2 until 100 ms after the last one.
     step(0);
     EXPECT_EQ(2, mOut->GetDynamicState());
-    mPeer.SetSinkAttached(false);
-    mPeer.SetSinkAttached(true);
+    mPeer->SetSinkAttached(false);
+    mPeer->SetSinkAttached(true);
     step(60);
     EXPECT_EQ(2, mOut->GetDynamicState());
     step(60);
@@ -377,7 +381,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
 
     // A mute change alone skips the sink read and the reset.
     states = {1};
-    const unsigned requests = mPeer.EDIDRequests();
+    const unsigned requests = mPeer->EDIDRequests();
     ASSERT_EQ(2, mOut->SetAudioMute(true));
     step(0);
     for (int i = 0; i < 5; i++)
@@ -385,7 +389,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
         step(100);
     }
     EXPECT_EQ((std::vector<int>{1, 10, 11, 12, 13, 1}), states);
-    EXPECT_EQ(requests, mPeer.EDIDRequests());
+    EXPECT_EQ(requests, mPeer->EDIDRequests());
     bool mute = false;
     ASSERT_EQ(2, mOut->GetAudioMute(mute));
     EXPECT_TRUE(mute);
@@ -394,8 +398,8 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DynamicMachineRunsAParameterChangeAndAMute)
 // A sink that reads as DVI is read a second time before the transmitter is reset, and then sent DVI.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, DviSinkIsReadTwice)
 {
-    mPeer.SetEDID(SinkEDID(0));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(0));
+    mPeer->SetSinkAttached(true);
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
@@ -407,8 +411,8 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DviSinkIsReadTwice)
         states.push_back(mOut->GetDynamicState());
     }
     EXPECT_EQ((std::vector<int>{1, 5, 6, 8, 9, 10, 11, 12, 13, 1, 2}), states);
-    EXPECT_EQ(2u, mPeer.EDIDRequests());
-    const std::vector<uint16_t> sent = mPeer.Commands(0x39);
+    EXPECT_EQ(2u, mPeer->EDIDRequests());
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00));
     VLK4HDMIConfiguration sink;
@@ -418,12 +422,12 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, DviSinkIsReadTwice)
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidClockSendsTheMachineBackToTheSinkRead)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
-    mPeer.SetClockValid(false);
+    mPeer->SetClockValid(false);
     for (int i = 0; i < 9 && !(i > 0 && mOut->GetDynamicState() == 3); i++)
     {
         mOut->now += 100;
@@ -435,8 +439,8 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidClockSendsTheMachineBackToTheSinkRead)
 // A held queue in the configure state: it stays there and the next call, with the queue free, applies.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueInTheMachineRetries)
 {
-    mPeer.SetEDID(SinkEDID(3));
-    mPeer.SetSinkAttached(true);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     VLK4VideoConfiguration source = Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
@@ -445,11 +449,11 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, HeldQueueInTheMachineRetries)
         mOut->now += 100;
         ASSERT_EQ(2, mOut->UpdateConfiguration(0));
     }
-    mPeer.HoldFIFO(4);
+    mPeer->HoldFIFO(4);
     mOut->now += 100;
     EXPECT_EQ(2, mOut->UpdateConfiguration(0));
     EXPECT_EQ(9, mOut->GetDynamicState());
-    mPeer.HoldFIFO(0);
+    mPeer->HoldFIFO(0);
     EXPECT_EQ(2, mOut->UpdateConfiguration(0));
     EXPECT_EQ(10, mOut->GetDynamicState());
     VLK4VideoConfiguration applied;
@@ -574,6 +578,282 @@ TEST(VLK4HDMI4kOutV2ResolveTest, QuadFormatsNeedTheSinksFlags)
         EXPECT_EQ(r.expected, out.CanDoSourceConfiguration(&source, r.cut)) << r.format << " cut " << r.cut;
     }
     EXPECT_FALSE(out.CanDoSourceConfiguration(nullptr, false));
+}
+
+// With the EDID group switched on, a parse logs the sink's 256 bytes in 16 lines of 16.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, ParseLogsTheEDIDToItsGroup)
+{
+    VLK4DebugLogWatch watch(74);
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->ReadSinkData(0));
+    ASSERT_EQ(2, mOut->ParseSinkData());
+    const std::vector<std::string> lines = watch.Texts("VLK4HDMI4kOutV2Widget::ParseSinkData - ", 6);
+    ASSERT_EQ(16u, lines.size());
+    const std::string zeros = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+    EXPECT_EQ("VLK4HDMI4kOutV2Widget::ParseSinkData - 00 ff ff ff ff ff ff 00 00 00 00 00 00 00 00 00", lines[0]);
+    EXPECT_EQ("VLK4HDMI4kOutV2Widget::ParseSinkData - " + zeros, lines[1]);
+    EXPECT_EQ("VLK4HDMI4kOutV2Widget::ParseSinkData - 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00", lines[7]);
+    EXPECT_EQ("VLK4HDMI4kOutV2Widget::ParseSinkData - 02 03 08 40 23 0f 07 07 00 00 00 00 00 00 00 00", lines[8]);
+    EXPECT_EQ("VLK4HDMI4kOutV2Widget::ParseSinkData - " + zeros, lines[15]);
+}
+
+// With the EDID ignored, a sink of unknown protocol is not read: the output takes the source's format,
+// colour space and sampling at 8 bits, in HDMI mode.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, IgnoredEDIDSkipsTheSinkReadAndDefaultsTheSink)
+{
+    mPeer->SetEDID(SinkEDID(0));
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetIgnoreEDID(true));
+    bool ignored = false;
+    ASSERT_EQ(2, mOut->GetIgnoreEDID(ignored));
+    EXPECT_TRUE(ignored);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_12Bit);
+    EXPECT_EQ(2, mOut->SetSourceConfiguration(&source));
+    EXPECT_EQ(0u, mPeer->EDIDRequests());
+    // The 1080p 60 program with a 12-bit RGB input (0x09 = 0xC0) and an 8-bit output.
+    std::vector<uint16_t> program = k1080p60RGB;
+    std::replace(program.begin(), program.end(), uint16_t{0x0900}, uint16_t{0x09C0});
+    EXPECT_EQ(Join({program, SpacesName(), {0xBC01, 0xBD82, 0xBE01}}), mPeer->Commands(0x39));
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
+    VLK4DisplayIDSinkVideoStatus video;
+    ASSERT_EQ(2, mOut->GetVideoSinkStatus(video));
+    EXPECT_EQ(VLK4_DisplayIDProtocol_None, video.protocol);
+}
+
+// Disabling the output sends only the disable command and forgets the source and sink (centre cut and
+// mute stay); a queue that takes no command leaves everything as it was.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, DisableOutputSendsTheDisableAndResetsTheConfiguration)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_2Channel_48kHz));
+    ASSERT_EQ(2, mOut->SetAudioMute(true));
+
+    mPeer->HoldFIFO(200); // more than the 128 commands the queue takes
+    mPeer->ClearLog();
+    EXPECT_EQ(-3, mOut->DisableOutput());
+    VLK4VideoConfiguration kept;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&kept));
+    EXPECT_EQ(source, kept);
+
+    mPeer->HoldFIFO(0);
+    EXPECT_EQ(2, mOut->DisableOutput());
+    EXPECT_EQ(std::vector<uint16_t>{0x1A10}, mPeer->Commands(0x39));
+    VLK4VideoConfiguration current;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&current));
+    EXPECT_EQ(VLK4VideoConfiguration(), current);
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(VLK4HDMIConfiguration(), sink);
+    VLK4AudioFormat format = VLK4_AudioFormat_8Channel_48kHz;
+    ASSERT_EQ(2, mOut->GetSourceAudioMode(format));
+    EXPECT_EQ(VLK4_AudioFormat_Unknown, format);
+    VLK4HDMI4kAudioMode mode = VLK4_HDMI4kAudioMode_8Channel;
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_NotSet, mode);
+    VLK4DisplayIDSinkVideoStatus video;
+    ASSERT_EQ(2, mOut->GetVideoSinkStatus(video));
+    EXPECT_EQ(VLK4_DisplayIDProtocol_None, video.protocol);
+    bool mute = false;
+    ASSERT_EQ(2, mOut->GetAudioMute(mute));
+    EXPECT_TRUE(mute);
+    // Nothing is pending after the reset: the same source set again is a change and is programmed anew.
+    mPeer->ClearLog();
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    EXPECT_FALSE(mPeer->Commands(0x39).empty());
+}
+
+// Names are padded with spaces to 8 and 16 bytes, longer ones cut; they reach the sink in the SPD program.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, NamesArePaddedAndSentInTheSPDProgram)
+{
+    EXPECT_EQ(8, mOut->VendorNameSize());
+    EXPECT_EQ(16, mOut->ProductNameSize());
+    char vendor[9] = {};
+    char product[17] = {};
+    ASSERT_EQ(2, mOut->GetVendorName(vendor));
+    EXPECT_STREQ("        ", vendor);
+    ASSERT_EQ(2, mOut->SetVendorName("abc"));
+    ASSERT_EQ(2, mOut->SetProductName("0123456789ABCDEFGH"));
+    ASSERT_EQ(2, mOut->GetVendorName(vendor));
+    ASSERT_EQ(2, mOut->GetProductName(product));
+    EXPECT_STREQ("abc     ", vendor);
+    EXPECT_STREQ("0123456789ABCDEF", product);
+
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    // Checksum 0x63 - (0x61 + 0x62 + 0x63 + 5 x 0x20) - (0x30 + .. + 0x39 + 0x41 + .. + 0x46) = 0xFB mod 256.
+    std::vector<uint16_t> spd = {0xBFC1, 0xC083, 0xC101, 0xC219, 0xC3FB, 0xC461, 0xC562, 0xC663};
+    for (uint16_t r = 0xC7; r <= 0xCB; r++)
+    {
+        spd.push_back(static_cast<uint16_t>((r << 8) | 0x20));
+    }
+    const char* digits = "0123456789ABCDEF";
+    for (uint16_t i = 0; i < 16; i++)
+    {
+        spd.push_back(static_cast<uint16_t>(((0xCC + i) << 8) | static_cast<uint8_t>(digits[i])));
+    }
+    spd.push_back(0xDC00);
+    spd.push_back(0xDE00);
+    EXPECT_EQ(Join({{0x1A07, 0x1A01}, k1080p60RGB, spd, {0xBC01, 0xBD82, 0xBE01}}), mPeer->Commands(0x39));
+}
+
+TEST_P(VLK4HDMI4kOutV2WidgetTest, VideoSourceTakesTheInputSelectsLowByte)
+{
+    const uint32_t select = mBase + 63;
+    mBoard.Hardware().Registers().Poke(select, 0xABCDEF00);
+    // Colour LUT 1 is crosspoint code 0x12 on the main bus of both boards.
+    EXPECT_EQ(2, mOut->SetVideoSourceA(VLK4_VideoSource_ColorLUT1));
+    EXPECT_EQ(0xABCDEF12u, mBoard.Hardware().Registers().Peek(select));
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    EXPECT_EQ(2, mOut->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_ColorLUT1, source);
+    // A source the board lacks is refused and nothing is written.
+    EXPECT_GT(0, mOut->SetVideoSourceA(VLK4_VideoSource_ExpansionCard2C));
+    EXPECT_EQ(0xABCDEF12u, mBoard.Hardware().Registers().Peek(select));
+}
+
+// Standard definition: 27 MHz, pixels sent twice, and the source's aspect ratio picks the picture codes.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, StandardDefinitionTakesItsPictureCodesFromTheSourceAspect)
+{
+    struct Row
+    {
+        int format;
+        VLK4VideoAspectRatio aspect;
+        // Vertical rate, total pixels and lines as register pairs; AVI checksum, picture byte and VIC.
+        uint16_t rate, pixelsLow, pixelsHigh, linesLow, linesHigh;
+        uint16_t checksum, picture, vic;
+    };
+    // Checksums: 0x100 - (0x91 + 0x20 (YCbCr 4:2:2) + picture + VIC + 1 (pixel repetition)).
+    const Row rows[] = {
+        {4, VLK4_VideoAspectRatio_4x3, 30, 0xB4, 0x06, 0x0D, 0x02, 0xF0, 0x58, 6},
+        {4, VLK4_VideoAspectRatio_16x9, 30, 0xB4, 0x06, 0x0D, 0x02, 0xDF, 0x68, 7},
+        {8, VLK4_VideoAspectRatio_4x3, 25, 0xC0, 0x06, 0x71, 0x02, 0xE1, 0x58, 21},
+        {8, VLK4_VideoAspectRatio_16x9, 25, 0xC0, 0x06, 0x71, 0x02, 0xD0, 0x68, 22},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "format " << r.format << " aspect " << r.aspect);
+        mPeer->ClearLog();
+        VLK4VideoConfiguration source =
+            Source(r.format, VLK4_VideoColorSpace_YUV601, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+        source.SetVideoAspectRatio(r.aspect);
+        VLK4HDMIConfiguration sink =
+            Sink(r.format, VLK4_VideoColorSpace_YUV601, VLK4_VideoSampling_422, VLK4_VideoBitDepth_8Bit);
+        ASSERT_EQ(2, mOut->ConfigureHDMIVideo(&source, &sink));
+        const std::vector<uint16_t> expected = {
+            0xC713, 0x1A10, 0x6004, 0x4000, 0x008C, 0x010A,
+            static_cast<uint16_t>(0x0200 | r.rate), 0x0300, static_cast<uint16_t>(0x0400 | r.pixelsLow),
+            static_cast<uint16_t>(0x0500 | r.pixelsHigh), static_cast<uint16_t>(0x0600 | r.linesLow),
+            static_cast<uint16_t>(0x0700 | r.linesHigh), 0x0870, 0x0982, 0x0A40, 0x0A12,
+            static_cast<uint16_t>(0x0C00 | r.checksum), 0x0D20, static_cast<uint16_t>(0x0E00 | r.picture), 0x0F00,
+            static_cast<uint16_t>(0x1000 | r.vic), 0x1101, 0x1200, 0x1300, 0x1400, 0x1500, 0x1600, 0x1700, 0x1800,
+            0x1900, 0xBF06, 0x1A01};
+        EXPECT_EQ(expected, mPeer->Commands(0x39));
+    }
+}
+
+// Mode 0 after a fixed mode hands the choice back to the sink, even though the stored mode is unchanged.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, SinkAudioModeZeroReturnsToTheSinksChoice)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
+    ASSERT_EQ(2, mOut->SetSinkAudioMode(VLK4_HDMI4kAudioMode_2Channel));
+    VLK4HDMI4kAudioMode mode{};
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_2Channel, mode);
+
+    mPeer->ClearLog();
+    EXPECT_EQ(2, mOut->SetSinkAudioMode(VLK4_HDMI4kAudioMode_NotSet));
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode); // resolved from the eight-channel sink again
+    const std::vector<uint16_t> commands = mPeer->Commands(0x39);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(0x26B0u, commands.front()); // the eight-channel audio program
+
+    // Automatic already: no change, nothing sent.
+    mPeer->ClearLog();
+    EXPECT_EQ(2, mOut->SetSinkAudioMode(VLK4_HDMI4kAudioMode_NotSet));
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
+}
+
+// Missing records and names are refused with -6 before anything reaches the transmitter.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, NullArgumentsAreRefusedWithNothingSent)
+{
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    VLK4HDMIConfiguration sink = Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    VLK4DisplayIDSinkVideoStatus video;
+    VLK4HDMI4kAudioMode mode{};
+    char name[17] = "name";
+    const std::pair<const char*, EKVStatus> calls[] = {
+        {"SetSourceConfiguration", mOut->SetSourceConfiguration(nullptr)},
+        {"GetSourceConfiguration", mOut->GetSourceConfiguration(nullptr)},
+        {"SetSinkConfiguration", mOut->SetSinkConfiguration(nullptr)},
+        {"GetSinkConfiguration", mOut->GetSinkConfiguration(nullptr)},
+        {"SetVendorName", mOut->SetVendorName(nullptr)},
+        {"SetProductName", mOut->SetProductName(nullptr)},
+        {"GetVendorName", mOut->GetVendorName(nullptr)},
+        {"GetProductName", mOut->GetProductName(nullptr)},
+        {"ResolveHDMIVideo source", mOut->ResolveHDMIVideo(nullptr, &video, &sink, false)},
+        {"ResolveHDMIVideo status", mOut->ResolveHDMIVideo(&source, nullptr, &sink, false)},
+        {"ResolveHDMIVideo result", mOut->ResolveHDMIVideo(&source, &video, nullptr, false)},
+        {"ResolveHDMIAudio", mOut->ResolveHDMIAudio(VLK4_AudioFormat_2Channel_48kHz, nullptr, mode)},
+        {"SetVideoConfiguration source", mOut->SetVideoConfiguration(nullptr, &sink, false)},
+        {"SetVideoConfiguration sink", mOut->SetVideoConfiguration(&source, nullptr, false)},
+        {"ConfigureHDMIVideo source", mOut->ConfigureHDMIVideo(nullptr, &sink)},
+        {"ConfigureHDMIVideo sink", mOut->ConfigureHDMIVideo(&source, nullptr)},
+        {"ConfigureHDMIName vendor", mOut->ConfigureHDMIName(nullptr, name)},
+        {"ConfigureHDMIName product", mOut->ConfigureHDMIName(name, nullptr)},
+    };
+    for (const auto& [call, status] : calls)
+    {
+        EXPECT_EQ(-6, status) << call;
+    }
+    EXPECT_TRUE(mPeer->Words().empty());
+}
+
+// The failures of a synchronous update reach the setter's caller: a source of format 0 (nothing to
+// program, 2), a bad read-back (-2), a queue that takes no command (-3, the change kept for the retry).
+TEST_P(VLK4HDMI4kOutV2WidgetTest, SynchronousFailuresReachTheSettersCaller)
+{
+    VLK4VideoConfiguration none;
+    VLK4HDMIConfiguration sink;
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &sink, false));
+    EXPECT_TRUE(mPeer->Words().empty());
+
+    ASSERT_EQ(2, mOut->SetIgnoreEDID(true));
+    mPeer->SetBadReadBack(true);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    EXPECT_EQ(-2, mOut->SetSourceConfiguration(&source));
+    mPeer->SetBadReadBack(false);
+
+    VLK4VideoConfiguration other =
+        Source(34, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    mPeer->HoldFIFO(200);
+    EXPECT_EQ(-3, mOut->SetSourceConfiguration(&other));
+    mPeer->HoldFIFO(0);
+    mPeer->ClearLog();
+    // The change was kept: the next update applies it.
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0xFFFFFFFF));
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(other, applied);
+    EXPECT_FALSE(mPeer->Commands(0x39).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, VLK4HDMI4kOutV2WidgetTest,

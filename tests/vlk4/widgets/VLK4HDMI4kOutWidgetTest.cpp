@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -70,7 +72,8 @@ protected:
         ASSERT_EQ(2, mDevice.Open());
         mOut = dynamic_cast<DrivenHDMI4kOutV1*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, 0));
         ASSERT_NE(nullptr, mOut);
-        mPeer.Install(mBoard.Hardware().Registers(), kBlock);
+        mPeer = SimHDMI4kPeer::At(mBoard.Hardware().Registers(), kBlock);
+        ASSERT_NE(nullptr, mPeer);
     }
 
     void TearDown() override
@@ -84,7 +87,7 @@ protected:
     VLK4SimulatedBoard mBoard;
     VLK4TestDevice mDevice;
     DrivenHDMI4kOutV1* mOut = nullptr;
-    SimHDMI4kPeer mPeer;
+    std::shared_ptr<SimHDMI4kPeer> mPeer;
 };
 
 TEST_F(VLK4HDMI4kOutWidgetTest, ProgramsOnlyTheFormatsItHasTimingFor)
@@ -92,7 +95,7 @@ TEST_F(VLK4HDMI4kOutWidgetTest, ProgramsOnlyTheFormatsItHasTimingFor)
     VLK4VideoConfiguration psf = Source(21, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
     VLK4HDMIConfiguration sink = Sink(21, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     EXPECT_EQ(-2, mOut->ConfigureHDMIVideo(&psf, &sink));
-    EXPECT_TRUE(mPeer.Commands(0x39).empty());
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
 
     // 2048x1080p 24 to an RGB sink: 74.25 MHz, 24 Hz, 2750 x 1125, VIC 32 with checksum
     // 0x100 - (0x91 + 0x28 + 0x20) = 0x27.
@@ -103,23 +106,23 @@ TEST_F(VLK4HDMI4kOutWidgetTest, ProgramsOnlyTheFormatsItHasTimingFor)
         0xC713, 0x1A10, 0x6004, 0x4000, 0x0001, 0x011D, 0x0218, 0x0300, 0x04BE, 0x050A, 0x0665, 0x0704, 0x0860,
         0x0982, 0x0A40, 0x0A10, 0x0C27, 0x0D00, 0x0E28, 0x0F00, 0x1020, 0x1100, 0x1200, 0x1300, 0x1400, 0x1500,
         0x1600, 0x1700, 0x1800, 0x1900, 0x1A01};
-    EXPECT_EQ(expected, mPeer.Commands(0x39));
+    EXPECT_EQ(expected, mPeer->Commands(0x39));
 }
 
 TEST_F(VLK4HDMI4kOutWidgetTest, TwoChannelModeSendsTheEightChannelProgram)
 {
     ASSERT_EQ(2, mOut->ConfigureHDMIAudio(VLK4_HDMI4kAudioMode_8Channel, false));
-    const std::vector<uint16_t> eight = mPeer.Commands(0x39);
+    const std::vector<uint16_t> eight = mPeer->Commands(0x39);
     ASSERT_EQ(25u, eight.size());
     EXPECT_EQ(0x26B0, eight.front());
     EXPECT_EQ(0xC357, eight[13]);
     EXPECT_EQ(0x26A0, eight.back());
-    mPeer.ClearLog();
+    mPeer->ClearLog();
     ASSERT_EQ(2, mOut->ConfigureHDMIAudio(VLK4_HDMI4kAudioMode_2Channel, false));
-    EXPECT_EQ(eight, mPeer.Commands(0x39));
-    mPeer.ClearLog();
+    EXPECT_EQ(eight, mPeer->Commands(0x39));
+    mPeer->ClearLog();
     ASSERT_EQ(2, mOut->ConfigureHDMIAudio(VLK4_HDMI4kAudioMode_Disabled, true));
-    EXPECT_EQ((std::vector<uint16_t>{0x2600, 0xBF02}), mPeer.Commands(0x39));
+    EXPECT_EQ((std::vector<uint16_t>{0x2600, 0xBF02}), mPeer->Commands(0x39));
 }
 
 TEST_F(VLK4HDMI4kOutWidgetTest, SetVideoConfigurationWritesTheRaster)
@@ -177,13 +180,13 @@ TEST_F(VLK4HDMI4kOutWidgetTest, EveryStateWordRoundTrips)
 
 TEST_F(VLK4HDMI4kOutWidgetTest, DynamicModeWithoutASinkConfigurationReadsTheSinkFirst)
 {
-    mPeer.SetSinkAttached(true);
+    mPeer->SetSinkAttached(true);
     std::vector<uint8_t> edid(256, 0);
     edid[126] = 1;
     edid[128] = 0x02;
     edid[129] = 3;
     edid[130] = 4;
-    mPeer.SetEDID(edid);
+    mPeer->SetEDID(edid);
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     EXPECT_EQ(2, mOut->GetDynamicState());
     VLK4VideoConfiguration source = Source(45, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
@@ -193,7 +196,7 @@ TEST_F(VLK4HDMI4kOutWidgetTest, DynamicModeWithoutASinkConfigurationReadsTheSink
     mOut->now += 100;
     EXPECT_EQ(2, mOut->UpdateConfiguration());
     EXPECT_EQ(4, mOut->GetDynamicState());
-    EXPECT_EQ(1u, mPeer.EDIDRequests());
+    EXPECT_EQ(1u, mPeer->EDIDRequests());
     mOut->now += 100;
     EXPECT_EQ(2, mOut->UpdateConfiguration());
     EXPECT_EQ(1, mOut->GetDynamicState());
@@ -208,12 +211,42 @@ TEST_F(VLK4HDMI4kOutWidgetTest, HeldQueueKeepsTheChanges)
     ASSERT_EQ(2, mOut->SetDynamicMode(true));
     VLK4VideoConfiguration source = Source(45, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
-    mPeer.HoldFIFO(2);
+    mPeer->HoldFIFO(2);
     EXPECT_EQ(-3, mOut->UpdateConfiguration(0));
-    EXPECT_TRUE(mPeer.Commands(0x39).empty());
-    mPeer.HoldFIFO(0);
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
+    mPeer->HoldFIFO(0);
     EXPECT_EQ(2, mOut->UpdateConfiguration(0));
-    EXPECT_FALSE(mPeer.Commands(0x39).empty());
+    EXPECT_FALSE(mPeer->Commands(0x39).empty());
+}
+
+// Missing records give -6 and a source of format 0 gives -2, with nothing sent to the transmitter.
+TEST_F(VLK4HDMI4kOutWidgetTest, MissingRecordsAndFormatZeroAreRefusedWithNothingSent)
+{
+    VLK4VideoConfiguration source(static_cast<VLK4VideoFormat>(35));
+    VLK4HDMIConfiguration sink;
+    sink.SetVideoFormat(static_cast<VLK4VideoFormat>(35));
+    VLK4DisplayIDSinkVideoStatus video;
+    VLK4HDMI4kAudioMode mode{};
+    VLK4VideoConfiguration none;
+    const std::pair<const char*, EKVStatus> calls[] = {
+        {"SetVendorName", mOut->SetVendorName(nullptr)},
+        {"SetProductName", mOut->SetProductName(nullptr)},
+        {"SetVideoConfiguration source", mOut->SetVideoConfiguration(nullptr, &video, &sink)},
+        {"SetVideoConfiguration status", mOut->SetVideoConfiguration(&source, nullptr, &sink)},
+        {"SetVideoConfiguration sink", mOut->SetVideoConfiguration(&source, &video, nullptr)},
+        {"SetAudioConfiguration", mOut->SetAudioConfiguration(VLK4_AudioFormat_2Channel_48kHz, nullptr, mode)},
+        {"OpineHDMIVideo source", mOut->OpineHDMIVideo(nullptr, &video, &sink)},
+        {"OpineHDMIVideo status", mOut->OpineHDMIVideo(&source, nullptr, &sink)},
+        {"OpineHDMIVideo result", mOut->OpineHDMIVideo(&source, &video, nullptr)},
+        {"ConfigureHDMIVideo source", mOut->ConfigureHDMIVideo(nullptr, &sink)},
+        {"ConfigureHDMIVideo sink", mOut->ConfigureHDMIVideo(&source, nullptr)},
+    };
+    for (const auto& [call, status] : calls)
+    {
+        EXPECT_EQ(-6, status) << call;
+    }
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &video, &sink));
+    EXPECT_TRUE(mPeer->Words().empty());
 }
 
 } // namespace

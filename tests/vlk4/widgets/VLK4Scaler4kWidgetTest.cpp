@@ -6,6 +6,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4RegisterCache.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,16 +34,7 @@ protected:
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            return status <= 0 ? status
-                               : device.MapWidget(new VLK4Scaler4kWidget, VLK4_WidgetType_Scaler4k, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mScaler = dynamic_cast<VLK4Scaler4kWidget*>(mDevice.GetWidget(VLK4_WidgetType_Scaler4k, 0));
-        ASSERT_NE(nullptr, mScaler);
+        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
     }
 
     void TearDown() override
@@ -212,6 +206,89 @@ TEST_F(VLK4Scaler4kWidgetTest, BypassInterlaceAdvanceAndFirmwareText)
     SetWord(kLH + 2, 0x06152014);
     SetWord(kLH + 3, 0xABCD0017);
     EXPECT_EQ("4K Scaler Firmware Version=23 Date: 06/15/2014", mScaler->GetFirmwareInfo());
+}
+
+// The index of a placed block: each core's sections at the core's offset from the block (0x2000 apart)
+// plus the section's (control 0, WIM1 0x100, WIM2 0x108, RSM 0x110, scaler 0x120).
+TEST_F(VLK4Scaler4kWidgetTest, RegisterIndexPlacesEachCoresSectionsRelativeToTheBlock)
+{
+    ASSERT_EQ(122u, mScaler->GetNumberOfRegisters());
+    struct Spot
+    {
+        unsigned long index;
+        const char* name;
+        unsigned long word;
+        bool readOnly;
+        unsigned long fields;
+    };
+    const Spot spots[] = {
+        {0, "Scaler LH / FPGA / Global Control", 0x0, false, 6},
+        {8, "Scaler LH / FPGA / Aurora Status", 0xA, true, 4},
+        {12, "Scaler LH / FPGA / V Output Sync Advance", 0xE, false, 1},
+        {13, "Scaler LH / WIM1 / Crop Start Column", 0x100, false, 1},
+        {21, "Scaler LH / WIM2 / Crop End Row", 0x10B, true, 1},
+        {31, "Scaler LH / RSM / Split Column", 0x11C, false, 1},
+        {32, "Scaler LH / Scaler / Scaling Ratio", 0x120, false, 2},
+        {37, "Scaler RH / WIM1 / Crop Start Column", 0x2100, false, 1},
+        {60, "Scaler RH / Scaler / Output Stop", 0x2124, false, 1},
+        {61, "Scaler TH / FPGA / Global Control", 0x4000, false, 6},
+        {67, "Scaler TH / FPGA / Device Fuse", 0x4006, true, 0},
+        {98, "Scaler BH / WIM1 / Crop Start Column", 0x6100, false, 1},
+        {121, "Scaler BH / Scaler / Output Stop", 0x6124, false, 1},
+    };
+    for (const Spot& spot : spots)
+    {
+        SCOPED_TRACE(spot.index);
+        const VLK4RegisterInfo& reg = mScaler->GetRegister(spot.index);
+        EXPECT_EQ(spot.name, reg.GetRegisterName());
+        EXPECT_EQ(spot.word, reg.GetRegisterOffset());
+        EXPECT_EQ(spot.readOnly, reg.IsRegisterReadOnly());
+        EXPECT_TRUE(reg.IsRegisterHardware());
+        EXPECT_EQ(spot.fields, reg.GetNumberOfFields());
+    }
+    // Only LH and TH have a control section.
+    for (const VLK4RegisterInfo& reg : mScaler->GetRegisters())
+    {
+        EXPECT_EQ(std::string::npos, reg.GetRegisterName().find("RH / FPGA"));
+        EXPECT_EQ(std::string::npos, reg.GetRegisterName().find("BH / FPGA"));
+    }
+}
+
+TEST(VLK4Scaler4kWidgetIndexTest, CoefficientRamSectionNamesEveryTapAndDivider)
+{
+    VLK4Scaler4kWidget scaler;
+    std::string prefix = "Scaler LH / Coef / ";
+    unsigned index = 0;
+    // Two positions of three taps, four words apart, from word 0x3000.
+    EXPECT_EQ(2, scaler.BuildRegisterCoef(prefix, index, 0x3000, 2, 4, 3));
+    EXPECT_EQ(8u, index);
+    ASSERT_EQ(8u, scaler.GetRegisters().size());
+    const std::pair<const char*, unsigned long> expected[] = {
+        {"Scaler LH / Coef / Coef Pos 0 Tap 0", 0x3000}, {"Scaler LH / Coef / Coef Pos 0 Tap 1", 0x3001},
+        {"Scaler LH / Coef / Coef Pos 0 Tap 2", 0x3002}, {"Scaler LH / Coef / Divider Pos 0", 0x3003},
+        {"Scaler LH / Coef / Coef Pos 1 Tap 0", 0x3004}, {"Scaler LH / Coef / Coef Pos 1 Tap 1", 0x3005},
+        {"Scaler LH / Coef / Coef Pos 1 Tap 2", 0x3006}, {"Scaler LH / Coef / Divider Pos 1", 0x3007},
+    };
+    for (unsigned long i = 0; i < 8; i++)
+    {
+        const VLK4RegisterInfo& reg = scaler.GetRegister(i);
+        EXPECT_EQ(expected[i].first, reg.GetRegisterName());
+        EXPECT_EQ(expected[i].second, reg.GetRegisterOffset());
+    }
+    const VLK4RegisterInfo& tap = scaler.GetRegister(5);
+    ASSERT_EQ(3u, tap.GetNumberOfFields());
+    EXPECT_EQ("Fraction", tap.GetFieldName(0));
+    EXPECT_EQ(23u, tap.GetFieldSize(0));
+    EXPECT_EQ("Unit", tap.GetFieldName(1));
+    EXPECT_EQ(23u, tap.GetFieldOffset(1));
+    EXPECT_EQ("Sign", tap.GetFieldName(2));
+    EXPECT_EQ(24u, tap.GetFieldOffset(2));
+    const VLK4RegisterInfo& divider = scaler.GetRegister(7);
+    ASSERT_EQ(2u, divider.GetNumberOfFields());
+    EXPECT_EQ("Shift", divider.GetFieldName(0));
+    EXPECT_EQ(3u, divider.GetFieldSize(0));
+    EXPECT_EQ("Negation", divider.GetFieldName(1));
+    EXPECT_EQ(3u, divider.GetFieldOffset(1));
 }
 
 TEST(VLK4Scaler4kWidgetInstanceTest, AnInstanceBeyondTheFeatureIsRefused)

@@ -36,6 +36,22 @@ void PrintTo(const Pixel& p, std::ostream* os)
     *os << "(" << p.c1 << ", " << p.c2 << ", " << p.c3 << ")";
 }
 
+// A generator drawing to widths no video format has.
+class VLK4NarrowTestSignalWidget : public VLK4TestSignalWidget
+{
+public:
+    static inline unsigned sPicture = 0;
+    static inline unsigned sVideo = 0;
+
+protected:
+    EKVStatus GetPatternWidths(unsigned& picture, unsigned& video) override
+    {
+        picture = sPicture;
+        video = sVideo;
+        return 2;
+    }
+};
+
 class VLK4TestSignalWidgetTest : public ::testing::Test
 {
 protected:
@@ -44,12 +60,15 @@ protected:
     void Open(_VLK4FeatureTable table, unsigned instances, uint32_t base)
     {
         mBase = base;
-        VLK4TestDevice::sProduct = [table, instances](VLK4TestDevice& device)
+        const bool narrow = mNarrow;
+        VLK4TestDevice::sProduct = [table, instances, narrow](VLK4TestDevice& device)
         {
             EKVStatus status = device.LoadTable(table);
             for (unsigned i = 0; i < instances && status > 0; i++)
             {
-                status = device.MapWidget(new VLK4TestSignalWidget, VLK4_WidgetType_TestSignal, i);
+                VLK4TestSignalWidget* signal =
+                    narrow ? new VLK4NarrowTestSignalWidget : new VLK4TestSignalWidget;
+                status = device.MapWidget(signal, VLK4_WidgetType_TestSignal, i);
             }
             return status;
         };
@@ -88,6 +107,7 @@ protected:
     VLK4TestDevice mDevice;
     VLK4TestSignalWidget* mSignal[2] = {nullptr, nullptr};
     uint32_t mBase = 0;
+    bool mNarrow = false;
     std::mutex mLogLock;
 };
 
@@ -168,6 +188,47 @@ TEST_F(VLK4TestSignalWidgetTest, MattesFollowColourSpaceAndSampling)
     EXPECT_EQ((Pixel{500, 300, 0}), line[0]);
     EXPECT_EQ((Pixel{500, 700, 0}), line[1]);
     EXPECT_EQ(0x10000000u, Word(mBase + 1) & 0x10000000u); // address reset before the line
+}
+
+TEST_F(VLK4TestSignalWidgetTest, OddWidthMatteIn422LeavesTheUnpairedPixelOutAndNarrowBarsAreRefused)
+{
+    mNarrow = true;
+    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    std::vector<Pixel> line;
+    LogLine(mBase, line);
+    VLK4VideoConfiguration yuv =
+        Configuration(VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422);
+    ASSERT_EQ(2, mSignal[0]->SetVideoConfiguration(&yuv));
+    VLK4NarrowTestSignalWidget::sPicture = 1919;
+    VLK4NarrowTestSignalWidget::sVideo = 1919;
+    ASSERT_EQ(2, mSignal[0]->WriteColorMatte(500, 300, 700));
+    ASSERT_EQ(1918u, line.size());
+    EXPECT_EQ((Pixel{500, 300, 0}), line[1916]);
+    EXPECT_EQ((Pixel{500, 700, 0}), line[1917]);
+
+    // In 4:4:4 every pixel of an odd width is drawn.
+    line.clear();
+    VLK4VideoConfiguration rgb =
+        Configuration(VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444);
+    ASSERT_EQ(2, mSignal[0]->SetVideoConfiguration(&rgb));
+    VLK4NarrowTestSignalWidget::sVideo = 7;
+    ASSERT_EQ(2, mSignal[0]->WriteColorMatte(1, 2, 3));
+    EXPECT_EQ(7u, line.size());
+
+    // Bars narrower than a pixel each: refused before the line address is touched.
+    line.clear();
+    for (unsigned picture : {1u, 7u})
+    {
+        VLK4NarrowTestSignalWidget::sPicture = picture;
+        mBoard.Hardware().Registers().Poke(mBase + 1, 0);
+        EXPECT_EQ(-11, mSignal[0]->WriteColorBars(0, true)) << picture;
+        EXPECT_EQ(0u, Word(mBase + 1) & 0x10000000u);
+    }
+    EXPECT_TRUE(line.empty());
+    VLK4NarrowTestSignalWidget::sPicture = 8;
+    VLK4NarrowTestSignalWidget::sVideo = 8;
+    ASSERT_EQ(2, mSignal[0]->WriteColorBars(0, true));
+    EXPECT_EQ(8u, line.size());
 }
 
 TEST_F(VLK4TestSignalWidgetTest, ConfigurationProgramsTheRasterAndRoundTrips)

@@ -1,0 +1,146 @@
+// The 4K scaler's sequence tasks run by the driver's register-sequence engine: an effect track of the
+// sequencer carries the block's element writes, crops and a new coefficient set on the simulated Trivak
+// Ultra's manual clock, and each core's registers change on the tick its stage gives.
+
+#include "vlk4/widgets/VLK4Scaler4kWidget.h"
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
+#include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/sequencer/VLK4EffectTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kLH = 0x214000;
+constexpr uint32_t kTH = kLH + 0x4000;
+// A core's WIM1 section, and its "Scaling Ratio" 32 words above it.
+constexpr uint32_t kWIM1 = 0x100;
+constexpr uint32_t kRatio = kWIM1 + 32;
+constexpr uint32_t kCoefficients = 0x3000;
+
+class VLK4Scaler4kSequenceTest : public ::testing::Test
+{
+protected:
+    VLK4Scaler4kSequenceTest() : mBoard("TrivakUltra"), mSequencer("Scaler4kSequenceTest") {}
+
+    void SetUp() override
+    {
+        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
+        if (HasFatalFailure())
+        {
+            return;
+        }
+        ASSERT_EQ(2, mSequencer.Initialize(&mDevice));
+        ASSERT_EQ(2, mSequencer.SetClockSource(VLK4_InterruptSource_VideoOutput));
+        ASSERT_EQ(2, mTrack.Initialize(&mDevice));
+    }
+
+    void TearDown() override
+    {
+        mSequencer.Release();
+        mTrack.Release();
+        mDevice.Close();
+        VLK4TestDevice::Reset();
+    }
+
+    SimPCIFunction& Board() { return mBoard.Hardware(); }
+
+    VLK4SimulatedBoard mBoard;
+    VLK4TestDevice mDevice;
+    VLK4Scaler4kWidget* mScaler = nullptr;
+    // The track outlives the sequencer that calls it.
+    VLK4EffectTrack mTrack;
+    VLK4Sequencer mSequencer;
+};
+
+std::vector<uint32_t> Values(const std::vector<VLK4RegisterRecorder::Write>& writes)
+{
+    std::vector<uint32_t> values;
+    for (const auto& write : writes)
+    {
+        values.push_back(write.value);
+    }
+    return values;
+}
+
+TEST_F(VLK4Scaler4kSequenceTest, CoreAndBankRegistersChangeOnTheTicksOfTheirStages)
+{
+    ASSERT_EQ(2, mScaler->InitializeHardware()); // LH and TH: scaling, read-back, banks 0 (word 0x5)
+    VLK4RegisterRecorder lhControl(Board(), kLH, 1);
+    VLK4RegisterRecorder thControl(Board(), kTH, 1);
+    VLK4RegisterRecorder lhRatio(Board(), kLH + kRatio, 1);
+    VLK4RegisterRecorder thRatio(Board(), kTH + kRatio, 1);
+    VLK4RegisterRecorder lhCoefficient(Board(), kLH + kCoefficients + 16, 1);
+    VLK4RegisterRecorder thCoefficient(Board(), kTH + kCoefficients + 16, 1);
+
+    ASSERT_EQ(2, mTrack.AddWidget(mScaler));
+    ASSERT_EQ(2, mSequencer.SetQueueSize(2));
+    ASSERT_EQ(2, mSequencer.AddTrack(&mTrack));
+    ASSERT_EQ(2, mSequencer.Prepare());
+    VLK4WaitForFreshPass(mSequencer);
+
+    // Prepared: the block keeps its changes for the next slot.
+    VLK4Scaler4KConfiguration configuration(VLK4_VideoFormat_3840x2160p_2398_Quad);
+    ASSERT_EQ(2, configuration.SetInputRect({0, 3839, 0, 2159}));
+    ASSERT_EQ(2, configuration.SetOutputRect({0, 1919, 0, 1079}));
+    ASSERT_EQ(2, mScaler->SetConfiguration(configuration));
+    ASSERT_EQ(2, mScaler->GenerateCoefficients(1.0, 1.0, 0.0, 0.0));
+    unsigned effect = 99;
+    ASSERT_EQ(2, mTrack.TransferEffect(&effect));
+    VLK4WaitForFreshPass(mSequencer);
+    EXPECT_TRUE(lhControl.Writes().empty());
+    EXPECT_TRUE(lhRatio.Writes().empty());
+
+    ASSERT_EQ(2, mSequencer.Start());
+    for (int tick = 0; tick < 6; tick++)
+    {
+        VLK4TickAndTakeIn(mSequencer, Board());
+    }
+
+    const auto lh = lhRatio.Writes();
+    const auto th = thRatio.Writes();
+    ASSERT_EQ(1u, lh.size());
+    ASSERT_EQ(1u, th.size());
+    EXPECT_EQ(configuration.GetElement(0).GetPairs()[18].value, lh[0].value);
+    EXPECT_EQ(configuration.GetElement(2).GetPairs()[18].value, th[0].value);
+    // LH's tasks have the later stage: they run a tick before TH's.
+    EXPECT_EQ(lh[0].tick + 1, th[0].tick);
+
+    // Around each table: write bank 1 while bank 0 plays (0x5 | 0x8), then both bank bits on bank 1.
+    const auto lhBanks = lhControl.Writes();
+    const auto thBanks = thControl.Writes();
+    EXPECT_EQ((std::vector<uint32_t>{0xD, 0x1D}), Values(lhBanks));
+    EXPECT_EQ((std::vector<uint32_t>{0xD, 0x1D}), Values(thBanks));
+    for (const auto& write : lhBanks)
+    {
+        EXPECT_EQ(lh[0].tick, write.tick);
+    }
+    for (const auto& write : thBanks)
+    {
+        EXPECT_EQ(th[0].tick, write.tick);
+    }
+    // Unity ratio, cubic interpolator: phase 0 is 0x800000 at tap 16 of both tables.
+    ASSERT_EQ(1u, lhCoefficient.Writes().size());
+    ASSERT_EQ(1u, thCoefficient.Writes().size());
+    EXPECT_EQ(0x800000u, lhCoefficient.Writes()[0].value);
+    EXPECT_EQ(lh[0].tick, lhCoefficient.Writes()[0].tick);
+    EXPECT_EQ(0x800000u, thCoefficient.Writes()[0].value);
+    EXPECT_EQ(th[0].tick, thCoefficient.Writes()[0].tick);
+
+    // The crops went with the slot, check word and all.
+    VLK4ScalerCrop input, output;
+    EXPECT_EQ(2, mScaler->GetCurrentCrops(input, output));
+    EXPECT_EQ((VLK4ScalerCrop{0, 3839, 0, 2159}), input);
+    EXPECT_EQ((VLK4ScalerCrop{0, 1919, 0, 1079}), output);
+}
+
+} // namespace
