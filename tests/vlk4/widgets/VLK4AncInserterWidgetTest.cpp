@@ -404,14 +404,15 @@ TEST(VLK4AncInserterFirstGenerationTest, ChromaLinesReturnTheFailingWrite)
 
 TEST(VLK4AncInserterFirstGenerationTest, ReadBackAndThePayloadLineThatEndsTheSearch)
 {
-    VLK4SimulatedDevices machine("Pemto");
+    VLK4SimulatedDevices machine("ZefraQuad");
     DeviceInformationType info = machine.FirstDevice("Oskel");
     info.deviceType = VLK4_DeviceType_Oskel;
     VLK4OskelDevice device;
     ASSERT_EQ(2, device.Initialize(info));
     ASSERT_EQ(2, device.Open());
-    // The second block: the first one's registers lie over the simulated Pemto's mailbox, whose processor
-    // empties the host's outgoing status word (the block's input select) as soon as it is written.
+    // The second block, on a board that has nothing else at its registers: the first block's lie over the
+    // simulated boards' mailbox, whose processor empties the host's outgoing status word (the block's input
+    // select) as soon as it is written, and on the Pemto the second's over its second 4K HDMI output.
     auto* block = dynamic_cast<VLK4AncInserterWidget*>(device.GetWidget(VLK4_WidgetType_AncInserter, 1));
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(nullptr, dynamic_cast<VLK4FrameTrackWidget*>(block));
