@@ -2,10 +2,7 @@
 // line widths and edge offsets a RAW format gives, the framer mode and the source that feeds each framer.
 
 #include "vlk4/widgets/VLK4BayerFramerWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,45 +14,22 @@ namespace
 // Both of the Trivak Ultra's framers address this window.
 constexpr uint32_t kBase = 0xC80;
 
-class VLK4BayerFramerWidgetTest : public ::testing::Test
+class VLK4BayerFramerWidgetTest : public VLK4BlockOnBoardTest<VLK4BayerFramerWidget>
 {
 protected:
-    VLK4BayerFramerWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4BayerFramerWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_BayerFramer,
+                               kBase, {0, 1})
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4BayerFramerWidget, VLK4_WidgetType_BayerFramer, 0);
-            }
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4BayerFramerWidget, VLK4_WidgetType_BayerFramer, 1);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mFramer = dynamic_cast<VLK4BayerFramerWidget*>(mDevice.GetWidget(VLK4_WidgetType_BayerFramer, 0));
-        mSecond = dynamic_cast<VLK4BayerFramerWidget*>(mDevice.GetWidget(VLK4_WidgetType_BayerFramer, 1));
-        ASSERT_NE(nullptr, mFramer);
-        ASSERT_NE(nullptr, mSecond);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mFramer = GetBlock(0);
+        mSecond = GetBlock(1);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4BayerFramerWidget* mFramer = nullptr;
     VLK4BayerFramerWidget* mSecond = nullptr;
 };

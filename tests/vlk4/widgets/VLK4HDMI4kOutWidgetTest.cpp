@@ -4,8 +4,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimHDMI4kPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/widgets/VLK4HDMI4kOutWidget.h"
 
 #include <gtest/gtest.h>
@@ -50,39 +49,21 @@ VLK4HDMIConfiguration Sink(int format, VLK4VideoColorSpace space, VLK4VideoSampl
     return c;
 }
 
-class VLK4HDMI4kOutWidgetTest : public ::testing::Test
+class VLK4HDMI4kOutWidgetTest : public VLK4BlockOnBoardTest<DrivenHDMI4kOutV1>
 {
 protected:
-    VLK4HDMI4kOutWidgetTest() : mBoard("ZefraQuad") {}
+    VLK4HDMI4kOutWidgetTest()
+        : VLK4BlockOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad, VLK4_WidgetType_HDMI4kOut, kBlock)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraQuad);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new DrivenHDMI4kOutV1, VLK4_WidgetType_HDMI4kOut, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mOut = dynamic_cast<DrivenHDMI4kOutV1*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, 0));
-        ASSERT_NE(nullptr, mOut);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mOut = GetBlock(0);
         mPeer.Install(mBoard.Hardware().Registers(), kBlock);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t w) { return mBoard.Hardware().Registers().Peek(kBlock + w); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     DrivenHDMI4kOutV1* mOut = nullptr;
     SimHDMI4kPeer mPeer;
 };

@@ -6,8 +6,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +19,22 @@ namespace
 
 constexpr uint32_t kBase = SimSensorReceiverPeer::cPemtoBase;
 
-class VLK4SensorReceiverWidgetTest : public ::testing::Test
+class VLK4SensorReceiverWidgetTest : public VLK4BlockOnBoardTest<VLK4SensorReceiverWidget>
 {
 protected:
-    VLK4SensorReceiverWidgetTest() : mBoard("Pemto") {}
+    VLK4SensorReceiverWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_SensorReceiver, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4SensorReceiverWidget, VLK4_WidgetType_SensorReceiver, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mReceiver = dynamic_cast<VLK4SensorReceiverWidget*>(mDevice.GetWidget(VLK4_WidgetType_SensorReceiver, 0));
-        ASSERT_NE(nullptr, mReceiver);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mReceiver = GetBlock(0);
         mLink = SimSensorReceiverPeer::Of(mBoard.Hardware().Registers());
         ASSERT_NE(nullptr, mLink);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4SensorReceiverWidget* mReceiver = nullptr;
     std::shared_ptr<SimSensorReceiverPeer> mLink;
 };
