@@ -350,18 +350,10 @@ TEST(VLK4AncInserterPlacementTest, TheSecondGenerationNeedsItsVirtualRegistersFo
     VLK4SimulatedBoard board("Pemto");
     for (unsigned instance = 0; instance < 2; instance++)
     {
-        VLK4TestDevice::sProduct = [instance](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Dravine);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4AncInserterV2Widget, VLK4_WidgetType_AncInserter, instance);
-        };
-        VLK4TestDevice device;
-        EXPECT_EQ(instance == 0 ? 2 : -12, device.Initialize(board.Device())) << instance;
-        VLK4TestDevice::Reset();
+        EXPECT_EQ(instance == 0 ? 2 : -12,
+                  VLK4BlockOnBoardTest<VLK4AncInserterV2Widget>::InitializeWithBlock(
+                      board, VLK4_FeatureTable_Dravine, VLK4_WidgetType_AncInserter, instance))
+            << instance;
     }
 }
 

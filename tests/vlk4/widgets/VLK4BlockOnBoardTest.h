@@ -18,6 +18,23 @@
 
 template <class Block> class VLK4BlockOnBoardTest : public ::testing::Test
 {
+public:
+    // What initialising a device of the table on the board gives when it maps one block of the type at
+    // that instance.
+    static EKVStatus InitializeWithBlock(VLK4SimulatedBoard& board, _VLK4FeatureTable table,
+                                         VLK4WidgetType type, unsigned long instance)
+    {
+        VLK4TestDevice::sProduct = [&](VLK4TestDevice& device)
+        {
+            const EKVStatus status = device.LoadTable(table);
+            return status <= 0 ? status : device.MapWidget(new Block, type, instance);
+        };
+        VLK4TestDevice device;
+        const EKVStatus status = device.Initialize(board.Device());
+        VLK4TestDevice::Reset();
+        return status;
+    }
+
 protected:
     // `base` is the first register of the window Word and SetWord address.
     VLK4BlockOnBoardTest(const std::string& board, _VLK4FeatureTable table, VLK4WidgetType type,

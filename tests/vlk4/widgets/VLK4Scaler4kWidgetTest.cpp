@@ -201,14 +201,8 @@ TEST_F(VLK4Scaler4kWidgetTest, BypassInterlaceAdvanceAndFirmwareText)
 TEST(VLK4Scaler4kWidgetInstanceTest, AnInstanceBeyondTheFeatureIsRefused)
 {
     VLK4SimulatedBoard board("TrivakUltra");
-    VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-    {
-        const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-        return status <= 0 ? status : device.MapWidget(new VLK4Scaler4kWidget, VLK4_WidgetType_Scaler4k, 2);
-    };
-    VLK4TestDevice device;
-    EXPECT_EQ(-12, device.Initialize(board.Device()));
-    VLK4TestDevice::Reset();
+    EXPECT_EQ(-12, VLK4BlockOnBoardTest<VLK4Scaler4kWidget>::InitializeWithBlock(
+                       board, VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_Scaler4k, 2));
 }
 
 } // namespace
