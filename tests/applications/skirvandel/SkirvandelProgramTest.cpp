@@ -117,15 +117,7 @@ TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
         {
             EXPECT_EQ(QFileInfo(clip + "/" + frame).size(), cRmfFrameBytes) << frame.toStdString();
         }
-        const EKVTestTool::Result lint =
-            EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clip.toStdString());
-        ASSERT_TRUE(lint.started) << lint.problem;
-        EXPECT_EQ(lint.exitCode, 0) << lint.err;
-        const EKVTestTool::Result count = EKVTestTool::Run(
-            {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
-             "CLIPINFO.XML"},
-            clip.toStdString());
-        EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames.size()));
+        ASSERT_NO_FATAL_FAILURE(ExpectClipInfoCountsFrames(clip, frames.size()));
         ExpectCompleteWav(clip);
         const EKVTestTool::Result sox = EKVTestTool::Run({"sox", "--i", "00000001.wav"}, clip.toStdString());
         EXPECT_NE(EKVTestTool::Value(sox.out, "Duration", ':')

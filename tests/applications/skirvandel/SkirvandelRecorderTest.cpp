@@ -46,10 +46,7 @@ TEST(SkirvandelRecorder, QuittingDuringARecordingCompletesTheClipDescriptionAndT
     ASSERT_TRUE(description.open(QIODevice::ReadOnly));
     const QByteArray xml = description.readAll();
     EXPECT_TRUE(xml.trimmed().endsWith('>')) << xml.right(200).toStdString();
-    const EKVTestTool::Result lint =
-        EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clip.toStdString());
-    ASSERT_TRUE(lint.started) << lint.problem;
-    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
 }
 
 namespace
@@ -145,14 +142,6 @@ TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsW
     }
     EXPECT_EQ(exif.out, rows);
 
-    const EKVTestTool::Result lint =
-        EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clip.toStdString());
-    ASSERT_TRUE(lint.started) << lint.problem;
-    EXPECT_EQ(lint.exitCode, 0) << lint.err;
-    const EKVTestTool::Result count = EKVTestTool::Run(
-        {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
-         "CLIPINFO.XML"},
-        clip.toStdString());
-    EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames.size()));
+    ASSERT_NO_FATAL_FAILURE(ExpectClipInfoCountsFrames(clip, frames.size()));
     ExpectCompleteWav(clip);
 }

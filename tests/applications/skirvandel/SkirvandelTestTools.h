@@ -373,6 +373,26 @@ inline void ExpectCompleteWav(const QString& clipFolder)
     EXPECT_NE(EKVTestTool::Value(info.out, "Duration", ':').find(samples), std::string::npos) << info.out;
 }
 
+// The clip's description is well-formed XML, read by xmllint.
+inline void ExpectWellFormedClipInfo(const QString& clipFolder)
+{
+    const EKVTestTool::Result lint =
+        EKVTestTool::Run({"xmllint", "--noout", "CLIPINFO.XML"}, clipFolder.toStdString());
+    ASSERT_TRUE(lint.started) << lint.problem;
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+}
+
+// The clip's description is well-formed and counts that many frame files, read by xmllint.
+inline void ExpectClipInfoCountsFrames(const QString& clipFolder, qsizetype frames)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clipFolder));
+    const EKVTestTool::Result count = EKVTestTool::Run(
+        {"xmllint", "--xpath", "string(/*[local-name()='VideoClip']//*[local-name()='VideoFileCount'])",
+         "CLIPINFO.XML"},
+        clipFolder.toStdString());
+    EXPECT_EQ(count.out.substr(0, count.out.find_first_of("\r\n")), std::to_string(frames));
+}
+
 // Waits until the clip's WAV file says in its header how long it is: the writer completes the header when
 // the clip closes.
 inline bool WaitForCompleteWav(const QString& clipFolder, int milliseconds)

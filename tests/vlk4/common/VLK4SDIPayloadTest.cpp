@@ -286,25 +286,26 @@ TEST(VLK4SDIPayloadTest, FieldsDecodeByTheirCodes)
     ASSERT_EQ(payload.GetVPIDChannel(channel), 2);
     EXPECT_EQ(channel, VLK4_VPIDChannel_1);
 
+    // Bytes 2 and 3 with all four flag bits set, then with every other bit set.
+    const struct
+    {
+        uint8_t bytes;
+        bool set;
+    } flagCases[] = {{0xC0, true}, {0x3F, false}};
     bool flag = false;
-    payload.SetPayloadID(0, 0xC0, 0xC0, 0);
-    EXPECT_EQ(payload.GetVPIDProgressivePicture(flag), 2);
-    EXPECT_TRUE(flag);
-    EXPECT_EQ(payload.GetVPIDProgressiveTransport(flag), 2);
-    EXPECT_TRUE(flag);
-    EXPECT_EQ(payload.GetVPIDHorizontal2048(flag), 2);
-    EXPECT_TRUE(flag);
-    EXPECT_EQ(payload.GetVPIDAspect16x9(flag), 2);
-    EXPECT_TRUE(flag);
-    payload.SetPayloadID(0, 0x3F, 0x3F, 0);
-    EXPECT_EQ(payload.GetVPIDProgressivePicture(flag), 2);
-    EXPECT_FALSE(flag);
-    EXPECT_EQ(payload.GetVPIDProgressiveTransport(flag), 2);
-    EXPECT_FALSE(flag);
-    EXPECT_EQ(payload.GetVPIDHorizontal2048(flag), 2);
-    EXPECT_FALSE(flag);
-    EXPECT_EQ(payload.GetVPIDAspect16x9(flag), 2);
-    EXPECT_FALSE(flag);
+    for (const auto& c : flagCases)
+    {
+        SCOPED_TRACE(c.bytes);
+        payload.SetPayloadID(0, c.bytes, c.bytes, 0);
+        EXPECT_EQ(payload.GetVPIDProgressivePicture(flag), 2);
+        EXPECT_EQ(flag, c.set);
+        EXPECT_EQ(payload.GetVPIDProgressiveTransport(flag), 2);
+        EXPECT_EQ(flag, c.set);
+        EXPECT_EQ(payload.GetVPIDHorizontal2048(flag), 2);
+        EXPECT_EQ(flag, c.set);
+        EXPECT_EQ(payload.GetVPIDAspect16x9(flag), 2);
+        EXPECT_EQ(flag, c.set);
+    }
 }
 
 TEST(VLK4SDIPayloadTest, DecodesReceivedIdentifiers)

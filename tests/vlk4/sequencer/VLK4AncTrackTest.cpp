@@ -8,6 +8,7 @@
 #include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,6 @@ namespace
 constexpr uint32_t kInserterRegister = 0x3020;
 constexpr uint32_t kBase = 0x01000000;
 constexpr uint32_t kBufferSize = 4096;
-constexpr int32_t kRunning = 0x08;
-
-VLK4SequencerData Data(unsigned slot)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = kRunning;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
-}
 
 uint8_t CardByte(uint32_t offset)
 {
@@ -54,21 +44,6 @@ protected:
         mExtractor.Release();
         mInserter.Release();
         VLK4SequencerFixture::TearDown();
-        if (mClockHeld)
-        {
-            KernelClockRelease();
-        }
-    }
-
-    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
-    // on a loaded machine.
-    void HoldClock()
-    {
-        if (!mClockHeld)
-        {
-            KernelClockHold();
-            mClockHeld = true;
-        }
     }
 
     // The extractor with four slots; slot 0 has run with the layout given and is the host's. The slot's
@@ -87,7 +62,7 @@ protected:
         ASSERT_EQ(1u, mExtractor.NumTasksRequired());
         ASSERT_EQ(2, mExtractor.Prepare(VLK4_SequencerMode_ValidWait, 4, 30, 1, nullptr));
         _VLK4RegSequenceTask task{};
-        VLK4SequencerData data = Data(0);
+        VLK4SequencerData data = VLK4SlotData(0);
         ASSERT_EQ(2, mExtractor.SlotValid(&data));
         ASSERT_EQ(2, mExtractor.TaskRead(0, &task));
         ASSERT_EQ(2, mExtractor.SlotDone(&data));
@@ -113,7 +88,6 @@ protected:
     VLK4TestInserterBlock mInserterBlock{kInserterRegister, kBase, kBufferSize};
     VLK4AncExtractorTrack mExtractor;
     VLK4AncInserterTrack mInserter;
-    bool mClockHeld = false;
 };
 
 TEST_F(VLK4AncTrackTest, InsertedFieldsArePackedAndTheirLayoutReachesTheBlocksTasksOnTheSlotsTick)

@@ -5,8 +5,8 @@
 
 #include "vlk4/sequencer/VLK4AudioTrack.h"
 
-#include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
 
@@ -28,7 +28,6 @@ constexpr uint32_t kRing = 0x02000000;
 constexpr uint32_t kRingSize = 16384;
 constexpr uint32_t kSampleSize = 4;
 constexpr int32_t kGroup = 52;
-constexpr uint32_t kRunning = 0x08;
 
 std::vector<uint8_t> Bytes(size_t size, uint8_t seed)
 {
@@ -38,16 +37,6 @@ std::vector<uint8_t> Bytes(size_t size, uint8_t seed)
         bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
     }
     return bytes;
-}
-
-VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = state;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
 }
 
 class VLK4AudioTrackTest : public VLK4SequencerFixture
@@ -64,26 +53,6 @@ protected:
         mSequencer.Release();
         mTrack.Release();
         VLK4SequencerFixture::TearDown();
-        LetClockRun();
-    }
-
-    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
-    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
-    void HoldClock()
-    {
-        if (!mClockHeld)
-        {
-            KernelClockHold();
-            mClockHeld = true;
-        }
-    }
-    void LetClockRun()
-    {
-        if (mClockHeld)
-        {
-            KernelClockRelease();
-            mClockHeld = false;
-        }
     }
 
     // The track with the block and four slots, prepared and called by the test alone.
@@ -100,20 +69,20 @@ protected:
 
     // The sequencer queues the slot, its tasks are written, it runs with the ring position off by drift
     // samples, and is harvested.
-    void Queue(unsigned slot, uint32_t state = kRunning)
+    void Queue(unsigned slot, uint32_t state = cVLK4SlotRunning)
     {
-        VLK4SequencerData data = Data(slot, state);
+        VLK4SequencerData data = VLK4SlotData(slot, state);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
         ASSERT_EQ(2, mTrack.TaskWrite(slot, mTasks[slot]));
     }
-    void Finish(unsigned slot, int drift, uint32_t state = kRunning)
+    void Finish(unsigned slot, int drift, uint32_t state = cVLK4SlotRunning)
     {
         // The position read back: the slot's ring offset, written by its own first task, plus the drift.
         const uint32_t offset = mTasks[slot][0].value;
         mTasks[slot][1].readBack =
             static_cast<uint32_t>((offset + drift * int{kSampleSize} + kRingSize) % kRingSize);
         ASSERT_EQ(2, mTrack.TaskRead(slot, mTasks[slot]));
-        VLK4SequencerData data = Data(slot, state);
+        VLK4SequencerData data = VLK4SlotData(slot, state);
         ASSERT_EQ(2, mTrack.SlotDone(&data));
     }
 
@@ -133,7 +102,6 @@ protected:
     std::unique_ptr<VLK4AudioRingHardware> mRingHardware;
     std::unique_ptr<VLK4DmaHold> mDmaHold;
     VLK4AudioTrack mTrack;
-    bool mClockHeld = false;
     _VLK4RegSequenceTask mTasks[4][2] = {};
 };
 
@@ -312,7 +280,7 @@ TEST_F(VLK4AudioTrackTest, ADriftBeyondTheToleranceAsksForOneResync)
     ASSERT_EQ(2, mTrack.GetAudioTrackStatus(status));
     EXPECT_EQ(1u, status.resyncCount);
     EXPECT_EQ(1, log.Count("VLK4AudioTrack::SlotDone() slot", 4));
-    VLK4SequencerData data = Data(3);
+    VLK4SequencerData data = VLK4SlotData(3);
     VLK4SequencerTrackData trackData{};
     ASSERT_EQ(2, mTrack.SequenceState(&data, &trackData));
     EXPECT_EQ(1u, trackData.dropCount);
@@ -350,7 +318,7 @@ TEST_F(VLK4AudioTrackTest, AFlushNumbersOnFromTheNewTransferSlot)
         Queue(i % 4);
         Finish(i % 4, 0);
     }
-    VLK4SequencerData data = Data(2);
+    VLK4SequencerData data = VLK4SlotData(2);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     EXPECT_EQ(1, log.Count("VLK4AudioTrack::Flush() Flush  current 2  flush 0  dma 1", 6));
@@ -423,7 +391,7 @@ TEST_F(VLK4AudioTrackTest, AFlushKeepsCapturedAudioTheHostHasNotRead)
     }
     Finish(0, 0);
     Finish(1, 0);
-    VLK4SequencerData data = Data(2);
+    VLK4SequencerData data = VLK4SlotData(2);
     data.flushSlot = 3;
     ASSERT_EQ(2, mTrack.Flush(&data));
     EXPECT_EQ(0u, mTrack.TaskValid(0));
@@ -530,7 +498,7 @@ TEST_F(VLK4AudioTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt
     EKVStatus heldResult = 0;
     std::thread transfer([&] { heldResult = mTrack.TransferAudioBuffer(held); });
     ASSERT_TRUE(mDmaHold->WaitUntilHeld());
-    VLK4SequencerData data = Data(3);
+    VLK4SequencerData data = VLK4SlotData(3);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     mDmaHold->Let();

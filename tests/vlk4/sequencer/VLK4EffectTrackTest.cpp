@@ -6,6 +6,7 @@
 
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@ namespace
 
 constexpr uint32_t kEffectRegister = 0x3030;
 constexpr int32_t kGroup = 61;
-constexpr int32_t kRunning = 0x08;
-
-VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = state;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
-}
 
 class VLK4EffectTrackTest : public VLK4SequencerFixture
 {
@@ -63,9 +53,9 @@ protected:
         }
     }
 
-    void Run(unsigned slot, uint32_t state = kRunning)
+    void Run(unsigned slot, uint32_t state = cVLK4SlotRunning)
     {
-        VLK4SequencerData data = Data(slot, state);
+        VLK4SequencerData data = VLK4SlotData(slot, state);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
         ASSERT_EQ(2, mTrack.SlotDone(&data));
     }
@@ -150,7 +140,7 @@ TEST_F(VLK4EffectTrackTest, EffectStatusRanQueuedOrFailed)
         ASSERT_EQ(2, mTrack.TransferEffect(nullptr));
     }
     Run(0);
-    Run(1, 0x80000000u | kRunning);
+    Run(1, 0x80000000u | cVLK4SlotRunning);
     ASSERT_EQ(2, mTrack.TransferEffect(nullptr));
     ASSERT_EQ(2, mTrack.TransferEffect(nullptr));
     // Effect 4 took slot 0 over; effect 0 is in the history.
@@ -184,7 +174,7 @@ TEST_F(VLK4EffectTrackTest, AFlushRealignsTheNextEffectNumberToTheNewTransferSlo
     Run(0);
     ASSERT_EQ(2, mTrack.TransferEffect(nullptr));
     // Next effect 5. The driver kept slot 2, discarded 3 and goes on at 0.
-    VLK4SequencerData data = Data(0);
+    VLK4SequencerData data = VLK4SlotData(0);
     data.flushSlot = 2;
     ASSERT_EQ(2, mTrack.Flush(&data));
     EXPECT_EQ(0u, mTrack.TaskValid(3));

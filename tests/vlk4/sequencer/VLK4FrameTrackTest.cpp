@@ -4,9 +4,9 @@
 
 #include "vlk4/sequencer/VLK4FrameTrack.h"
 
-#include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
 #include "vlk4/sequencer/VLK4AncInserterTrack.h"
@@ -32,19 +32,6 @@ constexpr uint32_t kOtherBase = 0x02000000;
 constexpr uint32_t kBufferSize = 4096;
 constexpr uint32_t kProduced = 1000;
 constexpr int32_t kGroup = 63;
-constexpr int32_t kRunning = 0x08;
-
-VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning, int64_t interruptTime = 0)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = state;
-    data.interruptTime = interruptTime;
-    data.time = interruptTime;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
-}
 
 uint8_t CardByte(uint32_t address)
 {
@@ -94,26 +81,6 @@ protected:
         mEncoder.Release();
         mWriter.Release();
         VLK4SequencerFixture::TearDown();
-        LetClockRun();
-    }
-
-    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
-    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
-    void HoldClock()
-    {
-        if (!mClockHeld)
-        {
-            KernelClockHold();
-            mClockHeld = true;
-        }
-    }
-    void LetClockRun()
-    {
-        if (mClockHeld)
-        {
-            KernelClockRelease();
-            mClockHeld = false;
-        }
     }
 
     // The plain track with the block and four slots, prepared and called by the test alone.
@@ -129,7 +96,7 @@ protected:
     // Queued and harvested: the slot is the host's.
     void Run(unsigned slot)
     {
-        VLK4SequencerData data = Data(slot);
+        VLK4SequencerData data = VLK4SlotData(slot);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
         ASSERT_EQ(2, mTrack.SlotDone(&data));
     }
@@ -151,7 +118,6 @@ protected:
     VLK4FrameTrack mTrack;
     VLK4ProResEncoderTrack mEncoder;
     VLK4AncInserterTrack mWriter;
-    bool mClockHeld = false;
 };
 
 TEST_F(VLK4FrameTrackTest, EncoderCaptureTakesTheReadBackSizeAndRenumbersASlotOnItsNextQueueing)
@@ -259,7 +225,7 @@ TEST_F(VLK4FrameTrackTest, TransferCases)
         if (c.capture)
         {
             _VLK4RegSequenceTask task{};
-            VLK4SequencerData data = Data(0);
+            VLK4SequencerData data = VLK4SlotData(0);
             ASSERT_EQ(2, mTrack.SlotValid(&data));
             ASSERT_EQ(2, mTrack.TaskRead(0, &task));
             ASSERT_EQ(2, mTrack.SlotDone(&data));
@@ -345,7 +311,7 @@ TEST_F(VLK4FrameTrackTest, AFlushRealignsTheNextNumberToTheNewTransferSlot)
         Run(i % 4);
     }
     // Next number 10, for slot 2; the driver kept slot 0 and goes on at slot 2.
-    VLK4SequencerData data = Data(2);
+    VLK4SequencerData data = VLK4SlotData(2);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     std::vector<uint8_t> host(16, 1);
@@ -401,7 +367,7 @@ TEST_F(VLK4FrameTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt
     std::thread transfer([&] { heldResult = mTrack.TransferTrackBuffer(&held); });
     ASSERT_TRUE(dma.WaitUntilHeld());
     // Slot 0 was kept; 1 and 2 never ran, and go back to the host.
-    VLK4SequencerData data = Data(3);
+    VLK4SequencerData data = VLK4SlotData(3);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     dma.Let();
@@ -425,10 +391,10 @@ TEST_F(VLK4FrameTrackTest, AFlushKeepsCapturedBuffersTheHostHasNotRead)
 {
     PrepareDirect(true);
     Run(0);
-    VLK4SequencerData queued = Data(1);
+    VLK4SequencerData queued = VLK4SlotData(1);
     ASSERT_EQ(2, mTrack.SlotValid(&queued));
     // The driver kept slot 3 and discarded 0 and 1.
-    VLK4SequencerData data = Data(2);
+    VLK4SequencerData data = VLK4SlotData(2);
     data.flushSlot = 3;
     ASSERT_EQ(2, mTrack.Flush(&data));
     EXPECT_EQ(0u, mTrack.TaskValid(0));

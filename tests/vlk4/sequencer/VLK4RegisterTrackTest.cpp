@@ -9,6 +9,7 @@
 #include "platform/sim/SimTimeCode.h"
 #include "tests/vlk4/sequencer/VLK4RegisterTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 
 #include <gtest/gtest.h>
@@ -28,19 +29,6 @@ constexpr uint32_t kReadLow = 0x3013;
 constexpr uint32_t kReadHigh = 0x3014;
 constexpr uint32_t kReadStatus = 0x3015;
 constexpr int32_t kGroup = 66;
-constexpr int32_t kRunning = 0x08;
-
-VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning, int64_t interruptTime = 0)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = state;
-    data.interruptTime = interruptTime;
-    data.time = interruptTime;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
-}
 
 // The timecode 10:00:00:00 plus a count of frames at 25 frames per second, in the camera's form.
 uint32_t TimeCode(uint64_t frames)
@@ -134,7 +122,7 @@ TEST_F(VLK4RegisterTrackDirectTest, WritesFillTheSlotsInTurnAndAreRefusedWhenNon
     EXPECT_EQ(1, log.Count("VLK4RegisterTrack::TransferWriteData() no slot ready to write", 3));
     EXPECT_EQ(-3, track.WaitForTimeCodeData(0));
 
-    VLK4SequencerData done = Data(0, kRunning, 7);
+    VLK4SequencerData done = VLK4SlotData(0, cVLK4SlotRunning, 7);
     ASSERT_EQ(2, track.SlotDone(&done));
     EXPECT_EQ(2, track.WaitForTimeCodeData(0));
     VLK4RegisterTrackSyncStatus status{};
@@ -150,7 +138,7 @@ TEST_F(VLK4RegisterTrackDirectTest, WritesFillTheSlotsInTurnAndAreRefusedWhenNon
     EXPECT_EQ(0u, mTasks[0].value);
     EXPECT_EQ(0u, mTasks[1].value);
     EXPECT_EQ(2u, other.mSyncNumber);
-    VLK4SequencerData doneOne = Data(1, kRunning, 8);
+    VLK4SequencerData doneOne = VLK4SlotData(1, cVLK4SlotRunning, 8);
     ASSERT_EQ(2, track.SlotDone(&doneOne));
     mTasks[8].value = 0x99;
     ASSERT_EQ(2, track.TransferTimeCodeData(nullptr));
@@ -168,7 +156,7 @@ TEST_F(VLK4RegisterTrackDirectTest, StatusOfASyncNumberWhoseSlotMovedOnIsRefused
         VLK4RegisterTrackData data;
         ASSERT_EQ(2, track.TransferWriteData(&data));
         EXPECT_EQ(round, data.mSyncNumber);
-        VLK4SequencerData done = Data(round % 2, kRunning, round);
+        VLK4SequencerData done = VLK4SlotData(round % 2, cVLK4SlotRunning, round);
         ASSERT_EQ(2, track.SlotDone(&done));
     }
     VLK4RegisterTrackSyncStatus status{};
@@ -217,14 +205,14 @@ TEST_F(VLK4RegisterTrackDirectTest, WithNeitherModeEverySlotIsRearmedAndTheValid
     EXPECT_EQ(0u, track.GetTrackFlags());
     EXPECT_FALSE(track.TaskWriteRequired());
     EXPECT_FALSE(track.TaskReadRequired());
-    VLK4SequencerData state = Data(0);
+    VLK4SequencerData state = VLK4SlotData(0);
     VLK4SequencerTrackData trackData{};
     ASSERT_EQ(2, track.SequenceState(&state, &trackData));
     EXPECT_EQ(3u, trackData.completeSlot);
     EXPECT_EQ(2u, trackData.validSlot);
     for (unsigned slot = 0; slot < 4; slot++)
     {
-        VLK4SequencerData done = Data(slot);
+        VLK4SequencerData done = VLK4SlotData(slot);
         ASSERT_EQ(2, track.SlotDone(&done));
         EXPECT_EQ(1u, track.TaskValid(slot));
         ASSERT_EQ(2, track.SequenceState(&state, &trackData));
@@ -258,7 +246,7 @@ TEST_F(VLK4RegisterTrackDirectTest, TimeCodeReadsFillOnlyTheirOwnDataSets)
     EXPECT_EQ(-3, track.WaitForTimeCodeData(0));
     for (unsigned slot = 0; slot < 3; slot++)
     {
-        VLK4SequencerData done = Data(slot);
+        VLK4SequencerData done = VLK4SlotData(slot);
         ASSERT_EQ(2, track.SlotDone(&done));
         EXPECT_EQ(0u, track.TaskValid(slot)); // not read yet
     }

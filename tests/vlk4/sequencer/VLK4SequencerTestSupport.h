@@ -9,8 +9,10 @@
 #include "ekvstuff/system/EKVEvent.h"
 #include "ekvstuff/system/EKVLock.h"
 #include "ekvstuff/system/EKVThread.h"
+#include "platform/iokit/kernel/KernelClock.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestAccess.h"
+#include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4LocalMessage.h"
@@ -293,57 +295,13 @@ private:
     EKVEvent* mpClock = nullptr;
 };
 
-// Watches the sequencer's group of the shared debug log from its construction on, with a bit of the group's
-// destination mask of its own set for the watch: other processes watching the group at the same time set
-// and clear theirs (a process's bit is the low bits of its id). Other processes may write the log too:
-// callers look for texts that name their own sequencer.
-class VLK4SequencerLogWatch
+// The sequencer's group of the shared debug log: callers look for texts that name their own sequencer.
+class VLK4SequencerLogWatch : public VLK4TrackLogWatch
 {
 public:
     static constexpr int32_t cGroup = 28;
 
-    VLK4SequencerLogWatch() : mBit(1u << (static_cast<uint32_t>(getpid()) % 32))
-    {
-        EKVDebug::Open();
-        EKVDebug::Enable(cGroup, mBit);
-        EKVDebug::GetSequenceNumber(&mStart);
-        ++mStart;
-    }
-
-    ~VLK4SequencerLogWatch()
-    {
-        EKVDebug::Disable(cGroup, mBit);
-        EKVDebug::Close();
-    }
-
-    VLK4SequencerLogWatch(const VLK4SequencerLogWatch&) = delete;
-    VLK4SequencerLogWatch& operator=(const VLK4SequencerLogWatch&) = delete;
-
-    // Messages of the group and severity since the watch began whose text starts with prefix.
-    int Count(const std::string& prefix, int32_t severity) const
-    {
-        int32_t end = 0;
-        EKVDebug::GetSequenceNumber(&end);
-        int count = 0;
-        for (int32_t sequence = mStart; sequence <= end; ++sequence)
-        {
-            const char* text = nullptr;
-            int32_t group = -1;
-            int32_t messageSeverity = -1;
-            if (EKVDebug::GetMessageText(sequence, &text) > 0 && text != nullptr &&
-                std::string(text).rfind(prefix, 0) == 0 && EKVDebug::GetMessageGroup(sequence, &group) > 0 &&
-                group == cGroup && EKVDebug::GetMessageSeverity(sequence, &messageSeverity) > 0 &&
-                messageSeverity == severity)
-            {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-private:
-    const uint32_t mBit;
-    int32_t mStart = 0;
+    VLK4SequencerLogWatch() : VLK4TrackLogWatch(cGroup) {}
 };
 
 // A pass of the sequencer's loop that began after this call: the pass signal is cleared, the loop woken,
@@ -408,6 +366,26 @@ protected:
     {
         mSequencer.Release();
         mDevice.Close();
+        LetClockRun();
+    }
+
+    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
+    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
+    void HoldClock()
+    {
+        if (!mClockHeld)
+        {
+            KernelClockHold();
+            mClockHeld = true;
+        }
+    }
+    void LetClockRun()
+    {
+        if (mClockHeld)
+        {
+            KernelClockRelease();
+            mClockHeld = false;
+        }
     }
 
     SimPCIFunction& Board() { return mBoard.Hardware(); }
@@ -457,4 +435,5 @@ protected:
     VLK4TestTrack mWriter{VLK4_SequencerTrackType_Register, 0x21};
     VLK4TestTrack mReader{VLK4_SequencerTrackType_TimeCodeRead, 0x22};
     VLK4Sequencer mSequencer;
+    bool mClockHeld = false;
 };

@@ -4,8 +4,8 @@
 
 #include "vlk4/sequencer/VLK4VideoTrack.h"
 
-#include "platform/iokit/kernel/KernelClock.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/sequencer/VLK4TrackLogWatch.h"
 #include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
 
@@ -28,7 +28,6 @@ constexpr uint32_t kBase = 0x01000000;
 constexpr uint32_t kFrameSize = 4096;
 constexpr uint32_t kUnnumbered = 0xFFFFFFFFu;
 constexpr int32_t kGroup = 45;
-constexpr int32_t kRunning = 0x08;
 
 uint32_t SlotAddress(unsigned slot)
 {
@@ -44,20 +43,6 @@ std::vector<uint32_t> HostFrame(uint32_t frame)
         words[i] = 0xB0000000u | frame << 16 | i;
     }
     return words;
-}
-
-VLK4SequencerData Data(unsigned slot, uint32_t state = kRunning, int64_t interruptTime = 0)
-{
-    VLK4SequencerData data{};
-    data.slot = slot;
-    data.state = state;
-    data.interruptTime = interruptTime;
-    data.time = interruptTime;
-    data.deviceTime = interruptTime * 10;
-    data.systemTime = interruptTime * 100;
-    data.slotCount = 1;
-    data.validCount = 1;
-    return data;
 }
 
 // The track with its wait's sleepers in sight, so that a test wakes a wait only once it sleeps.
@@ -81,26 +66,6 @@ protected:
         mSequencer.Release();
         mTrack.Release();
         VLK4SequencerFixture::TearDown();
-        LetClockRun();
-    }
-
-    // While the kernel clock stands still the driver's wait for a DMA engine's completion cannot run out
-    // on a loaded machine. A running sequence needs it running: the driver's interrupt waits end by it.
-    void HoldClock()
-    {
-        if (!mClockHeld)
-        {
-            KernelClockHold();
-            mClockHeld = true;
-        }
-    }
-    void LetClockRun()
-    {
-        if (mClockHeld)
-        {
-            KernelClockRelease();
-            mClockHeld = false;
-        }
     }
 
     // The track with the block and four slots, under the sequencer on the board's clock.
@@ -133,7 +98,7 @@ protected:
     // Captured by the sequencer and harvested: the slot is the host's, its frame in card memory.
     void Capture(unsigned slot, int64_t tick)
     {
-        VLK4SequencerData data = Data(slot, kRunning, tick);
+        VLK4SequencerData data = VLK4SlotData(slot, cVLK4SlotRunning, tick);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
         std::vector<uint32_t> words(kFrameSize / 4);
         for (uint32_t i = 0; i < words.size(); i++)
@@ -163,7 +128,6 @@ protected:
     VLK4TestFrameBlock mCaptureBlock{kCaptureRegister, kBase, kFrameSize};
     VLK4TestFrameBlock mPlayBlock{kPlayRegister, kBase, kFrameSize};
     VLK4WatchedVideoTrack mTrack;
-    bool mClockHeld = false;
 };
 
 TEST_F(VLK4VideoTrackTest, CaptureHandsSlotZeroToTheHostOnceItRetiredAndReadsItsFrame)
@@ -300,12 +264,12 @@ TEST_F(VLK4VideoTrackTest, WithTransferModeOffTheValidSlotIsTwoBehindTheDoneInde
     PrepareDirect(false);
     for (unsigned slot = 0; slot < 3; slot++)
     {
-        VLK4SequencerData data = Data(slot);
+        VLK4SequencerData data = VLK4SlotData(slot);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
         ASSERT_EQ(2, mTrack.SlotDone(&data));
     }
     // Done index 3: the newest finished is slot 2, the newest valid slot 1.
-    VLK4SequencerData data = Data(3);
+    VLK4SequencerData data = VLK4SlotData(3);
     VLK4SequencerTrackData trackData{};
     ASSERT_EQ(2, mTrack.SequenceState(&data, &trackData));
     EXPECT_EQ(2u, trackData.completeSlot);
@@ -417,7 +381,7 @@ TEST_F(VLK4VideoTrackTest, StatusLookupsFindSlotsThenHistory)
         Capture(slot, 10 + slot);
     }
     // Slot 0 captures again as number 4: number 0 is now in the history only.
-    VLK4SequencerData data = Data(0, kRunning, 14);
+    VLK4SequencerData data = VLK4SlotData(0, cVLK4SlotRunning, 14);
     ASSERT_EQ(2, mTrack.SlotValid(&data));
 
     struct Case
@@ -519,7 +483,7 @@ TEST_F(VLK4VideoTrackTest, AFlushDuringATransferLeavesTheIndexWhereTheFlushPutIt
     std::thread transfer([&] { heldResult = mTrack.TransferVideoBuffer(held); });
     ASSERT_TRUE(dma.WaitUntilHeld());
     // Slot 0 was kept; 1 and 2 never ran, and go back to the host.
-    VLK4SequencerData data = Data(3);
+    VLK4SequencerData data = VLK4SlotData(3);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     dma.Let();
@@ -548,12 +512,12 @@ TEST_F(VLK4VideoTrackTest, AFlushKeepsCapturedFramesTheHostHasNotRead)
     Capture(1, 6);
     for (unsigned slot = 2; slot < 4; slot++)
     {
-        VLK4SequencerData data = Data(slot);
+        VLK4SequencerData data = VLK4SlotData(slot);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
     }
     // Slots 2 and 3 stay in the pipeline; the walk from the newest kept one round to the oldest passes the
     // two frames waiting for the host.
-    VLK4SequencerData data = Data(2);
+    VLK4SequencerData data = VLK4SlotData(2);
     data.flushSlot = 3;
     ASSERT_EQ(2, mTrack.Flush(&data));
     EXPECT_EQ(0u, mTrack.TaskValid(0));
@@ -586,11 +550,11 @@ TEST_F(VLK4VideoTrackTest, AFlushMovesTheTransferIndexOnlyFromTheDiscardedRun)
     }
     for (unsigned slot : {3u, 0u, 1u, 2u})
     {
-        VLK4SequencerData data = Data(slot);
+        VLK4SequencerData data = VLK4SlotData(slot);
         ASSERT_EQ(2, mTrack.SlotValid(&data));
     }
     // Slot 3 is the host's next; slot 0 was kept, 1 to 3 discarded.
-    VLK4SequencerData data = Data(0);
+    VLK4SequencerData data = VLK4SlotData(0);
     data.flushSlot = 0;
     ASSERT_EQ(2, mTrack.Flush(&data));
     unsigned next = 0;
@@ -610,7 +574,7 @@ namespace
 TEST_F(VLK4VideoTrackTest, AWaitWakesWhenItsSlotIsFinished)
 {
     PrepareDirect(true);
-    VLK4SequencerData data = Data(0);
+    VLK4SequencerData data = VLK4SlotData(0);
     ASSERT_EQ(2, mTrack.SlotValid(&data));
     EKVStatus waited = 0;
     std::thread waiter([&] { waited = mTrack.WaitForVideoBuffer(60000); });
@@ -620,7 +584,7 @@ TEST_F(VLK4VideoTrackTest, AWaitWakesWhenItsSlotIsFinished)
     }
     ASSERT_EQ(1u, mTrack.Sleepers());
     // A slot other than the one waited for wakes the wait, which sleeps again.
-    VLK4SequencerData other = Data(1);
+    VLK4SequencerData other = VLK4SlotData(1);
     ASSERT_EQ(2, mTrack.SlotValid(&other));
     ASSERT_EQ(2, mTrack.SlotDone(&other));
     ASSERT_EQ(2, mTrack.SlotDone(&data));

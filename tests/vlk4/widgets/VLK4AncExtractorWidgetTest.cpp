@@ -11,6 +11,7 @@
 #include "platform/sim/SimSequenceClock.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/common/VLK4AncBufferConfiguration.h"
 #include "vlk4/common/VLK4SDITransport.h"
@@ -170,36 +171,20 @@ TEST(VLK4AncExtractorLayoutTest, TheDefaultIgnoreListsOfBothGenerations)
     EXPECT_EQ(-6, first.GetDefaultPacketIgnoreDIDsSD(nullptr));
 }
 
-class VLK4AncExtractorV2WidgetTest : public ::testing::Test
+class VLK4AncExtractorV2WidgetTest : public VLK4BlockOnBoardTest<VLK4AncExtractorV2Widget>
 {
 protected:
-    VLK4AncExtractorV2WidgetTest() : mBoard("TrivakUltra") {}
+    VLK4AncExtractorV2WidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_AncExtractor,
+                               kBlock)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4AncExtractorV2Widget, VLK4_WidgetType_AncExtractor, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mBlock = dynamic_cast<VLK4AncExtractorV2Widget*>(mDevice.GetWidget(VLK4_WidgetType_AncExtractor, 0));
-        ASSERT_NE(nullptr, mBlock);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mBlock = GetBlock(0);
     }
-
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-    uint32_t Word(uint32_t word) { return Registers().Peek(kBlock + word); }
 
     EKVStatus SetSource(VLK4VideoFormat format)
     {
@@ -207,8 +192,6 @@ protected:
         return mBlock->SetSourceConfiguration(&configuration, nullptr);
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4AncExtractorV2Widget* mBlock = nullptr;
 };
 
@@ -516,18 +499,10 @@ TEST(VLK4AncExtractorPlacementTest, TheSecondGenerationNeedsItsVirtualRegistersF
     VLK4SimulatedBoard board("Pemto");
     for (unsigned instance = 0; instance < 2; instance++)
     {
-        VLK4TestDevice::sProduct = [instance](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Dravine);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4AncExtractorV2Widget, VLK4_WidgetType_AncExtractor, instance);
-        };
-        VLK4TestDevice device;
-        EXPECT_EQ(instance == 0 ? 2 : -12, device.Initialize(board.Device())) << instance;
-        VLK4TestDevice::Reset();
+        EXPECT_EQ(instance == 0 ? 2 : -12,
+                  VLK4BlockOnBoardTest<VLK4AncExtractorV2Widget>::InitializeWithBlock(
+                      board, VLK4_FeatureTable_Dravine, VLK4_WidgetType_AncExtractor, instance))
+            << instance;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sim/SimSequenceClock.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/common/VLK4AncBufferConfiguration.h"
 #include "vlk4/common/VLK4SDIPayload.h"
@@ -116,36 +117,20 @@ TEST(VLK4AncInserterLayoutTest, TheFifteenRegistersAndTheirFields)
     }
 }
 
-class VLK4AncInserterV2WidgetTest : public ::testing::Test
+class VLK4AncInserterV2WidgetTest : public VLK4BlockOnBoardTest<VLK4AncInserterV2Widget>
 {
 protected:
-    VLK4AncInserterV2WidgetTest() : mBoard("TrivakUltra") {}
+    VLK4AncInserterV2WidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_AncInserter,
+                               kBlock)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4AncInserterV2Widget, VLK4_WidgetType_AncInserter, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mBlock = dynamic_cast<VLK4AncInserterV2Widget*>(mDevice.GetWidget(VLK4_WidgetType_AncInserter, 0));
-        ASSERT_NE(nullptr, mBlock);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mBlock = GetBlock(0);
     }
-
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-    uint32_t Word(uint32_t word) { return Registers().Peek(kBlock + word); }
 
     EKVStatus SetSource(VLK4VideoFormat format)
     {
@@ -153,8 +138,6 @@ protected:
         return mBlock->SetSourceConfiguration(&configuration, nullptr);
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4AncInserterV2Widget* mBlock = nullptr;
 };
 
@@ -367,18 +350,10 @@ TEST(VLK4AncInserterPlacementTest, TheSecondGenerationNeedsItsVirtualRegistersFo
     VLK4SimulatedBoard board("Pemto");
     for (unsigned instance = 0; instance < 2; instance++)
     {
-        VLK4TestDevice::sProduct = [instance](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Dravine);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4AncInserterV2Widget, VLK4_WidgetType_AncInserter, instance);
-        };
-        VLK4TestDevice device;
-        EXPECT_EQ(instance == 0 ? 2 : -12, device.Initialize(board.Device())) << instance;
-        VLK4TestDevice::Reset();
+        EXPECT_EQ(instance == 0 ? 2 : -12,
+                  VLK4BlockOnBoardTest<VLK4AncInserterV2Widget>::InitializeWithBlock(
+                      board, VLK4_FeatureTable_Dravine, VLK4_WidgetType_AncInserter, instance))
+            << instance;
     }
 }
 

@@ -3,10 +3,7 @@
 // registers, the preset a configuration calls for, and the input crosspoint.
 
 #include "vlk4/widgets/VLK4CSCWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +16,20 @@ namespace
 // The first converter of the Trivak Ultra's table.
 constexpr uint32_t kBase = 768;
 
-class VLK4CSCWidgetTest : public ::testing::Test
+class VLK4CSCWidgetTest : public VLK4BlockOnBoardTest<VLK4CSCWidget>
 {
 protected:
-    VLK4CSCWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4CSCWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_CSC, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4CSCWidget, VLK4_WidgetType_CSC, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mCsc = dynamic_cast<VLK4CSCWidget*>(mDevice.GetWidget(VLK4_WidgetType_CSC, 0));
-        ASSERT_NE(nullptr, mCsc);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mCsc = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4CSCWidget* mCsc = nullptr;
 };
 

@@ -2,10 +2,7 @@
 // Bayer phase codes, green averaging and the configuration kept in the driver's virtual registers.
 
 #include "vlk4/widgets/VLK4FastPreviewWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,45 +14,21 @@ namespace
 // The third instance ("Fast Preview Raw").
 constexpr uint32_t kBase = 0x1A00;
 
-class VLK4FastPreviewWidgetTest : public ::testing::Test
+class VLK4FastPreviewWidgetTest : public VLK4BlockOnBoardTest<VLK4FastPreviewWidget>
 {
 protected:
-    VLK4FastPreviewWidgetTest() : mBoard("Pemto") {}
+    VLK4FastPreviewWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_FastPreview, kBase, {2, 0})
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4FastPreviewWidget, VLK4_WidgetType_FastPreview, 2);
-            }
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4FastPreviewWidget, VLK4_WidgetType_FastPreview, 0);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mPreview = dynamic_cast<VLK4FastPreviewWidget*>(mDevice.GetWidget(VLK4_WidgetType_FastPreview, 2));
-        mMonitor = dynamic_cast<VLK4FastPreviewWidget*>(mDevice.GetWidget(VLK4_WidgetType_FastPreview, 0));
-        ASSERT_NE(nullptr, mPreview);
-        ASSERT_NE(nullptr, mMonitor);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mPreview = GetBlock(2);
+        mMonitor = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4FastPreviewWidget* mPreview = nullptr;
     VLK4FastPreviewWidget* mMonitor = nullptr;
 };

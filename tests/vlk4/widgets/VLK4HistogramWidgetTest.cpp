@@ -3,10 +3,7 @@
 // and the control bits.
 
 #include "vlk4/widgets/VLK4HistogramWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/widgets/VLK4CSCCoefficient.h"
 
 #include <gtest/gtest.h>
@@ -18,39 +15,20 @@ namespace
 
 constexpr uint32_t kBase = 0x1800;
 
-class VLK4HistogramWidgetTest : public ::testing::Test
+class VLK4HistogramWidgetTest : public VLK4BlockOnBoardTest<VLK4HistogramWidget>
 {
 protected:
-    VLK4HistogramWidgetTest() : mBoard("Pemto") {}
+    VLK4HistogramWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_Histogram, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4HistogramWidget, VLK4_WidgetType_Histogram, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mHistogram = dynamic_cast<VLK4HistogramWidget*>(mDevice.GetWidget(VLK4_WidgetType_Histogram, 0));
-        ASSERT_NE(nullptr, mHistogram);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mHistogram = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4HistogramWidget* mHistogram = nullptr;
 };
 

@@ -2,8 +2,7 @@
 // in the driver's virtual registers and the two banks of curves kept in software.
 
 #include "vlk4/widgets/VLK4LUT1DMasterWidget.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/common/VLK4LUTData.h"
 #include "vlk4/common/VLK4VideoLut.h"
 #include "vlk4/device/VLK4DeviceControl.h"
@@ -19,29 +18,18 @@ namespace
 // The Pemto's virtual registers start at 0x8000000; the master's block lies 0x1700 in.
 constexpr uint32_t kWriteBankWord = 0x8000000 + 0x1700 + 48;
 
-class VLK4LUT1DMasterWidgetTest : public ::testing::Test
+class VLK4LUT1DMasterWidgetTest : public VLK4BlockOnBoardTest<VLK4LUT1DMasterWidget>
 {
 protected:
-    VLK4LUT1DMasterWidgetTest() : mBoard("Pemto") {}
+    VLK4LUT1DMasterWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_LUT1DMaster, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            return status <= 0 ? status
-                               : device.MapWidget(new VLK4LUT1DMasterWidget, VLK4_WidgetType_LUT1DMaster, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mMaster = dynamic_cast<VLK4LUT1DMasterWidget*>(mDevice.GetWidget(VLK4_WidgetType_LUT1DMaster, 0));
-        ASSERT_NE(nullptr, mMaster);
-    }
-
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mMaster = GetBlock(0);
     }
 
     uint32_t WriteBankWord()
@@ -52,8 +40,6 @@ protected:
         return value;
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4LUT1DMasterWidget* mMaster = nullptr;
 };
 

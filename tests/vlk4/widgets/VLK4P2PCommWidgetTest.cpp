@@ -4,8 +4,7 @@
 #include "platform/sim/SimDeviceProcessor.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/device/VLK4CapturingIO.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/utility/VLK4TandemRecordMessage.h"
@@ -39,26 +38,18 @@ std::string Bytes(size_t size, unsigned seed = 1)
     return bytes;
 }
 
-class VLK4P2PCommWidgetTest : public ::testing::Test
+class VLK4P2PCommWidgetTest : public VLK4BlockOnBoardTest<VLK4P2PCommWidget>
 {
 protected:
-    VLK4P2PCommWidgetTest() : mBoard("Pemto") {}
+    VLK4P2PCommWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_P2PComm, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4P2PCommWidget, VLK4_WidgetType_P2PComm, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mMailbox = dynamic_cast<VLK4P2PCommWidget*>(mDevice.GetWidget(VLK4_WidgetType_P2PComm, 0));
-        ASSERT_NE(nullptr, mMailbox);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mMailbox = GetBlock(0);
         mProcessor = mBoard.Hardware().Processor();
         ASSERT_NE(nullptr, mProcessor);
         // As the recording engine does before it talks to the processor: from here on the device's
@@ -67,17 +58,9 @@ protected:
         ASSERT_EQ(2, mMailbox->OutgoingInterruptClear());
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
     uint32_t Peek(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
     void Poke(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4P2PCommWidget* mMailbox = nullptr;
     SimDeviceProcessor* mProcessor = nullptr;
 };

@@ -7,8 +7,7 @@
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/SimTrivakUltraBoard.h"
 #include "platform/sim/peers/SimPMBusPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,40 +24,22 @@ constexpr uint32_t kBase = 0x200100;
 constexpr uint32_t kControl = kBase + 255;
 constexpr unsigned kConverter = 65;
 
-class VLK4PMBusWidgetTest : public ::testing::Test
+class VLK4PMBusWidgetTest : public VLK4BlockOnBoardTest<VLK4PMBusWidget>
 {
 protected:
-    VLK4PMBusWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4PMBusWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_PMBus, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4PMBusWidget, VLK4_WidgetType_PMBus, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mBus = dynamic_cast<VLK4PMBusWidget*>(mDevice.GetWidget(VLK4_WidgetType_PMBus, 0));
-        ASSERT_NE(nullptr, mBus);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mBus = GetBlock(0);
         mPeer = SimTrivakUltraBoard::PMBus(Registers());
         ASSERT_NE(nullptr, mPeer);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4PMBusWidget* mBus = nullptr;
     std::shared_ptr<SimPMBusPeer> mPeer;
 };

@@ -5,8 +5,7 @@
 #include "vlk4/widgets/VLK4PanelDisplayWidget.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 
@@ -21,34 +20,20 @@ constexpr uint32_t kBase = 0xA80;
 constexpr uint32_t kControl = kBase + 1;
 constexpr uint32_t kPanelRate = 0x8000000 + 0xB40 + 16;
 
-class VLK4PanelDisplayWidgetTest : public ::testing::Test
+class VLK4PanelDisplayWidgetTest : public VLK4BlockOnBoardTest<VLK4PanelDisplayWidget>
 {
 protected:
-    VLK4PanelDisplayWidgetTest() : mBoard("Pemto") {}
+    VLK4PanelDisplayWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_PanelDisplay, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            return status <= 0
-                       ? status
-                       : device.MapWidget(new VLK4PanelDisplayWidget, VLK4_WidgetType_PanelDisplay, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mPanel = dynamic_cast<VLK4PanelDisplayWidget*>(mDevice.GetWidget(VLK4_WidgetType_PanelDisplay, 0));
-        ASSERT_NE(nullptr, mPanel);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mPanel = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
-    void SetWord(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
     uint32_t PanelRate()
     {
         unsigned value = 0xDEAD;
@@ -57,8 +42,6 @@ protected:
         return value;
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4PanelDisplayWidget* mPanel = nullptr;
 };
 

@@ -4,8 +4,7 @@
 #include "vlk4/widgets/VLK4PtoIConverterWidget.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,32 +18,18 @@ namespace
 constexpr uint32_t kBase = 0x1AC0;
 constexpr unsigned kWords = 8;
 
-class VLK4PtoIConverterWidgetTest : public ::testing::Test
+class VLK4PtoIConverterWidgetTest : public VLK4BlockOnBoardTest<VLK4PtoIConverterWidget>
 {
 protected:
-    VLK4PtoIConverterWidgetTest() : mBoard("Pemto") {}
+    VLK4PtoIConverterWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_PtoIConverter, kBase, {1})
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4PtoIConverterWidget, VLK4_WidgetType_PtoIConverter, 1);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mConverter = dynamic_cast<VLK4PtoIConverterWidget*>(mDevice.GetWidget(VLK4_WidgetType_PtoIConverter, 1));
-        ASSERT_NE(nullptr, mConverter);
-    }
-
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mConverter = GetBlock(1);
     }
 
     std::array<uint32_t, kWords> Words()
@@ -64,8 +49,6 @@ protected:
         }
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4PtoIConverterWidget* mConverter = nullptr;
 };
 

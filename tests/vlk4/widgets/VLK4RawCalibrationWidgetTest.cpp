@@ -2,10 +2,7 @@
 // two levels and the 34-bit sums read back per Bayer colour.
 
 #include "vlk4/widgets/VLK4RawCalibrationWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,40 +13,20 @@ namespace
 
 constexpr uint32_t kBase = 0x1CC0;
 
-class VLK4RawCalibrationWidgetTest : public ::testing::Test
+class VLK4RawCalibrationWidgetTest : public VLK4BlockOnBoardTest<VLK4RawCalibrationWidget>
 {
 protected:
-    VLK4RawCalibrationWidgetTest() : mBoard("Pemto") {}
+    VLK4RawCalibrationWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_RawCalibration, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4RawCalibrationWidget, VLK4_WidgetType_RawCalibration, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mCalibration =
-            dynamic_cast<VLK4RawCalibrationWidget*>(mDevice.GetWidget(VLK4_WidgetType_RawCalibration, 0));
-        ASSERT_NE(nullptr, mCalibration);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mCalibration = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4RawCalibrationWidget* mCalibration = nullptr;
 };
 

@@ -5,8 +5,7 @@
 #include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +18,20 @@ constexpr uint32_t kBase = 0xA00;
 constexpr uint32_t kControl = kBase;
 constexpr uint32_t kInputSelect = kBase + 63;
 
-class VLK4Scaler4k2kWidgetTest : public ::testing::Test
+class VLK4Scaler4k2kWidgetTest : public VLK4BlockOnBoardTest<VLK4Scaler4k2kWidget>
 {
 protected:
-    VLK4Scaler4k2kWidgetTest() : mBoard("ZefraQuad") {}
+    VLK4Scaler4k2kWidgetTest()
+        : VLK4BlockOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad, VLK4_WidgetType_Scaler4k2k, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraQuad);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4Scaler4k2kWidget, VLK4_WidgetType_Scaler4k2k, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mScaler = dynamic_cast<VLK4Scaler4k2kWidget*>(mDevice.GetWidget(VLK4_WidgetType_Scaler4k2k, 0));
-        ASSERT_NE(nullptr, mScaler);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mScaler = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
-    void SetWord(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4Scaler4k2kWidget* mScaler = nullptr;
 };
 

@@ -2,10 +2,7 @@
 // the foreground alpha override and its enable bit, and the two crosspoint inputs.
 
 #include "vlk4/widgets/VLK4SimpleKeyerWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,39 +14,20 @@ namespace
 // The Pemto's keyer ("Mixer Overlay").
 constexpr uint32_t kBase = 0xF80;
 
-class VLK4SimpleKeyerWidgetTest : public ::testing::Test
+class VLK4SimpleKeyerWidgetTest : public VLK4BlockOnBoardTest<VLK4SimpleKeyerWidget>
 {
 protected:
-    VLK4SimpleKeyerWidgetTest() : mBoard("Pemto") {}
+    VLK4SimpleKeyerWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_SimpleKeyer, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4SimpleKeyerWidget, VLK4_WidgetType_SimpleKeyer, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mKeyer = dynamic_cast<VLK4SimpleKeyerWidget*>(mDevice.GetWidget(VLK4_WidgetType_SimpleKeyer, 0));
-        ASSERT_NE(nullptr, mKeyer);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mKeyer = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4SimpleKeyerWidget* mKeyer = nullptr;
 };
 

@@ -6,8 +6,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/SimTrivakUltraBoard.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +20,21 @@ constexpr uint32_t kHardwareStatus0 = 11;
 constexpr uint32_t kHardwareStatus1 = 12;
 constexpr uint32_t kHardwareStatus2 = 13;
 
-class VLK4TrivakUltraControlWidgetTest : public ::testing::Test
+class VLK4TrivakUltraControlWidgetTest : public VLK4BlockOnBoardTest<VLK4TrivakUltraControlWidget>
 {
 protected:
-    VLK4TrivakUltraControlWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4TrivakUltraControlWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain,
+                               VLK4_WidgetType_TrivakUltraControl, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4TrivakUltraControlWidget, VLK4_WidgetType_TrivakUltraControl, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mControl = dynamic_cast<VLK4TrivakUltraControlWidget*>(
-            mDevice.GetWidget(VLK4_WidgetType_TrivakUltraControl, 0));
-        ASSERT_NE(nullptr, mControl);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mControl = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    void SetWord(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4TrivakUltraControlWidget* mControl = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/sim/SimDmaEngine.h"
 #include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/platform/iokit/kernel/HeldKernelClock.h"
+#include "tests/vlk4/device/VLK4DmaEngineListing.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4LocalMessage.h"
 #include "vlk4/device/mac/VLK4LocalIO.h"
@@ -179,24 +180,12 @@ protected:
 
 TEST_P(VLK4LocalDmaRoadTest, TheEnginesAreListedWithTheirDirectionAndSpace)
 {
-    for (unsigned engine = 0; engine < kEngines; engine++)
-    {
-        // The answer replaces what the caller had.
-        bool toCard = engine >= 4;
-        bool fromCard = engine < 4;
-        unsigned long long space = 0;
-        unsigned long long largest = 0;
-        ASSERT_EQ(2, mMessage.DmaInfo(0, engine, &toCard, &fromCard, &space, &largest)) << engine;
-        EXPECT_EQ(engine < 4, toCard) << engine;
-        EXPECT_EQ(engine >= 4, fromCard) << engine;
-        EXPECT_EQ(kCardSpace, space) << engine;
-        EXPECT_EQ(kMaxTransfer, largest) << engine;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        VLK4DmaEngineListing::ExpectListed(mMessage, kEngines, 4, kCardSpace, kMaxTransfer));
     bool toCard = false;
     bool fromCard = false;
     unsigned long long space = 0;
     unsigned long long largest = 0;
-    EXPECT_EQ(-4, mMessage.DmaInfo(0, kEngines, &toCard, &fromCard, &space, &largest));
     EXPECT_EQ(-4, mMessage.DmaInfo(1, 0, &toCard, &fromCard, &space, &largest));
 }
 

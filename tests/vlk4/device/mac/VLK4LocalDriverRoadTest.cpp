@@ -3,6 +3,7 @@
 
 #include "platform/iokit/IOKitLib.h"
 #include "platform/iokit/IORegistry.h"
+#include "tests/vlk4/device/mac/VLK4DriverCall.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4DeviceMessage.h"
 #include "vlk4/device/VLK4LocalMessage.h"
@@ -43,23 +44,6 @@ class VLK4LocalIOConnection : public VLK4LocalIO
 public:
     io_connect_t Connection() const { return mConnection; }
 };
-
-IOReturn Call(io_connect_t connection, void* message, uint64_t length)
-{
-    const uint64_t scalars[2] = {reinterpret_cast<uintptr_t>(message), length};
-    return IOConnectCallScalarMethod(connection, 0, scalars, 2, nullptr, nullptr);
-}
-
-template <class Message> Message NewMessage(uint32_t type)
-{
-    Message message;
-    std::memset(&message, 0, sizeof(message));
-    message.header.type = type;
-    message.header.version = 1;
-    message.header.status = -1;
-    message.header.size = VLK4MessageSize(type);
-    return message;
-}
 
 class VLK4LocalDriverRoadTest : public ::testing::Test
 {
@@ -150,14 +134,15 @@ TEST_F(VLK4LocalDriverRoadTest, MessagesAProgramMayNotSendAreRefusedWithTheBuffe
         header->flags = c.flags;
         const std::vector<uint8_t> sent = buffer;
         EXPECT_EQ(-2, mTransport.SendVLK4Message(header)) << c.what;
-        EXPECT_EQ(kIOReturnBadArgument, Call(mTransport.Connection(), header, c.size)) << c.what;
+        EXPECT_EQ(kIOReturnBadArgument, VLK4DriverCall::Call(mTransport.Connection(), header, c.size))
+            << c.what;
         EXPECT_EQ(sent, buffer) << c.what;
     }
 
     // A header whose size claims more than the caller's buffer holds.
-    auto message = NewMessage<_VLK4RegisterIOMessage>(VLK4_MessageType_RegisterIO);
+    auto message = VLK4DriverCall::NewMessage<_VLK4RegisterIOMessage>(VLK4_MessageType_RegisterIO);
     const auto sent = message;
-    EXPECT_EQ(kIOReturnBadArgument, Call(mTransport.Connection(), &message, 64));
+    EXPECT_EQ(kIOReturnBadArgument, VLK4DriverCall::Call(mTransport.Connection(), &message, 64));
     EXPECT_EQ(0, std::memcmp(&sent, &message, sizeof(message)));
 }
 
@@ -169,9 +154,9 @@ TEST_F(VLK4LocalDriverRoadTest, StateQueriesAreAnswered)
     EXPECT_EQ(VLK4_HardwareState_Running, first);
     EXPECT_EQ(VLK4_HardwareState_Running, second);
 
-    auto root = NewMessage<_VLK4StateMessage>(VLK4_MessageType_RootState);
+    auto root = VLK4DriverCall::NewMessage<_VLK4StateMessage>(VLK4_MessageType_RootState);
     root.header.flags = 4;
-    ASSERT_EQ(kIOReturnSuccess, Call(mTransport.Connection(), &root, sizeof(root)));
+    ASSERT_EQ(kIOReturnSuccess, VLK4DriverCall::Call(mTransport.Connection(), &root, sizeof(root)));
     EXPECT_EQ(2, root.header.status);
     EXPECT_EQ(1u, root.firstState);
 }
@@ -181,17 +166,18 @@ TEST_F(VLK4LocalDriverRoadTest, WhilePoweredDownEveryCallFailsOffline)
     mMachine.Device().Registers().Poke(kPlainRegister, 5);
     ASSERT_TRUE(mMachine.Machine().PowerDown(0));
 
-    auto info = NewMessage<_VLK4DriverInfoMessage>(VLK4_MessageType_DriverInfo);
-    auto io = NewMessage<_VLK4RegisterIOMessage>(VLK4_MessageType_RegisterIO);
+    auto info = VLK4DriverCall::NewMessage<_VLK4DriverInfoMessage>(VLK4_MessageType_DriverInfo);
+    auto io = VLK4DriverCall::NewMessage<_VLK4RegisterIOMessage>(VLK4_MessageType_RegisterIO);
     io.registerNumber = kPlainRegister;
-    auto query = NewMessage<_VLK4StateMessage>(VLK4_MessageType_HardwareState);
+    auto query = VLK4DriverCall::NewMessage<_VLK4StateMessage>(VLK4_MessageType_HardwareState);
     query.header.flags = 4;
-    auto wait = NewMessage<_VLK4InterruptIOMessage>(VLK4_MessageType_InterruptIO);
+    auto wait = VLK4DriverCall::NewMessage<_VLK4InterruptIOMessage>(VLK4_MessageType_InterruptIO);
     wait.header.flags = kOpen;
     _VLK4MessageHeader* messages[] = {&info.header, &io.header, &query.header, &wait.header};
     for (_VLK4MessageHeader* message : messages)
     {
-        EXPECT_EQ(kIOReturnOffline, Call(mTransport.Connection(), message, message->size)) << message->type;
+        EXPECT_EQ(kIOReturnOffline, VLK4DriverCall::Call(mTransport.Connection(), message, message->size))
+            << message->type;
         EXPECT_EQ(-1, message->status) << message->type;
     }
     unsigned int value = 0;
@@ -208,8 +194,8 @@ TEST_F(VLK4LocalDriverRoadTest, WhilePoweredDownEveryCallFailsOffline)
 TEST_F(VLK4LocalDriverRoadTest, AfterAnUnplugEveryCallFails)
 {
     mMachine.Machine().Unplug(0);
-    auto info = NewMessage<_VLK4DriverInfoMessage>(VLK4_MessageType_DriverInfo);
-    EXPECT_NE(kIOReturnSuccess, Call(mTransport.Connection(), &info, sizeof(info)));
+    auto info = VLK4DriverCall::NewMessage<_VLK4DriverInfoMessage>(VLK4_MessageType_DriverInfo);
+    EXPECT_NE(kIOReturnSuccess, VLK4DriverCall::Call(mTransport.Connection(), &info, sizeof(info)));
     EXPECT_EQ(-1, info.header.status);
     unsigned int value = 0x77;
     EXPECT_EQ(-2, mMessage.RegisterIORead(kPlainRegister, &value, 0xFFFFFFFF, 0, 0));
@@ -341,10 +327,10 @@ TEST_F(VLK4LocalDriverRoadTest, ATargetOfAnotherTaskIsNotTheCallersAndDiesWithIt
     io_connect_t foreign = 0;
     ASSERT_EQ(kIOReturnSuccess, IOServiceOpen(mMachine.FirstDevice().service, mach_task_self(), 0, &foreign));
     ASSERT_EQ(kIOReturnSuccess, IORegistry::Current()->SetConnectionTask(foreign, IORegistry::ForeignTask()));
-    auto open = NewMessage<_VLK4InterruptIOMessage>(VLK4_MessageType_InterruptIO);
+    auto open = VLK4DriverCall::NewMessage<_VLK4InterruptIOMessage>(VLK4_MessageType_InterruptIO);
     open.header.flags = kOpen;
     open.sourceMask = kP2PComm1;
-    ASSERT_EQ(kIOReturnSuccess, Call(foreign, &open, sizeof(open)));
+    ASSERT_EQ(kIOReturnSuccess, VLK4DriverCall::Call(foreign, &open, sizeof(open)));
     ASSERT_EQ(2, open.header.status);
     const auto theirs = static_cast<unsigned int>(open.handle);
 

@@ -5,6 +5,7 @@
 #include "platform/iokit/IOKitLib.h"
 #include "platform/iokit/IORegistry.h"
 #include "platform/sim/SimSequenceClock.h"
+#include "tests/vlk4/device/mac/VLK4DriverCall.h"
 #include "tests/vlk4/device/mac/VLK4SimulatedMachine.h"
 #include "vlk4/device/VLK4DeviceMessage.h"
 #include "vlk4/device/VLK4LocalMessage.h"
@@ -56,23 +57,6 @@ constexpr uint64_t kCurrentSlot = 0x1000000;
 constexpr uint64_t kDepth = 0x10000000;
 constexpr uint64_t kStatus = 0x40;
 constexpr uint64_t kFlushCommand = 0x80;
-
-IOReturn Call(io_connect_t connection, void* message, uint64_t length)
-{
-    const uint64_t scalars[2] = {reinterpret_cast<uintptr_t>(message), length};
-    return IOConnectCallScalarMethod(connection, 0, scalars, 2, nullptr, nullptr);
-}
-
-template <class Message> Message NewMessage(uint32_t type)
-{
-    Message message;
-    std::memset(&message, 0, sizeof(message));
-    message.header.type = type;
-    message.header.version = 1;
-    message.header.status = -1;
-    message.header.size = VLK4MessageSize(type);
-    return message;
-}
 
 _VLK4RegSequenceTask Task(uint32_t flags, int32_t stage, uint32_t reg, uint32_t value, uint32_t mask = kAll)
 {
@@ -204,13 +188,14 @@ TEST_F(VLK4RegSequenceRoadTest, AnotherTasksConnectionIsRefusedAndADeadTaskLoses
     ASSERT_EQ(kIOReturnSuccess,
               IOServiceOpen(mMachine.FirstDevice("TrivakUltra").service, mach_task_self(), 0, &foreign));
     ASSERT_EQ(kIOReturnSuccess, IORegistry::Current()->SetConnectionTask(foreign, IORegistry::ForeignTask()));
-    auto open = NewMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
+    auto open =
+        VLK4DriverCall::NewMessage<_VLK4RegisterSequenceInitMessage>(VLK4_MessageType_RegisterSequenceInit);
     open.header.flags = kOpen;
     open.sourceMask = kVideoOutput;
     open.slotCount = 2;
     open.tasksPerSlot = 1;
     open.taskSize = 32;
-    ASSERT_EQ(kIOReturnSuccess, Call(foreign, &open, sizeof(open)));
+    ASSERT_EQ(kIOReturnSuccess, VLK4DriverCall::Call(foreign, &open, sizeof(open)));
     ASSERT_EQ(2, open.header.status);
     const auto theirs = static_cast<unsigned int>(open.sequence);
     ASSERT_EQ(1u, theirs);
@@ -221,11 +206,12 @@ TEST_F(VLK4RegSequenceRoadTest, AnotherTasksConnectionIsRefusedAndADeadTaskLoses
     EXPECT_EQ(-7, GetStatus(theirs, s));
 
     // Started by its owner, it runs and mirrors itself into its control block.
-    auto start = NewMessage<_VLK4RegisterSequenceControlMessage>(VLK4_MessageType_RegisterSequenceControl);
+    auto start = VLK4DriverCall::NewMessage<_VLK4RegisterSequenceControlMessage>(
+        VLK4_MessageType_RegisterSequenceControl);
     start.header.flags = kStartTime;
     start.sequence = theirs;
     start.startTime = 1;
-    ASSERT_EQ(kIOReturnSuccess, Call(foreign, &start, sizeof(start)));
+    ASSERT_EQ(kIOReturnSuccess, VLK4DriverCall::Call(foreign, &start, sizeof(start)));
     ASSERT_EQ(2, start.header.status);
     Tick();
     Tick();

@@ -10,6 +10,7 @@
 #include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/platform/iokit/kernel/HeldKernelClock.h"
 #include "tests/vlk4/common/VLK4DebugLogWatch.h"
+#include "tests/vlk4/device/VLK4DmaEngineListing.h"
 #include "tests/vlk4/device/network/VLK4NetworkTestPeer.h"
 #include "tests/vlk4/device/network/VLK4RemoteSimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
@@ -131,23 +132,8 @@ protected:
 
 TEST_P(VLK4NetworkDmaRoadTest, TheBoardsEnginesAreListedOverTheNetwork)
 {
-    for (unsigned engine = 0; engine < kEngines; engine++)
-    {
-        bool toCard = engine >= 4;
-        bool fromCard = engine < 4;
-        unsigned long long space = 0;
-        unsigned long long largest = 0;
-        ASSERT_EQ(2, mMessage.DmaInfo(0, engine, &toCard, &fromCard, &space, &largest)) << engine;
-        EXPECT_EQ(engine < 4, toCard) << engine;
-        EXPECT_EQ(engine >= 4, fromCard) << engine;
-        EXPECT_EQ(kCardSpace, space) << engine;
-        EXPECT_EQ(kMaxTransfer, largest) << engine;
-    }
-    bool toCard = false;
-    bool fromCard = false;
-    unsigned long long space = 0;
-    unsigned long long largest = 0;
-    EXPECT_EQ(-4, mMessage.DmaInfo(0, kEngines, &toCard, &fromCard, &space, &largest));
+    ASSERT_NO_FATAL_FAILURE(
+        VLK4DmaEngineListing::ExpectListed(mMessage, kEngines, 4, kCardSpace, kMaxTransfer));
     EXPECT_TRUE(mIO.IsOpen());
 }
 
