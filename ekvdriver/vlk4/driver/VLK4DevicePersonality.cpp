@@ -240,6 +240,29 @@ EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module)
     return VLK4RegisterWrite(module->registerObject, module->dmaCommon, 1, kAcknowledge, kAcknowledgeShift);
 }
 
+EKVStatus VLK4DeviceClaimSharedInterrupt(VLK4DeviceModule* module, uint32_t* status, bool* claimed)
+{
+    constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+    *claimed = false;
+    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(module, true, status);
+    if (result <= 0)
+    {
+        return result;
+    }
+    if (*status == 0)
+    {
+        // Not this device's interrupt.
+        return VLK4_STATUS_SUCCESS;
+    }
+    if (*status == kAllBits)
+    {
+        return VLK4_STATUS_FAILED;
+    }
+    result = VLK4DeviceAcknowledgeDmaCommon(module);
+    *claimed = result > 0;
+    return result;
+}
+
 EKVStatus VLK4DeviceMapTableWindows(VLK4DeviceModule* module, const _VLK4RegisterMapMessage* map)
 {
     const VLK4DevicePersonality* personality = module->personality;

@@ -120,6 +120,12 @@ void VLK4DeviceSetInterruptRegisters(VLK4DeviceModule* module, uint32_t controlF
 // Acknowledges the DMA common interrupt of a board that raises it beside its own.
 EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module);
 
+// The start of the primary interrupt step of a board on a shared line that raises the DMA common interrupt
+// beside its own: acknowledges both. *claimed is false when the status reads 0 (another device's
+// interrupt, success); a status of all ones (the board left the bus) fails. The failing register access's
+// status, else success.
+EKVStatus VLK4DeviceClaimSharedInterrupt(VLK4DeviceModule* module, uint32_t* status, bool* claimed);
+
 // Connects the personality when the root's device is its type: missing without a root, success and
 // nothing connected for another device, failed when its module cannot be allocated.
 EKVStatus VLK4DeviceInitializePersonality(VLK4Root* root, const VLK4DevicePersonality* personality);

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 // The control block's interrupt bits: DMA (0), video output (1), the four video inputs (4 to 7) and the
 // JPEG 2000 decoder's frame done (8).
 constexpr uint32_t kEnableDma = 0x1;
@@ -76,22 +75,9 @@ EKVStatus VLK4KelpoDeviceInterruptPrimary(void* context, _VLK4InterruptMessage* 
 {
     auto* module = static_cast<VLK4KelpoModule*>(context);
     uint32_t status = 0;
-    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, true, &status);
-    if (result <= 0)
-    {
-        return result;
-    }
-    if (status == 0)
-    {
-        // Not this device's interrupt.
-        return VLK4_STATUS_SUCCESS;
-    }
-    if (status == kAllBits)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    result = VLK4DeviceAcknowledgeDmaCommon(&module->base);
-    if (result <= 0)
+    bool claimed = false;
+    EKVStatus result = VLK4DeviceClaimSharedInterrupt(&module->base, &status, &claimed);
+    if (result <= 0 || !claimed)
     {
         return result;
     }

@@ -81,22 +81,9 @@ EKVStatus VLK4ZefraQuadDeviceInterruptPrimary(void* context, _VLK4InterruptMessa
 {
     auto* module = static_cast<VLK4ZefraQuadModule*>(context);
     uint32_t status = 0;
-    EKVStatus result = VLK4DeviceAcknowledgeInterrupt(&module->base, true, &status);
-    if (result <= 0)
-    {
-        return result;
-    }
-    if (status == 0)
-    {
-        // Not this device's interrupt.
-        return VLK4_STATUS_SUCCESS;
-    }
-    if (status == kAllBits)
-    {
-        return VLK4_STATUS_FAILED;
-    }
-    result = VLK4DeviceAcknowledgeDmaCommon(&module->base);
-    if (result <= 0)
+    bool claimed = false;
+    EKVStatus result = VLK4DeviceClaimSharedInterrupt(&module->base, &status, &claimed);
+    if (result <= 0 || !claimed)
     {
         return result;
     }
