@@ -353,7 +353,7 @@ TEST(VLK4OskelAudioWidgetsTest, AMixOutOfRangeIsReportedAndWritesNothing)
 // places them.
 TEST(VLK4OskelAudioWidgetsTest, TheOskelCreatesTheBlocksWhereItsTablePlacesThem)
 {
-    VLK4ProductOnBoard<VLK4OskelDevice> oskel{"Pemto", VLK4_DeviceType_Oskel};
+    VLK4ProductOnBoard<VLK4OskelDevice> oskel{"Kelpo", VLK4_DeviceType_Oskel};
     ASSERT_TRUE(oskel.opened);
     auto* crosspoint = oskel.Get<VLK4AudioCrosspointOskelWidget>(VLK4_WidgetType_AudioCrosspointOskel);
     auto* memory = oskel.Get<VLK4AudioMemoryOskelWidget>(VLK4_WidgetType_AudioMemoryOskel);
