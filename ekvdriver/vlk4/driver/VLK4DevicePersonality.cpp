@@ -233,6 +233,18 @@ void VLK4DeviceSetInterruptRegisters(VLK4DeviceModule* module, uint32_t controlF
                                               VLK4DeviceFeature(module, VLK4_Feature_NwlRegisterBase));
 }
 
+EKVStatus VLK4DeviceRootStateNeedsVirtualRegisters(VLK4DeviceModule* module, const _VLK4StateMessage* change,
+                                                   bool, bool after)
+{
+    if (!VLK4DeviceRootRuns(module, change, after))
+    {
+        return VLK4_STATUS_SUCCESS;
+    }
+    return VLK4DeviceFeaturesQueryExist(module->features, VLK4_Feature_VirtualRegisterBase)
+               ? VLK4_STATUS_SUCCESS
+               : VLK4_STATUS_FAILED;
+}
+
 EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module)
 {
     constexpr uint32_t kAcknowledge = 0x20;

@@ -117,6 +117,11 @@ bool VLK4DeviceRootRuns(VLK4DeviceModule* module, const _VLK4StateMessage* chang
 // block's common widget.
 void VLK4DeviceSetInterruptRegisters(VLK4DeviceModule* module, uint32_t controlFeature);
 
+// The root-state step of a board whose tables must place its virtual registers: once the root runs,
+// failed when they do not; success otherwise.
+EKVStatus VLK4DeviceRootStateNeedsVirtualRegisters(VLK4DeviceModule* module, const _VLK4StateMessage* change,
+                                                   bool before, bool after);
+
 // Acknowledges the DMA common interrupt of a board that raises it beside its own.
 EKVStatus VLK4DeviceAcknowledgeDmaCommon(VLK4DeviceModule* module);
 

@@ -28,18 +28,6 @@ struct VLK4KelpoModule
     uint32_t virtualBlock[1][cVLK4DeviceVirtualRegisters];
 };
 
-EKVStatus VLK4KelpoDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
-                                   bool after)
-{
-    if (!VLK4DeviceRootRuns(base, change, after))
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    return VLK4DeviceFeaturesQueryExist(base->features, VLK4_Feature_VirtualRegisterBase)
-               ? VLK4_STATUS_SUCCESS
-               : VLK4_STATUS_FAILED;
-}
-
 EKVStatus VLK4KelpoDeviceHardwareState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
                                        bool after)
 {
@@ -112,7 +100,7 @@ constexpr VLK4DevicePersonality kPersonality = {
     sizeof(VLK4KelpoModule),
     VLK4_FeatureTable_Kelpo,
     kEnableDma | kEnableVideoOutput | kEnableVideoInputs | kEnableIpxFrameDone,
-    VLK4KelpoDeviceRootState,
+    VLK4DeviceRootStateNeedsVirtualRegisters,
     VLK4KelpoDeviceHardwareState,
     VLK4DeviceMapTableWindows,
     &kInterruptSteps,

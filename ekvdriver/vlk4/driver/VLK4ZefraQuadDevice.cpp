@@ -25,18 +25,6 @@ struct VLK4ZefraQuadModule
     uint32_t virtualBlock[1][cVLK4DeviceVirtualRegisters];
 };
 
-EKVStatus VLK4ZefraQuadDeviceRootState(VLK4DeviceModule* base, const _VLK4StateMessage* change, bool before,
-                                       bool after)
-{
-    if (!VLK4DeviceRootRuns(base, change, after))
-    {
-        return VLK4_STATUS_SUCCESS;
-    }
-    return VLK4DeviceFeaturesQueryExist(base->features, VLK4_Feature_VirtualRegisterBase)
-               ? VLK4_STATUS_SUCCESS
-               : VLK4_STATUS_FAILED;
-}
-
 void ComputeRegisters(VLK4ZefraQuadModule* module)
 {
     VLK4DeviceSetInterruptRegisters(&module->base, VLK4_Feature_ZefraQuadControlWidget);
@@ -135,7 +123,7 @@ constexpr VLK4DevicePersonality kPersonality = {
     sizeof(VLK4ZefraQuadModule),
     VLK4_FeatureTable_ZefraQuad,
     kEnableBits | kEnableDma,
-    VLK4ZefraQuadDeviceRootState,
+    VLK4DeviceRootStateNeedsVirtualRegisters,
     VLK4ZefraQuadDeviceHardwareState,
     VLK4DeviceMapTableWindows,
     &kInterruptSteps,
