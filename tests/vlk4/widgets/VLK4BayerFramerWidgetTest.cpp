@@ -2,11 +2,10 @@
 // line widths and edge offsets a RAW format gives, the framer mode and the source that feeds each framer.
 
 #include "vlk4/widgets/VLK4BayerFramerWidget.h"
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
+#include "tests/vlk4/widgets/VLK4OwnTableControl.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
@@ -21,45 +20,22 @@ namespace
 // Both of the Trivak Ultra's framers address this window.
 constexpr uint32_t kBase = 0xC80;
 
-class VLK4BayerFramerWidgetTest : public ::testing::Test
+class VLK4BayerFramerWidgetTest : public VLK4BlockOnBoardTest<VLK4BayerFramerWidget>
 {
 protected:
-    VLK4BayerFramerWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4BayerFramerWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_BayerFramer,
+                               kBase, {0, 1})
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4BayerFramerWidget, VLK4_WidgetType_BayerFramer, 0);
-            }
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4BayerFramerWidget, VLK4_WidgetType_BayerFramer, 1);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mFramer = dynamic_cast<VLK4BayerFramerWidget*>(mDevice.GetWidget(VLK4_WidgetType_BayerFramer, 0));
-        mSecond = dynamic_cast<VLK4BayerFramerWidget*>(mDevice.GetWidget(VLK4_WidgetType_BayerFramer, 1));
-        ASSERT_NE(nullptr, mFramer);
-        ASSERT_NE(nullptr, mSecond);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mFramer = GetBlock(0);
+        mSecond = GetBlock(1);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4BayerFramerWidget* mFramer = nullptr;
     VLK4BayerFramerWidget* mSecond = nullptr;
 };
@@ -155,27 +131,6 @@ constinit const VLK4FeatureEntry cOneDualLinkInput[] = {
 };
 constexpr const VLK4FeatureEntry* cFramerTables[] = {nullptr, cNoDualLinkInputs, cOneDualLinkInput};
 
-class FramerFeatures : public VLK4DeviceFeatures
-{
-public:
-    explicit FramerFeatures(uint32_t table) : VLK4DeviceFeatures(cFramerTables, 3)
-    {
-        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
-    }
-
-    bool loaded = false;
-};
-
-class FramerControl : public VLK4DeviceControl
-{
-public:
-    explicit FramerControl(uint32_t table) : features(table) {}
-
-    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
-
-    FramerFeatures features;
-};
-
 TEST(VLK4BayerFramerSourceTest, WithoutEnoughDualLinkInputsAFramerHasNoSource)
 {
     struct Case
@@ -193,7 +148,7 @@ TEST(VLK4BayerFramerSourceTest, WithoutEnoughDualLinkInputsAFramerHasNoSource)
     {
         SCOPED_TRACE(c.name);
         VLK4RegisterMemoryIO io;
-        FramerControl control(c.table);
+        VLK4OwnTableControl control(cFramerTables, c.table);
         ASSERT_TRUE(control.features.loaded);
         ASSERT_EQ(2, control.Initialize(&io, "Test", 1));
         VLK4BayerFramerWidget first;

@@ -54,9 +54,9 @@ protected:
                 {
                     break;
                 }
-                status = device.MapWidget(new Block, mType, instance);
+                status = device.MapWidget(NewBlock(instance), mType, instance);
             }
-            return status;
+            return status <= 0 ? status : MapOtherBlocks(device);
         };
         ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
         ASSERT_EQ(2, mDevice.Open());
@@ -65,6 +65,21 @@ protected:
             ASSERT_NE(nullptr, GetBlock(instance)) << "instance " << instance;
         }
     }
+
+    // For a test that chooses its table, window and instances itself (then calling SetUp) rather than at
+    // construction.
+    void Place(_VLK4FeatureTable table, uint32_t base, std::initializer_list<unsigned long> instances)
+    {
+        mTable = table;
+        mBase = base;
+        mInstances = instances;
+    }
+
+    // A test that puts a double of the type (a subclass) at an instance makes it here.
+    virtual Block* NewBlock(unsigned long /*instance*/) { return new Block; }
+
+    // Blocks of other types that a test needs beside those under test, mapped after them.
+    virtual EKVStatus MapOtherBlocks(VLK4TestDevice& /*device*/) { return 2; }
 
     void TearDown() override
     {

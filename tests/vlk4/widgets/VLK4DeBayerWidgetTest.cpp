@@ -2,11 +2,8 @@
 // generation on the simulated Pemto, the first on the simulated Zefra Quad. The blank and discard counts,
 // the sides each channel blanks, the crop fallback and the +2 counts.
 
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/widgets/VLK4DeBayerV2Widget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -38,48 +35,38 @@ VLK4FrameBufferConfiguration Buffer(VLK4VideoFormat format, VLK4VideoChannel cha
     return buffer;
 }
 
-template <typename Block> class DeBayerBoard
+// The four channels of a generation's blocks on a board; Word and SetWord address a channel's window.
+template <typename Block> class DeBayerOnBoardTest : public VLK4BlockOnBoardTest<Block>
 {
-public:
-    DeBayerBoard(const char* board, _VLK4FeatureTable table) : mBoard(board)
+protected:
+    DeBayerOnBoardTest(const char* board, _VLK4FeatureTable table)
+        : VLK4BlockOnBoardTest<Block>(board, table, VLK4_WidgetType_DeBayer, kBase, {0, 1, 2, 3})
     {
-        VLK4TestDevice::sProduct = [table](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(table);
-            for (unsigned long i = 0; i < 4 && status > 0; i++)
-            {
-                status = device.MapWidget(new Block, VLK4_WidgetType_DeBayer, i);
-            }
-            return status;
-        };
-        mStatus = mDevice.Initialize(mBoard.Device());
-        if (mStatus > 0)
-        {
-            mStatus = mDevice.Open();
-        }
-    }
-    ~DeBayerBoard()
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
     }
 
-    Block* Channel(unsigned channel)
-    {
-        return dynamic_cast<Block*>(mDevice.GetWidget(VLK4_WidgetType_DeBayer, channel - 1));
-    }
+    Block* Channel(unsigned channel) { return this->GetBlock(channel - 1); }
     uint32_t Word(unsigned channel, uint32_t word)
     {
-        return mBoard.Hardware().Registers().Peek(kBase + (channel - 1) * kWindow + word);
+        return VLK4BlockOnBoardTest<Block>::Word((channel - 1) * kWindow + word);
     }
     void SetWord(unsigned channel, uint32_t word, uint32_t value)
     {
-        mBoard.Hardware().Registers().Poke(kBase + (channel - 1) * kWindow + word, value);
+        VLK4BlockOnBoardTest<Block>::SetWord((channel - 1) * kWindow + word, value);
     }
+};
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
-    EKVStatus mStatus = 0;
+// The first generation, on the Zefra Quad.
+class VLK4DeBayerWidgetTest : public DeBayerOnBoardTest<VLK4DeBayerWidget>
+{
+protected:
+    VLK4DeBayerWidgetTest() : DeBayerOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad) {}
+};
+
+// The second generation, on the Pemto.
+class VLK4DeBayerV2WidgetTest : public DeBayerOnBoardTest<VLK4DeBayerV2Widget>
+{
+protected:
+    VLK4DeBayerV2WidgetTest() : DeBayerOnBoardTest("Pemto", VLK4_FeatureTable_Pemto) {}
 };
 
 // Blanking sides as word 0 bits 4-7: left 1, right 2, top 4, bottom 8.
@@ -100,23 +87,21 @@ constexpr ChannelRow cQuadrantRows[] = {
     {kQuadRaw, 4, 0xA, 4},
 };
 
-TEST(VLK4DeBayerWidgetTest, TheSecondGenerationBlanksEachQuadrantsOuterSides)
+TEST_F(VLK4DeBayerV2WidgetTest, TheSecondGenerationBlanksEachQuadrantsOuterSides)
 {
-    DeBayerBoard<VLK4DeBayerV2Widget> board("Pemto", VLK4_FeatureTable_Pemto);
-    ASSERT_EQ(2, board.mStatus);
     for (const ChannelRow& row : cQuadrantRows)
     {
         VLK4FrameBufferConfiguration buffer = Buffer(row.format, static_cast<VLK4VideoChannel>(row.channel));
-        ASSERT_EQ(2, board.Channel(row.channel)->SetConfiguration(&buffer, true)) << row.channel;
+        ASSERT_EQ(2, Channel(row.channel)->SetConfiguration(&buffer, true)) << row.channel;
         // Vertical blank count 4, discard, horizontal blank count 4, sides, phase untouched.
-        EXPECT_EQ((4u << 24) | (row.discard << 16) | (4u << 8) | (row.sides << 4), board.Word(row.channel, 0))
+        EXPECT_EQ((4u << 24) | (row.discard << 16) | (4u << 8) | (row.sides << 4), Word(row.channel, 0))
             << "channel " << row.channel;
         // The cropped quadrant: 1920 by 1080; delays 4 + 2.
-        EXPECT_EQ(1920u, board.Word(row.channel, 1));
-        EXPECT_EQ((6u << 24) | (6u << 16) | 1080u, board.Word(row.channel, 2));
-        EXPECT_EQ(0u, board.Word(row.channel, 3));
+        EXPECT_EQ(1920u, Word(row.channel, 1));
+        EXPECT_EQ((6u << 24) | (6u << 16) | 1080u, Word(row.channel, 2));
+        EXPECT_EQ(0u, Word(row.channel, 3));
         VLK4VideoConfiguration out;
-        EXPECT_EQ(2, board.Channel(row.channel)->GetOutputConfiguration(&out));
+        EXPECT_EQ(2, Channel(row.channel)->GetOutputConfiguration(&out));
         VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
         out.GetVideoFormat(format);
         EXPECT_EQ(VLK4_VideoFormat_3840x2160p_2398_Quad, format);
@@ -126,10 +111,8 @@ TEST(VLK4DeBayerWidgetTest, TheSecondGenerationBlanksEachQuadrantsOuterSides)
     }
 }
 
-TEST(VLK4DeBayerWidgetTest, SideBySideHalvesBlankTopAndBottom)
+TEST_F(VLK4DeBayerV2WidgetTest, SideBySideHalvesBlankTopAndBottom)
 {
-    DeBayerBoard<VLK4DeBayerV2Widget> board("Pemto", VLK4_FeatureTable_Pemto);
-    ASSERT_EQ(2, board.mStatus);
     const ChannelRow rows[] = {
         {VLK4_VideoFormat_4096x2160p_2398_VxDeb2, 1, 0xD, 0},
         {VLK4_VideoFormat_4096x2160p_2398_VxDeb2, 2, 0xE, 0},
@@ -137,56 +120,50 @@ TEST(VLK4DeBayerWidgetTest, SideBySideHalvesBlankTopAndBottom)
     for (const ChannelRow& row : rows)
     {
         VLK4FrameBufferConfiguration buffer = Buffer(row.format, static_cast<VLK4VideoChannel>(row.channel));
-        ASSERT_EQ(2, board.Channel(row.channel)->SetConfiguration(&buffer, false));
-        EXPECT_EQ(row.sides, (board.Word(row.channel, 0) >> 4) & 0xF) << "channel " << row.channel;
+        ASSERT_EQ(2, Channel(row.channel)->SetConfiguration(&buffer, false));
+        EXPECT_EQ(row.sides, (Word(row.channel, 0) >> 4) & 0xF) << "channel " << row.channel;
     }
 }
 
-TEST(VLK4DeBayerWidgetTest, TheFirstGenerationBlanksEachQuadrantsOuterSides)
+TEST_F(VLK4DeBayerWidgetTest, TheFirstGenerationBlanksEachQuadrantsOuterSides)
 {
-    DeBayerBoard<VLK4DeBayerWidget> board("ZefraQuad", VLK4_FeatureTable_ZefraQuad);
-    ASSERT_EQ(2, board.mStatus);
     for (const ChannelRow& row : cQuadrantRows)
     {
         VLK4FrameBufferConfiguration buffer = Buffer(row.format, static_cast<VLK4VideoChannel>(row.channel));
-        board.SetWord(row.channel, 0, 0x3);
-        ASSERT_EQ(2, board.Channel(row.channel)->SetConfiguration(&buffer, true)) << row.channel;
+        SetWord(row.channel, 0, 0x3);
+        ASSERT_EQ(2, Channel(row.channel)->SetConfiguration(&buffer, true)) << row.channel;
         // Horizontal edge 4 + 2, blank crop, vertical edge 4 + 2, sides, the phase kept.
         EXPECT_EQ((6u << 24) | (row.discard << 16) | (6u << 8) | (row.sides << 4) | 0x3u,
-                  board.Word(row.channel, 0))
+                  Word(row.channel, 0))
             << "channel " << row.channel;
-        EXPECT_EQ(1920u, board.Word(row.channel, 1));
-        EXPECT_EQ(1080u, board.Word(row.channel, 2));
+        EXPECT_EQ(1920u, Word(row.channel, 1));
+        EXPECT_EQ(1080u, Word(row.channel, 2));
     }
 }
 
-TEST(VLK4DeBayerWidgetTest, WithoutMinimumEdgesNoSideIsBlankedAndTheEdgesAreTheFormats)
+TEST_F(VLK4DeBayerWidgetTest, WithoutMinimumEdgesNoSideIsBlankedAndTheEdgesAreTheFormats)
 {
-    DeBayerBoard<VLK4DeBayerWidget> board("ZefraQuad", VLK4_FeatureTable_ZefraQuad);
-    ASSERT_EQ(2, board.mStatus);
     VLK4FrameBufferConfiguration buffer = Buffer(kNoMinimumEdges, VLK4_VideoChannel_1);
-    ASSERT_EQ(2, board.Channel(1)->SetConfiguration(&buffer, false));
+    ASSERT_EQ(2, Channel(1)->SetConfiguration(&buffer, false));
     unsigned edge = 0;
-    EXPECT_EQ(2, board.Channel(1)->GetHorizontalEdgeWidth(edge));
+    EXPECT_EQ(2, Channel(1)->GetHorizontalEdgeWidth(edge));
     EXPECT_EQ(8u, edge);
-    EXPECT_EQ(2, board.Channel(1)->GetVerticalEdgeHeight(edge));
+    EXPECT_EQ(2, Channel(1)->GetVerticalEdgeHeight(edge));
     EXPECT_EQ(8u, edge);
-    EXPECT_EQ(0u, (board.Word(1, 0) >> 4) & 0xF);
+    EXPECT_EQ(0u, (Word(1, 0) >> 4) & 0xF);
 }
 
-TEST(VLK4DeBayerWidgetTest, ACropWithoutACroppedFormatFallsBackToTheWholePicture)
+TEST_F(VLK4DeBayerV2WidgetTest, ACropWithoutACroppedFormatFallsBackToTheWholePicture)
 {
-    DeBayerBoard<VLK4DeBayerV2Widget> board("Pemto", VLK4_FeatureTable_Pemto);
-    ASSERT_EQ(2, board.mStatus);
     VLK4VideoConfiguration out;
-    EXPECT_EQ(-2, board.Channel(1)->GetOutputConfiguration(&out));
-    EXPECT_EQ(-6, board.Channel(1)->GetOutputConfiguration(nullptr));
+    EXPECT_EQ(-2, Channel(1)->GetOutputConfiguration(&out));
+    EXPECT_EQ(-6, Channel(1)->GetOutputConfiguration(nullptr));
 
     VLK4FrameBufferConfiguration buffer = Buffer(kUncroppable, VLK4_VideoChannel_1);
-    ASSERT_EQ(2, board.Channel(1)->SetConfiguration(&buffer, true));
+    ASSERT_EQ(2, Channel(1)->SetConfiguration(&buffer, true));
     // Not cropped, so no 128 on the discard count: blank 2.
-    EXPECT_EQ(2u, (board.Word(1, 0) >> 16) & 0xFF);
-    EXPECT_EQ(2, board.Channel(1)->GetOutputConfiguration(&out));
+    EXPECT_EQ(2u, (Word(1, 0) >> 16) & 0xFF);
+    EXPECT_EQ(2, Channel(1)->GetOutputConfiguration(&out));
     VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
     out.GetVideoFormat(format);
     EXPECT_EQ(VLK4_VideoFormat_3840x2160p_2398_Quad, format);
@@ -195,86 +172,86 @@ TEST(VLK4DeBayerWidgetTest, ACropWithoutACroppedFormatFallsBackToTheWholePicture
     EXPECT_EQ(VLK4_VideoSampling_444, sampling);
 }
 
-TEST(VLK4DeBayerWidgetTest, BadConfigurationsWriteNothing)
+TEST_F(VLK4DeBayerV2WidgetTest, BadConfigurationsWriteNothing)
 {
-    DeBayerBoard<VLK4DeBayerV2Widget> board("Pemto", VLK4_FeatureTable_Pemto);
-    ASSERT_EQ(2, board.mStatus);
     for (uint32_t word : {0u, 1u, 2u, 3u})
     {
-        board.SetWord(1, word, 0xA5A5A5A5);
+        SetWord(1, word, 0xA5A5A5A5);
     }
     VLK4FrameBufferConfiguration notRaw = Buffer(VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoChannel_1);
-    EXPECT_EQ(-2, board.Channel(1)->SetConfiguration(&notRaw, false));
+    EXPECT_EQ(-2, Channel(1)->SetConfiguration(&notRaw, false));
     // A pixel format without a cadence cannot place the blank.
     VLK4FrameBufferConfiguration noCadence = Buffer(kQuadRaw, VLK4_VideoChannel_1, VLK4_PixelFormat_PRORES);
-    EXPECT_EQ(-11, board.Channel(1)->SetConfiguration(&noCadence, true));
-    EXPECT_EQ(-6, board.Channel(1)->SetConfiguration(nullptr, false));
-    EXPECT_EQ(-4, board.Channel(1)->SetColorPhase(static_cast<VLK4DeBayerColorPhase>(5)));
+    EXPECT_EQ(-11, Channel(1)->SetConfiguration(&noCadence, true));
+    EXPECT_EQ(-6, Channel(1)->SetConfiguration(nullptr, false));
+    EXPECT_EQ(-4, Channel(1)->SetColorPhase(static_cast<VLK4DeBayerColorPhase>(5)));
     // The first generation's edge fields would overwrite this generation's blank counts.
-    EXPECT_EQ(-12, board.Channel(1)->SetHorizontalEdgeWidth(6));
-    EXPECT_EQ(-12, board.Channel(1)->SetVerticalEdgeHeight(6));
+    EXPECT_EQ(-12, Channel(1)->SetHorizontalEdgeWidth(6));
+    EXPECT_EQ(-12, Channel(1)->SetVerticalEdgeHeight(6));
     unsigned edge = 77;
-    EXPECT_EQ(-12, board.Channel(1)->GetHorizontalEdgeWidth(edge));
-    EXPECT_EQ(-12, board.Channel(1)->GetVerticalEdgeHeight(edge));
+    EXPECT_EQ(-12, Channel(1)->GetHorizontalEdgeWidth(edge));
+    EXPECT_EQ(-12, Channel(1)->GetVerticalEdgeHeight(edge));
     EXPECT_EQ(77u, edge);
     for (uint32_t word : {0u, 1u, 2u, 3u})
     {
-        EXPECT_EQ(0xA5A5A5A5u, board.Word(1, word)) << word;
+        EXPECT_EQ(0xA5A5A5A5u, Word(1, word)) << word;
     }
     // The blank crop keeps its field: this generation's discard count.
-    EXPECT_EQ(2, board.Channel(1)->SetHorizontalBlankCrop(0x12));
+    EXPECT_EQ(2, Channel(1)->SetHorizontalBlankCrop(0x12));
     unsigned discard = 0;
-    EXPECT_EQ(2, board.Channel(1)->GetHorizontalDiscardCount(discard));
+    EXPECT_EQ(2, Channel(1)->GetHorizontalDiscardCount(discard));
     EXPECT_EQ(0x12u, discard);
 }
 
-TEST(VLK4DeBayerWidgetTest, PhaseCodesAndPlusTwoCountsOfBothGenerations)
+// Each phase's code in both generations.
+struct PhaseRow
 {
-    struct
+    VLK4DeBayerColorPhase phase;
+    uint32_t first;
+    uint32_t second;
+};
+
+constexpr PhaseRow cPhases[] = {
+    {VLK4_DeBayerColorPhase_RedGreen, 0, 2},
+    {VLK4_DeBayerColorPhase_GreenRed, 1, 3},
+    {VLK4_DeBayerColorPhase_BlueGreen, 2, 1},
+    {VLK4_DeBayerColorPhase_GreenBlue, 3, 0},
+};
+
+TEST_F(VLK4DeBayerV2WidgetTest, PhaseCodesAndPlusTwoCounts)
+{
+    for (const PhaseRow& row : cPhases)
     {
-        VLK4DeBayerColorPhase phase;
-        uint32_t first;
-        uint32_t second;
-    } const phases[] = {
-        {VLK4_DeBayerColorPhase_RedGreen, 0, 2},
-        {VLK4_DeBayerColorPhase_GreenRed, 1, 3},
-        {VLK4_DeBayerColorPhase_BlueGreen, 2, 1},
-        {VLK4_DeBayerColorPhase_GreenBlue, 3, 0},
-    };
-    {
-        DeBayerBoard<VLK4DeBayerV2Widget> board("Pemto", VLK4_FeatureTable_Pemto);
-        ASSERT_EQ(2, board.mStatus);
-        for (const auto& row : phases)
-        {
-            EXPECT_EQ(2, board.Channel(2)->SetColorPhase(row.phase));
-            EXPECT_EQ(row.second, board.Word(2, 0) & 0x3);
-            VLK4DeBayerColorPhase back = VLK4_DeBayerColorPhase_RedGreen;
-            EXPECT_EQ(2, board.Channel(2)->GetColorPhase(back));
-            EXPECT_EQ(row.phase, back);
-        }
-        EXPECT_EQ(2, board.Channel(2)->SetHorizontalActiveDelay(6));
-        EXPECT_EQ(8u, (board.Word(2, 2) >> 16) & 0x1F);
-        board.SetWord(2, 2, 1u << 24);
-        unsigned delay = 9;
-        EXPECT_EQ(2, board.Channel(2)->GetVerticalActiveDelay(delay));
-        EXPECT_EQ(0u, delay);
+        EXPECT_EQ(2, Channel(2)->SetColorPhase(row.phase));
+        EXPECT_EQ(row.second, Word(2, 0) & 0x3);
+        VLK4DeBayerColorPhase back = VLK4_DeBayerColorPhase_RedGreen;
+        EXPECT_EQ(2, Channel(2)->GetColorPhase(back));
+        EXPECT_EQ(row.phase, back);
     }
-    DeBayerBoard<VLK4DeBayerWidget> board("ZefraQuad", VLK4_FeatureTable_ZefraQuad);
-    ASSERT_EQ(2, board.mStatus);
-    for (const auto& row : phases)
+    EXPECT_EQ(2, Channel(2)->SetHorizontalActiveDelay(6));
+    EXPECT_EQ(8u, (Word(2, 2) >> 16) & 0x1F);
+    SetWord(2, 2, 1u << 24);
+    unsigned delay = 9;
+    EXPECT_EQ(2, Channel(2)->GetVerticalActiveDelay(delay));
+    EXPECT_EQ(0u, delay);
+}
+
+TEST_F(VLK4DeBayerWidgetTest, PhaseCodesAndPlusTwoCounts)
+{
+    for (const PhaseRow& row : cPhases)
     {
-        EXPECT_EQ(2, board.Channel(3)->SetColorPhase(row.phase));
-        EXPECT_EQ(row.first, board.Word(3, 0) & 0x3);
+        EXPECT_EQ(2, Channel(3)->SetColorPhase(row.phase));
+        EXPECT_EQ(row.first, Word(3, 0) & 0x3);
     }
-    EXPECT_EQ(2, board.Channel(3)->SetHorizontalEdgeWidth(6));
-    EXPECT_EQ(8u, board.Word(3, 0) >> 24);
-    board.SetWord(3, 0, 1u << 8);
+    EXPECT_EQ(2, Channel(3)->SetHorizontalEdgeWidth(6));
+    EXPECT_EQ(8u, Word(3, 0) >> 24);
+    SetWord(3, 0, 1u << 8);
     unsigned height = 9;
-    EXPECT_EQ(2, board.Channel(3)->GetVerticalEdgeHeight(height));
+    EXPECT_EQ(2, Channel(3)->GetVerticalEdgeHeight(height));
     EXPECT_EQ(0u, height);
 }
 
-TEST(VLK4DeBayerWidgetTest, TheSecondGenerationsSidesByChannelCountAndChannel)
+TEST(VLK4DeBayerV2SidesTest, TheSecondGenerationsSidesByChannelCountAndChannel)
 {
     // No RAW format of the tables demosaics to a single-channel picture, so the rows are asked for
     // directly; the two- and four-channel rows are seen on the board above as well.

@@ -2,10 +2,7 @@
 // and the driver: the transport map's routing, the line and raster values, blanking, the saved format,
 // the enumerated fields and the link sources.
 
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
 #include "vlk4/widgets/VLK4DualLinkRouting.h"
@@ -31,45 +28,30 @@ constexpr uint32_t kActiveWidth = 1920;
 constexpr uint32_t kTotalLines = 1125;
 constexpr uint32_t kF1ActiveStart = 21;
 
-class VLK4DualLinkWidgetTest : public ::testing::Test
+// The input is the block under test; the output is mapped beside it. Word and SetWord take whole
+// register numbers.
+class VLK4DualLinkWidgetTest : public VLK4BlockOnBoardTest<VLK4DualLinkInWidget>
 {
 protected:
-    VLK4DualLinkWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4DualLinkWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_DualLinkIn,
+                               0)
+    {
+    }
+
+    EKVStatus MapOtherBlocks(VLK4TestDevice& device) override
+    {
+        return device.MapWidget(new VLK4DualLinkOutWidget, VLK4_WidgetType_DualLinkOut, 0);
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4DualLinkInWidget, VLK4_WidgetType_DualLinkIn, 0);
-            }
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4DualLinkOutWidget, VLK4_WidgetType_DualLinkOut, 0);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mIn = dynamic_cast<VLK4DualLinkInWidget*>(mDevice.GetWidget(VLK4_WidgetType_DualLinkIn, 0));
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mIn = GetBlock(0);
         mOut = dynamic_cast<VLK4DualLinkOutWidget*>(mDevice.GetWidget(VLK4_WidgetType_DualLinkOut, 0));
-        ASSERT_NE(nullptr, mIn);
         ASSERT_NE(nullptr, mOut);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
-    void SetWord(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4DualLinkInWidget* mIn = nullptr;
     VLK4DualLinkOutWidget* mOut = nullptr;
 };

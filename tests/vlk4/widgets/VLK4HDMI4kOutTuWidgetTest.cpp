@@ -1,13 +1,11 @@
 // The Trivak Ultra's 4K HDMI output and its expansion stage on the simulated board, through the driver:
 // quad and other delay sets, the stage's map and mode, and the PLL reset pulse after every program.
 
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "platform/sim/peers/SimHDMI4kPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
-#include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
+#include "tests/vlk4/widgets/VLK4HDMIOutRecords.h"
+#include "vlk4/widgets/VLK4HDMI4kOutExpWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -68,52 +66,38 @@ protected:
     }
 };
 
+// A YCbCr 709 source; a sink taking 10-bit 4:2:2 YCbCr 709.
 VLK4VideoConfiguration Source(int format, VLK4VideoSampling sampling, VLK4VideoBitDepth depth)
 {
-    VLK4VideoConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
-    c.SetVideoSampling(sampling);
-    c.SetVideoBitDepth(depth);
-    c.SetVideoAspectRatio(VLK4_VideoAspectRatio_16x9);
-    return c;
+    return hdmioutrecords::Source(format, VLK4_VideoColorSpace_YUV709, sampling, depth);
 }
 
 VLK4HDMIConfiguration Sink(int format)
 {
-    VLK4HDMIConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
-    c.SetVideoSampling(VLK4_VideoSampling_422);
-    c.SetVideoBitDepth(VLK4_VideoBitDepth_10Bit);
-    return c;
+    return hdmioutrecords::Sink(format, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422,
+                                VLK4_VideoBitDepth_10Bit);
 }
 
-class VLK4HDMI4kOutTuWidgetTest : public ::testing::Test
+// The output is the block under test; its expansion stage is mapped beside it.
+class VLK4HDMI4kOutTuWidgetTest : public VLK4BlockOnBoardTest<TestTuOut>
 {
 protected:
-    VLK4HDMI4kOutTuWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4HDMI4kOutTuWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_HDMI4kOut,
+                               kBlock)
+    {
+    }
+
+    EKVStatus MapOtherBlocks(VLK4TestDevice& device) override
+    {
+        return device.MapWidget(new VLK4HDMI4kOutExpWidget, VLK4_WidgetType_HDMI4kOutExp, 0);
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-            if (status > 0)
-            {
-                status = device.MapWidget(new TestTuOut, VLK4_WidgetType_HDMI4kOut, 0);
-            }
-            if (status > 0)
-            {
-                status = device.MapWidget(new VLK4HDMI4kOutExpWidget, VLK4_WidgetType_HDMI4kOutExp, 0);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mOut = dynamic_cast<TestTuOut*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, 0));
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mOut = GetBlock(0);
         mExp = dynamic_cast<VLK4HDMI4kOutExpWidget*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOutExp, 0));
-        ASSERT_NE(nullptr, mOut);
         ASSERT_NE(nullptr, mExp);
         mPeer = SimHDMI4kPeer::At(Registers(), kBlock);
         ASSERT_NE(nullptr, mPeer);
@@ -123,20 +107,12 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-
     std::vector<uint32_t> Delays()
     {
         std::vector<uint32_t> d;
         for (uint32_t i = 45; i <= 51; i++)
         {
-            d.push_back(Registers().Peek(kBlock + i));
+            d.push_back(Word(i));
         }
         return d;
     }
@@ -148,8 +124,6 @@ protected:
         return n >= 2 && (mVideoSetupWrites[n - 2] & 0x1000) != 0 && (mVideoSetupWrites[n - 1] & 0x1000) == 0;
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     TestTuOut* mOut = nullptr;
     VLK4HDMI4kOutExpWidget* mExp = nullptr;
     std::shared_ptr<SimHDMI4kPeer> mPeer;
@@ -167,7 +141,7 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, QuadAndOtherFormatsLoadTheirDelays)
     EXPECT_EQ((std::vector<uint32_t>{0x90101000, 0x10101010, 0x10101010, 0x10101010, 0x14101010, 0x14141414,
                                      0x10101014}),
               Delays());
-    EXPECT_NE(0u, Registers().Peek(kBlock + 2) & (1u << 24));
+    EXPECT_NE(0u, Word(2) & (1u << 24));
 
     VLK4VideoConfiguration hd = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
     VLK4HDMIConfiguration hdSink = Sink(35);
@@ -252,17 +226,17 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, AnExpansionStageThatRefusesItsModeOrMapFailsTh
         stage->mapStatus = c.map;
         for (uint32_t i = 45; i <= 51; i++)
         {
-            Registers().Poke(kBlock + i, 0);
+            SetWord(i, 0);
         }
-        Registers().Poke(kBlock + 2, 0);
+        SetWord(2, 0);
         VLK4VideoConfiguration source = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
         VLK4HDMIConfiguration sink = Sink(35);
         EXPECT_EQ(c.expected, out.SetVideoConfiguration(&source, &sink, false));
         EXPECT_EQ(c.mapCalls, stage->mapCalls);
         const bool applied = c.expected == 2;
-        EXPECT_EQ(applied, (Registers().Peek(kBlock + 2) & (1u << 24)) != 0); // ClockInvert
-        EXPECT_EQ(applied ? 0x9F1F1F00u : 0u, Registers().Peek(kBlock + 45));
-        EXPECT_EQ(applied ? 0x1F1F1F1Fu : 0u, Registers().Peek(kBlock + 51));
+        EXPECT_EQ(applied, (Word(2) & (1u << 24)) != 0); // ClockInvert
+        EXPECT_EQ(applied ? 0x9F1F1F00u : 0u, Word(45));
+        EXPECT_EQ(applied ? 0x1F1F1F1Fu : 0u, Word(51));
     }
 }
 
@@ -271,7 +245,7 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, MissingRecordsAndFormatZeroLeaveTheOutputAlone
 {
     for (uint32_t i = 45; i <= 51; i++)
     {
-        Registers().Poke(kBlock + i, 0);
+        SetWord(i, 0);
     }
     VLK4VideoConfiguration source = Source(35, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
     VLK4HDMIConfiguration sink = Sink(35);
@@ -280,7 +254,7 @@ TEST_F(VLK4HDMI4kOutTuWidgetTest, MissingRecordsAndFormatZeroLeaveTheOutputAlone
     VLK4VideoConfiguration none;
     EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &sink, false));
     EXPECT_TRUE(mPeer->Words().empty());
-    EXPECT_EQ(0u, Registers().Peek(kBlock + 2) & (1u << 24));
+    EXPECT_EQ(0u, Word(2) & (1u << 24));
     EXPECT_EQ(std::vector<uint32_t>(7, 0u), Delays());
 }
 

@@ -2,13 +2,11 @@
 // driver, with a simulated transmitter and sink behind the block's I2C command queue: the programs the
 // transmitter receives, sink resolution, the synchronous update and the step machine on a driven clock.
 
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
+#include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
 #include "platform/sim/peers/SimHDMI4kPeer.h"
 #include "tests/vlk4/common/VLK4DebugLogWatch.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
-#include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
+#include "tests/vlk4/widgets/VLK4HDMIOutRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -58,29 +56,8 @@ protected:
     void Pause(int) override {}
 };
 
-VLK4VideoConfiguration Source(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
-                              VLK4VideoBitDepth depth)
-{
-    VLK4VideoConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(space);
-    c.SetVideoSampling(sampling);
-    c.SetVideoBitDepth(depth);
-    c.SetVideoAspectRatio(VLK4_VideoAspectRatio_16x9);
-    return c;
-}
-
-VLK4HDMIConfiguration Sink(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
-                           VLK4VideoBitDepth depth, bool dvi = false)
-{
-    VLK4HDMIConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(space);
-    c.SetVideoSampling(sampling);
-    c.SetVideoBitDepth(depth);
-    c.SetDVIMode(dvi);
-    return c;
-}
+using hdmioutrecords::Sink;
+using hdmioutrecords::Source;
 
 // An EDID whose first extension is a CEA-861 revision 3 block (an HDMI sink, or a DVI one when the
 // revision is 0), with basic audio and an eight-channel LPCM descriptor.
@@ -134,51 +111,48 @@ std::vector<uint16_t> Join(std::initializer_list<std::vector<uint16_t>> parts)
     return all;
 }
 
-class VLK4HDMI4kOutV2WidgetTest : public ::testing::TestWithParam<std::pair<const char*, unsigned long>>
+using Placement = std::pair<const char*, unsigned long>;
+
+bool OnZefraQuad(const Placement& placement)
+{
+    return std::string(placement.first) == "ZefraQuad";
+}
+
+// The Pemto's second output has a window of its own; its first sits where the Zefra Quad's does.
+uint32_t BlockBase(const Placement& placement)
+{
+    return OnZefraQuad(placement) || placement.second == 0 ? kBlockZefra : kBlockPemto1;
+}
+
+class VLK4HDMI4kOutV2WidgetTest : public VLK4BlockOnBoardTest<DrivenHDMI4kOut>,
+                                  public ::testing::WithParamInterface<Placement>
 {
 protected:
-    VLK4HDMI4kOutV2WidgetTest() : mBoard(GetParam().first) {}
+    VLK4HDMI4kOutV2WidgetTest()
+        : VLK4BlockOnBoardTest(GetParam().first,
+                               OnZefraQuad(GetParam()) ? VLK4_FeatureTable_ZefraQuad : VLK4_FeatureTable_Pemto,
+                               VLK4_WidgetType_HDMI4kOut, BlockBase(GetParam()), {GetParam().second}),
+          mBase(BlockBase(GetParam()))
+    {
+    }
 
     void SetUp() override
     {
-        const std::string board = GetParam().first;
-        const unsigned long instance = GetParam().second;
-        mBase = board == "ZefraQuad" ? kBlockZefra : (instance == 0 ? kBlockZefra : kBlockPemto1);
-        VLK4TestDevice::sProduct = [board, instance](VLK4TestDevice& device)
-        {
-            const EKVStatus status =
-                device.LoadTable(board == "ZefraQuad" ? VLK4_FeatureTable_ZefraQuad : VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new DrivenHDMI4kOut, VLK4_WidgetType_HDMI4kOut, instance);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mOut = dynamic_cast<DrivenHDMI4kOut*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, instance));
-        ASSERT_NE(nullptr, mOut);
-        mPeer = SimHDMI4kPeer::At(mBoard.Hardware().Registers(), mBase);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mOut = GetBlock(GetParam().second);
+        mPeer = SimHDMI4kPeer::At(Registers(), mBase);
         ASSERT_NE(nullptr, mPeer);
-        mBoard.Hardware().Registers().SetWriteHook(mBase + 2, 1, [this](uint32_t reg, uint32_t value) {
+        Registers().SetWriteHook(mBase + 2, 1, [this](uint32_t reg, uint32_t value) {
             mVideoSetupWrites.push_back(value);
-            mBoard.Hardware().Registers().Poke(reg, value);
+            Registers().Poke(reg, value);
         });
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
+    uint32_t VideoSetup() { return Word(2); }
 
-    uint32_t VideoSetup() { return mBoard.Hardware().Registers().Peek(mBase + 2); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
+    const uint32_t mBase;
     DrivenHDMI4kOut* mOut = nullptr;
     std::shared_ptr<SimHDMI4kPeer> mPeer;
-    uint32_t mBase = 0;
     std::vector<uint32_t> mVideoSetupWrites;
 };
 
@@ -234,7 +208,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, InvalidOutputClockGivesZero)
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, QuadProgramClearsVideoModeAroundTheSend)
 {
-    mBoard.Hardware().Registers().Poke(mBase + 2, 3);
+    SetWord(2, 3);
     mVideoSetupWrites.clear();
     VLK4VideoConfiguration source = Source(160, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
     VLK4HDMIConfiguration sink = Sink(160, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
@@ -709,17 +683,16 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, NamesArePaddedAndSentInTheSPDProgram)
 
 TEST_P(VLK4HDMI4kOutV2WidgetTest, VideoSourceTakesTheInputSelectsLowByte)
 {
-    const uint32_t select = mBase + 63;
-    mBoard.Hardware().Registers().Poke(select, 0xABCDEF00);
+    SetWord(63, 0xABCDEF00);
     // Colour LUT 1 is crosspoint code 0x12 on the main bus of both boards.
     EXPECT_EQ(2, mOut->SetVideoSourceA(VLK4_VideoSource_ColorLUT1));
-    EXPECT_EQ(0xABCDEF12u, mBoard.Hardware().Registers().Peek(select));
+    EXPECT_EQ(0xABCDEF12u, Word(63));
     VLK4VideoSource source = VLK4_VideoSource_Unused;
     EXPECT_EQ(2, mOut->GetVideoSource(source));
     EXPECT_EQ(VLK4_VideoSource_ColorLUT1, source);
     // A source the board lacks is refused and nothing is written.
     EXPECT_GT(0, mOut->SetVideoSourceA(VLK4_VideoSource_ExpansionCard2C));
-    EXPECT_EQ(0xABCDEF12u, mBoard.Hardware().Registers().Peek(select));
+    EXPECT_EQ(0xABCDEF12u, Word(63));
 }
 
 // Standard definition: 27 MHz, pixels sent twice, and the source's aspect ratio picks the picture codes.

@@ -1,12 +1,11 @@
 // The first generation of the 4K HDMI output on the simulated Zefra Quad (whose features place it), with
 // a simulated transmitter and sink: HD programs, rasters, audio, saved state and the step machine.
 
-#include "platform/sim/SimPCIFunction.h"
+#include "vlk4/widgets/VLK4HDMI4kOutWidget.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimHDMI4kPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
-#include "vlk4/widgets/VLK4HDMI4kOutWidget.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
+#include "tests/vlk4/widgets/VLK4HDMIOutRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -29,63 +28,25 @@ protected:
     uint64_t StepClockMilliseconds() override { return now; }
 };
 
-VLK4VideoConfiguration Source(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
-                              VLK4VideoBitDepth depth)
-{
-    VLK4VideoConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(space);
-    c.SetVideoSampling(sampling);
-    c.SetVideoBitDepth(depth);
-    c.SetVideoAspectRatio(VLK4_VideoAspectRatio_16x9);
-    return c;
-}
+using hdmioutrecords::Sink;
+using hdmioutrecords::Source;
 
-VLK4HDMIConfiguration Sink(int format, VLK4VideoColorSpace space, VLK4VideoSampling sampling,
-                           VLK4VideoBitDepth depth)
-{
-    VLK4HDMIConfiguration c;
-    c.SetVideoFormat(static_cast<VLK4VideoFormat>(format));
-    c.SetVideoColorSpace(space);
-    c.SetVideoSampling(sampling);
-    c.SetVideoBitDepth(depth);
-    return c;
-}
-
-class VLK4HDMI4kOutWidgetTest : public ::testing::Test
+class VLK4HDMI4kOutWidgetTest : public VLK4BlockOnBoardTest<DrivenHDMI4kOutV1>
 {
 protected:
-    VLK4HDMI4kOutWidgetTest() : mBoard("ZefraQuad") {}
+    VLK4HDMI4kOutWidgetTest()
+        : VLK4BlockOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad, VLK4_WidgetType_HDMI4kOut, kBlock)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraQuad);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new DrivenHDMI4kOutV1, VLK4_WidgetType_HDMI4kOut, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mOut = dynamic_cast<DrivenHDMI4kOutV1*>(mDevice.GetWidget(VLK4_WidgetType_HDMI4kOut, 0));
-        ASSERT_NE(nullptr, mOut);
-        mPeer = SimHDMI4kPeer::At(mBoard.Hardware().Registers(), kBlock);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mOut = GetBlock(0);
+        mPeer = SimHDMI4kPeer::At(Registers(), kBlock);
         ASSERT_NE(nullptr, mPeer);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t w) { return mBoard.Hardware().Registers().Peek(kBlock + w); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     DrivenHDMI4kOutV1* mOut = nullptr;
     std::shared_ptr<SimHDMI4kPeer> mPeer;
 };

@@ -2,11 +2,8 @@
 // driver; and the LUT configuration's bank-swapping table load through it.
 
 #include "vlk4/widgets/VLK4LUT1DWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimLUT1DPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/common/VLK4LUTConfiguration.h"
 #include "vlk4/common/VLK4VideoLut.h"
 
@@ -34,41 +31,29 @@ void PrintTo(const Board& board, std::ostream* os)
     *os << board.name << " block " << board.instance;
 }
 
-class VLK4LUT1DWidgetTest : public ::testing::TestWithParam<Board>
+// Word and SetWord take whole register numbers: the peer's placement gives the block's.
+class VLK4LUT1DWidgetTest : public VLK4BlockOnBoardTest<VLK4LUT1DWidget>,
+                            public ::testing::WithParamInterface<Board>
 {
 protected:
-    VLK4LUT1DWidgetTest() : mBoard(GetParam().name) {}
+    VLK4LUT1DWidgetTest()
+        : VLK4BlockOnBoardTest(GetParam().name, GetParam().table, VLK4_WidgetType_LUT1D, 0,
+                               {GetParam().instance})
+    {
+    }
 
     void SetUp() override
     {
         const Board board = GetParam();
-        VLK4TestDevice::sProduct = [board](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(board.table);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, board.instance);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mLut = dynamic_cast<VLK4LUT1DWidget*>(mDevice.GetWidget(VLK4_WidgetType_LUT1D, board.instance));
-        ASSERT_NE(nullptr, mLut);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mLut = GetBlock(board.instance);
         unsigned count = 0;
         const SimLUT1DPeer::Placement* placements = SimLUT1DPeer::Placements(board.name, count);
         ASSERT_LT(board.instance, count);
         mPlacement = placements[board.instance];
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-    uint32_t Control() { return Registers().Peek(mPlacement.control); }
+    uint32_t Control() { return Word(mPlacement.control); }
     uint32_t Entry(uint32_t bank, uint32_t channel, uint32_t entry)
     {
         return SimLUT1DPeer::Entry(Registers(), mPlacement, bank, channel, entry);
@@ -84,8 +69,6 @@ protected:
         return entries;
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4LUT1DWidget* mLut = nullptr;
     SimLUT1DPeer::Placement mPlacement = {0, 0};
 };
@@ -112,7 +95,7 @@ TEST_P(VLK4LUT1DWidgetTest, WriteLUTLoadsTheHiddenBankAndThenShowsIt)
     ASSERT_EQ(2, curves.Construct());
 
     // The video reads bank 1.
-    Registers().Poke(mPlacement.control, 1);
+    SetWord(mPlacement.control, 1);
     unsigned bank = 7;
     ASSERT_EQ(2, mLut->GetOutputBank(bank));
     EXPECT_EQ(1u, bank);
@@ -220,15 +203,15 @@ TEST_P(VLK4LUT1DWidgetTest, RunsSingleEntriesAndUnityTablesStayInsideTheTable)
 
 TEST_P(VLK4LUT1DWidgetTest, InputSelectionIsTheLowByteOfItsWord)
 {
-    Registers().Poke(mPlacement.control + 63, 0xABCDEF00);
+    SetWord(mPlacement.control + 63, 0xABCDEF00);
     // Colour LUT 5 is crosspoint code 0x1B on the Pemto's main bus; composite video it lacks.
     EXPECT_EQ(2, mLut->SetVideoSource(VLK4_VideoSource_ColorLUT5));
-    EXPECT_EQ(0xABCDEF1Bu, Registers().Peek(mPlacement.control + 63));
+    EXPECT_EQ(0xABCDEF1Bu, Word(mPlacement.control + 63));
     VLK4VideoSource source = VLK4_VideoSource_Unused;
     EXPECT_EQ(2, mLut->GetVideoSource(source));
     EXPECT_EQ(VLK4_VideoSource_ColorLUT5, source);
     EXPECT_GT(0, mLut->SetVideoSource(VLK4_VideoSource_CompositeIn));
-    EXPECT_EQ(0xABCDEF1Bu, Registers().Peek(mPlacement.control + 63));
+    EXPECT_EQ(0xABCDEF1Bu, Word(mPlacement.control + 63));
 }
 
 // The lighter tests run on every board's blocks; the loads of whole tables (thousands of register
@@ -242,7 +225,7 @@ TEST_P(VLK4LUT1DWidgetBoardsTest, UnusableTablesAndOutOfRangeBanksAndChannelsAre
     VLK4VideoLut unity;
     ASSERT_EQ(2, unity.Init(4095, 0));
     ASSERT_EQ(2, unity.GenerateLut(VLK4_VideoLut_Preset_Unity, 0, 0));
-    Registers().Poke(mPlacement.control, 1);
+    SetWord(mPlacement.control, 1);
     const struct
     {
         unsigned bank;
@@ -291,7 +274,7 @@ TEST_P(VLK4LUT1DWidgetBoardsTest, ALoadLandsInTheChannelOfTheBankSelectedForWrit
 
 TEST_P(VLK4LUT1DWidgetBoardsTest, OutputAndWriteBanksAreTheirOwnBits)
 {
-    Registers().Poke(mPlacement.control, 0xF0);
+    SetWord(mPlacement.control, 0xF0);
     EXPECT_EQ(2, mLut->SetWriteBank(1));
     EXPECT_EQ(0xF2u, Control());
     EXPECT_EQ(2, mLut->SetOutputBank(1));
@@ -317,28 +300,25 @@ INSTANTIATE_TEST_SUITE_P(Boards, VLK4LUT1DWidgetBoardsTest,
                          BoardName);
 
 // The Zefra Quad's blocks have one bank.
-TEST(VLK4LUT1DWidgetSingleBankTest, TheSecondBankIsRefused)
+class VLK4LUT1DWidgetSingleBankTest : public VLK4BlockOnBoardTest<VLK4LUT1DWidget>
 {
-    VLK4SimulatedBoard board("ZefraQuad");
-    VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
+protected:
+    VLK4LUT1DWidgetSingleBankTest()
+        : VLK4BlockOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad, VLK4_WidgetType_LUT1D, 0, {4})
     {
-        const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraQuad);
-        return status <= 0 ? status : device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, 4);
-    };
-    VLK4TestDevice device;
-    ASSERT_EQ(2, device.Initialize(board.Device()));
-    ASSERT_EQ(2, device.Open());
-    auto* lut = dynamic_cast<VLK4LUT1DWidget*>(device.GetWidget(VLK4_WidgetType_LUT1D, 4));
-    ASSERT_NE(nullptr, lut);
+    }
+};
+
+TEST_F(VLK4LUT1DWidgetSingleBankTest, TheSecondBankIsRefused)
+{
+    VLK4LUT1DWidget* lut = GetBlock(4);
     VLK4VideoLut unity;
     unity.Init(4095, 0);
     EXPECT_EQ(-4, lut->SetOutputBank(1));
     EXPECT_EQ(-4, lut->LoadLUT(1, 0, &unity));
     EXPECT_EQ(2, lut->SetOutputBank(0));
     // Instance 5 is beyond the device's blocks.
-    EXPECT_EQ(-12, device.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, 5));
-    device.Close();
-    VLK4TestDevice::Reset();
+    EXPECT_EQ(-12, mDevice.MapWidget(new VLK4LUT1DWidget, VLK4_WidgetType_LUT1D, 5));
 }
 
 } // namespace

@@ -2,15 +2,12 @@
 // sequencer carries the block's element writes, crops and a new coefficient set on the simulated Trivak
 // Ultra's manual clock, and each core's registers change on the tick its stage gives.
 
-#include "vlk4/widgets/VLK4Scaler4kWidget.h"
 #include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
-#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/sequencer/VLK4EffectTrack.h"
+#include "vlk4/widgets/VLK4Scaler4kWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +24,20 @@ constexpr uint32_t kWIM1 = 0x100;
 constexpr uint32_t kRatio = kWIM1 + 32;
 constexpr uint32_t kCoefficients = 0x3000;
 
-class VLK4Scaler4kSequenceTest : public ::testing::Test
+class VLK4Scaler4kSequenceTest : public VLK4BlockOnBoardTest<VLK4Scaler4kWidget>
 {
 protected:
-    VLK4Scaler4kSequenceTest() : mBoard("TrivakUltra"), mSequencer("Scaler4kSequenceTest") {}
+    VLK4Scaler4kSequenceTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_Scaler4k,
+                               kLH),
+          mSequencer("Scaler4kSequenceTest")
+    {
+    }
 
     void SetUp() override
     {
-        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
-        if (HasFatalFailure())
-        {
-            return;
-        }
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mScaler = GetBlock(0);
         ASSERT_EQ(2, mSequencer.Initialize(&mDevice));
         ASSERT_EQ(2, mSequencer.SetClockSource(VLK4_InterruptSource_VideoOutput));
         ASSERT_EQ(2, mTrack.Initialize(&mDevice));
@@ -48,14 +47,11 @@ protected:
     {
         mSequencer.Release();
         mTrack.Release();
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        VLK4BlockOnBoardTest::TearDown();
     }
 
     SimPCIFunction& Board() { return mBoard.Hardware(); }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4Scaler4kWidget* mScaler = nullptr;
     // The track outlives the sequencer that calls it.
     VLK4EffectTrack mTrack;

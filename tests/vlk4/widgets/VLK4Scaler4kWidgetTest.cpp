@@ -3,11 +3,8 @@
 // and coefficients written into the bank not on air before it goes on air.
 
 #include "vlk4/widgets/VLK4Scaler4kWidget.h"
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4Scaler4kTestSupport.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 
@@ -27,28 +24,23 @@ constexpr uint32_t kRH = kBlock + 0x2000;
 constexpr uint32_t kTH = kBlock + 0x4000;
 constexpr uint32_t kBH = kBlock + 0x6000;
 
-class VLK4Scaler4kWidgetTest : public ::testing::Test
+// Word and SetWord take whole register numbers: the tests reach each of the four cores.
+class VLK4Scaler4kWidgetTest : public VLK4BlockOnBoardTest<VLK4Scaler4kWidget>
 {
 protected:
-    VLK4Scaler4kWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4Scaler4kWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_Scaler4k, 0)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4OpenScaler4k(mDevice, mBoard, mScaler);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mScaler = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
-    void SetWord(uint32_t reg, uint32_t value) { mBoard.Hardware().Registers().Poke(reg, value); }
     VLK4RegisterCache* Cache() { return mDevice.GetDeviceControl()->GetRegisterCache(); }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4Scaler4kWidget* mScaler = nullptr;
 };
 
@@ -294,14 +286,8 @@ TEST(VLK4Scaler4kWidgetIndexTest, CoefficientRamSectionNamesEveryTapAndDivider)
 TEST(VLK4Scaler4kWidgetInstanceTest, AnInstanceBeyondTheFeatureIsRefused)
 {
     VLK4SimulatedBoard board("TrivakUltra");
-    VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-    {
-        const EKVStatus status = device.LoadTable(VLK4_FeatureTable_TrivakUltraMain);
-        return status <= 0 ? status : device.MapWidget(new VLK4Scaler4kWidget, VLK4_WidgetType_Scaler4k, 2);
-    };
-    VLK4TestDevice device;
-    EXPECT_EQ(-12, device.Initialize(board.Device()));
-    VLK4TestDevice::Reset();
+    EXPECT_EQ(-12, VLK4BlockOnBoardTest<VLK4Scaler4kWidget>::InitializeWithBlock(
+                       board, VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_Scaler4k, 2));
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 // the error count, the frame trigger period and the interrupt-control block it owns.
 
 #include "vlk4/widgets/VLK4SensorReceiverWidget.h"
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimSensorReceiverPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
+#include "tests/vlk4/widgets/VLK4OwnTableControl.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
@@ -24,41 +23,22 @@ namespace
 
 constexpr uint32_t kBase = SimSensorReceiverPeer::cPemtoBase;
 
-class VLK4SensorReceiverWidgetTest : public ::testing::Test
+class VLK4SensorReceiverWidgetTest : public VLK4BlockOnBoardTest<VLK4SensorReceiverWidget>
 {
 protected:
-    VLK4SensorReceiverWidgetTest() : mBoard("Pemto") {}
+    VLK4SensorReceiverWidgetTest()
+        : VLK4BlockOnBoardTest("Pemto", VLK4_FeatureTable_Pemto, VLK4_WidgetType_SensorReceiver, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4SensorReceiverWidget, VLK4_WidgetType_SensorReceiver, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mReceiver = dynamic_cast<VLK4SensorReceiverWidget*>(mDevice.GetWidget(VLK4_WidgetType_SensorReceiver, 0));
-        ASSERT_NE(nullptr, mReceiver);
-        mLink = SimSensorReceiverPeer::Of(mBoard.Hardware().Registers());
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mReceiver = GetBlock(0);
+        mLink = SimSensorReceiverPeer::Of(Registers());
         ASSERT_NE(nullptr, mLink);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4SensorReceiverWidget* mReceiver = nullptr;
     std::shared_ptr<SimSensorReceiverPeer> mLink;
 };
@@ -205,34 +185,13 @@ constinit const VLK4FeatureEntry cNoInterruptOffset[] = {
 };
 constexpr const VLK4FeatureEntry* cReceiverTables[] = {nullptr, cNoInterruptFeatures, cNoInterruptOffset};
 
-class ReceiverFeatures : public VLK4DeviceFeatures
-{
-public:
-    explicit ReceiverFeatures(uint32_t table) : VLK4DeviceFeatures(cReceiverTables, 3)
-    {
-        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
-    }
-
-    bool loaded = false;
-};
-
-class ReceiverControl : public VLK4DeviceControl
-{
-public:
-    explicit ReceiverControl(uint32_t table) : features(table) {}
-
-    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
-
-    ReceiverFeatures features;
-};
-
 TEST(VLK4SensorReceiverWithoutInterruptTest, TheReceiverWorksWithoutAnInterruptControlBlock)
 {
     for (uint32_t table : {1u, 2u})
     {
         SCOPED_TRACE(table);
         VLK4RegisterMemoryIO io;
-        ReceiverControl control(table);
+        VLK4OwnTableControl control(cReceiverTables, table);
         ASSERT_TRUE(control.features.loaded);
         ASSERT_EQ(2, control.Initialize(&io, "Test", 1));
         VLK4SensorReceiverWidget receiver;

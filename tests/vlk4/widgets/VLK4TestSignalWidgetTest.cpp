@@ -3,10 +3,8 @@
 // colour bars it draws, logged from the line buffer's pixel word.
 
 #include "vlk4/widgets/VLK4TestSignalWidget.h"
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4RegisterCache.h"
 
@@ -14,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <vector>
 
@@ -52,46 +51,38 @@ protected:
     }
 };
 
-class VLK4TestSignalWidgetTest : public ::testing::Test
+// Each test opens the board with the table and generators it draws with; Word takes whole register
+// numbers.
+class VLK4TestSignalWidgetTest : public VLK4BlockOnBoardTest<VLK4TestSignalWidget>
 {
 protected:
-    VLK4TestSignalWidgetTest() : mBoard("ZefraQuad") {}
+    VLK4TestSignalWidgetTest()
+        : VLK4BlockOnBoardTest("ZefraQuad", VLK4_FeatureTable_ZefraQuad, VLK4_WidgetType_TestSignal, 0)
+    {
+    }
 
-    void Open(_VLK4FeatureTable table, unsigned instances, uint32_t base)
+    void SetUp() override {}
+
+    void Open(_VLK4FeatureTable table, std::initializer_list<unsigned long> instances, uint32_t base)
     {
         mBase = base;
-        const bool narrow = mNarrow;
-        VLK4TestDevice::sProduct = [table, instances, narrow](VLK4TestDevice& device)
+        Place(table, 0, instances);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        for (unsigned long i : instances)
         {
-            EKVStatus status = device.LoadTable(table);
-            for (unsigned i = 0; i < instances && status > 0; i++)
-            {
-                VLK4TestSignalWidget* signal =
-                    narrow ? new VLK4NarrowTestSignalWidget : new VLK4TestSignalWidget;
-                status = device.MapWidget(signal, VLK4_WidgetType_TestSignal, i);
-            }
-            return status;
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        for (unsigned i = 0; i < instances; i++)
-        {
-            mSignal[i] =
-                dynamic_cast<VLK4TestSignalWidget*>(mDevice.GetWidget(VLK4_WidgetType_TestSignal, i));
-            ASSERT_NE(nullptr, mSignal[i]);
+            mSignal[i] = GetBlock(i);
         }
     }
 
-    void TearDown() override
+    VLK4TestSignalWidget* NewBlock(unsigned long) override
     {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        return mNarrow ? new VLK4NarrowTestSignalWidget : new VLK4TestSignalWidget;
     }
 
     // Logs every pixel written into a generator's line buffer.
     void LogLine(uint32_t base, std::vector<Pixel>& line)
     {
-        mBoard.Hardware().Registers().SetWriteHook(
+        Registers().SetWriteHook(
             base + 2, 1,
             [this, &line](uint32_t, uint32_t value)
             {
@@ -101,10 +92,6 @@ protected:
             });
     }
 
-    uint32_t Word(uint32_t reg) { return mBoard.Hardware().Registers().Peek(reg); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4TestSignalWidget* mSignal[2] = {nullptr, nullptr};
     uint32_t mBase = 0;
     bool mNarrow = false;
@@ -122,7 +109,7 @@ VLK4VideoConfiguration Configuration(VLK4VideoFormat format, VLK4VideoColorSpace
 
 TEST_F(VLK4TestSignalWidgetTest, HdBarsAt75PercentIn422)
 {
-    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0}, 0xA40));
     VLK4VideoConfiguration hd =
         Configuration(VLK4_VideoFormat_1920x1080p_2500, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422);
     ASSERT_EQ(2, mSignal[0]->SetVideoConfiguration(&hd));
@@ -144,7 +131,7 @@ TEST_F(VLK4TestSignalWidgetTest, HdBarsAt75PercentIn422)
 
 TEST_F(VLK4TestSignalWidgetTest, TwoGeneratorsDrawTheirHalvesOfAQuadPicture)
 {
-    Open(VLK4_FeatureTable_ZefraQuad, 2, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0, 1}, 0xA40));
     VLK4VideoConfiguration quad = Configuration(VLK4_VideoFormat_3840x2160p_2398_Quad,
                                                 VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422);
     ASSERT_EQ(2, mSignal[0]->SetVideoConfiguration(&quad));
@@ -166,7 +153,7 @@ TEST_F(VLK4TestSignalWidgetTest, TwoGeneratorsDrawTheirHalvesOfAQuadPicture)
 
 TEST_F(VLK4TestSignalWidgetTest, MattesFollowColourSpaceAndSampling)
 {
-    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0}, 0xA40));
     std::vector<Pixel> line;
     LogLine(mBase, line);
     VLK4VideoConfiguration rgb =
@@ -193,7 +180,7 @@ TEST_F(VLK4TestSignalWidgetTest, MattesFollowColourSpaceAndSampling)
 TEST_F(VLK4TestSignalWidgetTest, OddWidthMatteIn422LeavesTheUnpairedPixelOutAndNarrowBarsAreRefused)
 {
     mNarrow = true;
-    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0}, 0xA40));
     std::vector<Pixel> line;
     LogLine(mBase, line);
     VLK4VideoConfiguration yuv =
@@ -220,7 +207,7 @@ TEST_F(VLK4TestSignalWidgetTest, OddWidthMatteIn422LeavesTheUnpairedPixelOutAndN
     for (unsigned picture : {1u, 7u})
     {
         VLK4NarrowTestSignalWidget::sPicture = picture;
-        mBoard.Hardware().Registers().Poke(mBase + 1, 0);
+        Registers().Poke(mBase + 1, 0);
         EXPECT_EQ(-11, mSignal[0]->WriteColorBars(0, true)) << picture;
         EXPECT_EQ(0u, Word(mBase + 1) & 0x10000000u);
     }
@@ -233,7 +220,7 @@ TEST_F(VLK4TestSignalWidgetTest, OddWidthMatteIn422LeavesTheUnpairedPixelOutAndN
 
 TEST_F(VLK4TestSignalWidgetTest, ConfigurationProgramsTheRasterAndRoundTrips)
 {
-    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0}, 0xA40));
     VLK4VideoConfiguration hd =
         Configuration(VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422);
     ASSERT_EQ(2, mSignal[0]->SetVideoConfiguration(&hd));
@@ -255,7 +242,7 @@ TEST_F(VLK4TestSignalWidgetTest, ConfigurationProgramsTheRasterAndRoundTrips)
 
 TEST_F(VLK4TestSignalWidgetTest, LineRegistersCountFromTheField1BlankStart)
 {
-    Open(VLK4_FeatureTable_ZefraQuad, 1, 0xA40);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraQuad, {0}, 0xA40));
     ASSERT_EQ(2, mSignal[0]->SetVideoHeight(1125));
     ASSERT_EQ(2, mSignal[0]->SetField1BlankLineStart(0));
     ASSERT_EQ(2, mSignal[0]->SetField2BlankLineStart(20));
@@ -275,7 +262,7 @@ TEST_F(VLK4TestSignalWidgetTest, LineRegistersCountFromTheField1BlankStart)
 // the device's first virtual word is left alone.
 TEST_F(VLK4TestSignalWidgetTest, WithoutVirtualRegistersTheConfigurationIsKeptInTheObject)
 {
-    Open(VLK4_FeatureTable_ZefraRack, 1, 0x280);
+    ASSERT_NO_FATAL_FAILURE(Open(VLK4_FeatureTable_ZefraRack, {0}, 0x280));
     VLK4RegisterCache* cache = mDevice.GetDeviceControl()->GetRegisterCache();
     ASSERT_EQ(2, cache->RegisterWrite(kVirtualBase, 0x5A5A, 0xFFFFFFFF, 0));
     VLK4VideoConfiguration hd =

@@ -1,11 +1,8 @@
 // The up/down/cross converter's coefficient RAM through the driver, against a simulated RAM behind the
 // block's address and data words: the full load, its order, the ROM case and the filter selection.
 
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimUFCCoefficientRAMPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4UFCFilter.h"
 #include "vlk4/device/VLK4UFCInterpolator.h"
 #include "vlk4/widgets/VLK4UFCWidget.h"
@@ -29,41 +26,22 @@ int32_t Fixed(double value)
     return static_cast<int32_t>(value * 65536.0 + 0.5);
 }
 
-class VLK4UFCCoefficientRAMTest : public ::testing::Test
+class VLK4UFCCoefficientRAMTest : public VLK4BlockOnBoardTest<VLK4UFCWidget>
 {
 protected:
-    VLK4UFCCoefficientRAMTest() : mBoard("TrivakUltra") {}
+    VLK4UFCCoefficientRAMTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_ZefraRack, VLK4_WidgetType_UFC, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        mRam = SimUFCCoefficientRAMPeer::Install(mBoard.Hardware().Registers(), kBase);
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraRack);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4UFCWidget, VLK4_WidgetType_UFC, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mUfc = dynamic_cast<VLK4UFCWidget*>(mDevice.GetWidget(VLK4_WidgetType_UFC, 0));
-        ASSERT_NE(nullptr, mUfc);
+        mRam = SimUFCCoefficientRAMPeer::Install(Registers(), kBase);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mUfc = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-    void SetRAM(bool ram)
-    {
-        SimUFCCoefficientRAMPeer::SetMemoryIsRAM(mBoard.Hardware().Registers(), kBase, ram);
-    }
+    void SetRAM(bool ram) { SimUFCCoefficientRAMPeer::SetMemoryIsRAM(Registers(), kBase, ram); }
 
     std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> Addresses()
     {
@@ -78,8 +56,6 @@ protected:
         return result;
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4UFCWidget* mUfc = nullptr;
     std::shared_ptr<SimUFCCoefficientRAMPeer> mRam;
 };

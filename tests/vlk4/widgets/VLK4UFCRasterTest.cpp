@@ -1,15 +1,13 @@
 // The up/down/cross converter's line numbering, modulo operations, format recognition, frame offsets for
 // a wanted delay and the choice of delay-measure mode.
 
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/widgets/VLK4UFCWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 
 namespace
 {
@@ -88,36 +86,47 @@ TEST(VLK4UFCRasterTest, FormatsFromTheRegisters)
     }
 }
 
-class VLK4UFCDelayTest : public ::testing::Test
+// The Zefra Rack's converter.
+constexpr uint32_t kBase = 0x80;
+
+struct ModeCase
+{
+    VLK4VideoFormat source;
+    VLK4VideoFormat destination;
+    VLK4UFCVideoDelayMeasureMode mode;
+};
+
+class VLK4UFCDelayTest : public VLK4BlockOnBoardTest<VLK4UFCWidget>
 {
 protected:
-    VLK4UFCDelayTest() : mBoard("TrivakUltra") {}
+    VLK4UFCDelayTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_ZefraRack, VLK4_WidgetType_UFC, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraRack);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4UFCWidget, VLK4_WidgetType_UFC, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mUfc = dynamic_cast<VLK4UFCWidget*>(mDevice.GetWidget(VLK4_WidgetType_UFC, 0));
-        ASSERT_NE(nullptr, mUfc);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mUfc = GetBlock(0);
     }
 
-    void TearDown() override
+    // The mode chosen for each pair, and the mode the block then reads back.
+    void ExpectModes(std::span<const ModeCase> cases)
     {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        for (const ModeCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.source << " to " << c.destination);
+            VLK4VideoConfiguration source(c.source);
+            VLK4VideoConfiguration destination(c.destination);
+            VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_Normal;
+            ASSERT_EQ(2, mUfc->SetVideoDelayMeasureMode(&source, &destination, mode));
+            EXPECT_EQ(c.mode, mode);
+            VLK4UFCVideoDelayMeasureMode written = VLK4_UFC_VideoDelayMeasureMode_Normal;
+            ASSERT_EQ(2, mUfc->GetVideoDelayMeasureMode(written));
+            EXPECT_EQ(c.mode, written);
+        }
     }
 
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4UFCWidget* mUfc = nullptr;
 };
 
@@ -125,21 +134,19 @@ TEST_F(VLK4UFCDelayTest, ProgressiveCadenceRasterDoublesTheFrame)
 {
     VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080p_2500);
     ASSERT_EQ(2, mUfc->SetSourceConfiguration(&config, true));
-    SimRegisterSpace& r = mBoard.Hardware().Registers();
-    constexpr uint32_t base = 0x80;
-    EXPECT_EQ(3u, (r.Peek(base + 32) >> 8) & 3u); // two-frame cadence
-    EXPECT_EQ(1u, (r.Peek(base + 32) >> 4) & 1u); // progressive content
-    EXPECT_EQ(2250u, r.Peek(base + 34) & 0xFFFu); // 2 x 1125 lines
-    EXPECT_EQ(1920u, (r.Peek(base + 33) >> 16) & 0x3FFFu);
-    EXPECT_EQ(1080u, (r.Peek(base + 34) >> 16) & 0xFFFu);
+    EXPECT_EQ(3u, (Word(32) >> 8) & 3u); // two-frame cadence
+    EXPECT_EQ(1u, (Word(32) >> 4) & 1u); // progressive content
+    EXPECT_EQ(2250u, Word(34) & 0xFFFu); // 2 x 1125 lines
+    EXPECT_EQ(1920u, (Word(33) >> 16) & 0x3FFFu);
+    EXPECT_EQ(1080u, (Word(34) >> 16) & 0xFFFu);
     // Active lines 42 to 1121 of each frame, offset 2246: blanking from 1121 + 1125 + 1 - 2246 = 1 to
     // 42 - 1 - 2246 + 2250 = 45, and the second frame's 1125 lines later.
-    EXPECT_EQ(1u, (r.Peek(base + 35) >> 16) & 0xFFFu);
-    EXPECT_EQ(45u, (r.Peek(base + 36) >> 16) & 0xFFFu);
-    EXPECT_EQ(1u, (r.Peek(base + 38) >> 16) & 0xFFFu);
-    EXPECT_EQ(1126u, r.Peek(base + 35) & 0xFFFu);
-    EXPECT_EQ(1170u, r.Peek(base + 36) & 0xFFFu);
-    EXPECT_EQ(1126u, r.Peek(base + 38) & 0xFFFu);
+    EXPECT_EQ(1u, (Word(35) >> 16) & 0xFFFu);
+    EXPECT_EQ(45u, (Word(36) >> 16) & 0xFFFu);
+    EXPECT_EQ(1u, (Word(38) >> 16) & 0xFFFu);
+    EXPECT_EQ(1126u, Word(35) & 0xFFFu);
+    EXPECT_EQ(1170u, Word(36) & 0xFFFu);
+    EXPECT_EQ(1126u, Word(38) & 0xFFFu);
 
     VLK4VideoConfiguration back(VLK4_VideoFormat_720x486i_2997);
     bool cadence = false;
@@ -155,16 +162,14 @@ TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
 {
     VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080i_2997);
     ASSERT_EQ(2, mUfc->SetDestinationConfiguration(&config, false));
-    SimRegisterSpace& r = mBoard.Hardware().Registers();
-    constexpr uint32_t base = 0x80;
-    EXPECT_EQ(0u, (r.Peek(base + 39) >> 8) & 3u);
-    EXPECT_EQ(1125u, r.Peek(base + 41) & 0xFFFu);
-    EXPECT_EQ(1080u, (r.Peek(base + 41) >> 16) & 0xFFFu); // the picture height, both fields
+    EXPECT_EQ(0u, (Word(39) >> 8) & 3u);
+    EXPECT_EQ(1125u, Word(41) & 0xFFFu);
+    EXPECT_EQ(1080u, (Word(41) >> 16) & 0xFFFu); // the picture height, both fields
     // Field 1 active 21 to 560, field 2 584 to 1123, offset 1123.
-    EXPECT_EQ(1u, (r.Peek(base + 42) >> 16) & 0xFFFu);
-    EXPECT_EQ(22u, (r.Peek(base + 43) >> 16) & 0xFFFu);
-    EXPECT_EQ(563u, r.Peek(base + 42) & 0xFFFu);
-    EXPECT_EQ(585u, r.Peek(base + 43) & 0xFFFu);
+    EXPECT_EQ(1u, (Word(42) >> 16) & 0xFFFu);
+    EXPECT_EQ(22u, (Word(43) >> 16) & 0xFFFu);
+    EXPECT_EQ(563u, Word(42) & 0xFFFu);
+    EXPECT_EQ(585u, Word(43) & 0xFFFu);
     VLK4VideoConfiguration back;
     bool cadence = true;
     ASSERT_EQ(2, mUfc->GetDestinationConfiguration(&back, &cadence));
@@ -175,12 +180,12 @@ TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
 
     for (uint32_t w = 39; w <= 45; ++w)
     {
-        r.Poke(base + w, 0);
+        SetWord(w, 0);
     }
     EXPECT_EQ(-6, mUfc->SetDestinationConfiguration(nullptr, false));
     for (uint32_t w = 39; w <= 45; ++w)
     {
-        EXPECT_EQ(0u, r.Peek(base + w)) << w;
+        EXPECT_EQ(0u, Word(w)) << w;
     }
 }
 
@@ -222,13 +227,6 @@ TEST_F(VLK4UFCDelayTest, FrameOffsetForAWantedDelay)
     EXPECT_EQ(0u, offset);
 }
 
-struct ModeCase
-{
-    VLK4VideoFormat source;
-    VLK4VideoFormat destination;
-    VLK4UFCVideoDelayMeasureMode mode;
-};
-
 TEST_F(VLK4UFCDelayTest, DelayMeasureModeFollowsTheRates)
 {
     const ModeCase cases[] = {
@@ -245,18 +243,7 @@ TEST_F(VLK4UFCDelayTest, DelayMeasureModeFollowsTheRates)
         {VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoFormat_1280x720p_5994,
          VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX},
     };
-    for (const ModeCase& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.source << " to " << c.destination);
-        VLK4VideoConfiguration source(c.source);
-        VLK4VideoConfiguration destination(c.destination);
-        VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_Normal;
-        ASSERT_EQ(2, mUfc->SetVideoDelayMeasureMode(&source, &destination, mode));
-        EXPECT_EQ(c.mode, mode);
-        VLK4UFCVideoDelayMeasureMode written = VLK4_UFC_VideoDelayMeasureMode_Normal;
-        ASSERT_EQ(2, mUfc->GetVideoDelayMeasureMode(written));
-        EXPECT_EQ(c.mode, written);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectModes(cases));
 }
 
 struct CadenceOffsetCase
@@ -329,23 +316,10 @@ TEST_F(VLK4UFCDelayTest, DelayMeasureModeOverTheWholeRateTable)
         {VLK4_VideoFormat_1280x720p_5994, VLK4_VideoFormat_1920x1080i_3000, normal},
         {VLK4_VideoFormat_1280x720p_6000, VLK4_VideoFormat_1920x1080p_2400, constant},
     };
-    for (const ModeCase& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.source << " to " << c.destination);
-        VLK4VideoConfiguration source(c.source);
-        VLK4VideoConfiguration destination(c.destination);
-        VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_Normal;
-        ASSERT_EQ(2, mUfc->SetVideoDelayMeasureMode(&source, &destination, mode));
-        EXPECT_EQ(c.mode, mode);
-        VLK4UFCVideoDelayMeasureMode written = VLK4_UFC_VideoDelayMeasureMode_Normal;
-        ASSERT_EQ(2, mUfc->GetVideoDelayMeasureMode(written));
-        EXPECT_EQ(c.mode, written);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectModes(cases));
 
     // A rate that cannot be read, or no configuration: nothing chosen, nothing written.
-    SimRegisterSpace& r = mBoard.Hardware().Registers();
-    constexpr uint32_t word = 0x80 + 50;
-    r.Poke(word, 0);
+    SetWord(50, 0);
     VLK4VideoConfiguration known(VLK4_VideoFormat_1920x1080i_2500);
     VLK4VideoConfiguration unknown(static_cast<VLK4VideoFormat>(5000));
     VLK4UFCVideoDelayMeasureMode mode = VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX;
@@ -354,7 +328,7 @@ TEST_F(VLK4UFCDelayTest, DelayMeasureModeOverTheWholeRateTable)
     EXPECT_EQ(-6, mUfc->SetVideoDelayMeasureMode(nullptr, &known, mode));
     EXPECT_EQ(-6, mUfc->SetVideoDelayMeasureMode(&known, nullptr, mode));
     EXPECT_EQ(VLK4_UFC_VideoDelayMeasureMode_OneXToTwoX, mode);
-    EXPECT_EQ(0u, r.Peek(word));
+    EXPECT_EQ(0u, Word(50));
 }
 
 } // namespace

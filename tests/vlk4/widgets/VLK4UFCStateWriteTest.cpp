@@ -1,10 +1,8 @@
 // A converter state written to the Zefra Rack's converter through the driver, and read back from its
 // rasters: the order of the writes, the values they leave, and what a failing step does.
 
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/device/VLK4UFCState.h"
 #include "vlk4/widgets/VLK4UFCWidget.h"
 
@@ -60,15 +58,21 @@ public:
     EKVStatus GetSourceConfiguration(VLK4VideoConfiguration*, bool*) override { return -9; }
 };
 
-class VLK4UFCStateWriteTest : public ::testing::Test
+class VLK4UFCStateWriteTest : public VLK4BlockOnBoardTest<VLK4UFCWidget>
 {
 protected:
-    VLK4UFCStateWriteTest() : mBoard("TrivakUltra") {}
+    VLK4UFCStateWriteTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_ZefraRack, VLK4_WidgetType_UFC, kBase)
+    {
+    }
+
+    // Each test opens the device itself, with a refusing converter or the real one.
+    void SetUp() override {}
 
     void Open(bool refusing)
     {
         mLog = std::make_shared<WriteLog>();
-        SimRegisterSpace& registers = mBoard.Hardware().Registers();
+        SimRegisterSpace& registers = Registers();
         std::shared_ptr<WriteLog> log = mLog;
         registers.SetWriteHook(kBase, kWords,
                                [log, &registers](uint32_t reg, uint32_t value)
@@ -79,44 +83,25 @@ protected:
                                    }
                                    registers.Poke(reg, value);
                                });
-        sRefusing = refusing;
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraRack);
-            if (status <= 0)
-            {
-                return status;
-            }
-            VLK4UFCWidget* widget = sRefusing ? new VLK4RefusingUFC : new VLK4UFCWidget;
-            return device.MapWidget(widget, VLK4_WidgetType_UFC, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mUfc = dynamic_cast<VLK4UFCWidget*>(mDevice.GetWidget(VLK4_WidgetType_UFC, 0));
-        ASSERT_NE(nullptr, mUfc);
+        mRefusing = refusing;
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mUfc = GetBlock(0);
         mLog->Clear();
     }
 
-    void TearDown() override
+    VLK4UFCWidget* NewBlock(unsigned long) override
     {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
+        return mRefusing ? new VLK4RefusingUFC : new VLK4UFCWidget;
     }
 
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-
-    static bool sRefusing;
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
+    bool mRefusing = false;
     VLK4UFCWidget* mUfc = nullptr;
     std::shared_ptr<WriteLog> mLog;
 };
 
-bool VLK4UFCStateWriteTest::sRefusing = false;
-
 TEST_F(VLK4UFCStateWriteTest, TheDefaultStateIsWrittenInOrder)
 {
-    Open(false);
+    ASSERT_NO_FATAL_FAILURE(Open(false));
     VLK4UFCState state;
     ASSERT_EQ(2, mUfc->SetUFCState(&state));
 
@@ -165,7 +150,7 @@ TEST_F(VLK4UFCStateWriteTest, TheDefaultStateIsWrittenInOrder)
 
 TEST_F(VLK4UFCStateWriteTest, AFailingStepIsReportedAndTheRestIsStillWritten)
 {
-    Open(false);
+    ASSERT_NO_FATAL_FAILURE(Open(false));
     VLK4UFCState state;
     state.SetAutoScaleMode(false);
     state.SetHScale(0.5);
@@ -183,7 +168,7 @@ TEST_F(VLK4UFCStateWriteTest, AFailingStepIsReportedAndTheRestIsStillWritten)
 
 TEST_F(VLK4UFCStateWriteTest, TheFirstOfTwoFailuresIsReturned)
 {
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(Open(true));
     VLK4UFCState state;
     EXPECT_EQ(-9, mUfc->SetUFCState(&state));
     EXPECT_EQ(31u, mLog->Words().back());
@@ -211,7 +196,7 @@ TEST_F(VLK4UFCStateWriteTest, TheFirstOfTwoFailuresIsReturned)
 
 TEST_F(VLK4UFCStateWriteTest, AStateIsRebuiltFromTheBlocksRasters)
 {
-    Open(false);
+    ASSERT_NO_FATAL_FAILURE(Open(false));
     VLK4VideoConfiguration source(VLK4_VideoFormat_1920x1080p_5000);
     VLK4VideoConfiguration destination(VLK4_VideoFormat_1920x1080i_2500);
     ASSERT_EQ(2, mUfc->SetSourceConfiguration(&source, true));

@@ -2,10 +2,7 @@
 // table, through the driver: where each field lands, its encodings, clamps and fixed-point rounding.
 
 #include "vlk4/widgets/VLK4UFCWidget.h"
-#include "platform/sim/SimPCIFunction.h"
-#include "platform/sim/SimRegisterSpace.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +16,20 @@ namespace
 // The Zefra Rack's converter.
 constexpr uint32_t kBase = 0x80;
 
-class VLK4UFCWidgetTest : public ::testing::Test
+class VLK4UFCWidgetTest : public VLK4BlockOnBoardTest<VLK4UFCWidget>
 {
 protected:
-    VLK4UFCWidgetTest() : mBoard("TrivakUltra") {}
+    VLK4UFCWidgetTest()
+        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_ZefraRack, VLK4_WidgetType_UFC, kBase)
+    {
+    }
 
     void SetUp() override
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_ZefraRack);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4UFCWidget, VLK4_WidgetType_UFC, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mUfc = dynamic_cast<VLK4UFCWidget*>(mDevice.GetWidget(VLK4_WidgetType_UFC, 0));
-        ASSERT_NE(nullptr, mUfc);
+        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
+        mUfc = GetBlock(0);
     }
 
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    uint32_t Word(uint32_t word) { return mBoard.Hardware().Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { mBoard.Hardware().Registers().Poke(kBase + word, value); }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
     VLK4UFCWidget* mUfc = nullptr;
 };
 
