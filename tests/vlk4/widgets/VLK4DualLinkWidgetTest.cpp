@@ -56,6 +56,14 @@ protected:
     VLK4DualLinkOutWidget* mOut = nullptr;
 };
 
+// The format a block saved, read into a value it has to replace.
+template <class Block> VLK4VideoFormat SavedFormat(Block& block, VLK4VideoFormat before)
+{
+    VLK4VideoFormat format = before;
+    EXPECT_EQ(2, block.GetVideoFormat(format));
+    return format;
+}
+
 // Each map's routing as the blocks' manual gives it: 0 names no carriage, 1 and 10 travel on one link
 // and leave the 3G level alone, 6 is level A on one stream; the output has no form of 10.
 struct RoutingRow
@@ -100,12 +108,8 @@ TEST(VLK4DualLinkRoutingTest, EveryTransportMapRoutesAsTheTableSays)
 
 TEST_F(VLK4DualLinkWidgetTest, TheFormatReadsZeroOnAFreshDevice)
 {
-    VLK4VideoFormat format = k1080i;
-    EXPECT_EQ(2, mIn->GetVideoFormat(format));
-    EXPECT_EQ(VLK4_VideoFormat_Unknown, format);
-    format = k1080i;
-    EXPECT_EQ(2, mOut->GetVideoFormat(format));
-    EXPECT_EQ(VLK4_VideoFormat_Unknown, format);
+    EXPECT_EQ(VLK4_VideoFormat_Unknown, SavedFormat(*mIn, k1080i));
+    EXPECT_EQ(VLK4_VideoFormat_Unknown, SavedFormat(*mOut, k1080i));
 }
 
 TEST_F(VLK4DualLinkWidgetTest, Map10BypassesTheInputWithItsLevelLeftAndIsRefusedByTheOutput)
@@ -131,9 +135,7 @@ TEST_F(VLK4DualLinkWidgetTest, Map10BypassesTheInputWithItsLevelLeftAndIsRefused
     {
         EXPECT_EQ(0xA5A5A5A5u, Word(kOut + word)) << "word " << word;
     }
-    VLK4VideoFormat format = k1080i;
-    EXPECT_EQ(2, mOut->GetVideoFormat(format));
-    EXPECT_EQ(VLK4_VideoFormat_Unknown, format);
+    EXPECT_EQ(VLK4_VideoFormat_Unknown, SavedFormat(*mOut, k1080i));
 }
 
 TEST_F(VLK4DualLinkWidgetTest, Map1BypassesBothButStillWritesTheLinesTheRasterAndTheFormat)
@@ -154,12 +156,8 @@ TEST_F(VLK4DualLinkWidgetTest, Map1BypassesBothButStillWritesTheLinesTheRasterAn
     EXPECT_EQ(kF1ActiveStart << 16 | kTotalLines, Word(kOut + 1));
     EXPECT_EQ(0x10008000u, Word(kOut + 3));
 
-    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
-    EXPECT_EQ(2, mIn->GetVideoFormat(format));
-    EXPECT_EQ(k1080i, format);
-    format = VLK4_VideoFormat_Unknown;
-    EXPECT_EQ(2, mOut->GetVideoFormat(format));
-    EXPECT_EQ(k1080i, format);
+    EXPECT_EQ(k1080i, SavedFormat(*mIn, VLK4_VideoFormat_Unknown));
+    EXPECT_EQ(k1080i, SavedFormat(*mOut, VLK4_VideoFormat_Unknown));
 }
 
 TEST_F(VLK4DualLinkWidgetTest, DualLinkRGB12BitMapsWithBlackBlankingAndYCbCrWithItsBlankingLevels)
