@@ -333,6 +333,12 @@ public:
     }
 
 private:
+    // For n below count: with convert, converter n set by configure for the picture and given picture n,
+    // then select(n, converted n); without, select(n, picture n).
+    template <class Converter, class Select>
+    static EKVStatus RouteThroughConverters(Converter* const* converters, const VLK4VideoSource* pictures,
+                                           const VLK4VideoSource* converted, VLK4VideoConfiguration& picture,
+                                           unsigned count, bool convert, Convert configure, Select select);
     template <class Block> static void ForgetOne(Block*& handle)
     {
         handle = nullptr;
@@ -684,40 +690,44 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioBuffers(Utility& utility, VLK4VideoFo
                           utility.mCardMemory);
 }
 
-template <class Utility>
-EKVStatus VLK4SetupUtilitySteps::RouteCaptureSources(Utility& utility, VLK4VideoConfiguration& input,
-                                                     unsigned count, bool convert, Convert configure)
+template <class Converter, class Select>
+EKVStatus VLK4SetupUtilitySteps::RouteThroughConverters(Converter* const* converters,
+                                                        const VLK4VideoSource* pictures,
+                                                        const VLK4VideoSource* converted,
+                                                        VLK4VideoConfiguration& picture, unsigned count,
+                                                        bool convert, Convert configure, Select select)
 {
     Outcome outcome;
     for (unsigned n = 0; n < count; n++)
     {
         if (convert)
         {
-            outcome.Add(configure(utility.mpConverters[4 + n], &input));
-            outcome.Add(utility.mpConverters[4 + n]->SetCSC_InputSelect(cDualLinkInputs[n]));
+            outcome.Add(configure(converters[n], &picture));
+            outcome.Add(converters[n]->SetCSC_InputSelect(pictures[n]));
         }
-        const VLK4VideoSource picture = convert ? cInputConverters[n] : cDualLinkInputs[n];
-        outcome.Add(utility.mpCaptureChannels[n]->SetVideoSource(picture, true));
+        outcome.Add(select(n, convert ? converted[n] : pictures[n]));
     }
     return outcome.Status();
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::RouteCaptureSources(Utility& utility, VLK4VideoConfiguration& input,
+                                                     unsigned count, bool convert, Convert configure)
+{
+    auto select = [&utility](unsigned n, VLK4VideoSource source)
+    { return utility.mpCaptureChannels[n]->SetVideoSource(source, true); };
+    return RouteThroughConverters(utility.mpConverters + 4, cDualLinkInputs, cInputConverters, input, count,
+                                  convert, configure, select);
 }
 
 template <class Utility>
 EKVStatus VLK4SetupUtilitySteps::RoutePlaybackSources(Utility& utility, VLK4VideoConfiguration& source,
                                                       unsigned count, bool convert, Convert configure)
 {
-    Outcome outcome;
-    for (unsigned n = 0; n < count; n++)
-    {
-        if (convert)
-        {
-            outcome.Add(configure(utility.mpConverters[n], &source));
-            outcome.Add(utility.mpConverters[n]->SetCSC_InputSelect(cPlayChannels[n]));
-        }
-        const VLK4VideoSource picture = convert ? cOutputConverters[n] : cPlayChannels[n];
-        outcome.Add(utility.mpDualLinkOutputs[n]->SetVideoSource(picture));
-    }
-    return outcome.Status();
+    auto select = [&utility](unsigned n, VLK4VideoSource picture)
+    { return utility.mpDualLinkOutputs[n]->SetVideoSource(picture); };
+    return RouteThroughConverters(utility.mpConverters, cPlayChannels, cOutputConverters, source, count,
+                                  convert, configure, select);
 }
 
 template <class Utility>
