@@ -329,8 +329,12 @@ EKVStatus VLK4SetupUtilitySteps::EnableOutputAudio(VLK4SDIOutputWidget* const sd
     return outcome.Status();
 }
 
-EKVStatus VLK4SetupUtilitySteps::StopAudio(VLK4Device* device, VLK4AudioBufferWidget* buffer)
+EKVStatus VLK4SetupUtilitySteps::StopAudio(bool initialised, VLK4AudioBufferWidget* buffer)
 {
+    if (!initialised)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
     if (buffer == nullptr)
     {
         return EKV_STATUS_NOTHING_FITS;
@@ -356,7 +360,7 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioRing(VLK4Device* device, VLK4AudioBuf
     }
     VLK4AudioBufferWidget& audio = *buffer;
     Outcome outcome;
-    outcome.Add(StopAudio(device, buffer));
+    outcome.Add(StopAudio(true, buffer));
     outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
     const VLK4VideoRate rate = VLK4VideoFormatInfo::GetFrameRate(format);
     VLK4RingBufferConfiguration ring(VLK4_AudioFormat_16Channel_48kHz, VLK4_SampleFormat_1Sample_32Bit);

@@ -164,8 +164,11 @@ public:
                                    bool eToE, unsigned reference);
 
     // "Unknown" past the bound, else the registered short name.
-    static std::string FormatName(VLK4VideoFormat format, unsigned bound);
-    static std::string RateName(VLK4VideoRate rate, unsigned bound);
+    static std::string FormatName(VLK4VideoFormat format, unsigned bound = cLastNamedFormat);
+    static std::string RateName(VLK4VideoRate rate, unsigned bound = cLastNamedRate);
+    // The last format and rate the utilities name.
+    static constexpr unsigned cLastNamedFormat = 232;
+    static constexpr unsigned cLastNamedRate = 18;
 
     // The given transport, or one made for the configuration's format when it has no map or link.
     static VLK4SDITransport WorkingTransport(const VLK4SDITransport& detected,
@@ -194,7 +197,7 @@ public:
     static EKVStatus SetupAudioRing(VLK4Device* device, VLK4AudioBufferWidget* buffer, VLK4VideoFormat format,
                                     unsigned frames, unsigned& bytesPerFrame, std::vector<unsigned>& taken);
     // Stops capture, playback, erase, tone and pass-through.
-    static EKVStatus StopAudio(VLK4Device* device, VLK4AudioBufferWidget* buffer);
+    static EKVStatus StopAudio(bool initialised, VLK4AudioBufferWidget* buffer);
 
     // How a colour-space converter is set for a picture: the boards program their converters differently.
     typedef EKVStatus (*Convert)(VLK4CSCWidget* converter, VLK4VideoConfiguration* configuration);

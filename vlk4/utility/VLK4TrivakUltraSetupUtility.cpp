@@ -36,8 +36,6 @@ namespace
 using Steps = VLK4SetupUtilitySteps;
 using Outcome = VLK4SetupUtilitySteps::Outcome;
 
-constexpr unsigned cFormatNameBound = 232;
-constexpr unsigned cRateNameBound = 18;
 // The 4K HDMI formats at 23.98 and 24 fill the sink's picture; every other one is cut from its centre.
 constexpr VLK4VideoFormat cUncutHDMIFormats[] = {
     VLK4_VideoFormat_3840x2160p_2398_HDMI, VLK4_VideoFormat_3840x2160p_2400_HDMI,
@@ -154,11 +152,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::disablePlayBufs()
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableAudioBuf()
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    return Steps::StopAudio(mpDevice, mpAudioBuffer);
+    return Steps::StopAudio(mInitialized, mpAudioBuffer);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableANCBuf()
@@ -218,12 +212,12 @@ EKVStatus VLK4TrivakUltraSetupUtility::deviceLock(VLK4TrivakUltraReferenceLock r
 
 std::string VLK4TrivakUltraSetupUtility::getFormatInfo(VLK4VideoFormat format)
 {
-    return Steps::FormatName(format, cFormatNameBound);
+    return Steps::FormatName(format);
 }
 
 std::string VLK4TrivakUltraSetupUtility::getRateInfo(VLK4VideoRate rate)
 {
-    return Steps::RateName(rate, cRateNameBound);
+    return Steps::RateName(rate);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::SetEtoE()

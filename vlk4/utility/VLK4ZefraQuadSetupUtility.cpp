@@ -31,8 +31,6 @@ namespace
 using Steps = VLK4SetupUtilitySteps;
 using Outcome = VLK4SetupUtilitySteps::Outcome;
 
-constexpr unsigned cFormatNameBound = 232;
-constexpr unsigned cRateNameBound = 18;
 
 // The Zefra Quad's converters convert from the picture they receive to the one after them, which they
 // derive themselves.
@@ -99,11 +97,7 @@ EKVStatus VLK4ZefraQuadSetupUtility::disablePlayBufs()
 
 EKVStatus VLK4ZefraQuadSetupUtility::disableAudioBuf()
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    return Steps::StopAudio(mpDevice, mpAudioBuffer);
+    return Steps::StopAudio(mInitialized, mpAudioBuffer);
 }
 
 EKVStatus VLK4ZefraQuadSetupUtility::enableCaptureBufs()
@@ -142,12 +136,12 @@ EKVStatus VLK4ZefraQuadSetupUtility::deviceLock(VLK4ZefraQuadReferenceLock refer
 
 std::string VLK4ZefraQuadSetupUtility::getFormatInfo(VLK4VideoFormat format)
 {
-    return Steps::FormatName(format, cFormatNameBound);
+    return Steps::FormatName(format);
 }
 
 std::string VLK4ZefraQuadSetupUtility::getRateInfo(VLK4VideoRate rate)
 {
-    return Steps::RateName(rate, cRateNameBound);
+    return Steps::RateName(rate);
 }
 
 EKVStatus VLK4ZefraQuadSetupUtility::SetEtoE()

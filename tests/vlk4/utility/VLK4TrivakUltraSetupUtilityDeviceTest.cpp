@@ -1083,6 +1083,19 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASplitPictureIsCapturedThroughTheP
     }
 }
 
+// The sources four blocks read back, each through read(block, source).
+template <class Block, class Read> std::vector<int> SourcesOf(Block* const* blocks, Read read)
+{
+    std::vector<int> sources;
+    for (unsigned n = 0; n < 4; n++)
+    {
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        read(*blocks[n], source);
+        sources.push_back(static_cast<int>(source));
+    }
+    return sources;
+}
+
 // The expansion slot's four buses as read back.
 std::vector<int> Buses(VLK4ExpansionSlotWidget& slot)
 {
@@ -1099,26 +1112,14 @@ std::vector<int> Buses(VLK4ExpansionSlotWidget& slot)
 
 std::vector<int> InputSelects(VLK4CSCWidget* const* converters)
 {
-    std::vector<int> selects;
-    for (unsigned n = 0; n < 4; n++)
-    {
-        VLK4VideoSource source = VLK4_VideoSource_Unused;
-        converters[n]->GetCSC_InputSelect(source);
-        selects.push_back(static_cast<int>(source));
-    }
-    return selects;
+    return SourcesOf(converters, [](VLK4CSCWidget& converter, VLK4VideoSource& source)
+                     { return converter.GetCSC_InputSelect(source); });
 }
 
 std::vector<int> OutputSources(VLK4DualLinkOutWidget* const* outputs)
 {
-    std::vector<int> sources;
-    for (unsigned n = 0; n < 4; n++)
-    {
-        VLK4VideoSource source = VLK4_VideoSource_Unused;
-        outputs[n]->GetVideoSource(source);
-        sources.push_back(static_cast<int>(source));
-    }
-    return sources;
+    return SourcesOf(outputs, [](VLK4DualLinkOutWidget& output, VLK4VideoSource& source)
+                     { return output.GetVideoSource(source); });
 }
 
 // A YCbCr picture as the SDI inputs bring it, 4:2:2.
