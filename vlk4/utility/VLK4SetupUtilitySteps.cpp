@@ -110,10 +110,14 @@ EKVStatus VLK4SetupUtilitySteps::OpenDevice(VLK4DeviceFactory& factory, unsigned
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4SetupUtilitySteps::LockReference(VLK4SyncGeneratorWidget* generator,
+EKVStatus VLK4SetupUtilitySteps::LockReference(bool initialised, VLK4SyncGeneratorWidget* generator,
                                                VLK4VideoConfiguration& configuration,
                                                VLK4SDITransport* transport, bool eToE, unsigned reference)
 {
+    if (!initialised)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
     if (generator == nullptr)
     {
         return EKV_STATUS_NOTHING_FITS;
@@ -325,8 +329,12 @@ EKVStatus VLK4SetupUtilitySteps::EnableOutputAudio(VLK4SDIOutputWidget* const sd
     return outcome.Status();
 }
 
-EKVStatus VLK4SetupUtilitySteps::StopAudio(VLK4Device* device, VLK4AudioBufferWidget* buffer)
+EKVStatus VLK4SetupUtilitySteps::StopAudio(bool initialised, VLK4AudioBufferWidget* buffer)
 {
+    if (!initialised)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
     if (buffer == nullptr)
     {
         return EKV_STATUS_NOTHING_FITS;
@@ -352,7 +360,7 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioRing(VLK4Device* device, VLK4AudioBuf
     }
     VLK4AudioBufferWidget& audio = *buffer;
     Outcome outcome;
-    outcome.Add(StopAudio(device, buffer));
+    outcome.Add(StopAudio(true, buffer));
     outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
     const VLK4VideoRate rate = VLK4VideoFormatInfo::GetFrameRate(format);
     VLK4RingBufferConfiguration ring(VLK4_AudioFormat_16Channel_48kHz, VLK4_SampleFormat_1Sample_32Bit);
@@ -571,4 +579,51 @@ EKVStatus VLK4SetupUtilitySteps::WaitForInput(VLK4SDIInputWidget* input, unsigne
         }
         EKVTime::Sleep(cInputPollMilliseconds);
     }
+}
+
+EKVStatus VLK4SetupUtilitySteps::InitialiseHardware(VLK4Device* device, bool initialise)
+{
+    if (!initialise)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    const EKVStatus status = device->InitializeHardware();
+    if (status < 1)
+    {
+        std::printf("Device Initialize Hardware: FAILED\n");
+    }
+    return status;
+}
+
+EKVStatus VLK4SetupUtilitySteps::PlaceBuffer(VLK4Device* device, std::vector<unsigned>& taken,
+                                             VLK4FrameBufferConfiguration& buffer, VLK4VideoFormat format,
+                                             VLK4PixelFormat pixelFormat, unsigned frames,
+                                             unsigned& frameSize, unsigned& address, Outcome& outcome)
+{
+    outcome.Add(buffer.SetDefaultFormat(format, pixelFormat));
+    unsigned size = 0;
+    buffer.GetPictureSize(size);
+    frameSize = size;
+    const EKVStatus status = AcquireCardMemory(device, size, frames, address, taken);
+    if (status < 1)
+    {
+        return status;
+    }
+    outcome.Add(buffer.SetFrameBufferBaseAddress(address));
+    outcome.Add(buffer.SetFrameBufferNumber(0));
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4SetupUtilitySteps::CheckPath(bool initialised, const VLK4VideoConfiguration* first,
+                                           const VLK4VideoConfiguration* second, bool present)
+{
+    if (!initialised)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (first == nullptr || second == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    return present ? EKV_STATUS_SUCCESS : EKV_STATUS_NOTHING_FITS;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class VLK4DeviceFactory;
 class VLK4DualLinkInWidget;
 class VLK4DualLinkOutWidget;
 class VLK4ExpansionSlotWidget;
+class VLK4FrameBufferConfiguration;
 class VLK4SDIInputStatus;
 class VLK4SDIInputWidget;
 class VLK4SDIOutputWidget;
@@ -155,13 +157,18 @@ public:
     static Block* Find(VLK4Device* device, VLK4WidgetType type, unsigned long instance);
 
     // Sets the generator's configuration and reference, then waits up to 40 x 100 ms for its lock; a
-    // generator that does not lock is warned of, once, and is no failure.
-    static EKVStatus LockReference(VLK4SyncGeneratorWidget* generator, VLK4VideoConfiguration& configuration,
-                                   VLK4SDITransport* transport, bool eToE, unsigned reference);
+    // generator that does not lock is warned of, once, and is no failure. -107 for a utility not
+    // initialised.
+    static EKVStatus LockReference(bool initialised, VLK4SyncGeneratorWidget* generator,
+                                   VLK4VideoConfiguration& configuration, VLK4SDITransport* transport,
+                                   bool eToE, unsigned reference);
 
     // "Unknown" past the bound, else the registered short name.
-    static std::string FormatName(VLK4VideoFormat format, unsigned bound);
-    static std::string RateName(VLK4VideoRate rate, unsigned bound);
+    static std::string FormatName(VLK4VideoFormat format, unsigned bound = cLastNamedFormat);
+    static std::string RateName(VLK4VideoRate rate, unsigned bound = cLastNamedRate);
+    // The last format and rate the utilities name.
+    static constexpr unsigned cLastNamedFormat = 232;
+    static constexpr unsigned cLastNamedRate = 18;
 
     // The given transport, or one made for the configuration's format when it has no map or link.
     static VLK4SDITransport WorkingTransport(const VLK4SDITransport& detected,
@@ -190,7 +197,7 @@ public:
     static EKVStatus SetupAudioRing(VLK4Device* device, VLK4AudioBufferWidget* buffer, VLK4VideoFormat format,
                                     unsigned frames, unsigned& bytesPerFrame, std::vector<unsigned>& taken);
     // Stops capture, playback, erase, tone and pass-through.
-    static EKVStatus StopAudio(VLK4Device* device, VLK4AudioBufferWidget* buffer);
+    static EKVStatus StopAudio(bool initialised, VLK4AudioBufferWidget* buffer);
 
     // How a colour-space converter is set for a picture: the boards program their converters differently.
     typedef EKVStatus (*Convert)(VLK4CSCWidget* converter, VLK4VideoConfiguration* configuration);
@@ -220,6 +227,97 @@ public:
     // The 4K HDMI format of a quad format, or its half-rate one; 0 when there is neither.
     static VLK4VideoFormat HDMIQuadFormat(VLK4VideoFormat format);
 
+    // Initialises the board when asked, printing a failure.
+    static EKVStatus InitialiseHardware(VLK4Device* device, bool initialise);
+    // The buffer configuration set for the format and placed at the start of frames frames of card memory
+    // taken for it (added to taken); the configuration's refusals go to outcome. Without the memory
+    // nothing is placed and the memory's failure is returned.
+    static EKVStatus PlaceBuffer(VLK4Device* device, std::vector<unsigned>& taken,
+                                 VLK4FrameBufferConfiguration& buffer, VLK4VideoFormat format,
+                                 VLK4PixelFormat pixelFormat, unsigned frames, unsigned& frameSize,
+                                 unsigned& address, Outcome& outcome);
+    // Video channels from firstVideoChannel on to count channels from channels[0] on, each with the
+    // buffer as it is otherwise.
+    template <class Channel>
+    static EKVStatus SpreadChannels(VLK4FrameBufferConfiguration& buffer, Channel* const* channels,
+                                    unsigned count, unsigned firstVideoChannel);
+
+    // What both utilities do alike with the handles they name alike (the utilities make this class their
+    // friend for it).
+
+    // The device's blocks that both boards have.
+    template <class Utility> static void FindCommonBlocks(Utility& utility);
+    // With the hardware initialised (when asked), the utility is initialised and, after an initialisation,
+    // every buffer stopped.
+    template <class Utility> static EKVStatus FinishOpening(Utility& utility, bool initialiseHardware);
+    // Gives back the card memory, closes and releases the device and forgets the common blocks.
+    template <class Utility> static void CloseDevice(Utility& utility);
+    // Sets the handles and arrays of handles given to null.
+    template <class... Handles> static void Forget(Handles&... handles)
+    {
+        (ForgetOne(handles), ...);
+    }
+    // SetEnable on the first count channels of an initialised utility; -4 past the channels there are.
+    template <class Channel, size_t N>
+    static EKVStatus SwitchChannels(bool initialised, Channel* const (&channels)[N], unsigned count,
+                                    bool enable);
+    template <class Utility> static EKVStatus WaitForVideoInput(Utility& utility, unsigned milliseconds);
+    // Reads the four inputs into the utility's per-input records, input 0's status into first and the
+    // others' into rest (when given); -19 when input 0 gives no status or an unknown format (result then
+    // holds its configuration). Four identical inputs carry one quad picture, whose format every input
+    // configuration and the result take; quad tells whether they did.
+    template <class Utility>
+    static EKVStatus DetectInputs(Utility& utility, VLK4SDIInputStatus& first, VLK4SDIInputStatus* rest,
+                                  VLK4VideoConfiguration& result, bool& quad);
+    // Whether input 0 no longer carries what it did when last was read.
+    template <class Utility> static bool VideoHasChanged(Utility& utility, const VLK4SDIInputStatus& last);
+    // End-to-end pass-through: the input detected, the generator locked to it by lock(configuration)
+    // (either failing ends it), the picture through the dual-link blocks to the SDI outputs (four of them
+    // for a quad picture) and to the HDMI output where there is one, then the board's own steps
+    // (board(configuration)) and the outputs' embedded audio. present: the board's own blocks are there.
+    template <class Utility, class Lock, class Board>
+    static EKVStatus PassThrough(Utility& utility, bool present, const InputLinkRules& rules,
+                                 bool passTransport, Lock lock, Board board);
+    // The capture buffers in card memory: video channel 1 to capture channel 0, and the further channels
+    // of a quad picture (or, with pairs, of a pair) to the capture channels after it.
+    template <class Utility>
+    static EKVStatus SetupCaptureBuffers(Utility& utility, VLK4VideoConfiguration& configuration,
+                                         VLK4PixelFormat pixelFormat, unsigned frames,
+                                         VLK4VideoConfiguration& captureConfiguration, unsigned& frameSize,
+                                         bool pairs);
+    // The playback buffers in card memory: playback channel 0 with the whole picture, and a quad picture's
+    // four channels to playback channels 0..3, after which quad(address) adds what the board plays besides.
+    // levelB, when given, is the buffer's level-B switch.
+    template <class Utility, class Quad>
+    static EKVStatus SetupPlayBuffers(Utility& utility, VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
+                                      unsigned frames, const bool* levelB,
+                                      VLK4VideoConfiguration& outputConfiguration, unsigned& frameSize,
+                                      Quad quad);
+    // -107 for a utility not initialised, -6 when a configuration is missing, -16 without the blocks.
+    static EKVStatus CheckPath(bool initialised, const VLK4VideoConfiguration* first,
+                              const VLK4VideoConfiguration* second, bool present);
+    template <class Utility>
+    static EKVStatus SetupAudioBuffers(Utility& utility, VLK4VideoFormat format, unsigned frames,
+                                       unsigned& bytesPerFrame);
+    // The capture channels' sources for count pictures: the dual-link inputs, or with convert their
+    // conversion by the input converters, each set by configure for the input.
+    template <class Utility>
+    static EKVStatus RouteCaptureSources(Utility& utility, VLK4VideoConfiguration& input, unsigned count,
+                                         bool convert, Convert configure);
+    // The dual-link outputs' sources for count pictures: the playback channels, or with convert their
+    // conversion by the output converters, each set by configure for the source.
+    template <class Utility>
+    static EKVStatus RoutePlaybackSources(Utility& utility, VLK4VideoConfiguration& source, unsigned count,
+                                          bool convert, Convert configure);
+    // What a scaler insertion needs before it can begin: an initialised utility, both configurations, a
+    // slot of the two with its block, the eight converters and the four dual-link outputs.
+    template <class Utility>
+    static EKVStatus CheckScalerPath(Utility& utility, const VLK4VideoConfiguration* first,
+                                     const VLK4VideoConfiguration* second, unsigned slot, bool allConverters);
+    template <class Utility>
+    static EKVStatus InsertScalerInInputPath(Utility& utility, VLK4VideoConfiguration* input, unsigned slot,
+                                             Convert configure);
+
     // True when every pointer given is set.
     template <class... Blocks> static bool Present(const Blocks*... blocks)
     {
@@ -236,6 +334,38 @@ public:
         }
         return true;
     }
+
+private:
+    // For n below count: with convert, converter n set by configure for the picture and given picture n,
+    // then select(n, converted n); without, select(n, picture n).
+    template <class Converter, class Select>
+    static EKVStatus RouteThroughConverters(Converter* const* converters, const VLK4VideoSource* pictures,
+                                           const VLK4VideoSource* converted, VLK4VideoConfiguration& picture,
+                                           unsigned count, bool convert, Convert configure, Select select);
+    template <class Block> static void ForgetOne(Block*& handle)
+    {
+        handle = nullptr;
+    }
+    template <class Block, size_t N> static void ForgetOne(Block* (&handles)[N])
+    {
+        for (auto*& handle : handles)
+        {
+            handle = nullptr;
+        }
+    }
+    template <class Block>
+    static void FindInto(VLK4Device* device, VLK4WidgetType type, Block*& handle, unsigned long instance = 0)
+    {
+        handle = Find<Block>(device, type, instance);
+    }
+    template <class Block, size_t N>
+    static void FindInto(VLK4Device* device, VLK4WidgetType type, Block* (&handles)[N])
+    {
+        for (unsigned n = 0; n < N; n++)
+        {
+            handles[n] = Find<Block>(device, type, n);
+        }
+    }
 };
 
 #include "vlk4/device/VLK4Device.h"
@@ -244,4 +374,398 @@ template <class Block>
 Block* VLK4SetupUtilitySteps::Find(VLK4Device* device, VLK4WidgetType type, unsigned long instance)
 {
     return device != nullptr ? dynamic_cast<Block*>(device->GetWidget(type, instance)) : nullptr;
+}
+
+#include "vlk4/common/VLK4FrameBufferConfiguration.h"
+#include "vlk4/common/VLK4VideoFormatInfo.h"
+#include "vlk4/widgets/VLK4SDIInputStatus.h"
+
+template <class Channel>
+EKVStatus VLK4SetupUtilitySteps::SpreadChannels(VLK4FrameBufferConfiguration& buffer,
+                                                Channel* const* channels, unsigned count,
+                                                unsigned firstVideoChannel)
+{
+    Outcome outcome;
+    for (unsigned n = 0; n < count; n++)
+    {
+        outcome.Add(buffer.SetVideoChannel(static_cast<VLK4VideoChannel>(firstVideoChannel + n)));
+        outcome.Add(channels[n]->SetFrameBufferConfiguration(&buffer));
+    }
+    return outcome.Status();
+}
+
+template <class Utility> void VLK4SetupUtilitySteps::FindCommonBlocks(Utility& utility)
+{
+    VLK4Device* device = utility.mpDevice;
+    FindInto(device, VLK4_WidgetType_DmaIO, utility.mpDmaIO);
+    FindInto(device, VLK4_WidgetType_SyncGenerator, utility.mpSyncGenerator);
+    FindInto(device, VLK4_WidgetType_AudioBuffer, utility.mpAudioBuffer);
+    FindInto(device, VLK4_WidgetType_ExpansionSlot, utility.mpExpansionSlots);
+    FindInto(device, VLK4_WidgetType_Scaler4k, utility.mpScalers);
+    FindInto(device, VLK4_WidgetType_FrameBufferCapture, utility.mpCaptureChannels);
+    FindInto(device, VLK4_WidgetType_FrameBufferPlay, utility.mpPlayChannels);
+    FindInto(device, VLK4_WidgetType_SDIInput, utility.mpSDIInputs);
+    FindInto(device, VLK4_WidgetType_SDIOutput, utility.mpSDIOutputs);
+    FindInto(device, VLK4_WidgetType_DualLinkIn, utility.mpDualLinkInputs);
+    FindInto(device, VLK4_WidgetType_DualLinkOut, utility.mpDualLinkOutputs);
+    FindInto(device, VLK4_WidgetType_LUT1D, utility.mpLUTs);
+    FindInto(device, VLK4_WidgetType_CSC, utility.mpConverters);
+    FindInto(device, VLK4_WidgetType_RegisterIO, utility.mpRegisterIO);
+    FindInto(device, VLK4_WidgetType_AncExtractor, utility.mpAncExtractor);
+    FindInto(device, VLK4_WidgetType_AncInserter, utility.mpAncInserter);
+    FindInto(device, VLK4_WidgetType_LTCIO, utility.mpLTC);
+    FindInto(device, VLK4_WidgetType_AESControl, utility.mpAESControl);
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::FinishOpening(Utility& utility, bool initialiseHardware)
+{
+    const EKVStatus status = InitialiseHardware(utility.mpDevice, initialiseHardware);
+    if (status < 1)
+    {
+        return status;
+    }
+    // The utility counts as initialised before the stops, which test for it.
+    utility.mInitialized = true;
+    if (initialiseHardware)
+    {
+        utility.disableCaptureBufs();
+        utility.disablePlayBufs();
+        utility.disableAudioBuf();
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+template <class Utility> void VLK4SetupUtilitySteps::CloseDevice(Utility& utility)
+{
+    ReleaseCardMemory(utility.mpDevice, utility.mCardMemory);
+    if (utility.mpDevice != nullptr)
+    {
+        utility.mpDevice->Close();
+        utility.mFactory.ReleaseDevice(utility.mpDevice);
+        utility.mpDevice = nullptr;
+    }
+    // The blocks went with the device: nothing may reach them through a kept handle.
+    Forget(utility.mpDmaIO, utility.mpSyncGenerator, utility.mpAudioBuffer, utility.mpExpansionSlots,
+           utility.mpScalers, utility.mpCaptureChannels, utility.mpPlayChannels, utility.mpSDIInputs,
+           utility.mpSDIOutputs, utility.mpDualLinkInputs, utility.mpDualLinkOutputs, utility.mpLUTs,
+           utility.mpConverters, utility.mpHDMIOutput, utility.mpRegisterIO, utility.mpInterruptIO,
+           utility.mpAncExtractor, utility.mpAncInserter, utility.mpLTC, utility.mpAESControl);
+    utility.mInitialized = false;
+}
+
+template <class Channel, size_t N>
+EKVStatus VLK4SetupUtilitySteps::SwitchChannels(bool initialised, Channel* const (&channels)[N],
+                                                unsigned count, bool enable)
+{
+    if (!initialised)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (count > N)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    if (!AllPresent(channels, count))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return SetEnables(channels, count, enable);
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::WaitForVideoInput(Utility& utility, unsigned milliseconds)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (utility.mpSDIInputs[0] == nullptr)
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    for (auto& flags : utility.mInputFlags)
+    {
+        for (bool& flag : flags)
+        {
+            flag = false;
+        }
+    }
+    return WaitForInput(utility.mpSDIInputs[0], milliseconds, utility.mInputFlags[0]);
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::DetectInputs(Utility& utility, VLK4SDIInputStatus& first,
+                                              VLK4SDIInputStatus* rest, VLK4VideoConfiguration& result,
+                                              bool& quad)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!AllPresent(utility.mpSDIInputs, 4))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    quad = true;
+    for (unsigned n = 0; n < 4; n++)
+    {
+        // A fresh record for every read: what a failed read leaves is this read's, never an earlier one's.
+        VLK4SDIInputStatus status;
+        const EKVStatus read = utility.mpSDIInputs[n]->GetInputStatus(status);
+        utility.mInputConfigurations[n] = status.mVideoConfiguration;
+        utility.mInputTransports[n] = status.mSDITransport;
+        StoreFlags(utility.mInputFlags[n], status);
+        if (n == 0)
+        {
+            first = status;
+            result = utility.mInputConfigurations[0];
+            if (read < 1 || !status.mHardwareFormatFound)
+            {
+                return EKV_STATUS_NO_INPUT;
+            }
+            continue;
+        }
+        if (rest != nullptr)
+        {
+            rest[n - 1] = status;
+        }
+        // An input that cannot be read carries no part of the picture.
+        quad = quad && read > 0 && first.isSame(status);
+    }
+    if (quad)
+    {
+        VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+        utility.mInputConfigurations[0].GetVideoFormat(format);
+        format = VLK4VideoFormatInfo::GetQuadFormat(format);
+        for (auto& configuration : utility.mInputConfigurations)
+        {
+            configuration.SetVideoFormat(format);
+        }
+        result = utility.mInputConfigurations[0];
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+template <class Utility>
+bool VLK4SetupUtilitySteps::VideoHasChanged(Utility& utility, const VLK4SDIInputStatus& last)
+{
+    if (!utility.mInitialized || utility.mpSDIInputs[0] == nullptr)
+    {
+        return false;
+    }
+    VLK4SDIInputStatus fresh;
+    utility.mpSDIInputs[0]->GetInputStatus(fresh);
+    return !fresh.isSame(last);
+}
+
+template <class Utility, class Lock, class Board>
+EKVStatus VLK4SetupUtilitySteps::PassThrough(Utility& utility, bool present, const InputLinkRules& rules,
+                                             bool passTransport, Lock lock, Board board)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!present || utility.mpSyncGenerator == nullptr || !AllPresent(utility.mpSDIInputs, 4) ||
+        !AllPresent(utility.mpDualLinkInputs, 4) || !AllPresent(utility.mpDualLinkOutputs, 4) ||
+        !AllPresent(utility.mpSDIOutputs, 4))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    VLK4VideoConfiguration c;
+    EKVStatus status = utility.determineInputConfig(c, false);
+    if (status < 1)
+    {
+        return status;
+    }
+    status = lock(c);
+    if (status < 1)
+    {
+        return status;
+    }
+    VLK4SDITransport t = WorkingTransport(utility.mInputTransports[0], c);
+    const unsigned k = Channels(c);
+    const unsigned outputs = k == 4 ? 4 : 1;
+    Outcome outcome;
+    outcome.Add(RouteInputLinks(utility.mpDualLinkInputs, c, t, k, rules));
+    for (unsigned n = 0; n < outputs; n++)
+    {
+        outcome.Add(utility.mpDualLinkOutputs[n]->SetVideoSource(cDualLinkInputs[n]));
+    }
+    outcome.Add(
+        RouteOutputLinks(utility.mpDualLinkOutputs, utility.mpSDIOutputs, c, &t, outputs, passTransport));
+    if (utility.mpHDMIOutput != nullptr)
+    {
+        outcome.Add(utility.mpHDMIOutput->SetSourceConfiguration(&c));
+        outcome.Add(utility.mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
+    }
+    outcome.Add(board(c));
+    outcome.Add(EnableOutputAudio(utility.mpSDIOutputs, outputs));
+    return outcome.Status();
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::SetupCaptureBuffers(Utility& utility, VLK4VideoConfiguration& configuration,
+                                                     VLK4PixelFormat pixelFormat, unsigned frames,
+                                                     VLK4VideoConfiguration& captureConfiguration,
+                                                     unsigned& frameSize, bool pairs)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!AllPresent(utility.mpCaptureChannels, 4))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(utility.disableCaptureBufs());
+    VLK4FrameBufferConfiguration& buffer = utility.mCaptureBufferConfiguration;
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    configuration.GetVideoFormat(format);
+    unsigned address = 0;
+    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mCardMemory, buffer, format, pixelFormat,
+                                         frames, frameSize, address, outcome);
+    if (status < 1)
+    {
+        return status;
+    }
+    outcome.Add(buffer.SetVideoChannel(VLK4_VideoChannel_1));
+    outcome.Add(utility.mpCaptureChannels[0]->SetFrameBufferConfiguration(&buffer));
+    outcome.Add(utility.mpCaptureChannels[0]->GetInputVideoConfiguration(&captureConfiguration));
+    const unsigned k = Channels(configuration);
+    if (k == 4 || (pairs && k == 2))
+    {
+        outcome.Add(SpreadChannels(buffer, utility.mpCaptureChannels + 1, k - 1, 2));
+    }
+    return outcome.Status();
+}
+
+template <class Utility, class Quad>
+EKVStatus VLK4SetupUtilitySteps::SetupPlayBuffers(Utility& utility, VLK4VideoFormat format,
+                                                  VLK4PixelFormat pixelFormat, unsigned frames,
+                                                  const bool* levelB,
+                                                  VLK4VideoConfiguration& outputConfiguration,
+                                                  unsigned& frameSize, Quad quad)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    if (!AllPresent(utility.mpPlayChannels, std::size(utility.mpPlayChannels)))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    Outcome outcome;
+    outcome.Add(utility.disablePlayBufs());
+    VLK4FrameBufferConfiguration& buffer = utility.mPlayBufferConfiguration;
+    unsigned address = 0;
+    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mCardMemory, buffer, format, pixelFormat,
+                                         frames, frameSize, address, outcome);
+    if (status < 1)
+    {
+        return status;
+    }
+    if (levelB != nullptr)
+    {
+        outcome.Add(buffer.SetLevelBOutputEnable(*levelB));
+    }
+    outcome.Add(utility.mpPlayChannels[0]->SetFrameBufferConfiguration(&buffer));
+    outcome.Add(utility.mpPlayChannels[0]->GetOutputVideoConfiguration(&outputConfiguration));
+    if (Channels(outputConfiguration) == 4)
+    {
+        outcome.Add(SpreadChannels(buffer, utility.mpPlayChannels, 4, 1));
+        outcome.Add(quad(address));
+    }
+    return outcome.Status();
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::SetupAudioBuffers(Utility& utility, VLK4VideoFormat format, unsigned frames,
+                                                   unsigned& bytesPerFrame)
+{
+    if (!utility.mInitialized)
+    {
+        return EKV_STATUS_NOT_INITIALISED;
+    }
+    return SetupAudioRing(utility.mpDevice, utility.mpAudioBuffer, format, frames, bytesPerFrame,
+                          utility.mCardMemory);
+}
+
+template <class Converter, class Select>
+EKVStatus VLK4SetupUtilitySteps::RouteThroughConverters(Converter* const* converters,
+                                                        const VLK4VideoSource* pictures,
+                                                        const VLK4VideoSource* converted,
+                                                        VLK4VideoConfiguration& picture, unsigned count,
+                                                        bool convert, Convert configure, Select select)
+{
+    Outcome outcome;
+    for (unsigned n = 0; n < count; n++)
+    {
+        if (convert)
+        {
+            outcome.Add(configure(converters[n], &picture));
+            outcome.Add(converters[n]->SetCSC_InputSelect(pictures[n]));
+        }
+        outcome.Add(select(n, convert ? converted[n] : pictures[n]));
+    }
+    return outcome.Status();
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::RouteCaptureSources(Utility& utility, VLK4VideoConfiguration& input,
+                                                     unsigned count, bool convert, Convert configure)
+{
+    auto select = [&utility](unsigned n, VLK4VideoSource source)
+    { return utility.mpCaptureChannels[n]->SetVideoSource(source, true); };
+    return RouteThroughConverters(utility.mpConverters + 4, cDualLinkInputs, cInputConverters, input, count,
+                                  convert, configure, select);
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::RoutePlaybackSources(Utility& utility, VLK4VideoConfiguration& source,
+                                                      unsigned count, bool convert, Convert configure)
+{
+    auto select = [&utility](unsigned n, VLK4VideoSource picture)
+    { return utility.mpDualLinkOutputs[n]->SetVideoSource(picture); };
+    return RouteThroughConverters(utility.mpConverters, cPlayChannels, cOutputConverters, source, count,
+                                  convert, configure, select);
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::CheckScalerPath(Utility& utility, const VLK4VideoConfiguration* first,
+                                                 const VLK4VideoConfiguration* second, unsigned slot,
+                                                 bool allConverters)
+{
+    const EKVStatus status = CheckPath(utility.mInitialized, first, second, true);
+    if (status < 1)
+    {
+        return status;
+    }
+    if (slot >= 2)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const bool converters =
+        allConverters ? AllPresent(utility.mpConverters, 8) : AllPresent(utility.mpConverters + 4, 4);
+    if (utility.mpExpansionSlots[slot] == nullptr || !converters ||
+        (allConverters && !AllPresent(utility.mpDualLinkOutputs, 4)))
+    {
+        return EKV_STATUS_NOTHING_FITS;
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
+template <class Utility>
+EKVStatus VLK4SetupUtilitySteps::InsertScalerInInputPath(Utility& utility, VLK4VideoConfiguration* input,
+                                                         unsigned slot, Convert configure)
+{
+    // The capture configuration is not needed: the input alone decides.
+    const EKVStatus status = CheckScalerPath(utility, input, input, slot, false);
+    if (status < 1)
+    {
+        return status;
+    }
+    return InsertScalerInInput(utility.mpExpansionSlots[slot], utility.mpConverters, *input, configure);
 }

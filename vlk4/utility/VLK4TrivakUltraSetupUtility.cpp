@@ -1,8 +1,6 @@
 #include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 
-#include "ekvstuff/common/EKVTimer.h"
 #include "ekvstuff/system/EKVAutoLock.h"
-#include "ekvstuff/system/EKVTime.h"
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
@@ -38,9 +36,6 @@ namespace
 using Steps = VLK4SetupUtilitySteps;
 using Outcome = VLK4SetupUtilitySteps::Outcome;
 
-constexpr int cInputPollMilliseconds = 50;
-constexpr unsigned cFormatNameBound = 232;
-constexpr unsigned cRateNameBound = 18;
 // The 4K HDMI formats at 23.98 and 24 fill the sink's picture; every other one is cut from its centre.
 constexpr VLK4VideoFormat cUncutHDMIFormats[] = {
     VLK4_VideoFormat_3840x2160p_2398_HDMI, VLK4_VideoFormat_3840x2160p_2400_HDMI,
@@ -77,6 +72,23 @@ EKVStatus ConfigureConverter(VLK4CSCWidget* converter, VLK4VideoConfiguration* c
 constexpr VLK4SetupUtilitySteps::ScalerOutputRules cScalerOutputRules = {
     4, VLK4SetupUtilitySteps::cInputConverters, true};
 
+// The HDMI output stopped and set up for the picture as the board's own, with the sink's picture cut from
+// its centre or not, then updated.
+EKVStatus ProgramHDMI(VLK4HDMI4kOutTuWidget& hdmi, bool centerCut, VLK4VideoConfiguration& picture)
+{
+    VLK4SetupUtilitySteps::Outcome outcome;
+    outcome.Add(hdmi.DisableOutput());
+    outcome.Add(hdmi.SetDynamicMode(false));
+    outcome.Add(hdmi.SetCenterCut(centerCut));
+    outcome.Add(hdmi.SetAudioMute(false));
+    outcome.Add(hdmi.SetSourceAudioMode(VLK4_AudioFormat_16Channel_48kHz));
+    outcome.Add(hdmi.SetVendorName(cVendorName));
+    outcome.Add(hdmi.SetProductName(cProductName));
+    outcome.Add(hdmi.SetSourceConfiguration(&picture));
+    outcome.Add(hdmi.UpdateConfiguration(cHDMIUpdateMilliseconds));
+    return outcome.Status();
+}
+
 VLK4VideoChannel Channel(unsigned n)
 {
     return static_cast<VLK4VideoChannel>(n);
@@ -106,145 +118,41 @@ EKVStatus VLK4TrivakUltraSetupUtility::initializeDevice(unsigned int index, bool
     {
         return status;
     }
+    Steps::FindCommonBlocks(*this);
     VLK4Device* device = mpDevice;
-    mpDmaIO = Steps::Find<VLK4DmaIO>(device, VLK4_WidgetType_DmaIO, 0);
-    mpSyncGenerator = Steps::Find<VLK4SyncGeneratorWidget>(device, VLK4_WidgetType_SyncGenerator, 0);
-    mpAudioBuffer = Steps::Find<VLK4AudioBufferWidget>(device, VLK4_WidgetType_AudioBuffer, 0);
     for (unsigned n = 0; n < kExpansionSlots; n++)
     {
-        mpExpansionSlots[n] = Steps::Find<VLK4ExpansionSlotWidget>(device, VLK4_WidgetType_ExpansionSlot, n);
-        mpScalers[n] = Steps::Find<VLK4Scaler4kWidget>(device, VLK4_WidgetType_Scaler4k, n);
         mpBayerFramers[n] = Steps::Find<VLK4BayerFramerWidget>(device, VLK4_WidgetType_BayerFramer, n);
     }
     for (unsigned n = 0; n < kInputs; n++)
     {
-        mpCaptureChannels[n] =
-            Steps::Find<VLK4FrameBufferCaptureWidget>(device, VLK4_WidgetType_FrameBufferCapture, n);
-        mpSDIInputs[n] = Steps::Find<VLK4SDIInputWidget>(device, VLK4_WidgetType_SDIInput, n);
-        mpSDIOutputs[n] = Steps::Find<VLK4SDIOutputWidget>(device, VLK4_WidgetType_SDIOutput, n);
-        mpDualLinkInputs[n] = Steps::Find<VLK4DualLinkInWidget>(device, VLK4_WidgetType_DualLinkIn, n);
-        mpDualLinkOutputs[n] = Steps::Find<VLK4DualLinkOutWidget>(device, VLK4_WidgetType_DualLinkOut, n);
-        mpLUTs[n] = Steps::Find<VLK4LUT1DWidget>(device, VLK4_WidgetType_LUT1D, n);
         mpDeBayers[n] = Steps::Find<VLK4DeBayerV2Widget>(device, VLK4_WidgetType_DeBayer, n);
         mpInterruptIO[n] = Steps::Find<VLK4InterruptIO>(device, VLK4_WidgetType_InterruptIO, n);
     }
-    for (unsigned n = 0; n < kPlayChannels; n++)
-    {
-        mpPlayChannels[n] =
-            Steps::Find<VLK4FrameBufferPlayWidget>(device, VLK4_WidgetType_FrameBufferPlay, n);
-    }
-    for (unsigned n = 0; n < kConverters; n++)
-    {
-        mpConverters[n] = Steps::Find<VLK4CSCWidget>(device, VLK4_WidgetType_CSC, n);
-    }
     mpDeinterlacer = Steps::Find<VLK4TUDeinterlacerWidget>(device, VLK4_WidgetType_C763If, 0);
     mpHDMIOutput = Steps::Find<VLK4HDMI4kOutTuWidget>(device, VLK4_WidgetType_HDMI4kOut, 0);
-    mpRegisterIO = Steps::Find<VLK4RegisterIO>(device, VLK4_WidgetType_RegisterIO, 0);
-    mpAncExtractor = Steps::Find<VLK4AncExtractorV2Widget>(device, VLK4_WidgetType_AncExtractor, 0);
-    mpAncInserter = Steps::Find<VLK4AncInserterV2Widget>(device, VLK4_WidgetType_AncInserter, 0);
-    mpLTC = Steps::Find<VLK4LTCIOWidget>(device, VLK4_WidgetType_LTCIO, 0);
-    mpAESControl = Steps::Find<VLK4AESControlWidget>(device, VLK4_WidgetType_AESControl, 0);
-
-    if (initialiseHardware)
-    {
-        status = device->InitializeHardware();
-        if (status < 1)
-        {
-            std::printf("Device Initialize Hardware: FAILED\n");
-            return status;
-        }
-    }
-    mInitialized = true;
-    if (initialiseHardware)
-    {
-        disableCaptureBufs();
-        disablePlayBufs();
-        disableAudioBuf();
-    }
-    return EKV_STATUS_SUCCESS;
+    return Steps::FinishOpening(*this, initialiseHardware);
 }
 
 void VLK4TrivakUltraSetupUtility::releaseDevice()
 {
-    Steps::ReleaseCardMemory(mpDevice, mCardMemory);
-    if (mpDevice != nullptr)
-    {
-        mpDevice->Close();
-        mFactory.ReleaseDevice(mpDevice);
-        mpDevice = nullptr;
-    }
-    // The blocks went with the device: operations that need no initialised device must not reach them.
-    mpDmaIO = nullptr;
-    mpSyncGenerator = nullptr;
-    mpAudioBuffer = nullptr;
-    for (unsigned n = 0; n < kExpansionSlots; n++)
-    {
-        mpExpansionSlots[n] = nullptr;
-        mpScalers[n] = nullptr;
-        mpBayerFramers[n] = nullptr;
-    }
-    for (unsigned n = 0; n < kInputs; n++)
-    {
-        mpCaptureChannels[n] = nullptr;
-        mpSDIInputs[n] = nullptr;
-        mpSDIOutputs[n] = nullptr;
-        mpDualLinkInputs[n] = nullptr;
-        mpDualLinkOutputs[n] = nullptr;
-        mpLUTs[n] = nullptr;
-        mpDeBayers[n] = nullptr;
-        mpInterruptIO[n] = nullptr;
-    }
-    for (auto*& channel : mpPlayChannels)
-    {
-        channel = nullptr;
-    }
-    for (auto*& converter : mpConverters)
-    {
-        converter = nullptr;
-    }
-    mpDeinterlacer = nullptr;
-    mpHDMIOutput = nullptr;
-    mpRegisterIO = nullptr;
-    mpAncExtractor = nullptr;
-    mpAncInserter = nullptr;
-    mpLTC = nullptr;
-    mpAESControl = nullptr;
-    mInitialized = false;
+    Steps::CloseDevice(*this);
+    Steps::Forget(mpBayerFramers, mpDeBayers, mpDeinterlacer);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableCaptureBufs()
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (!Steps::AllPresent(mpCaptureChannels, kCaptureChannels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    return Steps::SetEnables(mpCaptureChannels, kCaptureChannels, false);
+    return Steps::SwitchChannels(mInitialized, mpCaptureChannels, kCaptureChannels, false);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disablePlayBufs()
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (!Steps::AllPresent(mpPlayChannels, kPlayChannels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    return Steps::SetEnables(mpPlayChannels, kPlayChannels, false);
+    return Steps::SwitchChannels(mInitialized, mpPlayChannels, kPlayChannels, false);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableAudioBuf()
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    return Steps::StopAudio(mpDevice, mpAudioBuffer);
+    return Steps::StopAudio(mInitialized, mpAudioBuffer);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::disableANCBuf()
@@ -265,208 +173,78 @@ EKVStatus VLK4TrivakUltraSetupUtility::disableANCBuf()
 
 EKVStatus VLK4TrivakUltraSetupUtility::enableCaptureBufs(unsigned int channels)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (channels > kCaptureChannels)
-    {
-        return EKV_STATUS_OUT_OF_RANGE;
-    }
-    if (!Steps::AllPresent(mpCaptureChannels, channels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    return Steps::SetEnables(mpCaptureChannels, channels, true);
+    return Steps::SwitchChannels(mInitialized, mpCaptureChannels, channels, true);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::enablePlayBufs(unsigned int channels)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (channels > kPlayChannels)
-    {
-        return EKV_STATUS_OUT_OF_RANGE;
-    }
-    if (!Steps::AllPresent(mpPlayChannels, channels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    return Steps::SetEnables(mpPlayChannels, channels, true);
+    return Steps::SwitchChannels(mInitialized, mpPlayChannels, channels, true);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::waitForVideoInput(unsigned int milliseconds)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (mpSDIInputs[0] == nullptr)
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    for (auto& flags : mInputFlags)
-    {
-        for (bool& flag : flags)
-        {
-            flag = false;
-        }
-    }
-    return Steps::WaitForInput(mpSDIInputs[0], milliseconds, mInputFlags[0]);
+    return Steps::WaitForVideoInput(*this, milliseconds);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::determineInputConfig(VLK4VideoConfiguration& result, bool)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (!Steps::AllPresent(mpSDIInputs, kInputs))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
     EKVAutoLock hold(&mLock);
-    bool quad = true;
-    for (unsigned n = 0; n < kInputs; n++)
+    bool quad = false;
+    const EKVStatus status = Steps::DetectInputs(*this, mInputStatus[0], mInputStatus + 1, result, quad);
+    if (status > 0)
     {
-        // A fresh record for every read: what a failed read leaves is this read's, never an earlier one's.
-        VLK4SDIInputStatus status;
-        const EKVStatus read = mpSDIInputs[n]->GetInputStatus(status);
-        mInputStatus[n] = status;
-        mInputConfigurations[n] = status.mVideoConfiguration;
-        mInputTransports[n] = status.mSDITransport;
-        Steps::StoreFlags(mInputFlags[n], status);
-        if (n == 0)
-        {
-            result = mInputConfigurations[0];
-            if (read < 1 || !status.mHardwareFormatFound)
-            {
-                return EKV_STATUS_NO_INPUT;
-            }
-        }
-        else if (quad)
-        {
-            // An input that cannot be read carries no part of the picture.
-            quad = read > 0 && mInputStatus[0].isSame(mInputStatus[n]);
-        }
+        mQuadInput = quad;
     }
-    if (quad)
-    {
-        const VLK4VideoFormat format = VLK4VideoFormatInfo::GetQuadFormat(FormatOf(mInputConfigurations[0]));
-        for (auto& configuration : mInputConfigurations)
-        {
-            configuration.SetVideoFormat(format);
-        }
-        result = mInputConfigurations[0];
-    }
-    mQuadInput = quad;
-    return EKV_STATUS_SUCCESS;
+    return status;
 }
 
 bool VLK4TrivakUltraSetupUtility::videoHasChanged()
 {
-    if (!mInitialized || mpSDIInputs[0] == nullptr)
-    {
-        return false;
-    }
-    VLK4SDIInputStatus fresh;
-    mpSDIInputs[0]->GetInputStatus(fresh);
-    return !fresh.isSame(mInputStatus[0]);
+    return Steps::VideoHasChanged(*this, mInputStatus[0]);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::deviceLock(VLK4TrivakUltraReferenceLock reference,
                                                   VLK4VideoConfiguration& configuration, bool eToE,
                                                   VLK4SDITransport* transport)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    return Steps::LockReference(mpSyncGenerator, configuration, transport, eToE, reference);
+    return Steps::LockReference(mInitialized, mpSyncGenerator, configuration, transport, eToE, reference);
 }
 
 std::string VLK4TrivakUltraSetupUtility::getFormatInfo(VLK4VideoFormat format)
 {
-    return Steps::FormatName(format, cFormatNameBound);
+    return Steps::FormatName(format);
 }
 
 std::string VLK4TrivakUltraSetupUtility::getRateInfo(VLK4VideoRate rate)
 {
-    return Steps::RateName(rate, cRateNameBound);
+    return Steps::RateName(rate);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::SetEtoE()
 {
-    if (!mInitialized)
+    auto lock = [this](VLK4VideoConfiguration& detected)
+    { return deviceLock(VLK4_TrivakUltraReferenceLock_SDIInput1, detected, true, &mInputTransports[0]); };
+    // No ancillary data passes; the audio goes through the audio buffer from SDI input 1.
+    auto board = [this](VLK4VideoConfiguration&)
     {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (!Steps::Present(mpSyncGenerator, mpAncExtractor, mpAncInserter, mpAudioBuffer) ||
-        !Steps::AllPresent(mpSDIInputs, kInputs) || !Steps::AllPresent(mpDualLinkInputs, kInputs) ||
-        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    VLK4VideoConfiguration c;
-    EKVStatus status = determineInputConfig(c, false);
-    if (status < 1)
-    {
-        return status;
-    }
-    status = deviceLock(VLK4_TrivakUltraReferenceLock_SDIInput1, c, true, &mInputTransports[0]);
-    if (status < 1)
-    {
-        return status;
-    }
-    VLK4SDITransport t = Steps::WorkingTransport(mInputTransports[0], c);
-    const unsigned k = Steps::Channels(c);
-    const unsigned outputs = k == 4 ? 4 : 1;
-    Outcome outcome;
-    outcome.Add(Steps::RouteInputLinks(mpDualLinkInputs, c, t, k, Steps::cTrivakUltraEtoE));
-    for (unsigned n = 0; n < outputs; n++)
-    {
-        outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cDualLinkInputs[n]));
-    }
-    outcome.Add(Steps::RouteOutputLinks(mpDualLinkOutputs, mpSDIOutputs, c, &t, outputs, true));
-    if (mpHDMIOutput != nullptr)
-    {
-        outcome.Add(mpHDMIOutput->SetSourceConfiguration(&c));
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
-    }
-    outcome.Add(mpAncExtractor->DisableExtraction());
-    outcome.Add(mpAncInserter->DisableInsertion());
-    outcome.Add(disableAudioBuf());
-    VLK4AudioBufferWidget& audio = *mpAudioBuffer;
-    outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
-    outcome.Add(audio.SetPassThroughEnable(true));
-    outcome.Add(audio.SetOutputMute(false));
-    outcome.Add(Steps::EnableOutputAudio(mpSDIOutputs, outputs));
-    return outcome.Status();
+        Outcome outcome;
+        outcome.Add(mpAncExtractor->DisableExtraction());
+        outcome.Add(mpAncInserter->DisableInsertion());
+        outcome.Add(disableAudioBuf());
+        outcome.Add(mpAudioBuffer->SetAudioSource(VLK4_AudioSource_SDIIn1));
+        outcome.Add(mpAudioBuffer->SetPassThroughEnable(true));
+        outcome.Add(mpAudioBuffer->SetOutputMute(false));
+        return outcome.Status();
+    };
+    return Steps::PassThrough(*this, Steps::Present(mpAncExtractor, mpAncInserter, mpAudioBuffer),
+                              Steps::cTrivakUltraEtoE, true, lock, board);
 }
 
-EKVStatus VLK4TrivakUltraSetupUtility::SpreadCaptureChannels(VLK4FrameBufferConfiguration& configuration,
-                                                             unsigned first, unsigned channels)
-{
-    Outcome outcome;
-    for (unsigned n = 1; n < channels; n++)
-    {
-        outcome.Add(configuration.SetVideoChannel(Channel(n + 1)));
-        outcome.Add(mpCaptureChannels[first + n - 1]->SetFrameBufferConfiguration(&configuration));
-    }
-    return outcome.Status();
-}
+
 
 EKVStatus VLK4TrivakUltraSetupUtility::SecondPairOfChannels(VLK4FrameBufferConfiguration& configuration)
 {
-    Outcome outcome;
-    for (unsigned n = 0; n < 2; n++)
-    {
-        outcome.Add(configuration.SetVideoChannel(Channel(n + 1)));
-        outcome.Add(mpCaptureChannels[2 + n]->SetFrameBufferConfiguration(&configuration));
-    }
-    return outcome.Status();
+    return Steps::SpreadChannels(configuration, mpCaptureChannels + 2, 2, 1);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::setupCaptureBuffers(VLK4VideoConfiguration configuration,
@@ -474,38 +252,9 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupCaptureBuffers(VLK4VideoConfiguratio
                                                            VLK4VideoConfiguration& captureConfiguration,
                                                            unsigned int& frameSize)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (!Steps::AllPresent(mpCaptureChannels, kCaptureChannels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    Outcome outcome;
-    outcome.Add(disableCaptureBufs());
-    VLK4FrameBufferConfiguration& buffer = mCaptureBufferConfiguration;
-    outcome.Add(buffer.SetDefaultFormat(FormatOf(configuration), pixelFormat));
-    unsigned size = 0;
-    buffer.GetPictureSize(size);
-    frameSize = size;
-    unsigned address = 0;
-    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
-    if (status < 1)
-    {
-        return status;
-    }
-    outcome.Add(buffer.SetFrameBufferBaseAddress(address));
-    outcome.Add(buffer.SetFrameBufferNumber(0));
-    outcome.Add(buffer.SetVideoChannel(VLK4_VideoChannel_1));
-    outcome.Add(mpCaptureChannels[0]->SetFrameBufferConfiguration(&buffer));
-    outcome.Add(mpCaptureChannels[0]->GetInputVideoConfiguration(&captureConfiguration));
-    const unsigned k = Steps::Channels(configuration);
-    if (k == 4 || k == 2)
-    {
-        outcome.Add(SpreadCaptureChannels(buffer, 1, k));
-    }
-    return outcome.Status();
+    // A pair of pictures takes the second channel as well.
+    return Steps::SetupCaptureBuffers(*this, configuration, pixelFormat, frames, captureConfiguration,
+                                      frameSize, true);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::SetupHDMIChannels(VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
@@ -528,50 +277,25 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupPlayBuffers(VLK4VideoFormat format, 
                                                         VLK4VideoConfiguration& outputConfiguration,
                                                         unsigned int& frameSize)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (transport == nullptr || !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    if (mInitialized && transport == nullptr)
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    outcome.Add(disablePlayBufs());
-    VLK4FrameBufferConfiguration& buffer = mPlayBufferConfiguration;
-    outcome.Add(buffer.SetDefaultFormat(format, pixelFormat));
-    unsigned size = 0;
-    buffer.GetPictureSize(size);
-    frameSize = size;
-    unsigned address = 0;
-    const EKVStatus status = Steps::AcquireCardMemory(mpDevice, size, frames, address, mCardMemory);
-    if (status < 1)
-    {
-        return status;
-    }
-    outcome.Add(buffer.SetFrameBufferBaseAddress(address));
-    outcome.Add(buffer.SetFrameBufferNumber(0));
     VLK4TransportMap map = VLK4_TransportMap_Automatic;
-    transport->GetTransportMap(map);
-    outcome.Add(
-        buffer.SetLevelBOutputEnable(map == VLK4_TransportMap_DualLink_1 || map == VLK4_TransportMap_3GB_2));
-    outcome.Add(mpPlayChannels[0]->SetFrameBufferConfiguration(&buffer));
-    outcome.Add(mpPlayChannels[0]->GetOutputVideoConfiguration(&outputConfiguration));
-    if (Steps::Channels(outputConfiguration) != 4)
+    if (transport != nullptr)
     {
-        return outcome.Status();
+        transport->GetTransportMap(map);
     }
-    for (unsigned n = 0; n < 4; n++)
-    {
-        outcome.Add(buffer.SetVideoChannel(Channel(n + 1)));
-        outcome.Add(mpPlayChannels[n]->SetFrameBufferConfiguration(&buffer));
-    }
+    const bool levelB = map == VLK4_TransportMap_DualLink_1 || map == VLK4_TransportMap_3GB_2;
     // A quad picture the HDMI output cannot show (a RAW one) has no halves to play to it.
-    if (getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown)
+    auto halves = [&](unsigned address)
     {
-        outcome.Add(SetupHDMIChannels(format, pixelFormat, address));
-    }
-    return outcome.Status();
+        return getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown
+                   ? SetupHDMIChannels(format, pixelFormat, address)
+                   : EKV_STATUS_SUCCESS;
+    };
+    return Steps::SetupPlayBuffers(*this, format, pixelFormat, frames, &levelB, outputConfiguration,
+                                   frameSize, halves);
 }
 
 VLK4VideoFormat VLK4TrivakUltraSetupUtility::getHDMIQuadFormat(VLK4VideoFormat format)
@@ -583,20 +307,16 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupInputPath(VLK4VideoConfiguration* in
                                                       VLK4VideoConfiguration* capture, bool loopThrough,
                                                       VLK4SDITransport* transport)
 {
-    if (!mInitialized)
+    const EKVStatus status = Steps::CheckPath(
+        mInitialized, input, capture,
+        mpHDMIOutput != nullptr && Steps::AllPresent(mpDualLinkInputs, kInputs) &&
+            Steps::AllPresent(mpConverters + 4, 4) &&
+            Steps::AllPresent(mpCaptureChannels, kCaptureChannels) &&
+            Steps::AllPresent(mpDualLinkOutputs, kInputs) && Steps::AllPresent(mpSDIOutputs, kInputs) &&
+            Steps::AllPresent(mpPlayChannels, kPlayChannels));
+    if (status < 1)
     {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (input == nullptr || capture == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    if (mpHDMIOutput == nullptr || !Steps::AllPresent(mpDualLinkInputs, kInputs) ||
-        !Steps::AllPresent(mpConverters + 4, 4) || !Steps::AllPresent(mpCaptureChannels, kCaptureChannels) ||
-        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs) ||
-        !Steps::AllPresent(mpPlayChannels, kPlayChannels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
+        return status;
     }
     VLK4VideoConfiguration& c = *input;
     VLK4SDITransport t = transport != nullptr ? *transport : Steps::WorkingTransport(mInputTransports[0], c);
@@ -604,17 +324,12 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupInputPath(VLK4VideoConfiguration* in
     const unsigned count = k == 4 ? 4 : 1;
     Outcome outcome;
     outcome.Add(Steps::RouteInputLinks(mpDualLinkInputs, c, t, k, Steps::cTrivakUltraCapture));
-    if (Steps::RGBDiffers(c, *capture))
+    const bool convert = Steps::RGBDiffers(c, *capture);
+    if (convert)
     {
         outcome.Add(c.SetVideoColorRange(VLK4_VideoColorRange_SMPTE));
-        for (unsigned n = 0; n < count; n++)
-        {
-            outcome.Add(mpConverters[4 + n]->Configure(&c, VLK4_VideoColorRange_SMPTE));
-            outcome.Add(mpConverters[4 + n]->SetCSC_InputSelect(Steps::cDualLinkInputs[n]));
-            outcome.Add(mpCaptureChannels[n]->SetVideoSource(Steps::cInputConverters[n], true));
-        }
     }
-    else if (VLK4VideoFormatInfo::isSID(FormatOf(c)))
+    if (!convert && VLK4VideoFormatInfo::isSID(FormatOf(c)))
     {
         outcome.Add(mpDualLinkInputs[0]->SetBypass(true));
         outcome.Add(mpDualLinkInputs[1]->SetBypass(true));
@@ -623,10 +338,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupInputPath(VLK4VideoConfiguration* in
     }
     else
     {
-        for (unsigned n = 0; n < count; n++)
-        {
-            outcome.Add(mpCaptureChannels[n]->SetVideoSource(Steps::cDualLinkInputs[n], true));
-        }
+        outcome.Add(Steps::RouteCaptureSources(*this, c, count, convert, &ConfigureConverter));
     }
     if (!loopThrough)
     {
@@ -699,15 +411,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupHDMIQuad(VLK4VideoFormat format, VLK
     outcome.Add(mpPlayChannels[4]->SetEnable(true));
     outcome.Add(mpPlayChannels[5]->SetEnable(true));
     outcome.Add(mpHDMIOutput->ResetConfiguration());
-    outcome.Add(mpHDMIOutput->DisableOutput());
-    outcome.Add(mpHDMIOutput->SetDynamicMode(false));
-    outcome.Add(mpHDMIOutput->SetCenterCut(centerCut));
-    outcome.Add(mpHDMIOutput->SetAudioMute(false));
-    outcome.Add(mpHDMIOutput->SetSourceAudioMode(VLK4_AudioFormat_16Channel_48kHz));
-    outcome.Add(mpHDMIOutput->SetVendorName(cVendorName));
-    outcome.Add(mpHDMIOutput->SetProductName(cProductName));
-    outcome.Add(mpHDMIOutput->SetSourceConfiguration(&source));
-    outcome.Add(mpHDMIOutput->UpdateConfiguration(cHDMIUpdateMilliseconds));
+    outcome.Add(ProgramHDMI(*mpHDMIOutput, centerCut, source));
     return outcome.Status();
 }
 
@@ -721,59 +425,34 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupHDMI(VLK4VideoConfiguration& configu
     {
         return EKV_STATUS_NOTHING_FITS;
     }
-    Outcome outcome;
-    outcome.Add(mpHDMIOutput->DisableOutput());
-    outcome.Add(mpHDMIOutput->SetDynamicMode(false));
-    outcome.Add(mpHDMIOutput->SetCenterCut(false));
-    outcome.Add(mpHDMIOutput->SetAudioMute(false));
-    outcome.Add(mpHDMIOutput->SetSourceAudioMode(VLK4_AudioFormat_16Channel_48kHz));
-    outcome.Add(mpHDMIOutput->SetVendorName(cVendorName));
-    outcome.Add(mpHDMIOutput->SetProductName(cProductName));
-    outcome.Add(mpHDMIOutput->SetSourceConfiguration(&configuration));
-    outcome.Add(mpHDMIOutput->UpdateConfiguration(cHDMIUpdateMilliseconds));
-    return outcome.Status();
+    return ProgramHDMI(*mpHDMIOutput, false, configuration);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::setupOutputPath(VLK4VideoConfiguration* output,
                                                        VLK4VideoConfiguration* source,
                                                        VLK4SDITransport* transport)
 {
-    if (!mInitialized)
+    const EKVStatus status = Steps::CheckPath(
+        mInitialized, output, source,
+        mpHDMIOutput != nullptr && Steps::AllPresent(mpConverters, 4) &&
+            Steps::AllPresent(mpDualLinkOutputs, kInputs) && Steps::AllPresent(mpSDIOutputs, kInputs) &&
+            Steps::AllPresent(mpPlayChannels, kPlayChannels));
+    if (status < 1)
     {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (output == nullptr || source == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    if (mpHDMIOutput == nullptr || !Steps::AllPresent(mpConverters, 4) ||
-        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpSDIOutputs, kInputs) ||
-        !Steps::AllPresent(mpPlayChannels, kPlayChannels))
-    {
-        return EKV_STATUS_NOTHING_FITS;
+        return status;
     }
     VLK4VideoConfiguration& c = *output;
     const unsigned k = Steps::Channels(c);
     Outcome outcome;
-    if (Steps::RGBDiffers(c, *source))
+    const bool convert = Steps::RGBDiffers(c, *source);
+    if (convert)
     {
         outcome.Add(source->SetVideoColorRange(VLK4_VideoColorRange_SMPTE));
-        for (unsigned n = 0; n < 4; n++)
-        {
-            outcome.Add(mpConverters[n]->Configure(source, VLK4_VideoColorRange_SMPTE));
-            outcome.Add(mpConverters[n]->SetCSC_InputSelect(Steps::cPlayChannels[n]));
-            outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cOutputConverters[n]));
-        }
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ColorSpaceConverter1));
     }
-    else
-    {
-        for (unsigned n = 0; n < 4; n++)
-        {
-            outcome.Add(mpDualLinkOutputs[n]->SetVideoSource(Steps::cPlayChannels[n]));
-        }
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_FrameBuffer1));
-    }
+    // All four pictures go through, whatever the output's channels.
+    outcome.Add(Steps::RoutePlaybackSources(*this, *source, 4, convert, &ConfigureConverter));
+    outcome.Add(mpHDMIOutput->SetVideoSourceA(convert ? VLK4_VideoSource_ColorSpaceConverter1
+                                                      : VLK4_VideoSource_FrameBuffer1));
     outcome.Add(setAllOutputs(&c, transport));
     if (k == 4)
     {
@@ -803,40 +482,27 @@ EKVStatus VLK4TrivakUltraSetupUtility::setAllOutputs(VLK4VideoConfiguration* con
 EKVStatus VLK4TrivakUltraSetupUtility::setupAudioBuffers(VLK4VideoFormat format, unsigned int frames,
                                                          unsigned int& bytesPerFrame)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    return Steps::SetupAudioRing(mpDevice, mpAudioBuffer, format, frames, bytesPerFrame, mCardMemory);
+    return Steps::SetupAudioBuffers(*this, format, frames, bytesPerFrame);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInOuputPath(VLK4VideoConfiguration* output,
                                                                VLK4VideoConfiguration* source,
                                                                unsigned int slot)
 {
-    if (!mInitialized)
+    const EKVStatus status = Steps::CheckScalerPath(*this, output, source, slot, true);
+    if (status < 1)
     {
-        return EKV_STATUS_NOT_INITIALISED;
+        return status;
     }
-    if (output == nullptr || source == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    if (slot >= kExpansionSlots)
-    {
-        return EKV_STATUS_OUT_OF_RANGE;
-    }
-    VLK4ExpansionSlotWidget* expansion = mpExpansionSlots[slot];
-    if (expansion == nullptr || mpHDMIOutput == nullptr || !Steps::AllPresent(mpConverters, kConverters) ||
-        !Steps::AllPresent(mpDualLinkOutputs, kInputs) || !Steps::AllPresent(mpPlayChannels, kPlayChannels))
+    if (mpHDMIOutput == nullptr || !Steps::AllPresent(mpPlayChannels, kPlayChannels))
     {
         return EKV_STATUS_NOTHING_FITS;
     }
     VLK4VideoConfiguration& c = *output;
     const bool outputRGB = Steps::IsRGB(c);
     Outcome outcome;
-    outcome.Add(Steps::InsertScalerInOutput(expansion, slot, mpConverters, mpDualLinkOutputs, c, *source,
-                                            cScalerOutputRules, &ConfigureConverter));
+    outcome.Add(Steps::InsertScalerInOutput(mpExpansionSlots[slot], slot, mpConverters, mpDualLinkOutputs, c,
+                                            *source, cScalerOutputRules, &ConfigureConverter));
     const VLK4VideoFormat format = FormatOf(c);
     if (getHDMIQuadFormat(format) != VLK4_VideoFormat_Unknown)
     {
@@ -864,24 +530,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInOuputPath(VLK4VideoConfigur
 EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInInputPath(VLK4VideoConfiguration* input,
                                                                VLK4VideoConfiguration*, unsigned int slot)
 {
-    if (!mInitialized)
-    {
-        return EKV_STATUS_NOT_INITIALISED;
-    }
-    if (input == nullptr)
-    {
-        return EKV_STATUS_MISSING;
-    }
-    if (slot >= kExpansionSlots)
-    {
-        return EKV_STATUS_OUT_OF_RANGE;
-    }
-    VLK4ExpansionSlotWidget* expansion = mpExpansionSlots[slot];
-    if (expansion == nullptr || !Steps::AllPresent(mpConverters + 4, 4))
-    {
-        return EKV_STATUS_NOTHING_FITS;
-    }
-    return Steps::InsertScalerInInput(expansion, mpConverters, *input, &ConfigureConverter);
+    return Steps::InsertScalerInInputPath(*this, input, slot, &ConfigureConverter);
 }
 
 EKVStatus VLK4TrivakUltraSetupUtility::validatePCIBus(unsigned int& generation, unsigned int& lanes)

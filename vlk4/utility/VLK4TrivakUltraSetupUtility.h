@@ -128,9 +128,8 @@ public:
                                 unsigned int& frameSize);
 
 protected:
-    // Video channels 2..4 of a quad picture (or 2 of a pair) to capture channels 1..3 at the same base.
-    EKVStatus SpreadCaptureChannels(VLK4FrameBufferConfiguration& configuration, unsigned first,
-                                    unsigned channels);
+    friend class VLK4SetupUtilitySteps;
+
     // Video channels 1 and 2 of the configuration to capture channels 2 and 3: the second picture of a
     // pair of framers or links.
     EKVStatus SecondPairOfChannels(VLK4FrameBufferConfiguration& configuration);

@@ -93,6 +93,8 @@ public:
                                       unsigned int slot);
 
 protected:
+    friend class VLK4SetupUtilitySteps;
+
     VLK4Device* mpDevice;
     VLK4FrameBufferCaptureWidget* mpCaptureChannels[kChannels];
     VLK4FrameBufferPlayWidget* mpPlayChannels[kChannels];

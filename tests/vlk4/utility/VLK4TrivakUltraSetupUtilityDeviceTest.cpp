@@ -5,6 +5,7 @@
 #include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 
 #include "platform/sim/SimRegisterSpace.h"
+#include "platform/sim/peers/SimHDMI4kPeer.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/common/VLK4SDIPayload.h"
@@ -22,6 +23,7 @@
 #include "vlk4/widgets/VLK4DeBayerV2Widget.h"
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4ExpansionSlotWidget.h"
 #include "vlk4/widgets/VLK4FrameBufferCaptureWidget.h"
 #include "vlk4/widgets/VLK4FrameBufferPlayWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutTuWidget.h"
@@ -29,6 +31,7 @@
 #include "vlk4/widgets/VLK4SDIInputWidget.h"
 #include "vlk4/widgets/VLK4SDIOutputWidget.h"
 #include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
+#include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,7 @@ public:
     using VLK4TrivakUltraSetupUtility::mpDevice;
     using VLK4TrivakUltraSetupUtility::mpDualLinkInputs;
     using VLK4TrivakUltraSetupUtility::mpDualLinkOutputs;
+    using VLK4TrivakUltraSetupUtility::mpExpansionSlots;
     using VLK4TrivakUltraSetupUtility::mpHDMIOutput;
     using VLK4TrivakUltraSetupUtility::mpLUTs;
     using VLK4TrivakUltraSetupUtility::mpPlayChannels;
@@ -452,7 +456,8 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, PassThroughRoutesTheInputToEveryOu
     EXPECT_EQ(37, source);
     ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->GetVideoSourceLinkB(source));
     EXPECT_EQ(VLK4_VideoSource_Unused, source);
-    // The simulated board's HDMI output, with no sink, refuses its part of the path: the path reports the
+    // The HDMI output selects its source on the main bus, where the board has no first link A of the
+    // dual-link outputs (that is on bus C): it refuses its part of the path, the path reports the
     // refusal, and every step after it still ran.
     EXPECT_LT(status, 1);
     EXPECT_EQ(-2, mUtility.mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
@@ -691,11 +696,18 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, RAWPlaybackConfiguresTheBuffersAnd
                                VLK4_TransportLink_1);
     VLK4VideoConfiguration output;
     unsigned size = 0;
-    // The outputs end at the HDMI output, which the simulated board's has no sink for.
-    EXPECT_LT(mUtility.SetupRAWPlay(VLK4_VideoFormat_4096x2160p_2398_VxDeb, VLK4_PixelFormat_Bayer10_HS,
-                                    VLK4_VideoFormat_4096x2160p_2398_Quad, &transport, 2, true, true, output,
-                                    size, VLK4_DeBayerColorPhase_GreenRed),
-              1);
+    // After the output path (which shows the quad picture on the HDMI output in two halves) the HDMI output
+    // is set up once more for the whole picture, which as one picture it has no format for: that refusal
+    // is returned, and the de-Bayered pictures are still routed through the LUTs to the outputs after it.
+    EXPECT_EQ(-2, mUtility.SetupRAWPlay(VLK4_VideoFormat_4096x2160p_2398_VxDeb, VLK4_PixelFormat_Bayer10_HS,
+                                        VLK4_VideoFormat_4096x2160p_2398_Quad, &transport, 2, true, true,
+                                        output, size, VLK4_DeBayerColorPhase_GreenRed));
+    for (unsigned n = 0; n < 4; n++)
+    {
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpDualLinkOutputs[n]->GetVideoSource(source));
+        EXPECT_EQ(13 + static_cast<int>(n), source) << n;
+    }
     VLK4TransportMap map = VLK4_TransportMap_Automatic;
     transport.GetTransportMap(map);
     EXPECT_EQ(VLK4_TransportMap_3GB_4, map);
@@ -758,6 +770,527 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheAudioRingsAreTakenFromCardMemor
     EXPECT_EQ(51u * 16384u, mBoard.PeekRegister(base + 4));
     // Stopped, with SDI input 1 as its source.
     EXPECT_EQ(0u, mBoard.PeekRegister(base) & 0x57u);
+}
+
+// What a block reads back for a source it was given: the first source of the board's table with the same
+// crosspoint code (SDI In 1A reads back as SDI In 1, Black as no source).
+VLK4VideoSource ReadBack(VLK4VideoSource source)
+{
+    VLK4VideoSourceMap map;
+    map.Initialize("TrivakUltra", 0);
+    if (source == VLK4_VideoSource_Black)
+    {
+        return VLK4_VideoSource_Unused;
+    }
+    for (const char* bus : {"Main_Bus", "Bus_A", "Bus_B", "Bus_C", "Bus_D", "Bus_E", "Bus_F", "Phantom_Bus"})
+    {
+        uint32_t code = 0;
+        VLK4VideoSource named = VLK4_VideoSource_Unused;
+        if (map.MapVideoSource(source, bus, code) > 0 && map.MapVideoSource(code, named) > 0)
+        {
+            return named;
+        }
+    }
+    return VLK4_VideoSource_Unused;
+}
+
+VLK4VideoSource Source(int id)
+{
+    return static_cast<VLK4VideoSource>(id);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ThePCIeLinkReportedIsTheControlBlocksOwnReading)
+{
+    ASSERT_TRUE(Ready());
+    auto* control = dynamic_cast<VLK4TrivakUltraControlWidget*>(
+        mUtility.mpDevice->GetWidget(VLK4_WidgetType_TrivakUltraControl, 0));
+    ASSERT_NE(nullptr, control);
+    // The simulated board trains a second-generation link of four lanes: half the lanes it is built for.
+    unsigned generation = 0;
+    unsigned lanes = 0;
+    ASSERT_EQ(2, control->GetPCIInfo(generation, lanes));
+    EXPECT_EQ(2u, generation);
+    EXPECT_EQ(4u, lanes);
+    unsigned reportedGeneration = 0;
+    unsigned reportedLanes = 0;
+    EXPECT_EQ(-2, mUtility.validatePCIBus(reportedGeneration, reportedLanes));
+    EXPECT_EQ(generation, reportedGeneration);
+    EXPECT_EQ(lanes, reportedLanes);
+
+    // In a slot of eight lanes (bit 4 second generation, bits 3-0 the width, bits 8 and 9 the expansion
+    // FIFOs empty) both readings follow, and the link is the one the board is built for.
+    mBoard.PokeRegister(4, 0x318);
+    ASSERT_EQ(2, control->GetPCIInfo(generation, lanes));
+    EXPECT_EQ(2u, generation);
+    EXPECT_EQ(8u, lanes);
+    EXPECT_EQ(2, mUtility.validatePCIBus(reportedGeneration, reportedLanes));
+    EXPECT_EQ(generation, reportedGeneration);
+    EXPECT_EQ(lanes, reportedLanes);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, HighSpeedRAWCaptureTakesASecondBufferForTheSecondPairOfLinks)
+{
+    ASSERT_TRUE(Ready());
+    const std::vector<std::pair<std::string, uint32_t>> blocks = {
+        {"capture 1", static_cast<uint32_t>(mUtility.mpCaptureChannels[0]->GetRegisterOffset())},
+        {"capture 3", static_cast<uint32_t>(mUtility.mpCaptureChannels[2]->GetRegisterOffset())},
+        {"capture 4", static_cast<uint32_t>(mUtility.mpCaptureChannels[3]->GetRegisterOffset())},
+        {"dl in 1", static_cast<uint32_t>(mUtility.mpDualLinkInputs[0]->GetRegisterOffset())},
+        {"dl in 4", static_cast<uint32_t>(mUtility.mpDualLinkInputs[3]->GetRegisterOffset())},
+    };
+    VLK4VideoConfiguration link(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_2997, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
+    VLK4VideoConfiguration capture;
+    unsigned size = 0;
+    mBoard.Registers().StartWriteLog();
+    ASSERT_EQ(2, mUtility.SetupHSRAWCapture(VLK4_VideoFormat_3840x2160p_2997_Quad, 3, &link, &transport,
+                                            capture, size));
+    const std::vector<std::string> order = BlocksWritten(mBoard.Registers().TakeWriteLog(), blocks);
+    // Buffers (the first block's channels, then the second pair's), the links, and last the channels'
+    // sources.
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ("capture 1", order.front());
+    EXPECT_EQ("capture 4", order.back());
+    const auto dlIn = std::find(order.begin(), order.end(), "dl in 1");
+    ASSERT_NE(order.end(), dlIn);
+    EXPECT_NE(dlIn, std::find(order.begin(), dlIn, "capture 3"));
+    EXPECT_NE(order.end(), std::find(dlIn, order.end(), "dl in 4"));
+
+    // 10-bit 4:2:2 in each quarter of the quad picture.
+    unsigned first = 0;
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetFrameBufferBaseAddress(first));
+    const int channels[] = {1, 2, 1, 2};
+    unsigned second = 0;
+    for (unsigned n = 1; n < 4; n++)
+    {
+        SCOPED_TRACE(n);
+        VLK4FrameBufferConfiguration buffer;
+        ASSERT_EQ(2, mUtility.mpCaptureChannels[n]->GetFrameBufferConfiguration(&buffer));
+        VLK4VideoChannel channel = VLK4_VideoChannel_Unknown;
+        buffer.GetVideoChannel(channel);
+        unsigned address = 0;
+        buffer.GetFrameBufferBaseAddress(address);
+        if (n == 1)
+        {
+            // The quad picture's second quarter stays in the first block.
+            EXPECT_EQ(2, channel);
+            EXPECT_EQ(first, address);
+            continue;
+        }
+        EXPECT_EQ(channels[n], channel);
+        if (n == 2)
+        {
+            second = address;
+        }
+        EXPECT_EQ(second, address);
+    }
+    // The second block lies past all three frames of the first.
+    EXPECT_GE(second, first + 3 * size);
+
+    const int linkA[] = {93, 96, 99, 102};
+    const int linkB[] = {94, 97, 100, 103};
+    for (unsigned n = 0; n < 4; n++)
+    {
+        SCOPED_TRACE(n);
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetVideoSourceLinkA(source));
+        EXPECT_EQ(ReadBack(Source(linkA[n])), source);
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetVideoSourceLinkB(source));
+        EXPECT_EQ(ReadBack(Source(linkB[n])), source);
+        VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetVideoFormat(format));
+        EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2997, format);
+        ASSERT_EQ(2, mUtility.mpCaptureChannels[n]->GetVideoSource(source));
+        EXPECT_EQ(33 + static_cast<int>(n), source);
+    }
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheHDMIOutputIsSetForTheConfigurationAsTheBoardsOwn)
+{
+    ASSERT_TRUE(Ready());
+    VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_2997);
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->SetCenterCut(true));
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->SetAudioMute(true));
+    const EKVStatus status = mUtility.setupHDMI(configuration);
+    VLK4HDMI4kOutTuWidget& hdmi = *mUtility.mpHDMIOutput;
+    bool on = true;
+    ASSERT_EQ(2, hdmi.GetDynamicMode(on));
+    EXPECT_FALSE(on);
+    ASSERT_EQ(2, hdmi.GetCenterCut(on));
+    EXPECT_FALSE(on);
+    ASSERT_EQ(2, hdmi.GetAudioMute(on));
+    EXPECT_FALSE(on);
+    VLK4AudioFormat audio = VLK4_AudioFormat_Unknown;
+    ASSERT_EQ(2, hdmi.GetSourceAudioMode(audio));
+    EXPECT_EQ(4, audio);
+    // The names as the sink's product description holds them, filled with spaces.
+    char name[64] = {};
+    ASSERT_EQ(2, hdmi.GetVendorName(name));
+    EXPECT_STREQ("ekv     ", name);
+    ASSERT_EQ(2, hdmi.GetProductName(name));
+    EXPECT_STREQ("trivak ultra    ", name);
+    VLK4VideoConfiguration source;
+    ASSERT_EQ(2, hdmi.GetSourceConfiguration(&source));
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2997, FormatOf(source));
+    EXPECT_EQ(2, status);
+}
+
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AQuadInputLoopedThroughFeedsEveryOutputAndTheHDMIHalves)
+{
+    ASSERT_TRUE(Ready());
+    const VLK4VideoFormat quad = VLK4_VideoFormat_3840x2160p_2997_Quad;
+    VLK4VideoConfiguration input(quad);
+    VLK4VideoConfiguration capture(quad);
+    VLK4VideoConfiguration captured;
+    unsigned size = 0;
+    ASSERT_EQ(2, mUtility.setupCaptureBuffers(input, VLK4_PixelFormat_YCbCr10_422_LJ, 2, captured, size));
+    unsigned base = 0;
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetFrameBufferBaseAddress(base));
+    VLK4SDITransport transport(quad, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    ASSERT_FALSE(transport.IsTransportDualLink());
+    ASSERT_FALSE(transport.IsTransport3Gb());
+    const EKVStatus status = mUtility.setupInputPath(&input, &capture, true, &transport);
+
+    const int sdiIn[] = {93, 96, 99, 102};
+    const int outputLinkA[] = {37, 39, 41, 43};
+    for (unsigned n = 0; n < 4; n++)
+    {
+        SCOPED_TRACE(n);
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetVideoSourceLinkA(source));
+        EXPECT_EQ(ReadBack(Source(sdiIn[n])), source);
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetVideoSourceLinkB(source));
+        EXPECT_EQ(VLK4_VideoSource_Unused, source);
+        ASSERT_EQ(2, mUtility.mpCaptureChannels[n]->GetVideoSource(source));
+        EXPECT_EQ(33 + static_cast<int>(n), source);
+        ASSERT_EQ(2, mUtility.mpDualLinkOutputs[n]->GetVideoSource(source));
+        EXPECT_EQ(33 + static_cast<int>(n), source);
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkA(source));
+        EXPECT_EQ(outputLinkA[n], source);
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkB(source));
+        EXPECT_EQ(VLK4_VideoSource_Unused, source);
+    }
+    // Playback channels 5 and 6 play the two halves of the 4K HDMI picture from the capture memory.
+    for (unsigned n = 4; n < 6; n++)
+    {
+        SCOPED_TRACE(n);
+        VLK4FrameBufferConfiguration buffer;
+        ASSERT_EQ(2, mUtility.mpPlayChannels[n]->GetFrameBufferConfiguration(&buffer));
+        VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+        buffer.GetVideoFormat(format);
+        EXPECT_EQ(VLK4_VideoFormat_3840x2160p_2997_HDMI, format);
+        VLK4VideoChannel channel = VLK4_VideoChannel_Unknown;
+        buffer.GetVideoChannel(channel);
+        EXPECT_EQ(static_cast<int>(n) - 3, channel);
+        unsigned address = 1;
+        buffer.GetFrameBufferBaseAddress(address);
+        EXPECT_EQ(base, address);
+        VLK4PixelFormat pixelFormat = VLK4_PixelFormat_Unknown;
+        buffer.GetPixelFormat(pixelFormat);
+        EXPECT_EQ(VLK4_PixelFormat_YCbCr10_422_LJ, pixelFormat);
+        bool enabled = false;
+        ASSERT_EQ(2, mUtility.mpPlayChannels[n]->GetEnable(enabled));
+        EXPECT_TRUE(enabled);
+    }
+    // 29.97 is cut from the centre of the sink's picture.
+    bool centerCut = false;
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetCenterCut(centerCut));
+    EXPECT_TRUE(centerCut);
+    EXPECT_EQ(2, status);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ADualLinkInputLoopedThroughGoesOutOnBothLinksAndToTheHDMIOutput)
+{
+    ASSERT_TRUE(Ready());
+    VLK4VideoConfiguration input(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4VideoConfiguration capture(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_2997, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
+    transport.SetTransportMap(VLK4_TransportMap_DualLink_1);
+    ASSERT_TRUE(transport.IsTransportDualLink());
+    const EKVStatus status = mUtility.setupInputPath(&input, &capture, true, &transport);
+
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    // The first link's picture arrives on SDI input 1, the second's on input 2.
+    ASSERT_EQ(2, mUtility.mpDualLinkInputs[0]->GetVideoSourceLinkA(source));
+    EXPECT_EQ(ReadBack(Source(93)), source);
+    ASSERT_EQ(2, mUtility.mpDualLinkInputs[0]->GetVideoSourceLinkB(source));
+    EXPECT_EQ(ReadBack(Source(96)), source);
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetVideoSource(source));
+    EXPECT_EQ(33, source);
+    ASSERT_EQ(2, mUtility.mpDualLinkOutputs[0]->GetVideoSource(source));
+    EXPECT_EQ(33, source);
+    const int linkA[] = {37, 38};
+    for (unsigned n = 0; n < 2; n++)
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkA(source));
+        EXPECT_EQ(linkA[n], source);
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkB(source));
+        EXPECT_EQ(VLK4_VideoSource_Unused, source);
+    }
+    // The caller's transport is not the one the path works with.
+    VLK4TransportLink link = VLK4_TransportLink_Unknown;
+    transport.GetTransportLink(link);
+    EXPECT_EQ(VLK4_TransportLink_1, link);
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+    EXPECT_EQ(33, source);
+    char name[64] = {};
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetProductName(name));
+    EXPECT_STREQ("trivak ultra    ", name);
+    EXPECT_EQ(2, status);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, WithoutLoopThroughTheInputPathEndsAtTheCaptureChannels)
+{
+    ASSERT_TRUE(Ready());
+    const std::vector<std::pair<std::string, uint32_t>> blocks = {
+        {"dl out 1", static_cast<uint32_t>(mUtility.mpDualLinkOutputs[0]->GetRegisterOffset())},
+        {"hdmi", static_cast<uint32_t>(mUtility.mpHDMIOutput->GetRegisterOffset())},
+        {"sdi 1", 512},
+    };
+    VLK4VideoConfiguration input(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4VideoConfiguration capture(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_2997, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
+    mBoard.Registers().StartWriteLog();
+    EXPECT_EQ(2, mUtility.setupInputPath(&input, &capture, false, &transport));
+    EXPECT_TRUE(BlocksWritten(mBoard.Registers().TakeWriteLog(), blocks).empty());
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetVideoSource(source));
+    EXPECT_EQ(33, source);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASplitPictureIsCapturedThroughThePixelMultiplexers)
+{
+    ASSERT_TRUE(Ready());
+    VLK4VideoConfiguration input(VLK4_VideoFormat_3840x2160p_2997_SID);
+    VLK4VideoConfiguration capture(VLK4_VideoFormat_3840x2160p_2997_SID);
+    VLK4SDITransport transport(VLK4_VideoFormat_3840x2160p_2997_SID, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
+    EXPECT_EQ(2, mUtility.setupInputPath(&input, &capture, false, &transport));
+    for (unsigned n = 0; n < 2; n++)
+    {
+        SCOPED_TRACE(n);
+        bool bypass = false;
+        ASSERT_EQ(2, mUtility.mpDualLinkInputs[n]->GetBypass(bypass));
+        EXPECT_TRUE(bypass);
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpCaptureChannels[n]->GetVideoSource(source));
+        EXPECT_EQ(84 + static_cast<int>(n), source);
+    }
+}
+
+// The sources four blocks read back, each through read(block, source).
+template <class Block, class Read> std::vector<int> SourcesOf(Block* const* blocks, Read read)
+{
+    std::vector<int> sources;
+    for (unsigned n = 0; n < 4; n++)
+    {
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        read(*blocks[n], source);
+        sources.push_back(static_cast<int>(source));
+    }
+    return sources;
+}
+
+// The expansion slot's four buses as read back.
+std::vector<int> Buses(VLK4ExpansionSlotWidget& slot)
+{
+    VLK4VideoSource a = VLK4_VideoSource_Unused;
+    VLK4VideoSource b = VLK4_VideoSource_Unused;
+    VLK4VideoSource c = VLK4_VideoSource_Unused;
+    VLK4VideoSource d = VLK4_VideoSource_Unused;
+    slot.GetBusAVideoSource(a);
+    slot.GetBusBVideoSource(b);
+    slot.GetBusCVideoSource(c);
+    slot.GetBusDVideoSource(d);
+    return {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d)};
+}
+
+std::vector<int> InputSelects(VLK4CSCWidget* const* converters)
+{
+    return SourcesOf(converters, [](VLK4CSCWidget& converter, VLK4VideoSource& source)
+                     { return converter.GetCSC_InputSelect(source); });
+}
+
+std::vector<int> OutputSources(VLK4DualLinkOutWidget* const* outputs)
+{
+    return SourcesOf(outputs, [](VLK4DualLinkOutWidget& output, VLK4VideoSource& source)
+                     { return output.GetVideoSource(source); });
+}
+
+// A YCbCr picture as the SDI inputs bring it, 4:2:2.
+VLK4VideoConfiguration YCbCr(VLK4VideoFormat format)
+{
+    VLK4VideoConfiguration configuration(format);
+    configuration.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
+    configuration.SetVideoSampling(VLK4_VideoSampling_422);
+    return configuration;
+}
+
+VLK4VideoConfiguration RGB(VLK4VideoFormat format)
+{
+    VLK4VideoConfiguration configuration(format);
+    configuration.SetVideoColorSpace(VLK4_VideoColorSpace_RGB);
+    configuration.SetVideoSampling(VLK4_VideoSampling_444);
+    return configuration;
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AScalerInTheInputPathTakesTheInputsOrTheirConversionToRGB)
+{
+    ASSERT_TRUE(Ready());
+    ASSERT_NE(nullptr, mUtility.mpExpansionSlots[0]);
+    ASSERT_NE(nullptr, mUtility.mpExpansionSlots[1]);
+    const std::vector<std::pair<std::string, uint32_t>> blocks = {
+        {"slot 1", static_cast<uint32_t>(mUtility.mpExpansionSlots[0]->GetRegisterOffset())},
+        {"csc 5", static_cast<uint32_t>(mUtility.mpConverters[4]->GetRegisterOffset())},
+        {"csc 8", static_cast<uint32_t>(mUtility.mpConverters[7]->GetRegisterOffset())},
+    };
+    // A YCbCr input is converted by converters 5..8, whose RGB the scaler's buses take.
+    VLK4VideoConfiguration input = YCbCr(VLK4_VideoFormat_1920x1080p_2997);
+    VLK4VideoConfiguration capture(VLK4_VideoFormat_1920x1080p_2997);
+    mBoard.Registers().StartWriteLog();
+    EXPECT_EQ(2, mUtility.insertScalerInInputPath(&input, &capture, 0));
+    const std::vector<std::string> order = BlocksWritten(mBoard.Registers().TakeWriteLog(), blocks);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ("slot 1", order.front());
+    EXPECT_EQ((std::vector<int>{22, 23, 24, 25}), Buses(*mUtility.mpExpansionSlots[0]));
+    EXPECT_EQ((std::vector<int>{33, 34, 35, 36}), InputSelects(mUtility.mpConverters + 4));
+    VLK4VideoConfiguration converted;
+    ASSERT_EQ(2, mUtility.mpConverters[4]->GetOutputVideoConfiguration(&converted));
+    VLK4VideoColorSpace space = VLK4_VideoColorSpace_Unknown;
+    converted.GetVideoColorSpace(space);
+    EXPECT_EQ(VLK4_VideoColorSpace_RGB, space);
+
+    // An RGB input goes to the scaler as it is, through the second slot; the converters are not touched.
+    VLK4VideoConfiguration rgb = RGB(VLK4_VideoFormat_1920x1080p_2997);
+    const std::vector<std::pair<std::string, uint32_t>> converters = {
+        {"csc 5", static_cast<uint32_t>(mUtility.mpConverters[4]->GetRegisterOffset())},
+        {"csc 1", static_cast<uint32_t>(mUtility.mpConverters[0]->GetRegisterOffset())},
+    };
+    mBoard.Registers().StartWriteLog();
+    EXPECT_EQ(2, mUtility.insertScalerInInputPath(&rgb, &capture, 1));
+    EXPECT_TRUE(BlocksWritten(mBoard.Registers().TakeWriteLog(), converters).empty());
+    EXPECT_EQ((std::vector<int>{33, 34, 35, 36}), Buses(*mUtility.mpExpansionSlots[1]));
+    EXPECT_EQ(-4, mUtility.insertScalerInInputPath(&rgb, &capture, 2));
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AScalerInTheOutputPathByTheColourSpacesOfOutputAndSource)
+{
+    ASSERT_TRUE(Ready());
+    const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2997;
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    {
+        SCOPED_TRACE("YCbCr from YCbCr");
+        VLK4VideoConfiguration output = YCbCr(hd);
+        VLK4VideoConfiguration played = YCbCr(hd);
+        const EKVStatus status = mUtility.insertScalerInOuputPath(&output, &played, 0);
+        EXPECT_EQ((std::vector<int>{68, 73, 74, 75}), InputSelects(mUtility.mpConverters + 4));
+        EXPECT_EQ((std::vector<int>{22, 23, 24, 25}), Buses(*mUtility.mpExpansionSlots[0]));
+        EXPECT_EQ((std::vector<int>{49, 50, 51, 52}), InputSelects(mUtility.mpConverters));
+        EXPECT_EQ((std::vector<int>{18, 19, 20, 21}), OutputSources(mUtility.mpDualLinkOutputs));
+        // Converter 1 makes YCbCr again of the scaler's RGB; the HDMI output shows what it makes.
+        VLK4VideoConfiguration scaled;
+        ASSERT_EQ(2, mUtility.mpConverters[0]->GetInputVideoConfiguration(&scaled));
+        VLK4VideoColorSpace space = VLK4_VideoColorSpace_Unknown;
+        scaled.GetVideoColorSpace(space);
+        EXPECT_EQ(VLK4_VideoColorSpace_RGB, space);
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+        EXPECT_EQ(18, source);
+        EXPECT_EQ(2, status);
+    }
+    {
+        SCOPED_TRACE("YCbCr from RGB, second slot");
+        VLK4VideoConfiguration output = YCbCr(hd);
+        VLK4VideoConfiguration played = RGB(hd);
+        EXPECT_EQ(2, mUtility.insertScalerInOuputPath(&output, &played, 1));
+        EXPECT_EQ((std::vector<int>{68, 73, 74, 75}), Buses(*mUtility.mpExpansionSlots[1]));
+        EXPECT_EQ((std::vector<int>{49, 50, 53, 54}), InputSelects(mUtility.mpConverters));
+    }
+    {
+        SCOPED_TRACE("RGB from YCbCr");
+        VLK4VideoConfiguration output = RGB(hd);
+        VLK4VideoConfiguration played = YCbCr(hd);
+        EXPECT_EQ(2, mUtility.insertScalerInOuputPath(&output, &played, 0));
+        EXPECT_EQ((std::vector<int>{68, 73, 74, 75}), InputSelects(mUtility.mpConverters + 4));
+        EXPECT_EQ((std::vector<int>{22, 23, 24, 25}), Buses(*mUtility.mpExpansionSlots[0]));
+        EXPECT_EQ((std::vector<int>{49, 50, 51, 52}), OutputSources(mUtility.mpDualLinkOutputs));
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+        EXPECT_EQ(49, source);
+    }
+    {
+        SCOPED_TRACE("RGB from RGB, second slot");
+        VLK4VideoConfiguration output = RGB(hd);
+        VLK4VideoConfiguration played = RGB(hd);
+        EXPECT_EQ(2, mUtility.insertScalerInOuputPath(&output, &played, 1));
+        // The second card returns two pictures, to the third and fourth outputs.
+        EXPECT_EQ((std::vector<int>{49, 50, 53, 54}), OutputSources(mUtility.mpDualLinkOutputs));
+    }
+}
+
+
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AnOutputPathThroughTheConvertersReachesEveryOutput)
+{
+    ASSERT_TRUE(Ready());
+    const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2997;
+    VLK4VideoConfiguration output = YCbCr(hd);
+    VLK4VideoConfiguration played = RGB(hd);
+    played.SetVideoColorRange(VLK4_VideoColorRange_Full);
+    VLK4SDITransport transport(hd, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->SetAudioMuteLinkA(true));
+    EXPECT_EQ(2, mUtility.setupOutputPath(&output, &played, &transport));
+
+    // The played picture's range is the SMPTE one the converters take.
+    VLK4VideoColorRange range = VLK4_VideoColorRange_Unknown;
+    played.GetVideoColorRange(range);
+    EXPECT_EQ(VLK4_VideoColorRange_SMPTE, range);
+    EXPECT_EQ((std::vector<int>{68, 73, 74, 75}), InputSelects(mUtility.mpConverters));
+    EXPECT_EQ((std::vector<int>{18, 19, 20, 21}), OutputSources(mUtility.mpDualLinkOutputs));
+    const int linkA[] = {37, 39, 41, 43};
+    for (unsigned n = 0; n < 4; n++)
+    {
+        SCOPED_TRACE(n);
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkA(source));
+        EXPECT_EQ(linkA[n], source);
+        ASSERT_EQ(2, mUtility.mpSDIOutputs[n]->GetVideoSourceLinkB(source));
+        EXPECT_EQ(VLK4_VideoSource_Unused, source);
+    }
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+    EXPECT_EQ(18, source);
+    VLK4VideoConfiguration shown;
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetSourceConfiguration(&shown));
+    EXPECT_EQ(hd, FormatOf(shown));
+    bool mute = true;
+    ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->GetAudioMuteLinkA(mute));
+    EXPECT_FALSE(mute);
+}
+
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AnHDMIOutputWithoutItsClockFailsTheOutputPathAfterTheLaterSteps)
+{
+    ASSERT_TRUE(Ready());
+    auto peer = SimHDMI4kPeer::At(mBoard.Registers(), mUtility.mpHDMIOutput->GetRegisterOffset());
+    ASSERT_NE(nullptr, peer);
+    peer->SetClockValid(false);
+    const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2997;
+    VLK4VideoConfiguration output = YCbCr(hd);
+    VLK4VideoConfiguration played = YCbCr(hd);
+    VLK4SDITransport transport(hd, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->SetAudioMuteLinkA(true));
+    EXPECT_LT(mUtility.setupOutputPath(&output, &played, &transport), 1);
+    // The SDI outputs' audio comes after the HDMI output's update, and was still set.
+    bool mute = true;
+    ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->GetAudioMuteLinkA(mute));
+    EXPECT_FALSE(mute);
+    EXPECT_EQ((std::vector<int>{68, 73, 74, 75}), OutputSources(mUtility.mpDualLinkOutputs));
+
+    peer->SetClockValid(true);
+    EXPECT_EQ(2, mUtility.setupOutputPath(&output, &played, &transport));
 }
 
 } // namespace
