@@ -62,12 +62,7 @@ EKVStatus VLK4EffectTrack::RemoveWidget(VLK4EffectTrackWidget* widget)
 
 EKVStatus VLK4EffectTrack::SetWidgetSetupMode(bool setup)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgetSetupMode = setup;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mWidgetSetupMode, setup);
 }
 
 bool VLK4EffectTrack::GetWidgetSetupMode()
@@ -77,12 +72,7 @@ bool VLK4EffectTrack::GetWidgetSetupMode()
 
 EKVStatus VLK4EffectTrack::SetTransferMode(bool transfer)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTransferMode = transfer;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTransferMode, transfer);
 }
 
 bool VLK4EffectTrack::GetTransferMode()
@@ -92,12 +82,7 @@ bool VLK4EffectTrack::GetTransferMode()
 
 EKVStatus VLK4EffectTrack::SetTrackAdvance(unsigned advance)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTrackAdvance = advance;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTrackAdvance, advance);
 }
 
 unsigned VLK4EffectTrack::GetTrackAdvance()
@@ -422,18 +407,10 @@ EKVStatus VLK4EffectTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->tasks = tasks;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        const EKVStatus status =
-            entry.widget->InitializeSequenceTasks(slot, mTrackAdvance, tasks + entry.taskOffset);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4EffectTrack::TaskInit() InitializeSequenceTasks failed  status %08x", status);
-            return status;
-        }
-    }
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.ServeTasks(cGroup, cFailure, "VLK4EffectTrack::TaskInit() InitializeSequenceTasks failed",
+                               tasks,
+                               [&](VLK4EffectTrackWidget& widget, _VLK4RegSequenceTask* run)
+                               { return widget.InitializeSequenceTasks(slot, mTrackAdvance, run); });
 }
 
 unsigned VLK4EffectTrack::TaskValid(unsigned slot)

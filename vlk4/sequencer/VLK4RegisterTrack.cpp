@@ -259,19 +259,13 @@ EKVStatus VLK4RegisterTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->tasks = tasks;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        const EKVStatus status = entry.widget->InitializeSequenceTasks(
-            mSyncWriteMode, mSyncReadMode, mQueueSize, slot, mTrackAdvance,
-            tasks != nullptr ? tasks + entry.taskOffset : nullptr);
-        if (EKVFailed(status))
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4RegisterTrack::TaskInit() InitializeSequenceTasks failed  status %08x", status);
-            return status;
-        }
-    }
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.ServeTasks(cGroup, cFailure,
+                               "VLK4RegisterTrack::TaskInit() InitializeSequenceTasks failed", tasks,
+                               [&](VLK4RegisterTrackWidget& widget, _VLK4RegSequenceTask* run)
+                               {
+                                   return widget.InitializeSequenceTasks(
+                                       mSyncWriteMode, mSyncReadMode, mQueueSize, slot, mTrackAdvance, run);
+                               });
 }
 
 unsigned VLK4RegisterTrack::TaskValid(unsigned slot)
@@ -402,12 +396,7 @@ EKVStatus VLK4RegisterTrack::RemoveWidget(VLK4RegisterTrackWidget* widget)
 EKVStatus VLK4RegisterTrack::SetWidgetSetupMode(bool setup)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgetSetupMode = setup;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mWidgetSetupMode, setup);
 }
 
 bool VLK4RegisterTrack::GetWidgetSetupMode()
@@ -419,12 +408,7 @@ bool VLK4RegisterTrack::GetWidgetSetupMode()
 EKVStatus VLK4RegisterTrack::SetSyncWriteMode(bool syncWrite)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mSyncWriteMode = syncWrite;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mSyncWriteMode, syncWrite);
 }
 
 bool VLK4RegisterTrack::GetSyncWriteMode()
@@ -436,12 +420,7 @@ bool VLK4RegisterTrack::GetSyncWriteMode()
 EKVStatus VLK4RegisterTrack::SetSyncReadMode(bool syncRead)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mSyncReadMode = syncRead;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mSyncReadMode, syncRead);
 }
 
 bool VLK4RegisterTrack::GetSyncReadMode()
@@ -453,12 +432,7 @@ bool VLK4RegisterTrack::GetSyncReadMode()
 EKVStatus VLK4RegisterTrack::SetTrackAdvance(unsigned advance)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTrackAdvance = advance;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTrackAdvance, advance);
 }
 
 bool VLK4RegisterTrack::ServesClient() const

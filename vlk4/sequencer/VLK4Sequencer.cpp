@@ -629,23 +629,7 @@ EKVStatus VLK4Sequencer::Start()
     mRunCount = 0;
     mDropCount = 0;
     mFlushCount = 0;
-    for (TrackEntry& entry : mTracks)
-    {
-        if (entry.active)
-        {
-            entry.track->Start(cAtOnce);
-        }
-    }
-    const EKVStatus status = mpMessage->RegisterSequenceControl(&mSequenceIndex, cAtOnce, cNone, 0, nullptr,
-                                                                0, 0, 0, 0, cSetTimes);
-    if (status <= 0)
-    {
-        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::Start() %s sequencer start failed  status %08x", mName,
-                   status);
-        return status;
-    }
-    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::Start() %s sequencer started", mName);
-    return EKV_STATUS_SUCCESS;
+    return StartOrStop(true);
 }
 
 EKVStatus VLK4Sequencer::Stop()
@@ -655,22 +639,36 @@ EKVStatus VLK4Sequencer::Stop()
     {
         return EKV_STATUS_FAILED;
     }
+    return StartOrStop(false);
+}
+
+EKVStatus VLK4Sequencer::StartOrStop(bool start)
+{
     for (TrackEntry& entry : mTracks)
     {
         if (entry.active)
         {
-            entry.track->Stop(cAtOnce);
+            if (start)
+            {
+                entry.track->Start(cAtOnce);
+            }
+            else
+            {
+                entry.track->Stop(cAtOnce);
+            }
         }
     }
-    const EKVStatus status = mpMessage->RegisterSequenceControl(&mSequenceIndex, cNone, cAtOnce, 0, nullptr,
-                                                                0, 0, 0, 0, cSetTimes);
+    const char* operation = start ? "Start()" : "Stop()";
+    const EKVStatus status = mpMessage->RegisterSequenceControl(
+        &mSequenceIndex, start ? cAtOnce : cNone, start ? cNone : cAtOnce, 0, nullptr, 0, 0, 0, 0, cSetTimes);
     if (status <= 0)
     {
-        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::Stop() %s sequencer stop failed  status %08x", mName,
-                   status);
+        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::%s %s sequencer %s failed  status %08x", operation,
+                   mName, start ? "start" : "stop", status);
         return status;
     }
-    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::Stop() %s sequencer stopped", mName);
+    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::%s %s sequencer %s", operation, mName,
+               start ? "started" : "stopped");
     return EKV_STATUS_SUCCESS;
 }
 

@@ -156,6 +156,8 @@ private:
     EKVStatus PollSlot(SlotRecord& record);
     void FreeRings();
     void ResetState();
+    // With the lock held: every active track, then the driver's sequence, starts (or stops) at once.
+    EKVStatus StartOrStop(bool start);
     void StopThread();
 
     char mName[32];

@@ -74,6 +74,17 @@ public:
     virtual EKVStatus SlotDone(VLK4SequencerData* data);
 
 protected:
+    // A setting that holds from one prepare on: refused with -2 while the track is prepared.
+    template <class T> static EKVStatus SetUnprepared(bool prepared, T& setting, T value)
+    {
+        if (prepared)
+        {
+            return EKV_STATUS_FAILED;
+        }
+        setting = value;
+        return EKV_STATUS_SUCCESS;
+    }
+
     bool mActive;
     VLK4SequencerTrackType mTrackType;
     unsigned mTrackID;
