@@ -5,6 +5,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "ekvstuff/system/EKVEvent.h"
 #include "ekvstuff/system/EKVLock.h"
+#include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 
 #include <algorithm>
 
@@ -228,26 +229,13 @@ EKVStatus VLK4EffectTrack::WaitForCompleteEffect(unsigned milliseconds)
             return EKV_STATUS_FAILED;
         }
     }
-    EKVTimer timer;
-    timer.Start();
-    for (;;)
-    {
-        {
-            EKVAutoLock hold(mpLock);
-            // Cleared before looking, so that a slot finished after the look still wakes the wait below.
-            mpEvent->Clear();
-            const SlotInfo* record = At(mTransferIndex);
-            if (record != nullptr && record->sequencerReady == 0)
-            {
-                return EKV_STATUS_SUCCESS;
-            }
-        }
-        if (timer.Timeout(milliseconds))
-        {
-            return EKV_STATUS_TIMEOUT;
-        }
-        mpEvent->WaitForSignal(milliseconds);
-    }
+    return WaitForClientSlot(mpLock, mpEvent, milliseconds,
+                             [&]()
+                             {
+                                 const SlotInfo* record = At(mTransferIndex);
+                                 return record != nullptr && record->sequencerReady == 0 ? EKV_STATUS_SUCCESS
+                                                                                         : 0;
+                             });
 }
 
 EKVStatus VLK4EffectTrack::GetEffectStatus(unsigned effectNumber, EKVStatus& status)
@@ -468,11 +456,7 @@ EKVStatus VLK4EffectTrack::SlotValid(VLK4SequencerData* data)
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->effectStatus = -1;
-    record->slotCount = data->slotCount;
-    record->time = data->time;
-    record->interruptTime = data->interruptTime;
-    record->deviceTime = data->deviceTime;
-    record->systemTime = data->systemTime;
+    VLK4SequencerSlotRing<SlotInfo>::CopyTimes(*record, *data);
     EKV_REPORT(cSlotGroup, cNote, "VLK4EffectTrack::SlotValid() slot %d  valid count %d  time %d", data->slot,
                data->validCount, static_cast<int32_t>(data->interruptTime));
     return EKV_STATUS_SUCCESS;
@@ -493,11 +477,7 @@ EKVStatus VLK4EffectTrack::SlotDone(VLK4SequencerData* data)
     record->sequencerReady = 0;
     record->effectStatus = (data->state & 0x80000000u) != 0 ? EKV_STATUS_FAILED : EKV_STATUS_SUCCESS;
     record->complete = true;
-    record->slotCount = data->slotCount;
-    record->time = data->time;
-    record->interruptTime = data->interruptTime;
-    record->deviceTime = data->deviceTime;
-    record->systemTime = data->systemTime;
+    VLK4SequencerSlotRing<SlotInfo>::CopyTimes(*record, *data);
     if (data->slot != mDoneIndex)
     {
         EKV_REPORT(cGroup, cFailure, "VLK4EffectTrack::SlotDone() sequencer slot %d != track slot %d",

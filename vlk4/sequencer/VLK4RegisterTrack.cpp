@@ -196,14 +196,6 @@ void VLK4RegisterTrack::Rearm(SlotInfo& slot)
     slot.status = -1;
 }
 
-void VLK4RegisterTrack::CopyTimes(SlotInfo& slot, const VLK4SequencerData& data)
-{
-    slot.time = data.time;
-    slot.interruptTime = data.interruptTime;
-    slot.deviceTime = data.deviceTime;
-    slot.systemTime = data.systemTime;
-}
-
 void VLK4RegisterTrack::LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status)
 {
     status.syncNumber = slot->bufferNumber;
@@ -319,8 +311,7 @@ EKVStatus VLK4RegisterTrack::SlotValid(VLK4SequencerData* data)
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    CopyTimes(*record, *data);
-    record->slotCount = data->slotCount;
+    Ring::CopyTimes(*record, *data);
     EKV_REPORT(cSlotGroup, cNote, "VLK4RegisterTrack::SlotValid() slot %d  valid count %d  time %d",
                data->slot, data->validCount, static_cast<int>(data->interruptTime));
     return EKV_STATUS_SUCCESS;
@@ -338,8 +329,7 @@ EKVStatus VLK4RegisterTrack::SlotDone(VLK4SequencerData* data)
         }
         record->sequencerReady = 0;
         record->status = static_cast<int32_t>(data->state) < 0 ? EKV_STATUS_FAILED : EKV_STATUS_SUCCESS;
-        record->slotCount = data->slotCount;
-        CopyTimes(*record, *data);
+        Ring::CopyTimes(*record, *data);
         if (!mSyncReadMode)
         {
             record->done = true;
@@ -575,30 +565,16 @@ EKVStatus VLK4RegisterTrack::WaitFor(bool write, unsigned milliseconds)
     {
         return EKV_STATUS_FAILED;
     }
-    EKVTimer timer;
-    timer.Start();
-    for (;;)
-    {
-        {
-            EKVAutoLock hold(mpLock);
-            if (!ServesClient() || !(write ? mSyncWriteMode : mSyncReadMode))
-            {
-                return EKV_STATUS_FAILED;
-            }
-            // Cleared before looking, so that a slot finished after the look still wakes the wait below.
-            mpEvent->Clear();
-            const SlotInfo& slot = *mSlots.At(write ? mWriteIndex : mReadIndex);
-            if (write ? WriteReady(slot) : ReadReady(slot))
-            {
-                return EKV_STATUS_SUCCESS;
-            }
-        }
-        if (timer.Timeout(milliseconds))
-        {
-            return EKV_STATUS_TIMEOUT;
-        }
-        mpEvent->WaitForSignal(milliseconds);
-    }
+    return WaitForClientSlot(mpLock, mpEvent, milliseconds,
+                             [&]() -> EKVStatus
+                             {
+                                 if (!ServesClient() || !(write ? mSyncWriteMode : mSyncReadMode))
+                                 {
+                                     return EKV_STATUS_FAILED;
+                                 }
+                                 const SlotInfo& slot = *mSlots.At(write ? mWriteIndex : mReadIndex);
+                                 return (write ? WriteReady(slot) : ReadReady(slot)) ? EKV_STATUS_SUCCESS : 0;
+                             });
 }
 
 EKVStatus VLK4RegisterTrack::WaitForWriteData(unsigned milliseconds)

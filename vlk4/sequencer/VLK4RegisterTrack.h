@@ -95,13 +95,13 @@ public:
 
 private:
     using WidgetEntry = VLK4TrackWidgetList<VLK4RegisterTrackWidget>::Entry;
+    using Ring = VLK4SequencerSlotRing<SlotInfo>;
 
     bool ServesClient() const;
     bool WriteReady(const SlotInfo& slot) const;
     bool ReadReady(const SlotInfo& slot) const;
     void Rearm(SlotInfo& slot);
     EKVStatus WaitFor(bool write, unsigned milliseconds);
-    static void CopyTimes(SlotInfo& slot, const VLK4SequencerData& data);
     static void LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status);
 
     VLK4SequencerMode mMode;

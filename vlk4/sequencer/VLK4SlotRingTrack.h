@@ -276,25 +276,8 @@ protected:
                 return EKV_STATUS_FAILED;
             }
         }
-        EKVTimer timer;
-        timer.Start();
-        for (;;)
-        {
-            {
-                EKVAutoLock hold(mpLock);
-                // Cleared before looking, so that a slot finished after the look still wakes the wait below.
-                mpEvent->Clear();
-                if (HostOwns(count))
-                {
-                    return EKV_STATUS_SUCCESS;
-                }
-            }
-            if (timer.Timeout(milliseconds))
-            {
-                return EKV_STATUS_TIMEOUT;
-            }
-            mpEvent->WaitForSignal(milliseconds);
-        }
+        return WaitForClientSlot(mpLock, mpEvent, milliseconds,
+                                 [&]() { return HostOwns(count) ? EKV_STATUS_SUCCESS : 0; });
     }
 
     // The status of the buffer with the number, from its slot or its history entry, copied by load; -2 when
