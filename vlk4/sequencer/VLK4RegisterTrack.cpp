@@ -440,6 +440,45 @@ bool VLK4RegisterTrack::ReadReady(const SlotInfo& slot) const
     return slot.sequencerReady == 0 && (!mSyncWriteMode || slot.written) && !slot.read;
 }
 
+EKVStatus VLK4RegisterTrack::ServeData(bool write, unsigned index, const SlotInfo& slot,
+                                       VLK4RegisterTrackData* set)
+{
+    if (slot.tasks == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    EKVStatus result = EKV_STATUS_SUCCESS;
+    for (WidgetEntry& entry : mWidgets)
+    {
+        _VLK4RegSequenceTask* run = slot.tasks + entry.taskOffset;
+        const EKVStatus status =
+            write ? entry.widget->WriteSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
+                                                     mTrackAdvance, run, set)
+                  : entry.widget->ReadSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
+                                                    mTrackAdvance, run, set);
+        // A later block's success does not hide an earlier one's failure.
+        if (!EKVFailed(result))
+        {
+            result = status;
+        }
+    }
+    return result;
+}
+
+EKVStatus VLK4RegisterTrack::HandOver(EKVEvent* clockEvent, EKVStatus result, const char* transfer)
+{
+    if (clockEvent != nullptr)
+    {
+        clockEvent->Signal();
+    }
+    if (EKVFailed(result))
+    {
+        EKV_REPORT(cGroup, cFailure, "VLK4RegisterTrack::%s transfer failed  status %08x", transfer, result);
+        return result;
+    }
+    return EKV_STATUS_SUCCESS;
+}
+
 EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
 {
     EKVStatus result = EKV_STATUS_FAILED;
@@ -461,19 +500,7 @@ EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
         VLK4RegisterTrackData* set = data != nullptr ? data : &scratch;
         slot.data = set->mpData;
         EKV_REPORT(cGroup, cNote, "VLK4RegisterTrack::TransferWriteData() slot %d", index);
-        if (slot.tasks == nullptr)
-        {
-            result = EKV_STATUS_MISSING;
-        }
-        else
-        {
-            result = EKV_STATUS_SUCCESS;
-            for (WidgetEntry& entry : mWidgets)
-            {
-                result = entry.widget->WriteSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
-                                                          mTrackAdvance, slot.tasks + entry.taskOffset, set);
-            }
-        }
+        result = ServeData(true, index, slot, set);
         // The tasks are complete: only now may the sequencer queue the slot.
         slot.sequencerReady = 1;
         slot.bufferNumber = mSlots.NumberForSlot(index);
@@ -486,18 +513,7 @@ EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
         mWriteIndex = (mWriteIndex + 1) % mQueueSize;
         clockEvent = mpClockEvent;
     }
-    if (clockEvent != nullptr)
-    {
-        clockEvent->Signal();
-    }
-    if (EKVFailed(result))
-    {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4RegisterTrack::TransferWriteData() register wrtie transfer failed  status %08x",
-                   result);
-        return result;
-    }
-    return EKV_STATUS_SUCCESS;
+    return HandOver(clockEvent, result, "TransferWriteData() register wrtie");
 }
 
 EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
@@ -522,19 +538,7 @@ EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
         set->mpData = slot.data;
         set->mSyncNumber = slot.bufferNumber;
         EKV_REPORT(cGroup, cNote, "VLK4RegisterTrack::TransferReadData() slot %d", index);
-        if (slot.tasks == nullptr)
-        {
-            result = EKV_STATUS_MISSING;
-        }
-        else
-        {
-            result = EKV_STATUS_SUCCESS;
-            for (WidgetEntry& entry : mWidgets)
-            {
-                result = entry.widget->ReadSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
-                                                         mTrackAdvance, slot.tasks + entry.taskOffset, set);
-            }
-        }
+        result = ServeData(false, index, slot, set);
         slot.read = true;
         slot.done = true;
         slot.status = result;
@@ -545,18 +549,7 @@ EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
         mReadIndex = (mReadIndex + 1) % mQueueSize;
         clockEvent = mpClockEvent;
     }
-    if (clockEvent != nullptr)
-    {
-        clockEvent->Signal();
-    }
-    if (EKVFailed(result))
-    {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4RegisterTrack::TransferReadData() register read transfer failed  status %08x",
-                   result);
-        return result;
-    }
-    return EKV_STATUS_SUCCESS;
+    return HandOver(clockEvent, result, "TransferReadData() register read");
 }
 
 EKVStatus VLK4RegisterTrack::WaitFor(bool write, unsigned milliseconds)

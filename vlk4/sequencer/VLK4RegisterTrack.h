@@ -102,6 +102,12 @@ private:
     bool ReadReady(const SlotInfo& slot) const;
     void Rearm(SlotInfo& slot);
     EKVStatus WaitFor(bool write, unsigned milliseconds);
+    // With the lock held: every block writes (or reads) its run of the slot's tasks with the data set. Each
+    // block is asked; the result is the first failure, else the last block's answer (-6 before TaskInit).
+    EKVStatus ServeData(bool write, unsigned index, const SlotInfo& slot, VLK4RegisterTrackData* set);
+    // After a transfer, without the lock: the sequencer runs a pass at once; a failure is logged and
+    // answered.
+    EKVStatus HandOver(EKVEvent* clockEvent, EKVStatus result, const char* transfer);
     static void LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status);
 
     VLK4SequencerMode mMode;
