@@ -122,24 +122,30 @@ EKVStatus VLK4FrameTrack::NextTrackBufferDataSize(unsigned& dataSize1, unsigned&
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4FrameTrack::TransferSlotForHost(const char* refusal, SlotInfo& slot)
+EKVStatus VLK4FrameTrack::TransferSlotForHost(const char* refusal, const void* request, SlotInfo& slot)
 {
     if (mpLock == nullptr)
     {
         return EKV_STATUS_FAILED;
     }
-    EKVAutoLock hold(mpLock);
-    if (!ServesHost())
     {
-        return EKV_STATUS_FAILED;
+        EKVAutoLock hold(mpLock);
+        if (!ServesHost())
+        {
+            return EKV_STATUS_FAILED;
+        }
+        const SlotInfo* record = mSlots.TransferSlot();
+        if (record == nullptr || record->sequencerReady != 0)
+        {
+            EKV_REPORT(cGroup, kFailure, "%s", refusal);
+            return EKV_STATUS_FAILED;
+        }
+        slot = *record;
     }
-    const SlotInfo* record = mSlots.TransferSlot();
-    if (record == nullptr || record->sequencerReady != 0)
+    if (request == nullptr)
     {
-        EKV_REPORT(cGroup, kFailure, "%s", refusal);
-        return EKV_STATUS_FAILED;
+        return VLK4FrameTrack::TransferTrackBuffer(nullptr, nullptr, nullptr, nullptr);
     }
-    slot = *record;
     return EKV_STATUS_SUCCESS;
 }
 
@@ -160,16 +166,11 @@ void VLK4FrameTrack::SetTransferSlotLayout(unsigned dataOffset1, unsigned dataSi
 EKVStatus VLK4FrameTrack::TransferTrackBuffer(VLK4FrameTrackTransfer* transfer)
 {
     SlotInfo slot{};
-    const EKVStatus ready =
-        TransferSlotForHost("VLK4FrameTrack::TransferTrackBuffer() no track buffer ready for transfer", slot);
-    if (ready <= 0)
+    const EKVStatus ready = TransferSlotForHost(
+        "VLK4FrameTrack::TransferTrackBuffer() no track buffer ready for transfer", transfer, slot);
+    if (ready <= 0 || transfer == nullptr)
     {
         return ready;
-    }
-    if (transfer == nullptr)
-    {
-        const EKVStatus result = TransferTrackBuffer(nullptr, nullptr, nullptr, nullptr);
-        return result > 0 ? EKV_STATUS_SUCCESS : result;
     }
     auto* buffer = dynamic_cast<VLK4FrameTrackBuffer*>(transfer);
     if (buffer == nullptr)

@@ -73,10 +73,11 @@ public:
     static void LoadSlotStatus(SlotInfo* slot, VLK4FrameTrackBufferStatus& status);
 
 protected:
-    // The checks before a host transfer: -2 when the track serves no client or transfer mode is off, and
-    // -2 with the refusal logged (group 63) when the slot of the next transfer is not the host's. On
-    // success the slot's record is copied out.
-    EKVStatus TransferSlotForHost(const char* refusal, SlotInfo& slot);
+    // The checks before a host transfer of a request: -2 when the track serves no client or transfer mode
+    // is off, and -2 with the refusal logged (group 63) when the slot of the next transfer is not the
+    // host's. A null request then passes the slot on without moving data and answers that transfer's
+    // result; any other has the slot's record copied out.
+    EKVStatus TransferSlotForHost(const char* refusal, const void* request, SlotInfo& slot);
     // The data layout of the slot of the next transfer, while it is the host's.
     void SetTransferSlotLayout(unsigned dataOffset1, unsigned dataSize1, unsigned dataOffset2,
                                unsigned dataSize2);
