@@ -788,10 +788,7 @@ EKVStatus VLK4Sequencer::WaitForState(VLK4SequencerState state, unsigned millise
 EKVStatus VLK4Sequencer::GetStatus(VLK4SequencerStatus& status)
 {
     EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
+    RefreshFreeRunState();
     status.state = mHostState;
     status.time = mTime;
     status.interruptTime = mStatus.interruptTime;
@@ -847,43 +844,37 @@ EKVStatus VLK4Sequencer::GetSequencerHistory(int64_t time, VLK4SequencerHistory&
 
 bool VLK4Sequencer::IsStarting()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Start ||
-           mStatus.state == VLK4_SequencerDriverState_Fill;
+    return DriverStateIs(VLK4_SequencerDriverState_Start, VLK4_SequencerDriverState_Fill);
 }
 
 bool VLK4Sequencer::IsRunning()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Run || mStatus.state == VLK4_SequencerDriverState_Drop;
+    return DriverStateIs(VLK4_SequencerDriverState_Run, VLK4_SequencerDriverState_Drop);
 }
 
 bool VLK4Sequencer::IsStopping()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Flush;
+    return DriverStateIs(VLK4_SequencerDriverState_Flush, VLK4_SequencerDriverState_Flush);
 }
 
 bool VLK4Sequencer::IsStopped()
 {
+    return DriverStateIs(VLK4_SequencerDriverState_Open, VLK4_SequencerDriverState_Stop);
+}
+
+bool VLK4Sequencer::DriverStateIs(unsigned state, unsigned other)
+{
     EKVAutoLock hold(mpLock);
+    RefreshFreeRunState();
+    return mStatus.state == state || mStatus.state == other;
+}
+
+void VLK4Sequencer::RefreshFreeRunState()
+{
     if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
     {
         UpdateCurrentState();
     }
-    return mStatus.state == VLK4_SequencerDriverState_Open || mStatus.state == VLK4_SequencerDriverState_Stop;
 }
 
 void VLK4Sequencer::UpdateCurrentState()
