@@ -217,8 +217,8 @@ protected:
     }
 
     // With the lock held, the host transfer's claim of the slot at the transfer index, with the flushes seen
-    // so far: -2 (refused) when the track serves no host, and -2 with the refusal logged as operation's when
-    // the slot is the sequencer's.
+    // so far. Null (a refusal, -2 to the client) when the track serves no host, and, with the refusal logged
+    // as operation's, when the slot is the sequencer's.
     Slot* ClaimHostSlot(const char* operation, const char* refusal, unsigned& slot, unsigned& flushes)
     {
         if (!ServesHost())
