@@ -19,15 +19,10 @@ EKVStatus VLK4AncInserterTrack::TransferTrackBuffer(VLK4AncTrackBuffer* buffer)
 {
     SlotInfo slot{};
     const EKVStatus ready = TransferSlotForHost(
-        "VLK4AncInserterTrack::TransferTrackBuffer() no track buffer ready for transfer", slot);
-    if (ready <= 0)
+        "VLK4AncInserterTrack::TransferTrackBuffer() no track buffer ready for transfer", buffer, slot);
+    if (ready <= 0 || buffer == nullptr)
     {
         return ready;
-    }
-    if (buffer == nullptr)
-    {
-        const EKVStatus result = VLK4FrameTrack::TransferTrackBuffer(nullptr, nullptr, nullptr, nullptr);
-        return result > 0 ? EKV_STATUS_SUCCESS : result;
     }
     if (!HasWidgets())
     {

@@ -5,6 +5,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "ekvstuff/system/EKVEvent.h"
 #include "ekvstuff/system/EKVLock.h"
+#include "vlk4/sequencer/VLK4SequencerSlotRing.h"
 
 #include <algorithm>
 
@@ -62,12 +63,7 @@ EKVStatus VLK4EffectTrack::RemoveWidget(VLK4EffectTrackWidget* widget)
 
 EKVStatus VLK4EffectTrack::SetWidgetSetupMode(bool setup)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgetSetupMode = setup;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mWidgetSetupMode, setup);
 }
 
 bool VLK4EffectTrack::GetWidgetSetupMode()
@@ -77,12 +73,7 @@ bool VLK4EffectTrack::GetWidgetSetupMode()
 
 EKVStatus VLK4EffectTrack::SetTransferMode(bool transfer)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTransferMode = transfer;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTransferMode, transfer);
 }
 
 bool VLK4EffectTrack::GetTransferMode()
@@ -92,12 +83,7 @@ bool VLK4EffectTrack::GetTransferMode()
 
 EKVStatus VLK4EffectTrack::SetTrackAdvance(unsigned advance)
 {
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTrackAdvance = advance;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTrackAdvance, advance);
 }
 
 unsigned VLK4EffectTrack::GetTrackAdvance()
@@ -243,26 +229,13 @@ EKVStatus VLK4EffectTrack::WaitForCompleteEffect(unsigned milliseconds)
             return EKV_STATUS_FAILED;
         }
     }
-    EKVTimer timer;
-    timer.Start();
-    for (;;)
-    {
-        {
-            EKVAutoLock hold(mpLock);
-            // Cleared before looking, so that a slot finished after the look still wakes the wait below.
-            mpEvent->Clear();
-            const SlotInfo* record = At(mTransferIndex);
-            if (record != nullptr && record->sequencerReady == 0)
-            {
-                return EKV_STATUS_SUCCESS;
-            }
-        }
-        if (timer.Timeout(milliseconds))
-        {
-            return EKV_STATUS_TIMEOUT;
-        }
-        mpEvent->WaitForSignal(milliseconds);
-    }
+    return WaitForClientSlot(mpLock, mpEvent, milliseconds,
+                             [&]()
+                             {
+                                 const SlotInfo* record = At(mTransferIndex);
+                                 return record != nullptr && record->sequencerReady == 0 ? EKV_STATUS_SUCCESS
+                                                                                         : 0;
+                             });
 }
 
 EKVStatus VLK4EffectTrack::GetEffectStatus(unsigned effectNumber, EKVStatus& status)
@@ -422,18 +395,10 @@ EKVStatus VLK4EffectTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->tasks = tasks;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        const EKVStatus status =
-            entry.widget->InitializeSequenceTasks(slot, mTrackAdvance, tasks + entry.taskOffset);
-        if (status <= 0)
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4EffectTrack::TaskInit() InitializeSequenceTasks failed  status %08x", status);
-            return status;
-        }
-    }
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.ServeTasks(cGroup, cFailure, "VLK4EffectTrack::TaskInit() InitializeSequenceTasks failed",
+                               tasks,
+                               [&](VLK4EffectTrackWidget& widget, _VLK4RegSequenceTask* run)
+                               { return widget.InitializeSequenceTasks(slot, mTrackAdvance, run); });
 }
 
 unsigned VLK4EffectTrack::TaskValid(unsigned slot)
@@ -491,11 +456,7 @@ EKVStatus VLK4EffectTrack::SlotValid(VLK4SequencerData* data)
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->effectStatus = -1;
-    record->slotCount = data->slotCount;
-    record->time = data->time;
-    record->interruptTime = data->interruptTime;
-    record->deviceTime = data->deviceTime;
-    record->systemTime = data->systemTime;
+    VLK4SequencerSlotRing<SlotInfo>::CopyTimes(*record, *data);
     EKV_REPORT(cSlotGroup, cNote, "VLK4EffectTrack::SlotValid() slot %d  valid count %d  time %d", data->slot,
                data->validCount, static_cast<int32_t>(data->interruptTime));
     return EKV_STATUS_SUCCESS;
@@ -516,11 +477,7 @@ EKVStatus VLK4EffectTrack::SlotDone(VLK4SequencerData* data)
     record->sequencerReady = 0;
     record->effectStatus = (data->state & 0x80000000u) != 0 ? EKV_STATUS_FAILED : EKV_STATUS_SUCCESS;
     record->complete = true;
-    record->slotCount = data->slotCount;
-    record->time = data->time;
-    record->interruptTime = data->interruptTime;
-    record->deviceTime = data->deviceTime;
-    record->systemTime = data->systemTime;
+    VLK4SequencerSlotRing<SlotInfo>::CopyTimes(*record, *data);
     if (data->slot != mDoneIndex)
     {
         EKV_REPORT(cGroup, cFailure, "VLK4EffectTrack::SlotDone() sequencer slot %d != track slot %d",

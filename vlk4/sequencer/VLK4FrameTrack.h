@@ -1,21 +1,16 @@
 #pragma once
 
 #include "vlk4/sequencer/VLK4FrameTrackBufferStatus.h"
+#include "vlk4/sequencer/VLK4FrameTrackSlotInfo.h"
 #include "vlk4/sequencer/VLK4FrameTrackStatus.h"
 #include "vlk4/sequencer/VLK4FrameTrackTransfer.h"
 #include "vlk4/sequencer/VLK4FrameTrackWidget.h"
-#include "vlk4/sequencer/VLK4SequencerSlotRing.h"
-#include "vlk4/sequencer/VLK4SequencerTrack.h"
-#include "vlk4/sequencer/VLK4TrackWidgetList.h"
+#include "vlk4/sequencer/VLK4SlotRingTrack.h"
 
 #include <cstdint>
 #include <list>
-#include <vector>
 
 class EKVEvent;
-class EKVLock;
-class VLK4Device;
-class VLK4DmaIO;
 class VLK4DmaTransferBase;
 
 // Ties the sequencer's slots to one data buffer per slot in device memory whose amount of data varies from
@@ -28,43 +23,14 @@ class VLK4DmaTransferBase;
 // The track's lock guards the slot records; a transfer holds it only to claim and to finish its slot, so
 // the DMA runs without it. One client thread transfers at a time. Blocks are added and removed only while
 // the track is not prepared, and Prepare and Release must not run while a transfer or a wait is under way.
-class VLK4FrameTrack : public VLK4SequencerTrack
+class VLK4FrameTrack : public VLK4SlotRingTrack<VLK4FrameTrackSlotInfo, VLK4FrameTrackWidget>
 {
 public:
-    struct SlotInfo
-    {
-        uint32_t slotIndex;
-        uint32_t deviceAddress;
-        uint32_t bufferSize;
-        uint32_t dataOffset1;
-        uint32_t dataOffset2;
-        uint32_t dataSize1;
-        uint32_t dataSize2;
-        uint32_t bufferNumber; // all ones until numbered
-        void* context;
-        bool transferQueued;
-        bool transferDone;
-        EKVStatus transferStatus;
-        uint32_t sequencerReady; // 0: the host's; 1: the sequencer's
-        bool sequenceValid;
-        bool sequenceDone;
-        EKVStatus sequenceStatus;
-        bool flushed;
-        bool complete;
-        uint32_t slotCount;
-        int64_t time;
-        int64_t interruptTime;
-        int64_t deviceTime;
-        int64_t systemTime;
-    };
+    using SlotInfo = VLK4FrameTrackSlotInfo;
 
     VLK4FrameTrack();
     ~VLK4FrameTrack() override;
 
-    // Finds the device's DMA block (-2 when it has none) and empties the block list.
-    virtual EKVStatus Initialize(VLK4Device* device);
-    virtual EKVStatus AddWidget(VLK4FrameTrackWidget* widget);
-    virtual EKVStatus RemoveWidget(VLK4FrameTrackWidget* widget);
     // The setters are refused with -2 while prepared.
     virtual EKVStatus SetWidgetSetupMode(bool setup);
     virtual bool GetWidgetSetupMode();
@@ -89,16 +55,11 @@ public:
     virtual EKVStatus TransferTrackBuffer(std::list<VLK4DmaTransferBase*>* transfers, void* context,
                                           unsigned* bufferNumber, VLK4FrameTrackBufferStatus* status);
 
-    unsigned GetTrackAdvance() override;
-    unsigned GetTrackFlags() override;
     unsigned NumTasksRequired() override;
     unsigned PipelineDepthRequired() override;
     bool TaskInitRequired() override;
     bool TaskWriteRequired() override;
     bool TaskReadRequired() override;
-    bool SeqStateRequired() override;
-    bool SlotValidRequired() override;
-    bool SlotDoneRequired() override;
     // Without blocks -2; a block that cannot name a slot's buffer fails it, leaving the track unprepared.
     EKVStatus Prepare(VLK4SequencerMode mode, unsigned queueSize, int64_t rateNumerator,
                       int64_t rateDenominator, EKVEvent* clockEvent) override;
@@ -107,43 +68,18 @@ public:
     EKVStatus TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks) override;
     EKVStatus TaskWrite(unsigned slot, _VLK4RegSequenceTask* tasks) override;
     EKVStatus TaskRead(unsigned slot, _VLK4RegSequenceTask* tasks) override;
-    unsigned TaskValid(unsigned slot) override;
-    EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData) override;
     EKVStatus SlotValid(VLK4SequencerData* data) override;
-    EKVStatus SlotDone(VLK4SequencerData* data) override;
 
     static void LoadSlotStatus(SlotInfo* slot, VLK4FrameTrackBufferStatus& status);
 
 protected:
-    using WidgetEntry = VLK4TrackWidgetList<VLK4FrameTrackWidget>::Entry;
-
-    // With the lock held.
-    bool ServesClient() const;
-    // The checks before a host transfer: -2 when the track serves no client or transfer mode is off, and
-    // -2 with the refusal logged (group 63) when the slot of the next transfer is not the host's. On
-    // success the slot's record is copied out.
-    EKVStatus TransferSlotForHost(const char* refusal, SlotInfo& slot);
+    // The checks before a host transfer of a request: -2 when the track serves no client or transfer mode
+    // is off, and -2 with the refusal logged (group 63) when the slot of the next transfer is not the
+    // host's. A null request then passes the slot on without moving data and answers that transfer's
+    // result; any other has the slot's record copied out.
+    EKVStatus TransferSlotForHost(const char* refusal, const void* request, SlotInfo& slot);
     // The data layout of the slot of the next transfer, while it is the host's.
     void SetTransferSlotLayout(unsigned dataOffset1, unsigned dataSize1, unsigned dataOffset2,
                                unsigned dataSize2);
     bool HasWidgets() const { return !mWidgets.empty(); }
-
-    VLK4SequencerMode mMode;
-    bool mCaptureMode;
-    bool mWidgetSetupMode;
-    bool mTransferMode;
-    unsigned mTrackAdvance;
-    bool mPrepared;
-    VLK4TrackWidgetList<VLK4FrameTrackWidget> mWidgets;
-    VLK4SequencerSlotRing<SlotInfo> mSlots;
-    VLK4DmaIO* mpDmaIO;
-    EKVEvent* mpClockEvent;
-    EKVEvent* mpEvent;
-    EKVLock* mpLock;
-    uint32_t mCurrentBufferNumber;
-    uint32_t mCurrentSlot;
-    int64_t mCurrentTime;
-    int64_t mCurrentInterruptTime;
-    int64_t mCurrentDeviceTime;
-    int64_t mCurrentSystemTime;
 };

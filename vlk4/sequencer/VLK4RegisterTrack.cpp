@@ -196,14 +196,6 @@ void VLK4RegisterTrack::Rearm(SlotInfo& slot)
     slot.status = -1;
 }
 
-void VLK4RegisterTrack::CopyTimes(SlotInfo& slot, const VLK4SequencerData& data)
-{
-    slot.time = data.time;
-    slot.interruptTime = data.interruptTime;
-    slot.deviceTime = data.deviceTime;
-    slot.systemTime = data.systemTime;
-}
-
 void VLK4RegisterTrack::LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status)
 {
     status.syncNumber = slot->bufferNumber;
@@ -259,19 +251,13 @@ EKVStatus VLK4RegisterTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks
         return EKV_STATUS_OUT_OF_RANGE;
     }
     record->tasks = tasks;
-    for (WidgetEntry& entry : mWidgets)
-    {
-        const EKVStatus status = entry.widget->InitializeSequenceTasks(
-            mSyncWriteMode, mSyncReadMode, mQueueSize, slot, mTrackAdvance,
-            tasks != nullptr ? tasks + entry.taskOffset : nullptr);
-        if (EKVFailed(status))
-        {
-            EKV_REPORT(cGroup, cFailure,
-                       "VLK4RegisterTrack::TaskInit() InitializeSequenceTasks failed  status %08x", status);
-            return status;
-        }
-    }
-    return EKV_STATUS_SUCCESS;
+    return mWidgets.ServeTasks(cGroup, cFailure,
+                               "VLK4RegisterTrack::TaskInit() InitializeSequenceTasks failed", tasks,
+                               [&](VLK4RegisterTrackWidget& widget, _VLK4RegSequenceTask* run)
+                               {
+                                   return widget.InitializeSequenceTasks(
+                                       mSyncWriteMode, mSyncReadMode, mQueueSize, slot, mTrackAdvance, run);
+                               });
 }
 
 unsigned VLK4RegisterTrack::TaskValid(unsigned slot)
@@ -325,8 +311,7 @@ EKVStatus VLK4RegisterTrack::SlotValid(VLK4SequencerData* data)
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    CopyTimes(*record, *data);
-    record->slotCount = data->slotCount;
+    Ring::CopyTimes(*record, *data);
     EKV_REPORT(cSlotGroup, cNote, "VLK4RegisterTrack::SlotValid() slot %d  valid count %d  time %d",
                data->slot, data->validCount, static_cast<int>(data->interruptTime));
     return EKV_STATUS_SUCCESS;
@@ -344,8 +329,7 @@ EKVStatus VLK4RegisterTrack::SlotDone(VLK4SequencerData* data)
         }
         record->sequencerReady = 0;
         record->status = static_cast<int32_t>(data->state) < 0 ? EKV_STATUS_FAILED : EKV_STATUS_SUCCESS;
-        record->slotCount = data->slotCount;
-        CopyTimes(*record, *data);
+        Ring::CopyTimes(*record, *data);
         if (!mSyncReadMode)
         {
             record->done = true;
@@ -402,12 +386,7 @@ EKVStatus VLK4RegisterTrack::RemoveWidget(VLK4RegisterTrackWidget* widget)
 EKVStatus VLK4RegisterTrack::SetWidgetSetupMode(bool setup)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mWidgetSetupMode = setup;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mWidgetSetupMode, setup);
 }
 
 bool VLK4RegisterTrack::GetWidgetSetupMode()
@@ -419,12 +398,7 @@ bool VLK4RegisterTrack::GetWidgetSetupMode()
 EKVStatus VLK4RegisterTrack::SetSyncWriteMode(bool syncWrite)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mSyncWriteMode = syncWrite;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mSyncWriteMode, syncWrite);
 }
 
 bool VLK4RegisterTrack::GetSyncWriteMode()
@@ -436,12 +410,7 @@ bool VLK4RegisterTrack::GetSyncWriteMode()
 EKVStatus VLK4RegisterTrack::SetSyncReadMode(bool syncRead)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mSyncReadMode = syncRead;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mSyncReadMode, syncRead);
 }
 
 bool VLK4RegisterTrack::GetSyncReadMode()
@@ -453,12 +422,7 @@ bool VLK4RegisterTrack::GetSyncReadMode()
 EKVStatus VLK4RegisterTrack::SetTrackAdvance(unsigned advance)
 {
     EKVAutoLock hold(mpLock);
-    if (mPrepared)
-    {
-        return EKV_STATUS_FAILED;
-    }
-    mTrackAdvance = advance;
-    return EKV_STATUS_SUCCESS;
+    return SetUnprepared(mPrepared, mTrackAdvance, advance);
 }
 
 bool VLK4RegisterTrack::ServesClient() const
@@ -474,6 +438,45 @@ bool VLK4RegisterTrack::WriteReady(const SlotInfo& slot) const
 bool VLK4RegisterTrack::ReadReady(const SlotInfo& slot) const
 {
     return slot.sequencerReady == 0 && (!mSyncWriteMode || slot.written) && !slot.read;
+}
+
+EKVStatus VLK4RegisterTrack::ServeData(bool write, unsigned index, const SlotInfo& slot,
+                                       VLK4RegisterTrackData* set)
+{
+    if (slot.tasks == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    EKVStatus result = EKV_STATUS_SUCCESS;
+    for (WidgetEntry& entry : mWidgets)
+    {
+        _VLK4RegSequenceTask* run = slot.tasks + entry.taskOffset;
+        const EKVStatus status =
+            write ? entry.widget->WriteSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
+                                                     mTrackAdvance, run, set)
+                  : entry.widget->ReadSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
+                                                    mTrackAdvance, run, set);
+        // A later block's success does not hide an earlier one's failure.
+        if (!EKVFailed(result))
+        {
+            result = status;
+        }
+    }
+    return result;
+}
+
+EKVStatus VLK4RegisterTrack::HandOver(EKVEvent* clockEvent, EKVStatus result, const char* transfer)
+{
+    if (clockEvent != nullptr)
+    {
+        clockEvent->Signal();
+    }
+    if (EKVFailed(result))
+    {
+        EKV_REPORT(cGroup, cFailure, "VLK4RegisterTrack::%s transfer failed  status %08x", transfer, result);
+        return result;
+    }
+    return EKV_STATUS_SUCCESS;
 }
 
 EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
@@ -497,19 +500,7 @@ EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
         VLK4RegisterTrackData* set = data != nullptr ? data : &scratch;
         slot.data = set->mpData;
         EKV_REPORT(cGroup, cNote, "VLK4RegisterTrack::TransferWriteData() slot %d", index);
-        if (slot.tasks == nullptr)
-        {
-            result = EKV_STATUS_MISSING;
-        }
-        else
-        {
-            result = EKV_STATUS_SUCCESS;
-            for (WidgetEntry& entry : mWidgets)
-            {
-                result = entry.widget->WriteSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
-                                                          mTrackAdvance, slot.tasks + entry.taskOffset, set);
-            }
-        }
+        result = ServeData(true, index, slot, set);
         // The tasks are complete: only now may the sequencer queue the slot.
         slot.sequencerReady = 1;
         slot.bufferNumber = mSlots.NumberForSlot(index);
@@ -522,18 +513,7 @@ EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
         mWriteIndex = (mWriteIndex + 1) % mQueueSize;
         clockEvent = mpClockEvent;
     }
-    if (clockEvent != nullptr)
-    {
-        clockEvent->Signal();
-    }
-    if (EKVFailed(result))
-    {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4RegisterTrack::TransferWriteData() register wrtie transfer failed  status %08x",
-                   result);
-        return result;
-    }
-    return EKV_STATUS_SUCCESS;
+    return HandOver(clockEvent, result, "TransferWriteData() register wrtie");
 }
 
 EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
@@ -558,19 +538,7 @@ EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
         set->mpData = slot.data;
         set->mSyncNumber = slot.bufferNumber;
         EKV_REPORT(cGroup, cNote, "VLK4RegisterTrack::TransferReadData() slot %d", index);
-        if (slot.tasks == nullptr)
-        {
-            result = EKV_STATUS_MISSING;
-        }
-        else
-        {
-            result = EKV_STATUS_SUCCESS;
-            for (WidgetEntry& entry : mWidgets)
-            {
-                result = entry.widget->ReadSequenceTasks(mSyncWriteMode, mSyncReadMode, mQueueSize, index,
-                                                         mTrackAdvance, slot.tasks + entry.taskOffset, set);
-            }
-        }
+        result = ServeData(false, index, slot, set);
         slot.read = true;
         slot.done = true;
         slot.status = result;
@@ -581,18 +549,7 @@ EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
         mReadIndex = (mReadIndex + 1) % mQueueSize;
         clockEvent = mpClockEvent;
     }
-    if (clockEvent != nullptr)
-    {
-        clockEvent->Signal();
-    }
-    if (EKVFailed(result))
-    {
-        EKV_REPORT(cGroup, cFailure,
-                   "VLK4RegisterTrack::TransferReadData() register read transfer failed  status %08x",
-                   result);
-        return result;
-    }
-    return EKV_STATUS_SUCCESS;
+    return HandOver(clockEvent, result, "TransferReadData() register read");
 }
 
 EKVStatus VLK4RegisterTrack::WaitFor(bool write, unsigned milliseconds)
@@ -601,30 +558,16 @@ EKVStatus VLK4RegisterTrack::WaitFor(bool write, unsigned milliseconds)
     {
         return EKV_STATUS_FAILED;
     }
-    EKVTimer timer;
-    timer.Start();
-    for (;;)
-    {
-        {
-            EKVAutoLock hold(mpLock);
-            if (!ServesClient() || !(write ? mSyncWriteMode : mSyncReadMode))
-            {
-                return EKV_STATUS_FAILED;
-            }
-            // Cleared before looking, so that a slot finished after the look still wakes the wait below.
-            mpEvent->Clear();
-            const SlotInfo& slot = *mSlots.At(write ? mWriteIndex : mReadIndex);
-            if (write ? WriteReady(slot) : ReadReady(slot))
-            {
-                return EKV_STATUS_SUCCESS;
-            }
-        }
-        if (timer.Timeout(milliseconds))
-        {
-            return EKV_STATUS_TIMEOUT;
-        }
-        mpEvent->WaitForSignal(milliseconds);
-    }
+    return WaitForClientSlot(mpLock, mpEvent, milliseconds,
+                             [&]() -> EKVStatus
+                             {
+                                 if (!ServesClient() || !(write ? mSyncWriteMode : mSyncReadMode))
+                                 {
+                                     return EKV_STATUS_FAILED;
+                                 }
+                                 const SlotInfo& slot = *mSlots.At(write ? mWriteIndex : mReadIndex);
+                                 return (write ? WriteReady(slot) : ReadReady(slot)) ? EKV_STATUS_SUCCESS : 0;
+                             });
 }
 
 EKVStatus VLK4RegisterTrack::WaitForWriteData(unsigned milliseconds)

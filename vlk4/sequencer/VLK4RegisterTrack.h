@@ -95,13 +95,19 @@ public:
 
 private:
     using WidgetEntry = VLK4TrackWidgetList<VLK4RegisterTrackWidget>::Entry;
+    using Ring = VLK4SequencerSlotRing<SlotInfo>;
 
     bool ServesClient() const;
     bool WriteReady(const SlotInfo& slot) const;
     bool ReadReady(const SlotInfo& slot) const;
     void Rearm(SlotInfo& slot);
     EKVStatus WaitFor(bool write, unsigned milliseconds);
-    static void CopyTimes(SlotInfo& slot, const VLK4SequencerData& data);
+    // With the lock held: every block writes (or reads) its run of the slot's tasks with the data set. Each
+    // block is asked; the result is the first failure, else the last block's answer (-6 before TaskInit).
+    EKVStatus ServeData(bool write, unsigned index, const SlotInfo& slot, VLK4RegisterTrackData* set);
+    // After a transfer, without the lock: the sequencer runs a pass at once; a failure is logged and
+    // answered.
+    EKVStatus HandOver(EKVEvent* clockEvent, EKVStatus result, const char* transfer);
     static void LoadSlotStatus(const SlotInfo* slot, VLK4RegisterTrackSyncStatus& status);
 
     VLK4SequencerMode mMode;

@@ -629,23 +629,7 @@ EKVStatus VLK4Sequencer::Start()
     mRunCount = 0;
     mDropCount = 0;
     mFlushCount = 0;
-    for (TrackEntry& entry : mTracks)
-    {
-        if (entry.active)
-        {
-            entry.track->Start(cAtOnce);
-        }
-    }
-    const EKVStatus status = mpMessage->RegisterSequenceControl(&mSequenceIndex, cAtOnce, cNone, 0, nullptr,
-                                                                0, 0, 0, 0, cSetTimes);
-    if (status <= 0)
-    {
-        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::Start() %s sequencer start failed  status %08x", mName,
-                   status);
-        return status;
-    }
-    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::Start() %s sequencer started", mName);
-    return EKV_STATUS_SUCCESS;
+    return StartOrStop(true);
 }
 
 EKVStatus VLK4Sequencer::Stop()
@@ -655,22 +639,36 @@ EKVStatus VLK4Sequencer::Stop()
     {
         return EKV_STATUS_FAILED;
     }
+    return StartOrStop(false);
+}
+
+EKVStatus VLK4Sequencer::StartOrStop(bool start)
+{
     for (TrackEntry& entry : mTracks)
     {
         if (entry.active)
         {
-            entry.track->Stop(cAtOnce);
+            if (start)
+            {
+                entry.track->Start(cAtOnce);
+            }
+            else
+            {
+                entry.track->Stop(cAtOnce);
+            }
         }
     }
-    const EKVStatus status = mpMessage->RegisterSequenceControl(&mSequenceIndex, cNone, cAtOnce, 0, nullptr,
-                                                                0, 0, 0, 0, cSetTimes);
+    const char* operation = start ? "Start()" : "Stop()";
+    const EKVStatus status = mpMessage->RegisterSequenceControl(
+        &mSequenceIndex, start ? cAtOnce : cNone, start ? cNone : cAtOnce, 0, nullptr, 0, 0, 0, 0, cSetTimes);
     if (status <= 0)
     {
-        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::Stop() %s sequencer stop failed  status %08x", mName,
-                   status);
+        EKV_REPORT(cGroup, cFailure, "VLK4Sequencer::%s %s sequencer %s failed  status %08x", operation,
+                   mName, start ? "start" : "stop", status);
         return status;
     }
-    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::Stop() %s sequencer stopped", mName);
+    EKV_REPORT(cGroup, cNote, "VLK4Sequencer::%s %s sequencer %s", operation, mName,
+               start ? "started" : "stopped");
     return EKV_STATUS_SUCCESS;
 }
 
@@ -790,10 +788,7 @@ EKVStatus VLK4Sequencer::WaitForState(VLK4SequencerState state, unsigned millise
 EKVStatus VLK4Sequencer::GetStatus(VLK4SequencerStatus& status)
 {
     EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
+    RefreshFreeRunState();
     status.state = mHostState;
     status.time = mTime;
     status.interruptTime = mStatus.interruptTime;
@@ -849,43 +844,37 @@ EKVStatus VLK4Sequencer::GetSequencerHistory(int64_t time, VLK4SequencerHistory&
 
 bool VLK4Sequencer::IsStarting()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Start ||
-           mStatus.state == VLK4_SequencerDriverState_Fill;
+    return DriverStateIs(VLK4_SequencerDriverState_Start, VLK4_SequencerDriverState_Fill);
 }
 
 bool VLK4Sequencer::IsRunning()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Run || mStatus.state == VLK4_SequencerDriverState_Drop;
+    return DriverStateIs(VLK4_SequencerDriverState_Run, VLK4_SequencerDriverState_Drop);
 }
 
 bool VLK4Sequencer::IsStopping()
 {
-    EKVAutoLock hold(mpLock);
-    if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
-    {
-        UpdateCurrentState();
-    }
-    return mStatus.state == VLK4_SequencerDriverState_Flush;
+    return DriverStateIs(VLK4_SequencerDriverState_Flush, VLK4_SequencerDriverState_Flush);
 }
 
 bool VLK4Sequencer::IsStopped()
 {
+    return DriverStateIs(VLK4_SequencerDriverState_Open, VLK4_SequencerDriverState_Stop);
+}
+
+bool VLK4Sequencer::DriverStateIs(unsigned state, unsigned other)
+{
     EKVAutoLock hold(mpLock);
+    RefreshFreeRunState();
+    return mStatus.state == state || mStatus.state == other;
+}
+
+void VLK4Sequencer::RefreshFreeRunState()
+{
     if (mMode == VLK4_SequencerMode_FreeRun && mSequenceIndex != 0)
     {
         UpdateCurrentState();
     }
-    return mStatus.state == VLK4_SequencerDriverState_Open || mStatus.state == VLK4_SequencerDriverState_Stop;
 }
 
 void VLK4Sequencer::UpdateCurrentState()

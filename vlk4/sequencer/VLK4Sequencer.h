@@ -156,6 +156,12 @@ private:
     EKVStatus PollSlot(SlotRecord& record);
     void FreeRings();
     void ResetState();
+    // With the lock held: every active track, then the driver's sequence, starts (or stops) at once.
+    EKVStatus StartOrStop(bool start);
+    // With the lock held: in free run no pass of the thread keeps the driver's state, so it is read afresh.
+    void RefreshFreeRunState();
+    // Whether the driver's state, fresh in free run, is either of the two.
+    bool DriverStateIs(unsigned state, unsigned other);
     void StopThread();
 
     char mName[32];

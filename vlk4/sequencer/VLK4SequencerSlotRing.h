@@ -296,9 +296,7 @@ public:
         mLastBufferNumber = flushSlot < mNumSlots ? mpSlots[flushSlot].bufferNumber : 0;
     }
 
-private:
-    uint32_t NextLap(uint32_t number) const { return (number / mNumSlots + 1) * mNumSlots; }
-
+    // The slot count and the four times of the sequencer's data into the record.
     static void CopyTimes(Slot& record, const VLK4SequencerData& data)
     {
         record.slotCount = data.slotCount;
@@ -307,6 +305,9 @@ private:
         record.deviceTime = data.deviceTime;
         record.systemTime = data.systemTime;
     }
+
+private:
+    uint32_t NextLap(uint32_t number) const { return (number / mNumSlots + 1) * mNumSlots; }
 
     Slot* mpSlots = nullptr;
     Slot* mpHistory = nullptr;

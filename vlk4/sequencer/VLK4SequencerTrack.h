@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ekvstuff/common/EKVTimer.h"
+#include "ekvstuff/system/EKVAutoLock.h"
+#include "ekvstuff/system/EKVEvent.h"
 #include "ekvstuff/system/EKVStatus.h"
 #include "vlk4/device/VLK4DeviceMessage.h"
 #include "vlk4/sequencer/VLK4SequencerData.h"
@@ -9,7 +12,7 @@
 
 #include <cstdint>
 
-class EKVEvent;
+class EKVLock;
 
 // One client of a sequencer's slot ring: it owns a fixed run of register tasks inside every slot, has
 // the hardware blocks it drives fill them, and keeps its own bookkeeping per slot. The sequencer calls
@@ -74,6 +77,45 @@ public:
     virtual EKVStatus SlotDone(VLK4SequencerData* data);
 
 protected:
+    // A setting that holds from one prepare on: refused with -2 while the track is prepared.
+    template <class T> static EKVStatus SetUnprepared(bool prepared, T& setting, T value)
+    {
+        if (prepared)
+        {
+            return EKV_STATUS_FAILED;
+        }
+        setting = value;
+        return EKV_STATUS_SUCCESS;
+    }
+
+    // A client's wait for its slot, up to milliseconds: ready() is asked with the lock held and answers above
+    // 0 once the slot is the client's, below 0 to refuse the wait (answered at once), 0 to wait on. The event
+    // is the track's own, set whenever a slot finishes; -3 when the time runs out first.
+    template <class Ready>
+    static EKVStatus WaitForClientSlot(EKVLock* lock, EKVEvent* event, unsigned milliseconds, Ready ready)
+    {
+        EKVTimer timer;
+        timer.Start();
+        for (;;)
+        {
+            {
+                EKVAutoLock hold(lock);
+                // Cleared before looking, so that a slot finished after the look still wakes the wait below.
+                event->Clear();
+                const EKVStatus status = ready();
+                if (status != 0)
+                {
+                    return status > 0 ? EKV_STATUS_SUCCESS : status;
+                }
+            }
+            if (timer.Timeout(milliseconds))
+            {
+                return EKV_STATUS_TIMEOUT;
+            }
+            event->WaitForSignal(milliseconds);
+        }
+    }
+
     bool mActive;
     VLK4SequencerTrackType mTrackType;
     unsigned mTrackID;

@@ -2,6 +2,7 @@
 
 #include "ekvstuff/system/EKVDebug.h"
 #include "ekvstuff/system/EKVStatus.h"
+#include "vlk4/device/VLK4DeviceMessage.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,6 +97,25 @@ public:
             deepest = std::max(deepest, depth);
         }
         return deepest;
+    }
+
+    // Has every block, in list order, serve its run of the slot's tasks (none without tasks): call(widget,
+    // run). The first block that fails ends the walk with its status, logged after the caller's text; 2 when
+    // all succeed.
+    template <class Call>
+    EKVStatus ServeTasks(int group, int severity, const char* failure, _VLK4RegSequenceTask* tasks, Call call)
+    {
+        for (Entry& entry : mEntries)
+        {
+            const EKVStatus status =
+                call(*entry.widget, tasks != nullptr ? tasks + entry.taskOffset : nullptr);
+            if (status <= 0)
+            {
+                EKV_REPORT(group, severity, "%s  status %08x", failure, status);
+                return status;
+            }
+        }
+        return EKV_STATUS_SUCCESS;
     }
 
     void clear() { mEntries.clear(); }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "vlk4/sequencer/VLK4SequencerSlotRing.h"
-#include "vlk4/sequencer/VLK4SequencerTrack.h"
-#include "vlk4/sequencer/VLK4TrackWidgetList.h"
+#include "vlk4/sequencer/VLK4SlotRingTrack.h"
 #include "vlk4/sequencer/VLK4VideoTrackBufferStatus.h"
+#include "vlk4/sequencer/VLK4VideoTrackSlotInfo.h"
 #include "vlk4/sequencer/VLK4VideoTrackStatus.h"
 #include "vlk4/sequencer/VLK4VideoTrackTransfer.h"
 #include "vlk4/sequencer/VLK4VideoTrackWidget.h"
 
 #include <cstdint>
-#include <vector>
 
 class EKVEvent;
-class EKVLock;
-class VLK4Device;
-class VLK4DmaIO;
 
 // Ties the sequencer's slots to a ring of frame buffers in device memory, one per slot: the frame-buffer
 // blocks added to the track make the device capture into, or play out of, a slot's frame buffer when the
@@ -26,41 +21,14 @@ class VLK4DmaIO;
 // The track's lock guards the slot records; a transfer holds it only to claim and to finish its slot, so
 // the DMA runs without it. One client thread transfers at a time. Blocks are added and removed only while
 // the track is not prepared, and Prepare and Release must not run while a transfer or a wait is under way.
-class VLK4VideoTrack : public VLK4SequencerTrack
+class VLK4VideoTrack : public VLK4SlotRingTrack<VLK4VideoTrackSlotInfo, VLK4VideoTrackWidget>
 {
 public:
-    struct SlotInfo
-    {
-        uint32_t slotIndex;
-        void* hostBuffer;
-        uint32_t transferSize;
-        uint32_t bufferNumber; // all ones until numbered
-        uint64_t context;
-        uint32_t deviceAddress;
-        uint32_t frameSize;
-        bool transferQueued;
-        bool transferDone;
-        EKVStatus transferStatus;
-        uint32_t sequencerReady; // 0: the host's; 1: the sequencer's
-        bool sequenceValid;
-        bool sequenceDone;
-        EKVStatus sequenceStatus;
-        bool flushed;
-        bool complete;
-        uint32_t slotCount;
-        int64_t time;
-        int64_t interruptTime;
-        int64_t deviceTime;
-        int64_t systemTime;
-    };
+    using SlotInfo = VLK4VideoTrackSlotInfo;
 
     VLK4VideoTrack();
     ~VLK4VideoTrack() override;
 
-    // Finds the device's DMA block (-2 when it has none) and empties the block list.
-    virtual EKVStatus Initialize(VLK4Device* device);
-    virtual EKVStatus AddWidget(VLK4VideoTrackWidget* widget);
-    virtual EKVStatus RemoveWidget(VLK4VideoTrackWidget* widget);
     // The setters are refused with -2 while prepared.
     virtual EKVStatus SetWidgetSetupMode(bool setup);
     virtual bool GetWidgetSetupMode();
@@ -79,50 +47,17 @@ public:
     virtual EKVStatus GetVideoBufferStatus(unsigned bufferNumber, VLK4VideoTrackBufferStatus& status);
     virtual EKVStatus GetTrackStatus(VLK4VideoTrackStatus& status);
 
-    unsigned GetTrackAdvance() override;
-    unsigned GetTrackFlags() override;
     unsigned NumTasksRequired() override;
     unsigned PipelineDepthRequired() override;
     bool TaskInitRequired() override;
-    bool SeqStateRequired() override;
-    bool SlotValidRequired() override;
-    bool SlotDoneRequired() override;
     EKVStatus Prepare(VLK4SequencerMode mode, unsigned queueSize, int64_t rateNumerator,
                       int64_t rateDenominator, EKVEvent* clockEvent) override;
     EKVStatus Release() override;
     EKVStatus Flush(VLK4SequencerData* data) override;
     EKVStatus TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks) override;
-    unsigned TaskValid(unsigned slot) override;
-    EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData) override;
     EKVStatus SlotValid(VLK4SequencerData* data) override;
-    EKVStatus SlotDone(VLK4SequencerData* data) override;
 
     // The number of the frame that passes the slot now; numbers only grow, across prepares too.
     unsigned NextBufferNumber(unsigned slot);
     static void LoadSlotStatus(SlotInfo* slot, VLK4VideoTrackBufferStatus& status);
-
-protected:
-    using WidgetEntry = VLK4TrackWidgetList<VLK4VideoTrackWidget>::Entry;
-
-    // With the lock held.
-    bool ServesClient() const;
-
-    VLK4SequencerMode mMode;
-    bool mCaptureMode;
-    bool mWidgetSetupMode;
-    bool mTransferMode;
-    unsigned mTrackAdvance;
-    bool mPrepared;
-    VLK4TrackWidgetList<VLK4VideoTrackWidget> mWidgets;
-    VLK4SequencerSlotRing<SlotInfo> mSlots;
-    VLK4DmaIO* mpDmaIO;
-    EKVEvent* mpClockEvent;
-    EKVEvent* mpEvent;
-    EKVLock* mpLock;
-    uint32_t mCurrentBufferNumber;
-    uint32_t mCurrentSlot;
-    int64_t mCurrentTime;
-    int64_t mCurrentInterruptTime;
-    int64_t mCurrentDeviceTime;
-    int64_t mCurrentSystemTime;
 };

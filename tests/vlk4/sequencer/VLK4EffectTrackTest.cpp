@@ -244,3 +244,49 @@ TEST_F(VLK4EffectTrackTest, InFreeRunTheTrackTakesNoEffect)
 }
 
 } // namespace
+
+namespace
+{
+
+// A block that takes part with a run of two tasks and notes the run it is given for each slot.
+class VLK4RunWatchBlock : public VLK4EffectTrackWidget
+{
+public:
+    std::vector<_VLK4RegSequenceTask*> runs;
+
+    EKVStatus PrepareSequence(bool, unsigned) override { return EKV_STATUS_SUCCESS; }
+    EKVStatus ReleaseSequence(bool, unsigned) override { return EKV_STATUS_SUCCESS; }
+    EKVStatus GetSequenceNumTasks(unsigned& count) override
+    {
+        count = 2;
+        return EKV_STATUS_SUCCESS;
+    }
+    EKVStatus InitializeSequenceTasks(unsigned, unsigned, _VLK4RegSequenceTask* tasks) override
+    {
+        runs.push_back(tasks);
+        return EKV_STATUS_SUCCESS;
+    }
+};
+
+} // namespace
+
+// A slot given without tasks gives every block no run, the second block as well as the first.
+TEST(VLK4EffectTrackRunTest, ASlotWithoutTasksGivesEveryBlockNoRun)
+{
+    VLK4EffectTrack track;
+    VLK4RunWatchBlock first;
+    VLK4RunWatchBlock second;
+    ASSERT_EQ(2, track.Initialize(nullptr));
+    ASSERT_EQ(2, track.AddWidget(&first));
+    ASSERT_EQ(2, track.AddWidget(&second));
+    ASSERT_EQ(4u, track.NumTasksRequired());
+    ASSERT_EQ(2, track.Prepare(VLK4_SequencerMode_ValidWait, 2, 30, 1, nullptr));
+    _VLK4RegSequenceTask tasks[4] = {};
+
+    ASSERT_EQ(2, track.TaskInit(0, tasks));
+    ASSERT_EQ(2, track.TaskInit(1, nullptr));
+
+    EXPECT_EQ((std::vector<_VLK4RegSequenceTask*>{&tasks[0], nullptr}), first.runs);
+    EXPECT_EQ((std::vector<_VLK4RegSequenceTask*>{&tasks[2], nullptr}), second.runs);
+    EXPECT_EQ(2, track.Release());
+}

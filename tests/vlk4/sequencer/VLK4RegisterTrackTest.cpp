@@ -323,6 +323,34 @@ TEST_F(VLK4RegisterTrackDirectTest, BlocksGetConsecutiveRunsAndAFailureIsAnswere
     EXPECT_EQ(static_cast<unsigned>(-9), track.NumTasksRequired());
 }
 
+// A block's failed write is the data set's fate even when a block after it writes its part well; the slot
+// still goes to the sequencer.
+TEST_F(VLK4RegisterTrackDirectTest, AFailedWriteIsNotHiddenByALaterBlock)
+{
+    VLK4TestRegisterBlock later(0);
+    VLK4TimeCodeWriteTrack track;
+    ASSERT_EQ(2, track.Initialize(nullptr));
+    ASSERT_EQ(2, track.AddWidget(&mWriter));
+    ASSERT_EQ(2, track.AddWidget(&later));
+    ASSERT_EQ(2u, track.NumTasksRequired());
+    ASSERT_EQ(2, track.Prepare(VLK4_SequencerMode_ValidWait, 2, 25, 1, nullptr));
+    mTasks.assign(16, _VLK4RegSequenceTask{});
+    ASSERT_EQ(2, track.TaskInit(0, &mTasks[0]));
+    ASSERT_EQ(2, track.TaskInit(1, &mTasks[8]));
+    mWriter.writeResult = EKV_STATUS_BAD_PARAMETER;
+    VLK4TrackLogWatch log(kGroup);
+
+    VLK4TimeCodeWriteTrackData data;
+    EXPECT_EQ(-11, track.TransferTimeCodeData(&data));
+
+    EXPECT_EQ(1, log.Count("VLK4RegisterTrack::TransferWriteData() register wrtie transfer failed", 3));
+    VLK4RegisterTrackSyncStatus status{};
+    ASSERT_EQ(2, track.GetRegisterDataStatus(0, status));
+    EXPECT_EQ(-11, status.status);
+    EXPECT_TRUE(status.written);
+    EXPECT_EQ(1u, track.TaskValid(0));
+}
+
 // The sequencer on the board's clock, with the track's blocks on the board's registers.
 class VLK4RegisterTrackSequencedTest : public VLK4SequencerFixture
 {
