@@ -11,6 +11,7 @@
 #include "platform/sim/SimSequenceClock.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4AncBlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/common/VLK4AncBufferConfiguration.h"
@@ -171,28 +172,10 @@ TEST(VLK4AncExtractorLayoutTest, TheDefaultIgnoreListsOfBothGenerations)
     EXPECT_EQ(-6, first.GetDefaultPacketIgnoreDIDsSD(nullptr));
 }
 
-class VLK4AncExtractorV2WidgetTest : public VLK4BlockOnBoardTest<VLK4AncExtractorV2Widget>
+class VLK4AncExtractorV2WidgetTest : public VLK4AncBlockOnBoardTest<VLK4AncExtractorV2Widget>
 {
 protected:
-    VLK4AncExtractorV2WidgetTest()
-        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_AncExtractor,
-                               kBlock)
-    {
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
-        mBlock = GetBlock(0);
-    }
-
-    EKVStatus SetSource(VLK4VideoFormat format)
-    {
-        VLK4VideoConfiguration configuration(format);
-        return mBlock->SetSourceConfiguration(&configuration, nullptr);
-    }
-
-    VLK4AncExtractorV2Widget* mBlock = nullptr;
+    VLK4AncExtractorV2WidgetTest() : VLK4AncBlockOnBoardTest(VLK4_WidgetType_AncExtractor, kBlock) {}
 };
 
 TEST_F(VLK4AncExtractorV2WidgetTest, AProgressiveSourceHasEqualBlankingHalvesAndFieldIdLinesOfOne)
@@ -340,27 +323,8 @@ TEST_F(VLK4AncExtractorV2WidgetTest, AProgressiveBufferLeavesFieldTwoEmpty)
 
 // The frame track through the driver's register-sequence engine, clocked by the board's output frame
 // interrupt on the manual clock.
-class VLK4AncExtractorTrackTest : public VLK4AncExtractorV2WidgetTest
+class VLK4AncExtractorTrackTest : public VLK4AncTrackOnBoardTest<VLK4AncExtractorV2WidgetTest>
 {
-protected:
-    void SetUp() override
-    {
-        VLK4AncExtractorV2WidgetTest::SetUp();
-        ASSERT_EQ(2, mTransport.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mTransport.Open());
-        ASSERT_EQ(2, mMessage.Initialize(&mTransport));
-    }
-
-    void TearDown() override
-    {
-        mTransport.Close();
-        VLK4AncExtractorV2WidgetTest::TearDown();
-    }
-
-    void Tick() { ASSERT_TRUE(mBoard.Hardware().SequenceClock().Tick()); }
-
-    VLK4LocalIO mTransport;
-    VLK4LocalMessage mMessage;
 };
 
 TEST_F(VLK4AncExtractorTrackTest, SixTasksPlaceEachSlotsRegionsAndReadItsByteCounts)

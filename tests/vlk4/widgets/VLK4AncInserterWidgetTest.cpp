@@ -11,6 +11,7 @@
 #include "platform/sim/SimSequenceClock.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4AncBlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/common/VLK4AncBufferConfiguration.h"
@@ -117,28 +118,10 @@ TEST(VLK4AncInserterLayoutTest, TheFifteenRegistersAndTheirFields)
     }
 }
 
-class VLK4AncInserterV2WidgetTest : public VLK4BlockOnBoardTest<VLK4AncInserterV2Widget>
+class VLK4AncInserterV2WidgetTest : public VLK4AncBlockOnBoardTest<VLK4AncInserterV2Widget>
 {
 protected:
-    VLK4AncInserterV2WidgetTest()
-        : VLK4BlockOnBoardTest("TrivakUltra", VLK4_FeatureTable_TrivakUltraMain, VLK4_WidgetType_AncInserter,
-                               kBlock)
-    {
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(VLK4BlockOnBoardTest::SetUp());
-        mBlock = GetBlock(0);
-    }
-
-    EKVStatus SetSource(VLK4VideoFormat format)
-    {
-        VLK4VideoConfiguration configuration(format);
-        return mBlock->SetSourceConfiguration(&configuration, nullptr);
-    }
-
-    VLK4AncInserterV2Widget* mBlock = nullptr;
+    VLK4AncInserterV2WidgetTest() : VLK4AncBlockOnBoardTest(VLK4_WidgetType_AncInserter, kBlock) {}
 };
 
 TEST_F(VLK4AncInserterV2WidgetTest, InitializeHardwareTurnsTheSpacesOnAndMemoryReadsOff)
@@ -268,27 +251,8 @@ TEST_F(VLK4AncInserterV2WidgetTest, ChromaBlankingLinesKeepToTheirWindow)
     EXPECT_EQ(0u, mBlock->MakeChromaBlankingEnables(2, 10, 12));
 }
 
-class VLK4AncInserterTrackTest : public VLK4AncInserterV2WidgetTest
+class VLK4AncInserterTrackTest : public VLK4AncTrackOnBoardTest<VLK4AncInserterV2WidgetTest>
 {
-protected:
-    void SetUp() override
-    {
-        VLK4AncInserterV2WidgetTest::SetUp();
-        ASSERT_EQ(2, mTransport.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mTransport.Open());
-        ASSERT_EQ(2, mMessage.Initialize(&mTransport));
-    }
-
-    void TearDown() override
-    {
-        mTransport.Close();
-        VLK4AncInserterV2WidgetTest::TearDown();
-    }
-
-    void Tick() { ASSERT_TRUE(mBoard.Hardware().SequenceClock().Tick()); }
-
-    VLK4LocalIO mTransport;
-    VLK4LocalMessage mMessage;
 };
 
 TEST_F(VLK4AncInserterTrackTest, ThreeWritesPlaceTheSlotsDataAndItsWordRoundedByteCounts)

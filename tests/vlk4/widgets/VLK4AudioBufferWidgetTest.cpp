@@ -6,6 +6,7 @@
 #include "vlk4/widgets/VLK4AudioBufferWidget.h"
 
 #include "tests/vlk4/widgets/VLK4AccessLogIO.h"
+#include "tests/vlk4/widgets/VLK4OwnTableControl.h"
 #include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -66,17 +68,6 @@ constinit const VLK4FeatureEntry cNoStreams[] = {
 #undef TEST_AUDIO_BLOCK
 constexpr const VLK4FeatureEntry* cTables[] = {nullptr, cTwoDefaults, cNoSampleDefault, cZeroBurst, cNoStreams};
 
-class TableFeatures : public VLK4DeviceFeatures
-{
-public:
-    explicit TableFeatures(uint32_t table) : VLK4DeviceFeatures(cTables, 5)
-    {
-        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
-    }
-
-    bool loaded = false;
-};
-
 // A control over logged plain registers with a product's table, or one of the test's, and the Trivak
 // Ultra's routing maps.
 class LoggedControl : public VLK4DeviceControl
@@ -86,7 +77,7 @@ public:
     {
         if (testTable != 0)
         {
-            mpTestFeatures = std::make_unique<TableFeatures>(testTable);
+            mpTestFeatures = std::make_unique<VLK4OwnTableControl::Features>(cTables, 5, testTable);
         }
         initialized = Initialize(&io, "TrivakUltra", 1) == 2 &&
                       (testTable != 0 ? mpTestFeatures->loaded : GetDeviceFeatures()->AddTable(table, 0) == 2);
@@ -111,7 +102,7 @@ public:
     }
 
     VLK4AccessLogIO io;
-    std::unique_ptr<TableFeatures> mpTestFeatures;
+    std::unique_ptr<VLK4OwnTableControl::Features> mpTestFeatures;
     bool initialized = false;
 };
 

@@ -4,6 +4,7 @@
 #include "vlk4/widgets/VLK4AudioProcWidget.h"
 
 #include "tests/vlk4/widgets/VLK4AudioBlockBench.h"
+#include "tests/vlk4/widgets/VLK4OwnTableControl.h"
 #include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
 #include "vlk4/widgets/VLK4AudioGainTable.h"
 
@@ -181,17 +182,6 @@ constinit const VLK4FeatureEntry cHigh[] = {
 };
 constexpr const VLK4FeatureEntry* cTables[] = {nullptr, cWithout, cHigh};
 
-class TableFeatures : public VLK4DeviceFeatures
-{
-public:
-    explicit TableFeatures(uint32_t table) : VLK4DeviceFeatures(cTables, 3)
-    {
-        loaded = AddTable(static_cast<_VLK4FeatureTable>(table), 0) == 2;
-    }
-
-    bool loaded = false;
-};
-
 class TableBlock : public VLK4AudioProcWidget
 {
 public:
@@ -205,13 +195,13 @@ public:
 TEST(VLK4AudioProcWidgetTest, TheIndexStaysEmptyWithoutTheFeatureOrPastTheLastBase)
 {
     EXPECT_EQ(0u, VLK4AudioProcWidget().GetNumberOfRegisters());
-    TableFeatures without(1);
+    VLK4OwnTableControl::Features without(cTables, 3, 1);
     ASSERT_TRUE(without.loaded);
     TableBlock absent(&without, 0);
     EXPECT_EQ(2, absent.BuildRegisterIndex());
     EXPECT_EQ(0u, absent.GetRegisters().size());
 
-    TableFeatures high(2);
+    VLK4OwnTableControl::Features high(cTables, 3, 2);
     ASSERT_TRUE(high.loaded);
     // 0xFFFFFF00 + 0xEF = 0xFFFFFFEF is the last base indexed; one more is past it.
     TableBlock last(&high, 0);

@@ -4,12 +4,10 @@
 
 #include "vlk4/widgets/VLK4ProResDecoderWidget.h"
 
-#include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimProResCodecPeer.h"
-#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4ProResCodecOnBoardTest.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
-#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4RegisterCache.h"
@@ -29,72 +27,13 @@ constexpr uint32_t kVirtual = 0x8000000 + 0x740;
 constexpr uint32_t kWindow = 0x40;
 constexpr uint32_t kAll = 0xFFFFFFFF;
 
-VLK4ProResCodecConfiguration Codec(VLK4VideoFormat format, VLK4ProResQuality quality, uint32_t base = 0,
-                                   uint32_t size = 0, uint32_t number = 0)
-{
-    VLK4ProResCodecConfiguration configuration(format, quality);
-    configuration.SetFrameBufferBaseAddress(base);
-    configuration.SetFrameBufferSize(size);
-    configuration.SetFrameBufferNumber(number);
-    return configuration;
-}
-
-class VLK4ProResDecoderWidgetTest : public ::testing::Test
+class VLK4ProResDecoderWidgetTest : public VLK4ProResCodecOnBoardTest<VLK4ProResDecoderWidget>
 {
 protected:
-    VLK4ProResDecoderWidgetTest() : mBoard("Pemto") {}
-
-    void SetUp() override
+    VLK4ProResDecoderWidgetTest()
+        : VLK4ProResCodecOnBoardTest(VLK4_WidgetType_ProResDecoder, kBase, kWindow, kVirtual)
     {
-        VLK4TestDevice::sProduct = [](VLK4TestDevice& device)
-        {
-            const EKVStatus status = device.LoadTable(VLK4_FeatureTable_Pemto);
-            if (status <= 0)
-            {
-                return status;
-            }
-            return device.MapWidget(new VLK4ProResDecoderWidget, VLK4_WidgetType_ProResDecoder, 0);
-        };
-        ASSERT_EQ(2, mDevice.Initialize(mBoard.Device()));
-        ASSERT_EQ(2, mDevice.Open());
-        mBlock = dynamic_cast<VLK4ProResDecoderWidget*>(mDevice.GetWidget(VLK4_WidgetType_ProResDecoder, 0));
-        ASSERT_NE(nullptr, mBlock);
     }
-
-    void TearDown() override
-    {
-        mDevice.Close();
-        VLK4TestDevice::Reset();
-    }
-
-    // Every write the block makes from now on reaches the board through here (in place of the board's
-    // own peer).
-    void CountWrites()
-    {
-        Registers().SetWriteHook(kBase, kWindow,
-                                 [this](uint32_t reg, uint32_t value)
-                                 {
-                                     mWrites++;
-                                     Registers().Poke(reg, value);
-                                 });
-    }
-
-    SimRegisterSpace& Registers() { return mBoard.Hardware().Registers(); }
-    uint32_t Word(uint32_t word) { return Registers().Peek(kBase + word); }
-    void SetWord(uint32_t word, uint32_t value) { Registers().Poke(kBase + word, value); }
-
-    uint32_t Virtual(uint32_t word)
-    {
-        unsigned value = 0xDEADBEEF;
-        EXPECT_EQ(2, mDevice.GetDeviceControl()->GetRegisterCache()->RegisterRead(kVirtual + word, &value,
-                                                                                  kAll, 0));
-        return value;
-    }
-
-    VLK4SimulatedBoard mBoard;
-    VLK4TestDevice mDevice;
-    VLK4ProResDecoderWidget* mBlock = nullptr;
-    std::atomic<unsigned> mWrites{0};
 };
 
 TEST_F(VLK4ProResDecoderWidgetTest, An1080iConfigurationSetsTheRasterAndItsLinesFromTheFieldOneBlankStart)

@@ -7,6 +7,7 @@
 #include "platform/sim/SimPCIFunction.h"
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimVideoInterruptPeer.h"
+#include "tests/vlk4/widgets/VLK4OwnTableControl.h"
 #include "tests/vlk4/widgets/VLK4RegisterMemoryIO.h"
 #include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
 #include "vlk4/device/VLK4DeviceControl.h"
@@ -44,33 +45,14 @@ constinit const VLK4FeatureEntry cPlacedOnTheBoard[] = {
 };
 constexpr const VLK4FeatureEntry* cTables[] = {nullptr, cPlacedOnTheBoard};
 
-class TableFeatures : public VLK4DeviceFeatures
-{
-public:
-    TableFeatures() : VLK4DeviceFeatures(cTables, 2)
-    {
-        loaded = AddTable(static_cast<_VLK4FeatureTable>(1), 0) == 2;
-    }
-
-    bool loaded = false;
-};
-
-// The board's control with the test's table in place of the board's own.
-class TableControl : public VLK4DeviceControl
-{
-public:
-    VLK4DeviceFeatures* GetDeviceFeatures() override { return &features; }
-
-    TableFeatures features;
-};
-
 TEST(VLK4VideoInterruptWidgetTest, TheWordsReachTheBoardsInterruptsThroughTheDriver)
 {
     VLK4SimulatedBoard board("TrivakUltra");
     VLK4LocalIO io;
     ASSERT_EQ(2, io.Initialize(board.Device()));
     ASSERT_EQ(2, io.Open());
-    TableControl control;
+    // The board's control with the test's table in place of the board's own.
+    VLK4OwnTableControl control(cTables, 1);
     ASSERT_TRUE(control.features.loaded);
     ASSERT_EQ(2, control.Initialize(&io, "TrivakUltra", 1));
     auto peer = SimVideoInterruptPeer::Install(board.Hardware().Registers(), kPlace);
