@@ -21,6 +21,7 @@
 // are removed afterwards.
 
 #include "bench/BenchMachine.h"
+#include "ekvstuff/common/EKVBuffer.h"
 #include "platform/sim/SimCameraPicture.h"
 #include "platform/sim/SimDeviceProcessor.h"
 #include "platform/sim/SimFrameSource.h"
@@ -773,21 +774,29 @@ void DmaFrameThroughDmaIO(benchmark::State& state)
     }
     std::unique_ptr<VLK4Device> owned(device);
     auto* dma = dynamic_cast<VLK4DmaIO*>(device->GetWidget(VLK4_WidgetType_DmaIO, 0));
-    std::vector<uint8_t> slot(kFrameBytes, 0);
-    if (dma == nullptr || dma->DoDma(false, slot.data(), kFrameCard, kFrameBytes, 1, 0, 0, false) != 2 ||
-        slot != frame)
+    // A block of the kind the engine's slots are (huge pages, where the system has them): wiring a frame of
+    // small pages on every transfer costs more than the copy.
+    EKVBuffer block;
+    if (block.AllocateBuffer(kFrameBytes) <= 0)
+    {
+        state.SkipWithError("no memory for the slot");
+        return;
+    }
+    auto* slot = static_cast<uint8_t*>(block.GetBuffer());
+    if (dma == nullptr || dma->DoDma(false, slot, kFrameCard, kFrameBytes, 1, 0, 0, false) != 2 ||
+        std::memcmp(slot, frame.data(), kFrameBytes) != 0)
     {
         state.SkipWithError("the frame did not arrive intact");
         return;
     }
     for (auto _ : state)
     {
-        if (dma->DoDma(false, slot.data(), kFrameCard, kFrameBytes, 1, 0, 0, false) != 2)
+        if (dma->DoDma(false, slot, kFrameCard, kFrameBytes, 1, 0, 0, false) != 2)
         {
             state.SkipWithError("a transfer failed");
             return;
         }
-        benchmark::DoNotOptimize(slot.data());
+        benchmark::DoNotOptimize(slot);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }
