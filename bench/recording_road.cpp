@@ -15,7 +15,10 @@
 // a second) for 20 s and counts the frames it had to drop because the host had not taken the one before;
 // writer_behind is how many recorded frames were not yet written when it stopped. Both report each stage
 // of a frame's way (from the device's notice to the slot's return) as its median and 99th percentile in
-// milliseconds over the recorded frames, the clip's first (held until the second comes) left out.
+// milliseconds over the recorded frames, the clip's first (held until the second comes) left out, and the
+// median processor time the engine's thread (engine_thread_cpu_ms: the transfers) and the writer thread
+// (writer_thread_cpu_ms: packing, file, audio) spend on a frame, which a busy machine disturbs far less than
+// the wall-clock figures.
 // RecordingRoadResidentSize records for 60 s at 30 fps and compares the process's resident size with the
 // size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
 // are removed afterwards.
@@ -64,6 +67,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -210,13 +214,16 @@ public:
     static constexpr size_t kPoints = static_cast<size_t>(VLK4RecordStage::Count) + 1;
 
     // Frames numbered above the limit are not kept.
-    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1) {}
+    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1), mProcessorTimes(size_t{lastFrame} + 1)
+    {
+    }
 
     void NoticePosted(uint32_t frameNumber) { Put(0, frameNumber, Clock::now()); }
 
     void StagePassed(VLK4RecordStage stage, uint32_t frameNumber, Clock::time_point when) override
     {
         Put(static_cast<size_t>(stage) + 1, frameNumber, when);
+        PutProcessorTime(stage, frameNumber);
         // A frame is written once its audio is appended after its file, as the writer alone counts it.
         if (stage == VLK4RecordStage::AudioAppended || stage == VLK4RecordStage::SlotReturned)
         {
@@ -290,6 +297,41 @@ public:
                 }
             }
         }
+        // The engine's thread from the parsed notice to the slot's publication (the transfers), and the writer
+        // thread from taking the slot to giving it back (packing, file, audio), in processor time; the
+        // workers that a parallel step borrows are not counted.
+        std::array<std::vector<double>, 2> used;
+        first = true;
+        for (size_t frame = 0; frame < mTimes.size(); ++frame)
+        {
+            if (mTimes[frame][written] == Clock::time_point{})
+            {
+                continue;
+            }
+            if (first)
+            {
+                first = false;
+                continue;
+            }
+            const std::array<double, 4>& at = mProcessorTimes[frame];
+            if (at[0] != 0.0 && at[1] != 0.0)
+            {
+                used[0].push_back(at[1] - at[0]);
+            }
+            if (at[2] != 0.0 && at[3] != 0.0)
+            {
+                used[1].push_back(at[3] - at[2]);
+            }
+        }
+        static constexpr const char* kUsedNames[2] = {"engine_thread_cpu_ms", "writer_thread_cpu_ms"};
+        for (size_t i = 0; i < used.size(); ++i)
+        {
+            if (!used[i].empty())
+            {
+                std::sort(used[i].begin(), used[i].end());
+                state.counters[kUsedNames[i]] = used[i][used[i].size() / 2];
+            }
+        }
         for (size_t i = 0; i < spans.size(); ++i)
         {
             std::vector<double>& values = spans[i];
@@ -305,6 +347,37 @@ public:
     }
 
 private:
+    // The processor time the engine's thread that passes the stage has used so far, at the first and last
+    // stage of each thread's part of a frame: what the host works on a frame, however busy the machine.
+    void PutProcessorTime(VLK4RecordStage stage, uint32_t frameNumber)
+    {
+        size_t mark = 0;
+        switch (stage)
+        {
+        case VLK4RecordStage::NoticeParsed:
+            mark = 0;
+            break;
+        case VLK4RecordStage::SlotPublished:
+            mark = 1;
+            break;
+        case VLK4RecordStage::WriterTook:
+            mark = 2;
+            break;
+        case VLK4RecordStage::SlotReturned:
+            mark = 3;
+            break;
+        default:
+            return;
+        }
+        timespec used{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        std::lock_guard<std::mutex> hold(mLock);
+        if (frameNumber < mProcessorTimes.size())
+        {
+            mProcessorTimes[frameNumber][mark] = 1e3 * static_cast<double>(used.tv_sec) + 1e-6 * used.tv_nsec;
+        }
+    }
+
     void Put(size_t point, uint32_t frameNumber, Clock::time_point when)
     {
         std::lock_guard<std::mutex> hold(mLock);
@@ -317,6 +390,8 @@ private:
     mutable std::mutex mLock;
     mutable std::condition_variable mPassed;
     std::vector<std::array<Clock::time_point, kPoints>> mTimes;
+    // Milliseconds of thread processor time at NoticeParsed, SlotPublished, WriterTook and SlotReturned.
+    std::vector<std::array<double, 4>> mProcessorTimes;
     uint32_t mFilesWritten = 0;
     Clock::time_point mLastFileWritten;
     uint32_t mLastReturned = 0;
