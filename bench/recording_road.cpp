@@ -6,18 +6,28 @@
 //
 // RecordingRoadFreeRunning steps the device on its manual clock as fast as the host takes the frames, then
 // has a writer of the same kind write the same frame as often on its own (writer_fps): ratio_to_writer is
-// the road's rate over the writer's. RecordingRoadRealTime lets the camera make frames at its own rate (30
+// the road's rate over the writer's. The two phases are measured alike: each writes the same number of
+// frames into a clip folder of the same directory, and each starts from a disk with nothing of an earlier
+// phase (or an earlier benchmark) left to flush: what came before is made durable and removed first, and
+// as many frames' bytes are written, synced and removed just before each phase (see PrimeDisk). Each
+// then makes its own files durable, and durable_fps, writer_durable_fps and durable_ratio_to_writer count
+// that time too: where the disk bounds the road, it bounds the writer alike, and both show it. RecordingRoadRealTime lets the camera make frames at its own rate (30
 // a second) for 20 s and counts the frames it had to drop because the host had not taken the one before;
 // writer_behind is how many recorded frames were not yet written when it stopped. Both report each stage
 // of a frame's way (from the device's notice to the slot's return) as its median and 99th percentile in
-// milliseconds over the recorded frames, the clip's first (held until the second comes) left out.
+// milliseconds over the recorded frames, the clip's first (held until the second comes) left out, and the
+// median processor time the engine's thread (engine_thread_cpu_ms: the transfers) and the writer thread
+// (writer_thread_cpu_ms: packing, file, audio) spend on a frame, which a busy machine disturbs far less than
+// the wall-clock figures.
 // RecordingRoadResidentSize records for 60 s at 30 fps and compares the process's resident size with the
 // size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
 // are removed afterwards.
 
 #include "bench/BenchMachine.h"
+#include "ekvstuff/common/EKVBuffer.h"
 #include "platform/sim/SimCameraPicture.h"
 #include "platform/sim/SimDeviceProcessor.h"
+#include "platform/sim/SimFrameSource.h"
 #include "platform/sim/SimPCIFunction.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
@@ -43,6 +53,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +67,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +96,66 @@ std::string BenchDirectory()
 double Seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
+}
+
+// Writes out every dirty page of the file system that holds the folder, so that the next phase does not pay
+// for an earlier one's writes; false when it could not.
+bool SyncDisk(const std::string& folder)
+{
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory < 0)
+    {
+        return false;
+    }
+    const bool synced = ::syncfs(directory) == 0;
+    ::close(directory);
+    return synced;
+}
+
+// Writes that many frame-sized chunks into a file of the folder, makes them durable and removes the file
+// again. A phase that follows finds the page cache's memory as the one before it did: on a virtual machine
+// whose host takes back the guest's idle memory, the first write into memory unused for a while costs
+// several times a later one (1.3 GB written once at 480 MB/s, then at 3.4 GB/s), and without this the
+// phase that ran first would pay that for the other.
+bool PrimeDisk(const std::string& folder, uint32_t frames)
+{
+    const std::string path = folder + "/prime.bin";
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file < 0)
+    {
+        return false;
+    }
+    const std::vector<uint8_t> chunk(kFrameBytes, 0x5A);
+    bool written = true;
+    for (uint32_t i = 0; i < frames && written; ++i)
+    {
+        written = ::write(file, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+    }
+    written = ::fsync(file) == 0 && written;
+    ::close(file);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return written && !error && SyncDisk(folder);
+}
+
+// Removes what a phase left in the folder, keeping the folder, and makes the removal durable as well.
+bool EmptyFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> entries;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        entries.push_back(entry->path());
+    }
+    for (const std::filesystem::path& entry : entries)
+    {
+        if (!error)
+        {
+            std::filesystem::remove_all(entry, error);
+        }
+    }
+    return !error && SyncDisk(folder);
 }
 
 bool WaitUntil(const std::function<bool()>& condition)
@@ -142,13 +214,44 @@ public:
     static constexpr size_t kPoints = static_cast<size_t>(VLK4RecordStage::Count) + 1;
 
     // Frames numbered above the limit are not kept.
-    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1) {}
+    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1), mProcessorTimes(size_t{lastFrame} + 1)
+    {
+    }
 
     void NoticePosted(uint32_t frameNumber) { Put(0, frameNumber, Clock::now()); }
 
     void StagePassed(VLK4RecordStage stage, uint32_t frameNumber, Clock::time_point when) override
     {
         Put(static_cast<size_t>(stage) + 1, frameNumber, when);
+        PutProcessorTime(stage, frameNumber);
+        // A frame is written once its audio is appended after its file, as the writer alone counts it.
+        if (stage == VLK4RecordStage::AudioAppended || stage == VLK4RecordStage::SlotReturned)
+        {
+            std::lock_guard<std::mutex> hold(mLock);
+            if (stage == VLK4RecordStage::AudioAppended)
+            {
+                mFilesWritten++;
+                mLastFileWritten = std::max(mLastFileWritten, when);
+            }
+            else
+            {
+                mLastReturned = std::max(mLastReturned, frameNumber);
+            }
+            mPassed.notify_all();
+        }
+    }
+
+    // Waits until the writer has given back the slot of that frame, written or not (a frame whose transfer
+    // failed is not); false when that did not happen within the wait. Tells how many frames were written
+    // (file and audio) and when the last of them was.
+    bool WaitForReturn(uint32_t frameNumber, uint32_t& written, Clock::time_point& last) const
+    {
+        std::unique_lock<std::mutex> hold(mLock);
+        const bool returned = mPassed.wait_for(hold, std::chrono::milliseconds(kWaitMilliseconds),
+                                               [&] { return mLastReturned >= frameNumber; });
+        written = mFilesWritten;
+        last = mLastFileWritten;
+        return returned;
     }
 
     // Frames that a stage after the given point passed while the window was open.
@@ -194,6 +297,41 @@ public:
                 }
             }
         }
+        // The engine's thread from the parsed notice to the slot's publication (the transfers), and the writer
+        // thread from taking the slot to giving it back (packing, file, audio), in processor time; the
+        // workers that a parallel step borrows are not counted.
+        std::array<std::vector<double>, 2> used;
+        first = true;
+        for (size_t frame = 0; frame < mTimes.size(); ++frame)
+        {
+            if (mTimes[frame][written] == Clock::time_point{})
+            {
+                continue;
+            }
+            if (first)
+            {
+                first = false;
+                continue;
+            }
+            const std::array<double, 4>& at = mProcessorTimes[frame];
+            if (at[0] != 0.0 && at[1] != 0.0)
+            {
+                used[0].push_back(at[1] - at[0]);
+            }
+            if (at[2] != 0.0 && at[3] != 0.0)
+            {
+                used[1].push_back(at[3] - at[2]);
+            }
+        }
+        static constexpr const char* kUsedNames[2] = {"engine_thread_cpu_ms", "writer_thread_cpu_ms"};
+        for (size_t i = 0; i < used.size(); ++i)
+        {
+            if (!used[i].empty())
+            {
+                std::sort(used[i].begin(), used[i].end());
+                state.counters[kUsedNames[i]] = used[i][used[i].size() / 2];
+            }
+        }
         for (size_t i = 0; i < spans.size(); ++i)
         {
             std::vector<double>& values = spans[i];
@@ -209,6 +347,37 @@ public:
     }
 
 private:
+    // The processor time the engine's thread that passes the stage has used so far, at the first and last
+    // stage of each thread's part of a frame: what the host works on a frame, however busy the machine.
+    void PutProcessorTime(VLK4RecordStage stage, uint32_t frameNumber)
+    {
+        size_t mark = 0;
+        switch (stage)
+        {
+        case VLK4RecordStage::NoticeParsed:
+            mark = 0;
+            break;
+        case VLK4RecordStage::SlotPublished:
+            mark = 1;
+            break;
+        case VLK4RecordStage::WriterTook:
+            mark = 2;
+            break;
+        case VLK4RecordStage::SlotReturned:
+            mark = 3;
+            break;
+        default:
+            return;
+        }
+        timespec used{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        std::lock_guard<std::mutex> hold(mLock);
+        if (frameNumber < mProcessorTimes.size())
+        {
+            mProcessorTimes[frameNumber][mark] = 1e3 * static_cast<double>(used.tv_sec) + 1e-6 * used.tv_nsec;
+        }
+    }
+
     void Put(size_t point, uint32_t frameNumber, Clock::time_point when)
     {
         std::lock_guard<std::mutex> hold(mLock);
@@ -219,17 +388,25 @@ private:
     }
 
     mutable std::mutex mLock;
+    mutable std::condition_variable mPassed;
     std::vector<std::array<Clock::time_point, kPoints>> mTimes;
+    // Milliseconds of thread processor time at NoticeParsed, SlotPublished, WriterTook and SlotReturned.
+    std::vector<std::array<double, 4>> mProcessorTimes;
+    uint32_t mFilesWritten = 0;
+    Clock::time_point mLastFileWritten;
+    uint32_t mLastReturned = 0;
 };
 
-// The engine on the machine's camera, recording into a folder of its own, with what it reports counted.
+// The engine on the machine's camera, recording into a folder of its own (or into the one given, which it
+// leaves to its owner), with what it reports counted.
 class Road
 {
 public:
-    Road(const std::string& devices, bool manualClock, StageTimes* stages = nullptr)
-        : mMachine(devices, manualClock)
+    Road(const std::string& devices, bool manualClock, StageTimes* stages = nullptr,
+         const std::string& folder = std::string())
+        : mMachine(devices, manualClock), mOwnsFolder(folder.empty())
     {
-        mFolder = BenchDirectory();
+        mFolder = mOwnsFolder ? BenchDirectory() : folder;
         mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mFolder), false,
                                                        VandelControl_None);
         if (stages != nullptr)
@@ -262,7 +439,7 @@ public:
     ~Road()
     {
         mEngine.reset();
-        if (!mFolder.empty())
+        if (mOwnsFolder && !mFolder.empty())
         {
             std::error_code ignored;
             std::filesystem::remove_all(mFolder, ignored);
@@ -281,6 +458,7 @@ public:
 private:
     QuietOutput mQuiet;
     BenchMachine mMachine;
+    const bool mOwnsFolder;
     std::string mFolder;
     std::unique_ptr<VLK4RecordRAWProbe> mEngine;
     std::atomic<bool> mUp{false};
@@ -323,25 +501,36 @@ struct RecordedFrame
     }
 };
 
-// Frames per second of a clip writer of the device's kind writing the frame that many times on its own,
-// with the engine's metadata step before each, into a new clip folder on the same disk. The frame is
-// written from as many copies as the ring has slots, in turn, so that it comes from memory as the road's
-// frames do rather than from the processor's cache.
-double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
+// How long a phase took to write its frames, and then to make them durable.
+struct PhaseTimes
 {
+    uint32_t frames = 0;
+    Clock::duration writing{};
+    Clock::duration syncing{};
+    bool ok = false;
+};
+
+// A clip writer of the device's kind writing the frame that many times on its own, with the engine's
+// metadata step before each, into a new clip folder of the folder given. The frame is written from as many
+// copies as the ring has slots, in turn, so that it comes from memory as the road's frames do rather than
+// from the processor's cache. The folder has been emptied and synced, as it was for the road.
+PhaseTimes WriterAlone(RecordedFrame& frame, bool camera, uint32_t frames, const std::string& folder)
+{
+    PhaseTimes times;
     std::vector<std::unique_ptr<RecordedFrame>> copies;
     for (unsigned i = 0; i < VLK4RecordRAW::kSlotCount; ++i)
     {
         copies.push_back(std::make_unique<RecordedFrame>());
         if (!copies.back()->CopyFrom(frame.slot))
         {
-            return 0.0;
+            return times;
         }
     }
-    const std::string folder = BenchDirectory();
-    if (folder.empty())
+    const std::string clipFolder = folder + "/A001C001";
+    std::error_code error;
+    if (!std::filesystem::create_directory(clipFolder, error))
     {
-        return 0.0;
+        return times;
     }
     std::unique_ptr<VLK4FileWriterRaw> writer;
     std::unique_ptr<VLK4MetaDataRaw> metadata;
@@ -355,7 +544,7 @@ double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
         writer = std::make_unique<VLK4FileWriterRmf>(true, 16);
         metadata = std::make_unique<CanonMetaData>();
     }
-    QString clip = QString::fromStdString(folder);
+    QString clip = QString::fromStdString(clipFolder);
     QString start("00:00:00:00");
     writer->SetupVideo();
     writer->SetupAudio(static_cast<VLK4VideoFormat>(frame.videoFormat), clip, start);
@@ -363,7 +552,6 @@ double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
     std::vector<uint8_t> audio(frame.slot.audioBuffer.GetDataSize());
     std::memcpy(audio.data(), frame.slot.audioBuffer.GetBuffer(), audio.size());
     uint32_t expected = frame.slot.frameNumber;
-    Clock::duration spent{};
     for (uint32_t i = 0; i < frames; ++i)
     {
         EKVRAWDataBuffer& slot = copies[i % copies.size()]->slot;
@@ -374,46 +562,72 @@ double WriterOwnRate(RecordedFrame& frame, bool camera, uint32_t frames)
                                slot.ancBuffer.GetDataSize());
         metadata->ProcessBuffer();
         writer->WriteBuffer(&slot, metadata.get(), start, clip, expected);
-        spent += Clock::now() - began;
+        times.writing += Clock::now() - began;
     }
     const uint32_t written = writer->GetNumFramesWritten();
     writer->CleanupAudio();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return written == frames && spent.count() > 0 ? frames / Seconds(spent) : 0.0;
+    const Clock::time_point syncing = Clock::now();
+    const bool synced = SyncDisk(folder);
+    times.syncing = Clock::now() - syncing;
+    times.ok = written == frames && synced && times.writing.count() > 0;
+    return times;
 }
 
-// Frames written per second when the device makes its next frame as soon as the host has taken the notice
-// of the last, beside the rate of its writer alone on the same frame. host_take_ms is the time from a
-// frame's making to the host's taking its notice; once the writer falls behind and the ring is full, it
-// includes the wait for a free slot.
+// Frames per second when the device makes its next frame as soon as the host has taken the notice of the
+// last, beside the rate of its writer alone on the same frame, the same number of times, in the same
+// folder, from the same clean disk. host_take_ms is the time from a frame's making to the host's taking its
+// notice; once the writer falls behind and the ring is full, it includes the wait for a free slot.
 void RecordingRoadFreeRunning(benchmark::State& state, const char* device)
 {
     const bool camera = std::string(device) == "Pemto";
     for (auto _ : state)
     {
+        const std::string folder = BenchDirectory();
+        if (folder.empty() || !SyncDisk(folder))
+        {
+            state.SkipWithError("no folder for the clips");
+            return;
+        }
+        struct Remove
+        {
+            const std::string& folder;
+            ~Remove()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+        } remove{folder};
+
         StageTimes stages(kFreeRunningFrames + 16);
         RecordedFrame recorded;
         uint32_t firstRecorded = 0;
+        PhaseTimes road;
         {
-            Road road(device, true, &stages);
-            if (!road.Running())
+            Road engine(device, true, &stages, folder);
+            if (!engine.Running())
             {
                 state.SkipWithError("the engine did not come up");
                 return;
             }
-            SimPCIFunction& board = road.Devices().Device();
-            SimDeviceProcessor& processor = road.Devices().Processor();
-            // A few frames to preview nothing, so that the first frame buffers are laid out.
-            for (int i = 0; i < 4; ++i)
+            SimPCIFunction& board = engine.Devices().Device();
+            SimDeviceProcessor& processor = engine.Devices().Processor();
+            // Frames to preview nothing until every frame buffer of the device's ring holds a frame, so
+            // that the device redraws only what moves, as it does once it has streamed for a while.
+            for (uint32_t i = 0; i <= SimFrameSource::cBufferCount; ++i)
             {
                 board.StepFrame();
                 processor.WaitForHostIdle(kWaitMilliseconds);
             }
             const uint64_t droppedBefore = processor.FramesDropped();
             firstRecorded = static_cast<uint32_t>(processor.FramesProduced()) + 1;
+            // Whatever an earlier benchmark left for the disk is written out before the road begins.
+            if (!PrimeDisk(folder, kFreeRunningFrames))
+            {
+                state.SkipWithError("the disk could not be synced");
+                return;
+            }
 
-            road.Engine().mRecord = true;
+            engine.Engine().mRecord = true;
             Clock::duration taking{};
             const Clock::time_point start = Clock::now();
             for (uint32_t frame = 0; frame < kFreeRunningFrames; ++frame)
@@ -427,16 +641,23 @@ void RecordingRoadFreeRunning(benchmark::State& state, const char* device)
                 }
                 taking += Clock::now() - made;
             }
-            if (!WaitUntil([&] { return road.Engine().getFramesWritten() >= kFreeRunningFrames; }))
+            uint32_t written = 0;
+            Clock::time_point lastWritten;
+            if (!stages.WaitForReturn(firstRecorded + kFreeRunningFrames - 1, written, lastWritten) ||
+                written == 0)
             {
-                state.SkipWithError("the writer did not write every frame");
+                state.SkipWithError("the writer did not come to the last frame");
                 return;
             }
-            const double elapsed = Seconds(Clock::now() - start);
+            road.writing = lastWritten - start;
+            road.frames = written;
+            const Clock::time_point syncing = Clock::now();
+            road.ok = SyncDisk(folder);
+            road.syncing = Clock::now() - syncing;
             // Each slot's frame stays in it until the ring comes round again, 16 frames on: the frame
             // written two before the last is copied untouched.
             const uint32_t copied = firstRecorded + kFreeRunningFrames - 3;
-            for (const EKVRAWDataBuffer& slot : road.Engine().mRecordData)
+            for (const EKVRAWDataBuffer& slot : engine.Engine().mRecordData)
             {
                 if (slot.frameNumber == copied && !recorded.CopyFrom(slot))
                 {
@@ -444,28 +665,54 @@ void RecordingRoadFreeRunning(benchmark::State& state, const char* device)
                     return;
                 }
             }
-            recorded.videoFormat = road.Engine().mVideoFormat;
-            road.Engine().mRecord = false;
+            recorded.videoFormat = engine.Engine().mVideoFormat;
+            engine.Engine().mRecord = false;
             board.StepFrame();
             processor.WaitForHostIdle(kWaitMilliseconds);
 
-            state.SetIterationTime(elapsed);
-            state.counters["fps"] = kFreeRunningFrames / elapsed;
             state.counters["frames"] = kFreeRunningFrames;
             state.counters["dropped_on_device"] =
                 static_cast<double>(processor.FramesDropped() - droppedBefore);
-            state.counters["drops_reported"] = road.DropReports();
-            state.counters["failures"] = road.Failures();
+            state.counters["drops_reported"] = engine.DropReports();
+            state.counters["failures"] = engine.Failures();
             state.counters["host_take_ms"] = 1000.0 * Seconds(taking) / kFreeRunningFrames;
+        }
+        if (!road.ok)
+        {
+            state.SkipWithError("the road's clip could not be made durable");
+            return;
         }
         if (recorded.slot.videoBuffer.GetDataSize() == 0)
         {
             state.SkipWithError("no recorded frame to write alone");
             return;
         }
-        const double writerRate = WriterOwnRate(recorded, camera, kFreeRunningFrames);
-        state.counters["writer_fps"] = writerRate;
-        state.counters["ratio_to_writer"] = writerRate > 0.0 ? state.counters["fps"] / writerRate : 0.0;
+        // The writer alone starts where the road did: its clip gone and the disk clean.
+        if (!EmptyFolder(folder) || !PrimeDisk(folder, kFreeRunningFrames))
+        {
+            state.SkipWithError("the road's clip could not be removed");
+            return;
+        }
+        const PhaseTimes writer = WriterAlone(recorded, camera, kFreeRunningFrames, folder);
+        if (!writer.ok)
+        {
+            state.SkipWithError("the writer alone did not write every frame");
+            return;
+        }
+        const double frames = kFreeRunningFrames;
+        // Frames lost on the road (a failed transfer) are not counted in its rate.
+        const double fps = road.frames / Seconds(road.writing);
+        const double writerFps = frames / Seconds(writer.writing);
+        const double durableFps = road.frames / Seconds(road.writing + road.syncing);
+        const double writerDurableFps = frames / Seconds(writer.writing + writer.syncing);
+        state.SetIterationTime(Seconds(road.writing));
+        state.counters["written"] = road.frames;
+        state.counters["fps"] = fps;
+        state.counters["writer_fps"] = writerFps;
+        state.counters["ratio_to_writer"] = fps / writerFps;
+        state.counters["durable_fps"] = durableFps;
+        state.counters["writer_durable_fps"] = writerDurableFps;
+        state.counters["durable_ratio_to_writer"] = durableFps / writerDurableFps;
         stages.Report(state);
     }
 }
@@ -602,21 +849,29 @@ void DmaFrameThroughDmaIO(benchmark::State& state)
     }
     std::unique_ptr<VLK4Device> owned(device);
     auto* dma = dynamic_cast<VLK4DmaIO*>(device->GetWidget(VLK4_WidgetType_DmaIO, 0));
-    std::vector<uint8_t> slot(kFrameBytes, 0);
-    if (dma == nullptr || dma->DoDma(false, slot.data(), kFrameCard, kFrameBytes, 1, 0, 0, false) != 2 ||
-        slot != frame)
+    // A block of the kind the engine's slots are (huge pages, where the system has them): wiring a frame of
+    // small pages on every transfer costs more than the copy.
+    EKVBuffer block;
+    if (block.AllocateBuffer(kFrameBytes) <= 0)
+    {
+        state.SkipWithError("no memory for the slot");
+        return;
+    }
+    auto* slot = static_cast<uint8_t*>(block.GetBuffer());
+    if (dma == nullptr || dma->DoDma(false, slot, kFrameCard, kFrameBytes, 1, 0, 0, false) != 2 ||
+        std::memcmp(slot, frame.data(), kFrameBytes) != 0)
     {
         state.SkipWithError("the frame did not arrive intact");
         return;
     }
     for (auto _ : state)
     {
-        if (dma->DoDma(false, slot.data(), kFrameCard, kFrameBytes, 1, 0, 0, false) != 2)
+        if (dma->DoDma(false, slot, kFrameCard, kFrameBytes, 1, 0, 0, false) != 2)
         {
             state.SkipWithError("a transfer failed");
             return;
         }
-        benchmark::DoNotOptimize(slot.data());
+        benchmark::DoNotOptimize(slot);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrameBytes);
 }

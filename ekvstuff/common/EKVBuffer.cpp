@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -174,4 +175,17 @@ EKVStatus EKVBuffer::CheckDataWindow() const
         return -4;
     }
     return 2;
+}
+
+void EKVBuffer::Swap(EKVBuffer& other)
+{
+    std::swap(mpAllocated, other.mpAllocated);
+    std::swap(mAllocatedSize, other.mAllocatedSize);
+    std::swap(mRequestedAlignment, other.mRequestedAlignment);
+    std::swap(mpName, other.mpName);
+    std::swap(mpBuffer, other.mpBuffer);
+    std::swap(mBufferSize, other.mBufferSize);
+    std::swap(mAlignment, other.mAlignment);
+    std::swap(mDataOffset, other.mDataOffset);
+    std::swap(mDataSize, other.mDataSize);
 }

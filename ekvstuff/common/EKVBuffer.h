@@ -36,6 +36,10 @@ public:
     uint64_t GetDataSize() const { return mDataSize; }
     void* GetData() const;
 
+    // Exchanges storage and data windows with the other buffer; each then owns (or refers to) what the other
+    // did. Nothing is copied or released.
+    void Swap(EKVBuffer& other);
+
 private:
     EKVStatus CheckDataWindow() const;
 

@@ -743,15 +743,16 @@ void VLK4RecordRAW::WriteThreadLoop()
 
         if (slot->videoBuffer.GetDataSize() == kCanonAlignedBytes)
         {
-            // One scratch block for the writer's life: a new one each frame would pay its first touch every
-            // frame.
-            if (mCanonScratch.GetBuffer() != nullptr ||
-                mCanonScratch.AllocateBuffer(kCanonAlignedBytes, 16) > 0)
+            // The frame is packed straight out of the slot into a spare block of the slot's own size, which
+            // then takes the slot's place; the slot's old block is the spare for the next frame. One spare
+            // for the writer's life: a new one each frame would pay its first touch every frame.
+            const uint64_t capacity = slot->videoBuffer.GetBufferSize();
+            if (mCanonScratch.GetBufferSize() == capacity || mCanonScratch.AllocateBuffer(capacity, 16) > 0)
             {
-                std::memcpy(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(), kCanonAlignedBytes);
-                SSE_Frame_CanonAligned_to_CanonRaw(slot->videoBuffer.GetBuffer(), mCanonScratch.GetBuffer(),
+                SSE_Frame_CanonAligned_to_CanonRaw(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(),
                                                    kCanonWidth, kCanonLines);
-                slot->videoBuffer.SetDataSize(kCanonPackedBytes);
+                mCanonScratch.SetDataSize(kCanonPackedBytes);
+                slot->videoBuffer.Swap(mCanonScratch);
             }
         }
 

@@ -167,6 +167,7 @@ private:
     bool mEndTrigger;
     int mPreviousTransportState;
     VLK4RecordStageObserver* mStageObserver = nullptr;
-    // Where the writer thread turns a recorder frame from its word-aligned form into the packed one.
+    // Where the writer thread packs a recorder frame out of its word-aligned form; it then changes places
+    // with the slot's video block. It has the slots' capacity.
     EKVBuffer mCanonScratch;
 };

@@ -50,7 +50,9 @@ struct _IOLock
 };
 
 // The holder owns `gate` for as long as it holds the lock at any depth; `state` guards the sleepers
-// only, so that joining them and letting go of the gate is one step for a wakeup.
+// only, so that joining them and letting go of the gate is one step for a wakeup. A woken sleeper takes the
+// gate again before it returns, so a wakeup given by the gate's holder is told to the sleepers only once
+// the holder lets go of the gate: woken at once, each would find the gate held and sleep a second time.
 struct _IORecursiveLock
 {
     struct Sleeper
@@ -65,7 +67,21 @@ struct _IORecursiveLock
     std::mutex state;
     std::condition_variable wakeups;
     std::list<Sleeper*> sleepers; // oldest first
+    // Sleepers were marked woken by the gate's holder and wait to be told when it lets go.
+    std::atomic<bool> wakePending{false};
 };
+
+namespace
+{
+// Called by the holder as it lets go of the gate.
+void TellPendingWakeups(IORecursiveLock* lock)
+{
+    if (lock->wakePending.exchange(false))
+    {
+        lock->wakeups.notify_all();
+    }
+}
+} // namespace
 
 // A spin lock's holder cannot be preempted on the platform; here it can, so the lock lends the holder the
 // priority of a real-time waiter instead of letting that waiter spin until the holder's turn comes round.
@@ -149,6 +165,7 @@ void IORecursiveLockUnlock(IORecursiveLock* lock)
     {
         lock->owner.store(std::thread::id(), std::memory_order_relaxed);
         lock->gate.unlock();
+        TellPendingWakeups(lock);
     }
 }
 
@@ -180,6 +197,7 @@ int IORecursiveLockSleepDeadline(IORecursiveLock* lock, void* event, AbsoluteTim
     lock->depth = 0;
     lock->owner.store(std::thread::id(), std::memory_order_relaxed);
     lock->gate.unlock();
+    TellPendingWakeups(lock);
 
     uint64_t remaining = 0;
     if (deadline != 0)
@@ -221,18 +239,31 @@ int IORecursiveLockSleepDeadline(IORecursiveLock* lock, void* event, AbsoluteTim
 void IORecursiveLockWakeup(IORecursiveLock* lock, void* event, bool oneThread)
 {
     std::lock_guard<std::mutex> guard(lock->state);
+    bool woke = false;
     for (IORecursiveLock::Sleeper* sleeper : lock->sleepers)
     {
         if (sleeper->event == event && !sleeper->woken)
         {
             sleeper->woken = true;
+            woke = true;
             if (oneThread)
             {
                 break;
             }
         }
     }
-    lock->wakeups.notify_all();
+    if (!woke)
+    {
+        return;
+    }
+    if (IORecursiveLockHaveLock(lock))
+    {
+        lock->wakePending = true;
+    }
+    else
+    {
+        lock->wakeups.notify_all();
+    }
 }
 
 IOSimpleLock* IOSimpleLockAlloc()

@@ -192,6 +192,36 @@ TEST(EKVBuffer, AttachingNullGivesAnEmptyBufferOfTheGivenSize)
     EXPECT_EQ(buffer.GetBufferAlignment(), 0u);
 }
 
+TEST(EKVBuffer, SwappedBuffersExchangeStorageAndDataAndEachReleasesWhatItThenOwns)
+{
+    uint8_t outside[64] = {};
+    auto owned = std::make_unique<EKVBuffer>();
+    auto attached = std::make_unique<EKVBuffer>();
+    ASSERT_EQ(owned->AllocateBuffer(5000, 256, nullptr), 2);
+    void* const storage = owned->GetBuffer();
+    ASSERT_EQ(owned->SetDataOffset(100), 2);
+    ASSERT_EQ(owned->SetDataSize(4000), 2);
+    ASSERT_EQ(attached->AttachBuffer(outside, sizeof(outside)), 2);
+    ASSERT_EQ(attached->SetDataSize(48), 2);
+
+    owned->Swap(*attached);
+    EXPECT_EQ(owned->GetBuffer(), outside);
+    EXPECT_EQ(owned->GetBufferSize(), 64u);
+    EXPECT_EQ(owned->GetDataOffset(), 0u);
+    EXPECT_EQ(owned->GetDataSize(), 48u);
+    EXPECT_EQ(attached->GetBuffer(), storage);
+    EXPECT_EQ(attached->GetBufferSize(), 5000u);
+    EXPECT_GE(attached->GetBufferAlignment(), 256u);
+    EXPECT_EQ(attached->GetDataOffset(), 100u);
+    EXPECT_EQ(attached->GetDataSize(), 4000u);
+    EXPECT_EQ(attached->GetData(), static_cast<uint8_t*>(storage) + 100);
+
+    // The outside memory is a stack array and the storage an aligned block: releasing either the wrong way
+    // fails under the sanitizers.
+    owned.reset();
+    attached.reset();
+}
+
 TEST(EKVBuffer, SharedBuffersOfOneNameShareStorage)
 {
     TestShare share("shared");
