@@ -2,7 +2,6 @@
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/DcrawRaw.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/FileWriterClip.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
@@ -61,7 +60,7 @@ public:
     }
 
     // Writes the slot as the frame of that device number, after the engine has fed its reader.
-    QString Write(uint32_t frameNumber)
+    QString Write(uint32_t frameNumber) override
     {
         reader.initMetaData(static_cast<const unsigned char*>(slot->ancBuffer.GetBuffer()),
                             slot->ancBuffer.GetDataSize());
@@ -375,16 +374,7 @@ TEST(VLK4FileWriterDngTest, AFrameThatCannotBeWrittenIsReportedAndNotCounted)
 TEST(VLK4FileWriterDngTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
 {
     DngClip clip;
-    {
-        FileSizeLimit limit(1000000);
-        clip.Write(1);
-    }
-    ASSERT_EQ(clip.emitted.oops.size(), 1u);
-    EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_NE(clip.emitted.oops[0].second.find("00000001.dng"), std::string::npos)
-        << clip.emitted.oops[0].second;
-    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
-    EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
+    ASSERT_NO_FATAL_FAILURE(clip.ExpectCutFrameRefused(1, 1000000));
     clip.Write(2);
     EXPECT_EQ(clip.emitted.oops.size(), 1u);
     const std::string bytes = EKVTestFile::Content(clip.File(1));

@@ -2,7 +2,6 @@
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/FileWriterClip.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "vlk4/utility/CanonMetaData.h"
@@ -89,7 +88,7 @@ public:
         slot->ancBuffer.SetDataSize(anc.bytes.size());
     }
 
-    QString Write(uint32_t frameNumber) { return WriteWith(frameNumber, reader.get()); }
+    QString Write(uint32_t frameNumber) override { return WriteWith(frameNumber, reader.get()); }
 
     std::unique_ptr<CanonMetaData> reader;
 };
@@ -515,14 +514,7 @@ TEST(VLK4FileWriterRmfTest, AFrameThatCannotBeCreatedIsReportedAndNotCounted)
 TEST(VLK4FileWriterRmfTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
 {
     RmfClip clip;
-    {
-        FileSizeLimit limit(70000);
-        clip.Write(1);
-    }
-    ASSERT_EQ(clip.emitted.oops.size(), 1u);
-    EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
-    EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
+    ASSERT_NO_FATAL_FAILURE(clip.ExpectCutFrameRefused(1, 70000));
     clip.Write(2);
     EXPECT_EQ(std::filesystem::file_size(clip.File(1)), 65536u + kFrameBytes);
 }
