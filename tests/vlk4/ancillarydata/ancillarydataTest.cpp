@@ -1,6 +1,8 @@
 #include "vlk4/ancillarydata/ancillarydata.h"
 #include "vlk4/ancillarydata/ancillarydata_smpte2016-3.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,16 +34,6 @@ Bytes Transmit(const VLK4AncillaryData& packet, uint32_t room = 1024)
     uint32_t written = 0;
     EXPECT_EQ(packet.GenerateTransmitData(out.data(), room, written), EKV_STATUS_SUCCESS);
     out.resize(written);
-    return out;
-}
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        EXPECT_EQ(packet.GetPayloadData(out.data(), packet.GetDC()), EKV_STATUS_SUCCESS);
-    }
     return out;
 }
 
@@ -80,7 +72,7 @@ TEST(VLK4AncillaryDataTest, DigitalPacketTravelsAsFifteenBytesAndReadsBack)
     EXPECT_EQ(consumed, 15u);
     EXPECT_EQ(received.GetDID(), 0x41);
     EXPECT_EQ(received.GetSID(), 0x05);
-    EXPECT_EQ(PayloadOf(received), payload);
+    EXPECT_EQ(VLK4PayloadOf(received), payload);
     EXPECT_EQ(received.GetChecksum(), 0x72);
     EXPECT_TRUE(received.ChecksumOK());
     EXPECT_EQ(received.GetDataCoding(), VLK4_AncillaryDataCoding_Digital);
@@ -330,7 +322,7 @@ TEST(VLK4AncillaryDataTest, PayloadCallsRefuseMissingAndOversizedArguments)
     const Bytes more = {9, 8};
     other.SetPayloadData(more.data(), 2);
     ASSERT_EQ(packet.AppendPayload(&other), EKV_STATUS_SUCCESS);
-    EXPECT_EQ(PayloadOf(packet), (Bytes{1, 2, 3, 1, 2, 9, 8}));
+    EXPECT_EQ(VLK4PayloadOf(packet), (Bytes{1, 2, 3, 1, 2, 9, 8}));
     EXPECT_EQ(packet.FreeDataMemory(), EKV_STATUS_SUCCESS);
     EXPECT_EQ(packet.GetDC(), 0u);
 }
@@ -350,7 +342,7 @@ TEST(VLK4AncillaryDataTest, CopiesNeverSharePayloads)
     copy = source;
     const Bytes other = {1};
     source.SetPayloadData(other.data(), 1);
-    EXPECT_EQ(PayloadOf(copy), payload);
+    EXPECT_EQ(VLK4PayloadOf(copy), payload);
     EXPECT_EQ(copy.GetDID(), 0x61);
     EXPECT_EQ(copy.GetSID(), 0x01);
     EXPECT_EQ(copy.GetChecksum(), 0x33);
@@ -359,7 +351,7 @@ TEST(VLK4AncillaryDataTest, CopiesNeverSharePayloads)
 
     const VLK4AncillaryData& itself = copy;
     copy = itself;
-    EXPECT_EQ(PayloadOf(copy), payload);
+    EXPECT_EQ(VLK4PayloadOf(copy), payload);
 
     // A source without payload leaves the target without one.
     copy = VLK4AncillaryData();
@@ -383,7 +375,7 @@ TEST(VLK4AncillaryDataTest, CloneKeepsTheClassAndItsFields)
     typed->GetAFDData(frame, code);
     EXPECT_EQ(code, 9u);
     EXPECT_EQ(typed->GetAncillaryDataType(), VLK4_AncillaryDataType_Smpte2016_3);
-    EXPECT_EQ(PayloadOf(*typed), PayloadOf(afd));
+    EXPECT_EQ(VLK4PayloadOf(*typed), VLK4PayloadOf(afd));
 
     std::unique_ptr<VLK4AncillaryData> plain(VLK4AncillaryData().Clone());
     EXPECT_EQ(typeid(*plain), typeid(VLK4AncillaryData));

@@ -3,6 +3,8 @@
 #include "vlk4/ancillarydata/ancillarydata_cea708.h"
 #include "vlk4/ancillarydata/ancillarydatafactory.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,16 +15,6 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        packet.GetPayloadData(out.data(), packet.GetDC());
-    }
-    return out;
-}
 
 TEST(VLK4AncillaryDataCea608Test, OddParitySetsBit7OnlyWhenTheLowBitsHoldAnEvenCount)
 {
@@ -76,13 +68,13 @@ TEST(VLK4AncillaryDataCea608Test, VancPacketCarriesFieldLineAndBothBytes)
     vanc.SetLine(1, 12);
     vanc.SetCEA608Bytes(0x94, 0x2C);
     ASSERT_EQ(vanc.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    EXPECT_EQ(PayloadOf(vanc), (Bytes{0x8C, 0x94, 0x2C}));
+    EXPECT_EQ(VLK4PayloadOf(vanc), (Bytes{0x8C, 0x94, 0x2C}));
     // 0x61 + 0x02 + 3 + 0x8C + 0x94 + 0x2C = 434, mod 256 = 0xB2.
     EXPECT_EQ(vanc.GetChecksum(), 0xB2);
     EXPECT_TRUE(vanc.ChecksumOK());
 
     VLK4AncillaryData_Cea608_Vanc received;
-    received.SetPayloadData(PayloadOf(vanc).data(), 3);
+    received.SetPayloadData(VLK4PayloadOf(vanc).data(), 3);
     ASSERT_EQ(received.ParsePayloadData(), EKV_STATUS_SUCCESS);
     uint8_t field = 0;
     uint8_t line = 0;
@@ -181,7 +173,7 @@ TEST(VLK4AncillaryDataCea608Test, Cea708StoresTheCallersPayload)
     ASSERT_EQ(packet.GeneratePayloadData(), EKV_STATUS_SUCCESS);
     EXPECT_EQ(packet.GetDID(), 0x61);
     EXPECT_EQ(packet.GetSID(), 0x01);
-    EXPECT_EQ(PayloadOf(packet), cdp);
+    EXPECT_EQ(VLK4PayloadOf(packet), cdp);
     // 0x61 + 0x01 + 5 + 0x96 + 0x69 + 0x05 + 0x4F + 0x77 = 561, mod 256 = 0x31.
     EXPECT_EQ(packet.GetChecksum(), 0x31);
     EXPECT_TRUE(packet.ChecksumOK());
@@ -199,7 +191,7 @@ TEST(VLK4AncillaryDataCea608Test, KindsBuiltFromAnyPacketTakeTheBaseAndTheirOwnD
     const VLK4AncillaryData_Cea608_Vanc vanc(&raw);
     EXPECT_EQ(vanc.GetDID(), 0x61);
     EXPECT_EQ(vanc.GetLocationLineNumber(), 15);
-    EXPECT_EQ(PayloadOf(vanc), payload);
+    EXPECT_EQ(VLK4PayloadOf(vanc), payload);
     EXPECT_EQ(vanc.GetAncillaryDataType(), VLK4_AncillaryDataType_Cea608_Vanc);
     uint8_t field = 0;
     uint8_t line = 0;

@@ -1,5 +1,7 @@
 #include "vlk4/ancillarydata/ancillarydata_cea608_line21.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,16 +12,6 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        packet.GetPayloadData(out.data(), packet.GetDC());
-    }
-    return out;
-}
 
 // One clock run-in cycle, as the line-21 waveform defines it.
 const Bytes cClock = {16,  17,  22,  29,  38, 49, 61, 74, 86, 98, 108, 116, 122, 125,
@@ -40,7 +32,7 @@ TEST(VLK4AncillaryDataLine21Test, EncodedLineFollowsTheWaveformLayout)
     // 0x80: bits 0-6 low, bit 7 high. 0x01: bit 0 high only.
     line.SetCEA608Bytes(0x80, 0x01);
     ASSERT_EQ(line.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    const Bytes s = PayloadOf(line);
+    const Bytes s = VLK4PayloadOf(line);
     ASSERT_EQ(s.size(), 720u);
     for (int i = 0; i <= 13; ++i)
     {
@@ -86,7 +78,7 @@ TEST(VLK4AncillaryDataLine21Test, LastTransitionFallsFromAHighBit7)
     VLK4AncillaryData_Cea608_Line21 line;
     line.SetCEA608Bytes(0x00, 0x80);
     ASSERT_EQ(line.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    const Bytes s = PayloadOf(line);
+    const Bytes s = VLK4PayloadOf(line);
     EXPECT_EQ((Bytes{s[708], s[709], s[710]}), (Bytes{106, 71, 36}));
     EXPECT_EQ(s[711], 16);
 }
@@ -143,7 +135,7 @@ TEST(VLK4AncillaryDataLine21Test, LineOfAnyOtherLengthFailsParsingWhileDecodingT
     VLK4AncillaryData_Cea608_Line21 encoder;
     encoder.SetCEA608Bytes(0xC1, 0x20);
     ASSERT_EQ(encoder.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    Bytes longer = PayloadOf(encoder);
+    Bytes longer = VLK4PayloadOf(encoder);
     longer.push_back(16);
 
     VLK4AncillaryData_Cea608_Line21 line;
@@ -179,23 +171,23 @@ TEST(VLK4AncillaryDataLine21Test, EncodeBufferTakesOnlyOffsetsAtWhichTheLineFits
         dataStart = 5;
         EXPECT_EQ(line.InitEncodeBuffer(offset, dataStart), EKV_STATUS_OUT_OF_RANGE) << offset;
         EXPECT_EQ(dataStart, 5u);
-        EXPECT_EQ(PayloadOf(line), marked) << offset;
+        EXPECT_EQ(VLK4PayloadOf(line), marked) << offset;
     }
 
     ASSERT_EQ(line.InitEncodeBuffer(16, dataStart), EKV_STATUS_SUCCESS);
     EXPECT_EQ(dataStart, 286u);
-    Bytes s = PayloadOf(line);
+    Bytes s = VLK4PayloadOf(line);
     EXPECT_EQ(s[22], 16);
     EXPECT_EQ(s[23], cClock[0]);
     EXPECT_EQ(s[24], cClock[1]);
     line.EncodeLine(0xFF, 0xFF, dataStart);
-    s = PayloadOf(line);
+    s = VLK4PayloadOf(line);
     // The last transition of a line at offset 16 ends on the last sample.
     EXPECT_EQ((Bytes{s[717], s[718], s[719]}), (Bytes{106, 71, 36}));
 
     ASSERT_EQ(line.InitEncodeBuffer(-7, dataStart), EKV_STATUS_SUCCESS);
     EXPECT_EQ(dataStart, 263u);
-    s = PayloadOf(line);
+    s = VLK4PayloadOf(line);
     EXPECT_EQ(s[0], cClock[0]);
     EXPECT_EQ(s[1], cClock[1]);
     EXPECT_EQ(s[7], cClock[7]);
@@ -226,7 +218,7 @@ TEST(VLK4AncillaryDataLine21Test, ClockSearchAndSamplingStayInsideShortLines)
     VLK4AncillaryData_Cea608_Line21 encoder;
     encoder.SetCEA608Bytes(0x94, 0x2C);
     ASSERT_EQ(encoder.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    const Bytes full = PayloadOf(encoder);
+    const Bytes full = VLK4PayloadOf(encoder);
 
     bool found = false;
     EXPECT_EQ(VLK4AncillaryData_Cea608_Line21::CheckDecodeClock(full.data(), 720, found), 291u);

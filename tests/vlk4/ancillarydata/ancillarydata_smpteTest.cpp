@@ -5,6 +5,8 @@
 #include "vlk4/ancillarydata/ancillarydata_smpte352.h"
 #include "vlk4/ancillarydata/ancillarydatafactory.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,16 +17,6 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        packet.GetPayloadData(out.data(), packet.GetDC());
-    }
-    return out;
-}
 
 struct Bars
 {
@@ -52,7 +44,7 @@ TEST(VLK4AncillaryDataAFDTest, DefaultPacketGeneratesNoBars)
     ASSERT_EQ(afd.GeneratePayloadData(), EKV_STATUS_SUCCESS);
     EXPECT_EQ(afd.GetDID(), 0x41);
     EXPECT_EQ(afd.GetSID(), 0x05);
-    EXPECT_EQ(PayloadOf(afd), (Bytes{0x04, 0x00, 0x00, 0x00, 0xC0, 0x00, 0xC0, 0x00}));
+    EXPECT_EQ(VLK4PayloadOf(afd), (Bytes{0x04, 0x00, 0x00, 0x00, 0xC0, 0x00, 0xC0, 0x00}));
     // 0x41 + 0x05 + 8 + 0x04 + 0xC0 + 0xC0 = 466, mod 256 = 0xD2.
     EXPECT_EQ(afd.GetChecksum(), 0xD2);
     EXPECT_TRUE(afd.ChecksumOK());
@@ -64,12 +56,12 @@ TEST(VLK4AncillaryDataAFDTest, CodeAndBarsFillTheirBytes)
     afd.SetAFDData(1, 8);
     afd.SetBarData(true, 140, true, 140, true, 7, true, 7);
     ASSERT_EQ(afd.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    EXPECT_EQ(PayloadOf(afd), (Bytes{0x44, 0x00, 0x00, 0xC0, 0xC0, 0x8C, 0xC0, 0x8C}));
+    EXPECT_EQ(VLK4PayloadOf(afd), (Bytes{0x44, 0x00, 0x00, 0xC0, 0xC0, 0x8C, 0xC0, 0x8C}));
 
     afd.SetAFDData(0, 15);
     afd.SetBarData(false, 0, false, 0, true, 0x1234, false, 0x3FFF);
     afd.GeneratePayloadData();
-    EXPECT_EQ(PayloadOf(afd), (Bytes{0x78, 0x00, 0x00, 0x30, 0xD2, 0x34, 0xFF, 0xFF}));
+    EXPECT_EQ(VLK4PayloadOf(afd), (Bytes{0x78, 0x00, 0x00, 0x30, 0xD2, 0x34, 0xFF, 0xFF}));
 }
 
 TEST(VLK4AncillaryDataAFDTest, ParsingTakesTopAndBottomBeforeLeftAndRight)
@@ -154,7 +146,7 @@ TEST(VLK4AncillaryDataFrameIDTest, SecondFrameSetsBit0)
     {
         frameID.SetFrameID(c.id);
         ASSERT_EQ(frameID.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-        EXPECT_EQ(PayloadOf(frameID), Bytes{c.byte}) << c.id;
+        EXPECT_EQ(VLK4PayloadOf(frameID), Bytes{c.byte}) << c.id;
         EXPECT_EQ(frameID.GetDID(), 0x46);
         EXPECT_EQ(frameID.GetSID(), 0x01);
         EXPECT_TRUE(frameID.ChecksumOK());
@@ -179,7 +171,7 @@ TEST(VLK4AncillaryDataPayloadIDTest, DefaultPacketGeneratesTheDefaultIdentifier)
     ASSERT_EQ(id.GeneratePayloadData(), EKV_STATUS_SUCCESS);
     EXPECT_EQ(id.GetDID(), 0x41);
     EXPECT_EQ(id.GetSID(), 0x01);
-    EXPECT_EQ(PayloadOf(id), (Bytes{0x85, 0x06, 0x80, 0x01}));
+    EXPECT_EQ(VLK4PayloadOf(id), (Bytes{0x85, 0x06, 0x80, 0x01}));
     EXPECT_TRUE(id.ChecksumOK());
 }
 
@@ -196,7 +188,7 @@ TEST(VLK4AncillaryDataPayloadIDTest, FieldsAreMaskedToTheirBits)
     id.SetChannelID(3);
     id.SetVideoBitDepth(6);
     ASSERT_EQ(id.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    EXPECT_EQ(PayloadOf(id), (Bytes{0x89, 0xCB, 0x42, 0xC2}));
+    EXPECT_EQ(VLK4PayloadOf(id), (Bytes{0x89, 0xCB, 0x42, 0xC2}));
 
     VLK4AncillaryData_Smpte352 received;
     const Bytes payload = {0x89, 0xCB, 0xC2, 0x83};
@@ -279,7 +271,7 @@ TEST(VLK4AncillaryDataFrameStatusTest, OnlyExactLengthsParseAndNothingGenerates)
     EXPECT_EQ(status524D.ParsePayloadData(), EKV_STATUS_FAILED);
     EXPECT_FALSE(status524D.GetFrameStatusFlag());
     EXPECT_EQ(status524D.GeneratePayloadData(), EKV_STATUS_FAILED);
-    EXPECT_EQ(PayloadOf(status524D), payload);
+    EXPECT_EQ(VLK4PayloadOf(status524D), payload);
 
     VLK4AncillaryData_FrameStatusInfo5251 status5251;
     EXPECT_FALSE(status5251.GetFirstStatusFlag());

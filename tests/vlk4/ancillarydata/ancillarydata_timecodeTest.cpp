@@ -1,6 +1,8 @@
 #include "vlk4/ancillarydata/ancillarydata_timecode.h"
 #include "vlk4/ancillarydata/ancillarydata_timecode_atc.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,16 +12,6 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        packet.GetPayloadData(out.data(), packet.GetDC());
-    }
-    return out;
-}
 
 uint8_t Cell(const VLK4AncillaryData_Timecode& packet, uint32_t index)
 {
@@ -247,7 +239,7 @@ TEST(VLK4AncillaryDataTimecodeTest, AtcPayloadCarriesNibblesAndDistributedBits)
     ASSERT_EQ(atc.GeneratePayloadData(), EKV_STATUS_SUCCESS);
     const Bytes expected = {0x78, 0x10, 0x10, 0x20, 0x60, 0x30, 0x50, 0x40,
                             0x40, 0x50, 0x30, 0x60, 0x20, 0x70, 0x10, 0x88};
-    EXPECT_EQ(PayloadOf(atc), expected);
+    EXPECT_EQ(VLK4PayloadOf(atc), expected);
     // 1056 for the payload + 0x60 + 0x60 + 16 = 1264, mod 256 = 0xF0.
     EXPECT_EQ(atc.GetChecksum(), 0xF0);
     EXPECT_TRUE(atc.ChecksumOK());
@@ -281,7 +273,7 @@ TEST(VLK4AncillaryDataTimecodeTest, AtcFlagsTravelInTheirNibbles)
     atc.SetDropFrameFlag(true, 4);
     atc.SetBinaryGroupFlag(0x04, 4);
     atc.GeneratePayloadData();
-    const Bytes payload = PayloadOf(atc);
+    const Bytes payload = VLK4PayloadOf(atc);
     EXPECT_EQ(payload[2], 0x40);
     EXPECT_EQ(payload[14], 0x80);
 

@@ -1,5 +1,7 @@
 #include "vlk4/ancillarydata/ancillarydata_timecode_vitc.h"
 
+#include "tests/vlk4/ancillarydata/VLK4AncillaryPayload.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,16 +12,6 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes PayloadOf(const VLK4AncillaryData& packet)
-{
-    Bytes out(packet.GetDC());
-    if (!out.empty())
-    {
-        packet.GetPayloadData(out.data(), packet.GetDC());
-    }
-    return out;
-}
 
 Bytes Slice(const Bytes& samples, size_t from, size_t count)
 {
@@ -45,7 +37,7 @@ TEST(VLK4AncillaryDataVITCTest, WaveformOfAnAllZeroCode)
     // register then holds 0x02 (the sync ones of groups 0, 4 and 8 meet in bit 1).
     VLK4AncillaryData_Timecode_VITC vitc;
     ASSERT_EQ(vitc.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    const Bytes s = PayloadOf(vitc);
+    const Bytes s = VLK4PayloadOf(vitc);
     ASSERT_EQ(s.size(), 720u);
     EXPECT_EQ(Slice(s, 0, 26), Bytes(26, 16));
     // The first sync pair 1 0 after black.
@@ -59,7 +51,7 @@ TEST(VLK4AncillaryDataVITCTest, WaveformOfAnAllZeroCode)
     // Data type 2 sends 0xFD: bit 1 is 0 and bit 0 is 1, after bit 2 (1).
     vitc.SetVITCDataType(2);
     ASSERT_EQ(vitc.GeneratePayloadData(), EKV_STATUS_SUCCESS);
-    const Bytes t = PayloadOf(vitc);
+    const Bytes t = VLK4PayloadOf(vitc);
     EXPECT_EQ(Slice(t, 686, 15), (Bytes{166, 104, 42, 16, 16, 16, 16, 16, 60, 148, 192, 192, 192, 192, 192}));
     EXPECT_EQ(Slice(t, 701, 4), (Bytes{166, 104, 42, 16}));
     EXPECT_EQ(Slice(t, 705, 15), Bytes(15, 16));
@@ -97,7 +89,7 @@ TEST(VLK4AncillaryDataVITCTest, CodesRoundTripForEveryDataType)
             ASSERT_EQ(vitc.GeneratePayloadData(), EKV_STATUS_SUCCESS);
 
             VLK4AncillaryData_Timecode_VITC received;
-            const Bytes line = PayloadOf(vitc);
+            const Bytes line = VLK4PayloadOf(vitc);
             received.SetPayloadData(line.data(), 720);
             ASSERT_EQ(received.ParsePayloadData(), EKV_STATUS_SUCCESS);
             ASSERT_TRUE(received.GotValidReceiveData()) << type.sent << " " << code.h;
@@ -140,7 +132,7 @@ TEST(VLK4AncillaryDataVITCTest, BadCrcSetsNoTimeAndDataType0)
     VLK4AncillaryData_Timecode_VITC vitc;
     vitc.SetTime(4, 10, 0, 0, 0);
     vitc.GeneratePayloadData();
-    Bytes line = PayloadOf(vitc);
+    Bytes line = VLK4PayloadOf(vitc);
     // The level samples of bit 0 of group 1 (a 0 bit): 101 + 15 + 4.
     for (size_t i = 120; i < 124; ++i)
     {
@@ -203,7 +195,7 @@ TEST(VLK4AncillaryDataVITCTest, DecoderNeverReadsPastTheLine)
     VLK4AncillaryData_Timecode_VITC encoder;
     encoder.SetTime(4, 1, 1, 1, 1);
     encoder.GeneratePayloadData();
-    const Bytes good = PayloadOf(encoder);
+    const Bytes good = VLK4PayloadOf(encoder);
     for (uint32_t count : {0u, 11u, 31u, 100u, 400u, 690u})
     {
         std::unique_ptr<uint8_t[]> cut(new uint8_t[count == 0 ? 1 : count]);

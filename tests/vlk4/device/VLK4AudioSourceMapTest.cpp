@@ -2,6 +2,7 @@
 
 #include "vlk4/device/routingtables/VLK4AudioSourceTables.h"
 
+#include "tests/vlk4/device/VLK4AudioMapTraits.h"
 #include "tests/vlk4/device/VLK4RoutingMapChecks.h"
 
 #include <gtest/gtest.h>
@@ -56,22 +57,10 @@ const DocumentedSource cDocumented[] = {
 };
 // clang-format on
 
-const VLK4AudioSource cSentinelSource = static_cast<VLK4AudioSource>(0xDEAD);
-const uint32_t cSentinelValue = 0xDEADBEEF;
-
-struct AudioSourceTraits
+struct AudioSourceTraits : VLK4AudioMapTraits<VLK4AudioSourceMap, VLK4AudioSource, VLK4AudioSourceEntry,
+                                              VLK4AudioSourceTableRow, Column, cVLK4AudioSourceCount>
 {
-    using Map = VLK4AudioSourceMap;
-    using Slot = VLK4AudioSource;
-    using Entry = VLK4AudioSourceEntry;
-    using Row = VLK4AudioSourceTableRow;
-    using Column = ::Column;
-
-    static constexpr uint32_t cSlotCount = cVLK4AudioSourceCount;
     static constexpr const char* cSlotName = "source";
-    static constexpr const char* cValueName = "value";
-    static constexpr Slot cSentinelSlot = cSentinelSource;
-    static constexpr uint32_t cSentinelValue = ::cSentinelValue;
 
     static EKVStatus Forward(Map& map, Slot source, uint32_t& value)
     {
@@ -96,12 +85,10 @@ struct AudioSourceTraits
     }
     static std::string Text(uint32_t source, Column) { return cDocumented[source].text; }
     static Slot SlotOf(const Entry& entry) { return entry.source; }
-    static void ExpectUnused(const Entry& entry)
-    {
-        EXPECT_EQ(entry.value, 0u);
-        EXPECT_STREQ(entry.description, "Unused");
-    }
 };
+
+const VLK4AudioSource cSentinelSource = AudioSourceTraits::cSentinelSlot;
+const uint32_t cSentinelValue = AudioSourceTraits::cSentinelValue;
 
 using Checks = VLK4RoutingMapChecks<AudioSourceTraits>;
 using Device = Checks::Device;

@@ -2,6 +2,7 @@
 
 #include "vlk4/device/routingtables/VLK4AudioStreamTables.h"
 
+#include "tests/vlk4/device/VLK4AudioMapTraits.h"
 #include "tests/vlk4/device/VLK4RoutingMapChecks.h"
 
 #include <gtest/gtest.h>
@@ -49,22 +50,10 @@ const DocumentedStream cDocumented[] = {
 };
 // clang-format on
 
-const VLK4AudioStream cSentinelStream = static_cast<VLK4AudioStream>(0xDEAD);
-const uint32_t cSentinelValue = 0xDEADBEEF;
-
-struct AudioStreamTraits
+struct AudioStreamTraits : VLK4AudioMapTraits<VLK4AudioStreamMap, VLK4AudioStream, VLK4AudioStreamEntry,
+                                              VLK4AudioStreamTableRow, Column, cVLK4AudioStreamCount>
 {
-    using Map = VLK4AudioStreamMap;
-    using Slot = VLK4AudioStream;
-    using Entry = VLK4AudioStreamEntry;
-    using Row = VLK4AudioStreamTableRow;
-    using Column = ::Column;
-
-    static constexpr uint32_t cSlotCount = cVLK4AudioStreamCount;
     static constexpr const char* cSlotName = "stream";
-    static constexpr const char* cValueName = "value";
-    static constexpr Slot cSentinelSlot = cSentinelStream;
-    static constexpr uint32_t cSentinelValue = ::cSentinelValue;
 
     static EKVStatus Forward(Map& map, Slot stream, uint32_t& value)
     {
@@ -85,12 +74,10 @@ struct AudioStreamTraits
     }
     static std::string Text(uint32_t stream, Column) { return cDocumented[stream].text; }
     static Slot SlotOf(const Entry& entry) { return entry.stream; }
-    static void ExpectUnused(const Entry& entry)
-    {
-        EXPECT_EQ(entry.value, 0u);
-        EXPECT_STREQ(entry.description, "Unused");
-    }
 };
+
+const VLK4AudioStream cSentinelStream = AudioStreamTraits::cSentinelSlot;
+const uint32_t cSentinelValue = AudioStreamTraits::cSentinelValue;
 
 using Checks = VLK4RoutingMapChecks<AudioStreamTraits>;
 using Device = Checks::Device;

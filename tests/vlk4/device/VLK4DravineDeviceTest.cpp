@@ -5,10 +5,10 @@
 #include "vlk4/device/VLK4DravineDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
 #include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4AudioInExpansionWidget.h"
 #include "vlk4/widgets/VLK4AudioInMainWidget.h"
 #include "vlk4/widgets/VLK4AudioInWidget.h"
@@ -263,13 +263,7 @@ TEST_F(VLK4DravineDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt
 
 TEST(VLK4DravineDeviceRegistrationTest, RegistersItsName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4DravineDevice::RegisterDevice(nullptr);
-    VLK4DravineDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("Dravine"));
-    VLK4Device* device = registration.GetCreationPtr("Dravine")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4DravineDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4DravineDevice>({"Dravine"});
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "vlk4/device/VLK4KelpoDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
 #include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4FrameBufferWidget.h"
 
 #include <gtest/gtest.h>
@@ -122,13 +122,7 @@ TEST_F(VLK4KelpoDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt)
 
 TEST(VLK4KelpoDeviceRegistrationTest, RegistersItsName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4KelpoDevice::RegisterDevice(nullptr);
-    VLK4KelpoDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("Kelpo"));
-    VLK4Device* device = registration.GetCreationPtr("Kelpo")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4KelpoDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4KelpoDevice>({"Kelpo"});
 }
 
 } // namespace

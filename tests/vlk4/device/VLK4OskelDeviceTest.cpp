@@ -5,10 +5,10 @@
 #include "vlk4/device/VLK4OskelDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4ProductFeatures.h"
 #include "tests/vlk4/device/VLK4ProductPlacementChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -209,13 +209,7 @@ TEST_F(VLK4OskelDeviceTest, EachBlockFindsItsOwnRegistersWhereTheTablePlacesIt)
 
 TEST(VLK4OskelDeviceRegistrationTest, RegistersItsName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4OskelDevice::RegisterDevice(nullptr);
-    VLK4OskelDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("Oskel"));
-    VLK4Device* device = registration.GetCreationPtr("Oskel")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4OskelDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4OskelDevice>({"Oskel"});
 }
 
 } // namespace

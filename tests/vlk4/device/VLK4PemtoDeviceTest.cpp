@@ -3,10 +3,9 @@
 #include "vlk4/device/VLK4PemtoDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/common/VLK4BufferMemoryMgr.h"
-#include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
 #include "vlk4/widgets/VLK4DmaIO.h"
 #include "vlk4/widgets/VLK4P2PCommWidget.h"
@@ -158,36 +157,23 @@ protected:
 
 TEST_F(VLK4PemtoDeviceTest, TheFactoryListsCreatesOpensAndClosesAPemtoWithEveryBlockOfItsTable)
 {
-    VLK4DeviceFactory factory;
-    ASSERT_EQ(2, factory.FindLocalDevices());
-    std::vector<NamedInstanceType> devices;
-    ASSERT_EQ(2, factory.GetLocalDevices(devices));
-    ASSERT_EQ(1u, devices.size());
-    EXPECT_EQ("Pemto", devices[0].name);
+    VLK4ExpectFactoryMakes<VLK4PemtoDevice>(
+        "Pemto", VLK4_DeviceType_Pemto, 0x10424900u,
+        [](VLK4Device& device)
+        {
+            VLK4CheckBlocks(
+                device, WithControl(0, {73,
+                                        0,
+                                        "NWL Control",
+                                        "Widget provides interface to the NWL DMA Control hardware block.",
+                                        {16777216}}));
 
-    VLK4Device* device = nullptr;
-    ASSERT_EQ(2, factory.CreateDevice(devices[0], device));
-    ASSERT_NE(nullptr, dynamic_cast<VLK4PemtoDevice*>(device));
-    EXPECT_EQ(VLK4_DeviceType_Pemto, device->GetType());
-    EXPECT_EQ(0x10424900u, device->GetBoardID());
-    VLK4CheckBlocks(*device,
-                    WithControl(0, {73,
-                                    0,
-                                    "NWL Control",
-                                    "Widget provides interface to the NWL DMA Control hardware block.",
-                                    {16777216}}));
-
-    // The frame memory of the table, 1 GiB, is handed out by the allocator.
-    ASSERT_NE(nullptr, device->GetMemoryMapper());
-    unsigned start = 1;
-    EXPECT_EQ(2, device->GetMemoryMapper()->acquireBlock(0x100000, 1, start));
-    EXPECT_EQ(0u, start);
-
-    ASSERT_EQ(2, device->Open());
-    EXPECT_TRUE(device->IsOpen());
-    EXPECT_EQ(2, device->Close());
-    EXPECT_FALSE(device->IsOpen());
-    EXPECT_EQ(2, factory.ReleaseDevice(device));
+            // The frame memory of the table, 1 GiB, is handed out by the allocator.
+            ASSERT_NE(nullptr, device.GetMemoryMapper());
+            unsigned start = 1;
+            EXPECT_EQ(2, device.GetMemoryMapper()->acquireBlock(0x100000, 1, start));
+            EXPECT_EQ(0u, start);
+        });
 }
 
 TEST_F(VLK4PemtoDeviceTest, TheProcessorSideHasTheBootBlockInPlaceOfTheDmaBackEnd)
@@ -250,14 +236,7 @@ TEST_F(VLK4PemtoDeviceTest, AnotherDeviceTypeMakesNoBlock)
 
 TEST(VLK4PemtoDeviceRegistrationTest, RegistersBothNamesAndNothingWithoutARegistration)
 {
-    VLK4DeviceRegistration registration;
-    VLK4PemtoDevice::RegisterDevice(nullptr);
-    VLK4PemtoDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("Pemto"));
-    EXPECT_EQ(registration.GetCreationPtr("Pemto"), registration.GetCreationPtr("PemtoPPC"));
-    VLK4Device* device = registration.GetCreationPtr("Pemto")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4PemtoDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4PemtoDevice>({"Pemto", "PemtoPPC"});
 }
 
 } // namespace

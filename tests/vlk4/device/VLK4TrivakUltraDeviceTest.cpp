@@ -5,9 +5,8 @@
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4ConfigFPGAWidget.h"
 #include "vlk4/widgets/VLK4Scaler4kWidget.h"
 #include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
@@ -199,33 +198,20 @@ const std::vector<VLK4ExpectedBlocks> kTrivakUltraBlocks = {
 
 TEST_F(VLK4TrivakUltraDeviceTest, TheFactoryListsCreatesOpensAndClosesATrivakUltraWithEveryBlockOfItsTable)
 {
-    VLK4DeviceFactory factory;
-    ASSERT_EQ(2, factory.FindLocalDevices());
-    std::vector<NamedInstanceType> devices;
-    ASSERT_EQ(2, factory.GetLocalDevices(devices));
-    ASSERT_EQ(1u, devices.size());
-    EXPECT_EQ("TrivakUltra", devices[0].name);
+    VLK4ExpectFactoryMakes<VLK4TrivakUltraDevice>(
+        "TrivakUltra", VLK4_DeviceType_TrivakUltra, 0x10271000u,
+        [](VLK4Device& device)
+        {
+            EXPECT_EQ("Widget instantiation - OK\n", device.GetStatus());
+            VLK4CheckBlocks(device, kTrivakUltraBlocks);
+            EXPECT_EQ("Widget provides interface to the Color Space Converter - VP8 hardware block.",
+                      device.GetWidget(VLK4_WidgetType_CSC, 7)->GetDescription());
+            EXPECT_NE(nullptr, device.GetMemoryMapper());
 
-    VLK4Device* device = nullptr;
-    ASSERT_EQ(2, factory.CreateDevice(devices[0], device));
-    ASSERT_NE(nullptr, dynamic_cast<VLK4TrivakUltraDevice*>(device));
-    EXPECT_EQ(VLK4_DeviceType_TrivakUltra, device->GetType());
-    EXPECT_EQ(0x10271000u, device->GetBoardID());
-    EXPECT_EQ("Widget instantiation - OK\n", device->GetStatus());
-    VLK4CheckBlocks(*device, kTrivakUltraBlocks);
-    EXPECT_EQ("Widget provides interface to the Color Space Converter - VP8 hardware block.",
-              device->GetWidget(VLK4_WidgetType_CSC, 7)->GetDescription());
-    EXPECT_NE(nullptr, device->GetMemoryMapper());
-
-    bool initialized = true;
-    EXPECT_EQ(-5, device->IsHardwareInitialized(initialized));
-    EXPECT_EQ(-5, device->SetHardwareInitialized(true));
-
-    ASSERT_EQ(2, device->Open());
-    EXPECT_TRUE(device->IsOpen());
-    EXPECT_EQ(2, device->Close());
-    EXPECT_FALSE(device->IsOpen());
-    EXPECT_EQ(2, factory.ReleaseDevice(device));
+            bool initialized = true;
+            EXPECT_EQ(-5, device.IsHardwareInitialized(initialized));
+            EXPECT_EQ(-5, device.SetHardwareInitialized(true));
+        });
 }
 
 TEST_F(VLK4TrivakUltraDeviceTest, AHardwareStatusOfAllOnesKeepsTheDeviceFromOpening)
@@ -517,14 +503,9 @@ TEST(VLK4TrivakUltraBitfileHeaderTest, ADateWithoutAllItsDigitsGivesAZeroWord)
 
 TEST(VLK4TrivakUltraDeviceRegistrationTest, RegistersItsName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4TrivakUltraDevice::RegisterDevice(nullptr);
-    VLK4TrivakUltraDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("TrivakUltra"));
-    VLK4Device* device = registration.GetCreationPtr("TrivakUltra")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4TrivakUltraDevice*>(device));
-    EXPECT_EQ("Not initialized", device->GetStatus());
-    delete device;
+    // Made by its creation function, the device has not been initialised.
+    const auto notInitialized = [](VLK4Device& device) { EXPECT_EQ("Not initialized", device.GetStatus()); };
+    VLK4ExpectRegistersNames<VLK4TrivakUltraDevice>({"TrivakUltra"}, notInitialized);
 }
 
 } // namespace

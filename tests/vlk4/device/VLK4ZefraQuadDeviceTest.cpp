@@ -3,9 +3,8 @@
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceFactory.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 #include "vlk4/widgets/VLK4DmaIO.h"
 #include "vlk4/widgets/VLK4P2PCommWidget.h"
 #include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
@@ -118,40 +117,28 @@ protected:
 
 TEST_F(VLK4ZefraQuadDeviceTest, TheFactoryListsCreatesOpensAndClosesAZefraQuadWithEveryBlockOfItsTable)
 {
-    VLK4DeviceFactory factory;
-    ASSERT_EQ(2, factory.FindLocalDevices());
-    std::vector<NamedInstanceType> devices;
-    ASSERT_EQ(2, factory.GetLocalDevices(devices));
-    ASSERT_EQ(1u, devices.size());
-    EXPECT_EQ("ZefraQuad", devices[0].name);
-
-    VLK4Device* device = nullptr;
-    ASSERT_EQ(2, factory.CreateDevice(devices[0], device));
-    ASSERT_NE(nullptr, dynamic_cast<VLK4ZefraQuadDevice*>(device));
-    EXPECT_EQ(VLK4_DeviceType_ZefraQuad, device->GetType());
-    EXPECT_EQ(0x10393100u, device->GetBoardID());
-    std::vector<VLK4ExpectedBlocks> rows = ZefraQuadBlocks(0);
-    rows.push_back({73,
-                    0,
-                    "NWL Control",
-                    "Widget provides interface to the NWL DMA Control hardware block.",
-                    {16777216}});
-    VLK4CheckBlocks(*device, rows);
-    EXPECT_EQ(nullptr, device->GetWidget(VLK4_WidgetType_Boot, 0));
-    EXPECT_NE(nullptr, dynamic_cast<VLK4P2PCommWidget*>(device->GetWidget(VLK4_WidgetType_P2PComm, 0)));
-    EXPECT_NE(nullptr, dynamic_cast<VLK4DmaIO*>(device->GetWidget(VLK4_WidgetType_DmaIO, 0)));
-    EXPECT_NE(nullptr, device->GetMemoryMapper());
-    // The fifth colour converter describes itself as the fourth does.
-    EXPECT_EQ(device->GetWidget(VLK4_WidgetType_CSC, 3)->GetDescription(),
-              device->GetWidget(VLK4_WidgetType_CSC, 4)->GetDescription());
-    EXPECT_EQ("Widget provides interface to the SDI Output 5 hardware block.",
-              device->GetWidget(VLK4_WidgetType_SDIOutput, 4)->GetDescription());
-
-    ASSERT_EQ(2, device->Open());
-    EXPECT_TRUE(device->IsOpen());
-    EXPECT_EQ(2, device->Close());
-    EXPECT_FALSE(device->IsOpen());
-    EXPECT_EQ(2, factory.ReleaseDevice(device));
+    VLK4ExpectFactoryMakes<VLK4ZefraQuadDevice>(
+        "ZefraQuad", VLK4_DeviceType_ZefraQuad, 0x10393100u,
+        [](VLK4Device& device)
+        {
+            std::vector<VLK4ExpectedBlocks> rows = ZefraQuadBlocks(0);
+            rows.push_back({73,
+                            0,
+                            "NWL Control",
+                            "Widget provides interface to the NWL DMA Control hardware block.",
+                            {16777216}});
+            VLK4CheckBlocks(device, rows);
+            EXPECT_EQ(nullptr, device.GetWidget(VLK4_WidgetType_Boot, 0));
+            EXPECT_NE(nullptr,
+                      dynamic_cast<VLK4P2PCommWidget*>(device.GetWidget(VLK4_WidgetType_P2PComm, 0)));
+            EXPECT_NE(nullptr, dynamic_cast<VLK4DmaIO*>(device.GetWidget(VLK4_WidgetType_DmaIO, 0)));
+            EXPECT_NE(nullptr, device.GetMemoryMapper());
+            // The fifth colour converter describes itself as the fourth does.
+            EXPECT_EQ(device.GetWidget(VLK4_WidgetType_CSC, 3)->GetDescription(),
+                      device.GetWidget(VLK4_WidgetType_CSC, 4)->GetDescription());
+            EXPECT_EQ("Widget provides interface to the SDI Output 5 hardware block.",
+                      device.GetWidget(VLK4_WidgetType_SDIOutput, 4)->GetDescription());
+        });
 }
 
 TEST_F(VLK4ZefraQuadDeviceTest, TheProcessorSideHasTheBootBlockAndNoDmaBackEnd)
@@ -181,14 +168,7 @@ TEST_F(VLK4ZefraQuadDeviceTest, AnotherDeviceTypeFailsBeforeAnyBlock)
 
 TEST(VLK4ZefraQuadDeviceRegistrationTest, RegistersTheProcessorNameAndTheHostName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4ZefraQuadDevice::RegisterDevice(nullptr);
-    VLK4ZefraQuadDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("ZefraQuad"));
-    EXPECT_EQ(registration.GetCreationPtr("ZefraQuad"), registration.GetCreationPtr("ZefraQuadPPC"));
-    VLK4Device* device = registration.GetCreationPtr("ZefraQuadPPC")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4ZefraQuadDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4ZefraQuadDevice>({"ZefraQuad", "ZefraQuadPPC"});
 }
 
 } // namespace

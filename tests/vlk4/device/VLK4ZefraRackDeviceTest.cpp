@@ -4,8 +4,8 @@
 #include "vlk4/device/VLK4ZefraRackDevice.h"
 
 #include "tests/vlk4/device/VLK4ProductBlockChecks.h"
+#include "tests/vlk4/device/VLK4ProductClassChecks.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
-#include "vlk4/device/VLK4DeviceRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +78,7 @@ TEST(VLK4ZefraRackDeviceTest, MakesEveryBlockOfItsTableAndNoAllocator)
 
 TEST(VLK4ZefraRackDeviceTest, RegistersItsName)
 {
-    VLK4DeviceRegistration registration;
-    VLK4ZefraRackDevice::RegisterDevice(nullptr);
-    VLK4ZefraRackDevice::RegisterDevice(&registration);
-    ASSERT_NE(nullptr, registration.GetCreationPtr("ZefraRack"));
-    VLK4Device* device = registration.GetCreationPtr("ZefraRack")();
-    EXPECT_NE(nullptr, dynamic_cast<VLK4ZefraRackDevice*>(device));
-    delete device;
+    VLK4ExpectRegistersNames<VLK4ZefraRackDevice>({"ZefraRack"});
 }
 
 } // namespace

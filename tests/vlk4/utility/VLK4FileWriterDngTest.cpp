@@ -1,9 +1,8 @@
 #include "vlk4/utility/VLK4FileWriterDng.h"
-#include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
-#include "tests/vlk4/utility/FileWriterSignals.h"
+#include "tests/vlk4/utility/DcrawRaw.h"
+#include "tests/vlk4/utility/FileWriterClip.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -47,46 +47,28 @@ const std::vector<StripGroup> kStripGroups = {
     {2159, 4088, {0xE9, 0x4E, 0xCF, 0xF0, 0xAF, 0x45, 0xF8, 0x0F, 0xBB, 0xFF, 0x60, 0x31}},
 };
 
-// One camera clip: the writer, its reader and a slot, as the engine drives them.
-class DngClip
+// One camera clip: the writer, its reader and a slot holding a frame of the camera and its time code block.
+class DngClip : public FileWriterClip<VLK4FileWriterDng>
 {
 public:
     explicit DngClip(VLK4VideoFormat format = k4096p2398, bool writeAudio = false)
-        : writer(writeAudio, RawFrameSlot::kChannels), emitted(writer),
-          folder(QString::fromStdString(directory.Path()))
+        : FileWriterClip(writeAudio, "dng")
     {
-        slot = std::make_unique<EKVRAWDataBuffer>();
         RawFrameSlot::FillVideo(*slot, 0);
         RawFrameSlot::FillTimeCode(*slot, 1, 2, 3, 4, false);
-        writer.SetupVideo();
-        writer.SetupAudio(format, folder, "01:02:03:04");
+        Begin(format);
     }
 
     // Writes the slot as the frame of that device number, after the engine has fed its reader.
-    QString Write(uint32_t frameNumber)
+    QString Write(uint32_t frameNumber) override
     {
-        slot->frameNumber = frameNumber;
         reader.initMetaData(static_cast<const unsigned char*>(slot->ancBuffer.GetBuffer()),
                             slot->ancBuffer.GetDataSize());
         reader.ProcessBuffer();
-        QString start("01:02:03:04");
-        return writer.WriteBuffer(slot.get(), &reader, start, folder, expected);
+        return WriteWith(frameNumber, &reader);
     }
 
-    std::string File(uint32_t position) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%08u.dng", position);
-        return directory.File(name);
-    }
-
-    EKVTestDirectory directory;
-    VLK4FileWriterDng writer;
-    FileWriterSignals emitted;
     DavuMetaData reader;
-    std::unique_ptr<EKVRAWDataBuffer> slot;
-    QString folder;
-    uint32_t expected = 1;
 };
 
 struct TagCase
@@ -265,15 +247,13 @@ TEST(VLK4FileWriterDngTest, ReadersIdentifyAndDecodeTheFrame)
     clip.Write(1);
     const std::string dir = clip.directory.Path();
 
-    const EKVTestTool::Result identify = EKVTestTool::Run({"dcraw", "-i", "-v", "00000001.dng"}, dir);
-    ASSERT_TRUE(identify.started) << identify.problem;
-    EXPECT_EQ(identify.exitCode, 0) << identify.err;
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Camera", ':'), "EKV DAVU");
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "DNG Version", ':'), "1.2.0.0");
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Full size", ':'), "4096 x 2160");
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Image size", ':'), "4096 x 2160");
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Raw colors", ':'), "3");
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Filter pattern", ':'), "GB/RG");
+    const std::string identify = DcrawRaw::Identify(dir, "00000001.dng");
+    EXPECT_EQ(EKVTestTool::Value(identify, "Camera", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(identify, "DNG Version", ':'), "1.2.0.0");
+    EXPECT_EQ(EKVTestTool::Value(identify, "Full size", ':'), "4096 x 2160");
+    EXPECT_EQ(EKVTestTool::Value(identify, "Image size", ':'), "4096 x 2160");
+    EXPECT_EQ(EKVTestTool::Value(identify, "Raw colors", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(identify, "Filter pattern", ':'), "GB/RG");
 
     const EKVTestTool::Result libraw = EKVTestTool::Run({"raw-identify", "-v", "00000001.dng"}, dir);
     ASSERT_TRUE(libraw.started) << libraw.problem;
@@ -308,28 +288,15 @@ TEST(VLK4FileWriterDngTest, ReadersIdentifyAndDecodeTheFrame)
     EXPECT_EQ(EKVTestTool::Value(printed.out, "FrameRate", ':'), "23.976");
 
     // Totally raw, 16 bits per sample: the decoded samples are the frame's own 12-bit values.
-    const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "00000001.dng"}, dir);
-    ASSERT_TRUE(decode.started) << decode.problem;
-    ASSERT_EQ(decode.exitCode, 0) << decode.err;
-    const std::string pgm = EKVTestFile::Content(clip.directory.File("00000001.pgm"));
-    const std::string header = "P5\n4096 2160\n65535\n";
-    ASSERT_EQ(pgm.size(), header.size() + 4096u * 2160u * 2u);
-    ASSERT_EQ(pgm.substr(0, header.size()), header);
-    size_t mismatches = 0;
-    uint16_t largest = 0;
-    for (uint32_t y = 0; y < RawFrameSlot::kHeight; ++y)
-    {
-        for (uint32_t x = 0; x < RawFrameSlot::kWidth; ++x)
-        {
-            const size_t at = header.size() + (size_t{y} * RawFrameSlot::kWidth + x) * 2;
-            const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(pgm[at]) << 8) |
-                                                         static_cast<uint8_t>(pgm[at + 1]));
-            largest = std::max(largest, value);
-            mismatches += value != RawFrameSlot::SampleAt(0, y, x) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(mismatches, 0u);
-    EXPECT_EQ(largest, 4095) << "all twelve bits carry";
+    const std::string pgm = DcrawRaw::Decode(dir, "00000001.dng");
+    EXPECT_EQ(DcrawRaw::Mismatches(pgm, RawFrameSlot::kWidth, RawFrameSlot::kHeight, 1,
+                                   [](uint32_t x, uint32_t y, uint32_t)
+                                   { return RawFrameSlot::SampleAt(0, y, x); }),
+              0u);
+    const std::vector<uint16_t> samples =
+        DcrawRaw::Samples(pgm, RawFrameSlot::kWidth, RawFrameSlot::kHeight, 1);
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 4095) << "all twelve bits carry";
 
     // The centred 3840-wide picture.
     DngClip cropped(k3840p2398);
@@ -341,9 +308,9 @@ TEST(VLK4FileWriterDngTest, ReadersIdentifyAndDecodeTheFrame)
     EXPECT_EQ(EKVTestTool::Value(crop.out, "DefaultCropOrigin", ':'), "128 0");
     EXPECT_EQ(EKVTestTool::Value(crop.out, "DefaultCropSize", ':'), "3840 2160");
     EXPECT_EQ(EKVTestTool::Value(crop.out, "ImageWidth", ':'), "4096");
-    const EKVTestTool::Result cropIdentify =
-        EKVTestTool::Run({"dcraw", "-i", "-v", "00000001.dng"}, cropped.directory.Path());
-    EXPECT_EQ(EKVTestTool::Value(cropIdentify.out, "Full size", ':'), "4096 x 2160");
+    EXPECT_EQ(
+        EKVTestTool::Value(DcrawRaw::Identify(cropped.directory.Path(), "00000001.dng"), "Full size", ':'),
+        "4096 x 2160");
 }
 
 TEST(VLK4FileWriterDngTest, EmitsTheTimecodeAndTheRecordDuration)
@@ -407,16 +374,7 @@ TEST(VLK4FileWriterDngTest, AFrameThatCannotBeWrittenIsReportedAndNotCounted)
 TEST(VLK4FileWriterDngTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
 {
     DngClip clip;
-    {
-        FileSizeLimit limit(1000000);
-        clip.Write(1);
-    }
-    ASSERT_EQ(clip.emitted.oops.size(), 1u);
-    EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_NE(clip.emitted.oops[0].second.find("00000001.dng"), std::string::npos)
-        << clip.emitted.oops[0].second;
-    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
-    EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
+    ASSERT_NO_FATAL_FAILURE(clip.ExpectCutFrameRefused(1, 1000000));
     clip.Write(2);
     EXPECT_EQ(clip.emitted.oops.size(), 1u);
     const std::string bytes = EKVTestFile::Content(clip.File(1));

@@ -1,10 +1,8 @@
 #include "vlk4/utility/VLK4FileWriterRmf.h"
-#include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
-#include "tests/vlk4/utility/FileWriterSignals.h"
+#include "tests/vlk4/utility/FileWriterClip.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "vlk4/utility/CanonMetaData.h"
 #include "vlk4/utility/DavuMetaData.h"
@@ -66,14 +64,12 @@ std::string Field(const std::string& text, size_t width)
 }
 
 // One Canon clip: the writer, its reader and a slot holding a frame and its ancillary data.
-class RmfClip
+class RmfClip : public FileWriterClip<VLK4FileWriterRmf>
 {
 public:
     explicit RmfClip(VLK4VideoFormat format = k4096p2398, bool writeAudio = false)
-        : writer(writeAudio, RawFrameSlot::kChannels), emitted(writer),
-          folder(QString::fromStdString(directory.Path())), reader(std::make_unique<CanonMetaData>())
+        : FileWriterClip(writeAudio, "RMF"), reader(std::make_unique<CanonMetaData>())
     {
-        slot = std::make_unique<EKVRAWDataBuffer>();
         slot->videoBuffer.AllocateBuffer(kFrameBytes);
         uint8_t* video = static_cast<uint8_t*>(slot->videoBuffer.GetBuffer());
         for (uint32_t i = 0; i < kFrameBytes; ++i)
@@ -83,8 +79,7 @@ public:
         slot->videoBuffer.SetDataSize(kFrameBytes);
         slot->ancBuffer.AllocateBuffer(65536);
         SetAncillary(CanonAncillaryData::Frame());
-        writer.SetupVideo();
-        writer.SetupAudio(format, folder, "01:02:03:04");
+        Begin(format);
     }
 
     void SetAncillary(const CanonAncillaryData& anc)
@@ -93,27 +88,9 @@ public:
         slot->ancBuffer.SetDataSize(anc.bytes.size());
     }
 
-    QString Write(uint32_t frameNumber)
-    {
-        slot->frameNumber = frameNumber;
-        QString start("01:02:03:04");
-        return writer.WriteBuffer(slot.get(), reader.get(), start, folder, expected);
-    }
+    QString Write(uint32_t frameNumber) override { return WriteWith(frameNumber, reader.get()); }
 
-    std::string File(uint32_t position) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%08u.RMF", position);
-        return directory.File(name);
-    }
-
-    EKVTestDirectory directory;
-    VLK4FileWriterRmf writer;
-    FileWriterSignals emitted;
-    QString folder;
     std::unique_ptr<CanonMetaData> reader;
-    std::unique_ptr<EKVRAWDataBuffer> slot;
-    uint32_t expected = 1;
 };
 
 // Sets the process's time zone for one test and puts the earlier one back.
@@ -537,14 +514,7 @@ TEST(VLK4FileWriterRmfTest, AFrameThatCannotBeCreatedIsReportedAndNotCounted)
 TEST(VLK4FileWriterRmfTest, AFrameWrittenShortIsReportedRemovedAndNotCounted)
 {
     RmfClip clip;
-    {
-        FileSizeLimit limit(70000);
-        clip.Write(1);
-    }
-    ASSERT_EQ(clip.emitted.oops.size(), 1u);
-    EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_FALSE(EKVTestFile::Exists(clip.File(1))) << "no cut frame is left behind";
-    EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
+    ASSERT_NO_FATAL_FAILURE(clip.ExpectCutFrameRefused(1, 70000));
     clip.Write(2);
     EXPECT_EQ(std::filesystem::file_size(clip.File(1)), 65536u + kFrameBytes);
 }

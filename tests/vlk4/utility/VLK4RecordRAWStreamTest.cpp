@@ -15,6 +15,7 @@
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "tests/vlk4/utility/DcrawRaw.h"
 #include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
@@ -190,28 +191,13 @@ void ExpectPixels(const QImage& image, const std::vector<PreviewPixel>& pixels)
     }
 }
 
-// Samples of a DNG decoded totally raw (dcraw -D -4: a 16-bit big-endian PGM) that are not the test
-// picture's samples of the frame; all of them when the image is not the camera's.
+// Samples of a DNG decoded totally raw that are not the test picture's samples of the frame; all of them
+// when the image is not the camera's.
 size_t DecodedMismatches(const std::string& pgm, uint32_t frame)
 {
-    const std::string header = "P5\n4096 2160\n65535\n";
-    const size_t total = size_t{SimCameraPicture::cWidth} * SimCameraPicture::cHeight;
-    if (pgm.size() != header.size() + total * 2 || pgm.compare(0, header.size(), header) != 0)
-    {
-        return total;
-    }
-    size_t mismatches = 0;
-    for (unsigned y = 0; y < SimCameraPicture::cHeight; ++y)
-    {
-        for (unsigned x = 0; x < SimCameraPicture::cWidth; ++x)
-        {
-            const size_t at = header.size() + (size_t{y} * SimCameraPicture::cWidth + x) * 2;
-            const auto value =
-                static_cast<uint16_t>(static_cast<uint8_t>(pgm[at]) << 8 | static_cast<uint8_t>(pgm[at + 1]));
-            mismatches += value != SimCameraPicture::Sample(frame, x, y) ? 1 : 0;
-        }
-    }
-    return mismatches;
+    return DcrawRaw::Mismatches(pgm, SimCameraPicture::cWidth, SimCameraPicture::cHeight, 1,
+                                [frame](uint32_t x, uint32_t y, uint32_t)
+                                { return SimCameraPicture::Sample(frame, x, y); });
 }
 
 // Samples of a packed Canon RAW frame (samples of all lines one after another, three to a little-endian
@@ -689,18 +675,14 @@ TEST_F(VLK4RecordRAWStreamTest, ACameraClipIsARunOfDngFilesAndAWaveFileThatReade
     expectedEntries.push_back(FrameFile(1, "wav"));
     ASSERT_EQ(Entries(folder), Sorted(expectedEntries));
 
-    const EKVTestTool::Result identify = EKVTestTool::Run({"dcraw", "-i", "-v", files[2]}, folder);
-    ASSERT_TRUE(identify.started) << identify.problem;
-    EXPECT_EQ(identify.exitCode, 0) << identify.err;
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Full size", ':'), "4096 x 2160") << identify.out;
-    EXPECT_EQ(EKVTestTool::Value(identify.out, "Filter pattern", ':'), "GB/RG");
+    const std::string identify = DcrawRaw::Identify(folder, files[2]);
+    EXPECT_EQ(EKVTestTool::Value(identify, "Full size", ':'), "4096 x 2160") << identify;
+    EXPECT_EQ(EKVTestTool::Value(identify, "Filter pattern", ':'), "GB/RG");
 
     // The third file is frame 24.
-    const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "-c", files[2]}, folder);
-    ASSERT_TRUE(decode.started) << decode.problem;
-    ASSERT_EQ(decode.exitCode, 0) << decode.err;
-    EXPECT_EQ(DecodedMismatches(decode.out, 24), 0u);
-    EXPECT_NE(DecodedMismatches(decode.out, 25), 0u) << "the moving bar tells the frames apart";
+    const std::string decoded = DcrawRaw::Decode(folder, files[2]);
+    EXPECT_EQ(DecodedMismatches(decoded, 24), 0u);
+    EXPECT_NE(DecodedMismatches(decoded, 25), 0u) << "the moving bar tells the frames apart";
 
     // Every file carries its own frame's time code.
     std::vector<std::string> arguments = {"exiftool", "-T", "-FileName", "-TimeCodes", "-ImageWidth"};
@@ -875,10 +857,8 @@ void ExpectCameraFrames(const std::string& folder, const std::vector<uint32_t>& 
     std::string expectedRows;
     for (size_t i = 0; i < frames.size(); ++i)
     {
-        const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "-c", files[i]}, folder);
-        ASSERT_TRUE(decode.started) << decode.problem;
-        ASSERT_EQ(decode.exitCode, 0) << decode.err;
-        EXPECT_EQ(DecodedMismatches(decode.out, frames[i]), 0u) << files[i] << " is not frame " << frames[i];
+        EXPECT_EQ(DecodedMismatches(DcrawRaw::Decode(folder, files[i]), frames[i]), 0u)
+            << files[i] << " is not frame " << frames[i];
         expectedRows += files[i] + "\t" + TimeCodeText(TimeCodeOf(frames[i]), '.') + "\n";
     }
     std::vector<std::string> arguments = {"exiftool", "-T", "-FileName", "-TimeCodes"};

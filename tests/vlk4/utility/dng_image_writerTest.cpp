@@ -2,6 +2,7 @@
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestTool.h"
+#include "tests/vlk4/utility/DcrawRaw.h"
 #include "tests/vlk4/utility/FileSizeLimit.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
 #include "vlk4/utility/dng_negative.h"
@@ -329,66 +330,27 @@ TEST(dng_image_writerTest, ReadersDevelopTheNegatives)
     ASSERT_EQ(writer.WriteEkvDng(directory.File("linear.dng").c_str(), Negative(false)), EKV_STATUS_SUCCESS);
     const std::string dir = directory.Path();
 
-    const EKVTestTool::Result cfa = EKVTestTool::Run({"dcraw", "-i", "-v", "cfa.dng"}, dir);
-    ASSERT_TRUE(cfa.started) << cfa.problem;
-    EXPECT_EQ(cfa.exitCode, 0) << cfa.err;
-    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Camera", ':'), "EKV DAVU");
-    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Full size", ':'), "128 x 96");
-    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Raw colors", ':'), "3");
-    EXPECT_EQ(EKVTestTool::Value(cfa.out, "Filter pattern", ':'), "RG/GB");
+    const std::string cfa = DcrawRaw::Identify(dir, "cfa.dng");
+    EXPECT_EQ(EKVTestTool::Value(cfa, "Camera", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(cfa, "Full size", ':'), "128 x 96");
+    EXPECT_EQ(EKVTestTool::Value(cfa, "Raw colors", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(cfa, "Filter pattern", ':'), "RG/GB");
 
-    const EKVTestTool::Result linear = EKVTestTool::Run({"dcraw", "-i", "-v", "linear.dng"}, dir);
-    ASSERT_TRUE(linear.started) << linear.problem;
-    EXPECT_EQ(linear.exitCode, 0) << linear.err;
-    EXPECT_EQ(EKVTestTool::Value(linear.out, "Camera", ':'), "EKV DAVU");
-    EXPECT_EQ(EKVTestTool::Value(linear.out, "Full size", ':'), "128 x 96");
-    EXPECT_EQ(EKVTestTool::Value(linear.out, "Raw colors", ':'), "3");
-    EXPECT_EQ(EKVTestTool::Value(linear.out, "Filter pattern", ':'), "") << "no mosaic";
+    const std::string linear = DcrawRaw::Identify(dir, "linear.dng");
+    EXPECT_EQ(EKVTestTool::Value(linear, "Camera", ':'), "EKV DAVU");
+    EXPECT_EQ(EKVTestTool::Value(linear, "Full size", ':'), "128 x 96");
+    EXPECT_EQ(EKVTestTool::Value(linear, "Raw colors", ':'), "3");
+    EXPECT_EQ(EKVTestTool::Value(linear, "Filter pattern", ':'), "") << "no mosaic";
 
-    // Totally raw: the mosaic's samples as they were given.
-    const EKVTestTool::Result decode = EKVTestTool::Run({"dcraw", "-D", "-4", "cfa.dng"}, dir);
-    ASSERT_TRUE(decode.started) << decode.problem;
-    ASSERT_EQ(decode.exitCode, 0) << decode.err;
-    const std::string pgm = EKVTestFile::Content(directory.File("cfa.pgm"));
-    const std::string header = "P5\n128 96\n65535\n";
-    ASSERT_EQ(pgm.size(), header.size() + kNegativeWidth * kNegativeHeight * 2);
-    ASSERT_EQ(pgm.substr(0, header.size()), header);
-    size_t mismatches = 0;
-    for (uint32_t y = 0; y < kNegativeHeight; ++y)
-    {
-        for (uint32_t x = 0; x < kNegativeWidth; ++x)
-        {
-            const size_t at = header.size() + (size_t{y} * kNegativeWidth + x) * 2;
-            const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(pgm[at]) << 8) |
-                                                         static_cast<uint8_t>(pgm[at + 1]));
-            mismatches += value != NegativeSample(y, x, 0) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(mismatches, 0u);
-
-    // And the three planes of the linear negative, pixel by pixel.
-    const EKVTestTool::Result decodeLinear = EKVTestTool::Run({"dcraw", "-D", "-4", "linear.dng"}, dir);
-    ASSERT_TRUE(decodeLinear.started) << decodeLinear.problem;
-    ASSERT_EQ(decodeLinear.exitCode, 0) << decodeLinear.err;
-    const std::string ppm = EKVTestFile::Content(directory.File("linear.ppm"));
-    const std::string ppmHeader = "P6\n128 96\n65535\n";
-    ASSERT_EQ(ppm.size(), ppmHeader.size() + kNegativeWidth * kNegativeHeight * 3 * 2);
-    ASSERT_EQ(ppm.substr(0, ppmHeader.size()), ppmHeader);
-    mismatches = 0;
-    for (uint32_t y = 0; y < kNegativeHeight; ++y)
-    {
-        for (uint32_t x = 0; x < kNegativeWidth; ++x)
-        {
-            for (uint32_t p = 0; p < 3; ++p)
-            {
-                const size_t at = ppmHeader.size() + ((size_t{y} * kNegativeWidth + x) * 3 + p) * 2;
-                const uint16_t value = static_cast<uint16_t>((static_cast<uint8_t>(ppm[at]) << 8) |
-                                                             static_cast<uint8_t>(ppm[at + 1]));
-                mismatches += value != NegativeSample(y, x, p) ? 1 : 0;
-            }
-        }
-    }
-    EXPECT_EQ(mismatches, 0u);
+    // Totally raw: the mosaic's samples as they were given, and the three planes of the linear negative,
+    // pixel by pixel.
+    EXPECT_EQ(DcrawRaw::Mismatches(DcrawRaw::Decode(dir, "cfa.dng"), kNegativeWidth, kNegativeHeight, 1,
+                                   [](uint32_t x, uint32_t y, uint32_t) { return NegativeSample(y, x, 0); }),
+              0u);
+    EXPECT_EQ(DcrawRaw::Mismatches(DcrawRaw::Decode(dir, "linear.dng"), kNegativeWidth, kNegativeHeight, 3,
+                                   [](uint32_t x, uint32_t y, uint32_t plane)
+                                   { return NegativeSample(y, x, plane); }),
+              0u);
 
     const EKVTestTool::Result exif =
         EKVTestTool::Run({"exiftool", "-s", "-n", "-PhotometricInterpretation", "-SamplesPerPixel",

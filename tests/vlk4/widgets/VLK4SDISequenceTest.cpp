@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -83,25 +82,7 @@ protected:
 
     SimPCIFunction& Board() { return mBoard.Hardware(); }
 
-    VLK4SequencerStatus Status()
-    {
-        VLK4SequencerStatus status{};
-        EXPECT_EQ(2, mSequencer.GetStatus(status));
-        return status;
-    }
-
-    void WaitForFreshPass()
-    {
-        EKVEvent& passed = VLK4SequencerTestAccess::PassDone(mSequencer);
-        for (int i = 0; i < 2; i++)
-        {
-            passed.Clear();
-            VLK4SequencerTestAccess::Clock(mSequencer).Signal();
-            ASSERT_EQ(2, passed.WaitForSignal(60000)) << "the sequencer made no pass";
-        }
-    }
-
-    // One tick, with the receiver holding the tick's own timecode while it runs.
+    // One tick taken in (VLK4TickAndTakeIn), with the receiver holding the tick's own timecode while it runs.
     void Tick()
     {
         const uint64_t tick = Board().SequenceClock().Ticks() + 1;
@@ -110,14 +91,7 @@ protected:
         signal.timeCodeHigh = 0xE000u + static_cast<uint32_t>(tick);
         signal.timeCodePresentSelect = tick % 2 == 1;
         mpPeer->SetSignal(signal);
-        ASSERT_TRUE(Board().SequenceClock().Tick());
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Status().interruptTime < static_cast<int64_t>(tick))
-        {
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no pass saw tick " << tick;
-            WaitForFreshPass();
-        }
-        WaitForFreshPass();
+        VLK4TickAndTakeIn(mSequencer, Board());
     }
 
     VLK4SimulatedBoard mBoard;
@@ -193,7 +167,7 @@ TEST_F(VLK4SDISequenceTest, TimecodeIsWrittenAheadAndReadAtTheSlotsTick)
     }
 
     ASSERT_EQ(2, mSequencer.Prepare());
-    WaitForFreshPass();
+    VLK4WaitForFreshPass(mSequencer);
     ASSERT_EQ(2, mSequencer.Start());
     for (int tick = 1; tick <= 8; tick++)
     {
