@@ -15,6 +15,10 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
 
@@ -29,19 +33,26 @@ constexpr uint64_t kHugePageSize = uint64_t{2} << 20;
 void* AllocateBlock(uint64_t size, uint64_t alignment)
 {
     const bool huge = size >= kHugePageSize && alignment <= kHugePageSize;
+    // A huge block takes whole huge pages, so that its last part is one of them too: a frame's size is
+    // rarely a multiple of 2 MB, and a tail of 4 KB pages (some 170 for a 4096 x 2160 frame) is what
+    // wiring the block for every DMA transfer spends nearly all its time on, page by page. The advice
+    // then covers the block's own memory only, never that of another allocation.
+    const uint64_t allocated = huge ? (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize : size;
     void* address = nullptr;
-    if (posix_memalign(&address, huge ? kHugePageSize : alignment, size) != 0)
+    if (posix_memalign(&address, huge ? kHugePageSize : alignment, allocated) != 0)
     {
         return nullptr;
     }
-#if defined(MADV_HUGEPAGE)
     if (huge)
     {
-        // Only whole huge pages inside the block: advice never reaches memory of another allocation.
-        const uint64_t whole = size / kHugePageSize * kHugePageSize;
-        static_cast<void>(madvise(address, whole, MADV_HUGEPAGE));
-    }
+#if defined(MADV_HUGEPAGE)
+        static_cast<void>(madvise(address, allocated, MADV_HUGEPAGE));
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+        // What lies past the size asked for is not the caller's: reaching it is still an overflow.
+        __asan_poison_memory_region(static_cast<uint8_t*>(address) + size, allocated - size);
+#endif
+    }
     return address;
 }
 

@@ -15,6 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
 
@@ -96,6 +100,48 @@ TEST(EKVMemory, AllocateAlignedHonoursTheAlignment)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u);
         std::memset(block, 0xA5, 100);
         EKVMemory::FreeAligned(block);
+    }
+}
+
+// Frame-sized blocks take whole huge pages underneath; the caller still owns exactly the bytes asked for,
+// and an address-checked build still reports a write past them.
+TEST(EKVMemory, FrameSizedBlocksAreUsableToTheirLastByteAndNoFurther)
+{
+    constexpr uint64_t kFrameBytes = 13271040; // a 4096 x 2160 frame of 12-bit samples
+    struct Case
+    {
+        uint64_t size;
+        uint64_t alignment; // 0: plain allocation
+    };
+    constexpr Case kCases[] = {
+        {kFrameBytes, 0},       {kFrameBytes, 4096},          {kFrameBytes + 1, 64},
+        {uint64_t{2} << 20, 0}, {(uint64_t{2} << 20) + 8, 0},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, alignment " << c.alignment);
+        auto* block = static_cast<uint8_t*>(
+            c.alignment == 0 ? EKVMemory::Allocate(c.size) : EKVMemory::AllocateAligned(c.size, c.alignment));
+        ASSERT_NE(block, nullptr);
+        if (c.alignment != 0)
+        {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % c.alignment, 0u);
+        }
+        std::memset(block, 0xC3, c.size);
+        EXPECT_EQ(block[0], 0xC3);
+        EXPECT_EQ(block[c.size - 1], 0xC3);
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_EQ(__asan_region_is_poisoned(block, c.size), nullptr);
+        EXPECT_TRUE(__asan_address_is_poisoned(block + c.size));
+#endif
+        if (c.alignment == 0)
+        {
+            EKVMemory::Free(block);
+        }
+        else
+        {
+            EKVMemory::FreeAligned(block);
+        }
     }
 }
 
