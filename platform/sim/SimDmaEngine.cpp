@@ -117,6 +117,7 @@ uint32_t SimDmaEngine::Status() const
 void SimDmaEngine::WriteControl(uint32_t value)
 {
     bool acknowledged = false;
+    bool started = false;
     {
         std::unique_lock<std::mutex> lock(mLock);
         mControl = value & kKeptBits;
@@ -149,8 +150,14 @@ void SimDmaEngine::WriteControl(uint32_t value)
                 // The engine is hardware: a busy host does not slow its copy.
                 RequestRealtimeScheduling(mThread.native_handle(), RealtimeRank::DeviceEngine);
             }
-            mWake.notify_all();
+            started = true;
         }
+    }
+    // Told once the lock is let go: woken while the writer still held it, the engine's thread would
+    // only wait for it again.
+    if (started)
+    {
+        mWake.notify_all();
     }
     if (acknowledged)
     {
