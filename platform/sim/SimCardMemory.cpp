@@ -2,6 +2,14 @@
 
 #include <sys/mman.h>
 
+#if defined(__SSE2__) && !defined(__SANITIZE_THREAD__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,8 +38,55 @@ CopyBytes(uint8_t* to, const uint8_t* from, uint64_t length)
     }
 }
 #else
+// The board's memory and the host's meet as a bus master reaches host memory: a large copy (a frame, not
+// a notice or a block of audio) is written straight to memory with streaming stores. A plain copy of that
+// size (the C library streams only far larger ones) would first read every destination line into the
+// caches and leave both sides of the copy there, evicting what the host's threads keep in them; its
+// source is read with a hint to the same end.
+constexpr uint64_t kStreamingCopy = uint64_t{256} << 10;
+
 void CopyBytes(uint8_t* to, const uint8_t* from, uint64_t length)
 {
+#if defined(__SSE2__)
+    if (length >= kStreamingCopy)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The streaming stores are out of the address checker's sight: a destination it would refuse is
+        // copied plainly, so that the checked copy reports it.
+        if (__asan_region_is_poisoned(to, length) != nullptr)
+        {
+            std::memcpy(to, from, length);
+            return;
+        }
+#endif
+        constexpr uint64_t line = 64;
+        constexpr uint64_t ahead = 8 * line;
+        // Whole lines from the first line boundary of the destination on.
+        const uint64_t head = (line - reinterpret_cast<uintptr_t>(to) % line) % line;
+        std::memcpy(to, from, head);
+        uint64_t done = head;
+        for (; done + line <= length; done += line)
+        {
+            // A hint may reach past the source's end: it never faults, and is no pointer into it.
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(from) + done + ahead),
+                         _MM_HINT_NTA);
+            const auto* in = reinterpret_cast<const __m128i*>(from + done);
+            auto* out = reinterpret_cast<__m128i*>(to + done);
+            const __m128i a = _mm_loadu_si128(in);
+            const __m128i b = _mm_loadu_si128(in + 1);
+            const __m128i c = _mm_loadu_si128(in + 2);
+            const __m128i d = _mm_loadu_si128(in + 3);
+            _mm_stream_si128(out, a);
+            _mm_stream_si128(out + 1, b);
+            _mm_stream_si128(out + 2, c);
+            _mm_stream_si128(out + 3, d);
+        }
+        // Streaming stores are ordered by nothing else: whoever learns that the copy is done sees it whole.
+        _mm_sfence();
+        std::memcpy(to + done, from + done, length - done);
+        return;
+    }
+#endif
     std::memcpy(to, from, length);
 }
 #endif

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -59,6 +61,66 @@ TEST(SimCardMemoryTest, ASpanAcrossChunksReadsBackWhatWasWritten)
     EXPECT_EQ(0xAB, read[3]);
     EXPECT_EQ(written[13], read[4]);
 }
+
+// Frame-sized copies take their own way to and from host memory (whole cache lines from the first line
+// boundary of the destination on); every alignment of either side and every ragged end moves exactly the
+// bytes asked for and nothing beside them.
+TEST(SimCardMemoryTest, LargeCopiesAtAnyAlignmentMoveExactlyTheirBytes)
+{
+    struct Case
+    {
+        size_t hostOffset;
+        uint64_t cardOffset;
+        size_t length;
+    };
+    const Case cases[] = {
+        {0, 0, 256 * 1024},       {1, 3, 256 * 1024 + 63}, {63, 0, kMiB + 1},
+        {17, 40, 256 * 1024 - 1}, {5, 64, 3 * kMiB + 17},  {32, 7, 13271040},
+    };
+    constexpr size_t kGuard = 256;
+    constexpr uint8_t kGuardByte = 0xEE;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "host +" << c.hostOffset << ", card +" << c.cardOffset << ", "
+                                        << c.length << " bytes");
+        SimCardMemory card;
+        const uint64_t at = SimCardMemory::cChunkSize - 2 * kMiB + c.cardOffset;
+        const std::vector<uint8_t> written = Bytes(c.length, static_cast<uint8_t>(c.hostOffset));
+
+        // Host to card, from a source at the case's alignment.
+        std::vector<uint8_t> source(c.hostOffset + c.length);
+        std::copy(written.begin(), written.end(), source.begin() + static_cast<ptrdiff_t>(c.hostOffset));
+        ASSERT_TRUE(card.Write(at, source.data() + c.hostOffset, c.length));
+        uint8_t edges[2] = {0xFF, 0xFF};
+        ASSERT_TRUE(card.Read(at - 1, &edges[0], 1));
+        ASSERT_TRUE(card.Read(at + c.length, &edges[1], 1));
+        EXPECT_EQ(0, edges[0]);
+        EXPECT_EQ(0, edges[1]);
+
+        // Card to host, into a destination at the case's alignment between guard bytes.
+        std::vector<uint8_t> host(kGuard + c.hostOffset + c.length + kGuard, kGuardByte);
+        uint8_t* destination = host.data() + kGuard + c.hostOffset;
+        ASSERT_TRUE(card.Read(at, destination, c.length));
+        EXPECT_TRUE(std::equal(written.begin(), written.end(), destination));
+        EXPECT_TRUE(std::all_of(host.begin(), host.begin() + static_cast<ptrdiff_t>(kGuard + c.hostOffset),
+                                [](uint8_t b) { return b == kGuardByte; }));
+        EXPECT_TRUE(std::all_of(host.end() - static_cast<ptrdiff_t>(kGuard), host.end(),
+                                [](uint8_t b) { return b == kGuardByte; }));
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A frame-sized read into a host block too small for it is still caught by the address checker.
+TEST(SimCardMemoryDeathTest, ALargeReadPastTheHostBlockIsReported)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    SimCardMemory card;
+    const std::vector<uint8_t> written = Bytes(kMiB, 1);
+    ASSERT_TRUE(card.Write(0, written.data(), written.size()));
+    auto host = std::make_unique<uint8_t[]>(kMiB - 1);
+    EXPECT_DEATH(card.Read(0, host.get(), kMiB), "heap-buffer-overflow");
+}
+#endif
 
 TEST(SimCardMemoryTest, ARangeThatLeavesTheAddressSpaceMovesNothing)
 {
