@@ -16,9 +16,9 @@
 // writer_behind is how many recorded frames were not yet written when it stopped. Both report each stage
 // of a frame's way (from the device's notice to the slot's return) as its median and 99th percentile in
 // milliseconds over the recorded frames, the clip's first (held until the second comes) left out, and the
-// median processor time the engine's thread (engine_thread_cpu_ms: the transfers) and the writer thread
-// (writer_thread_cpu_ms: packing, file, audio) spend on a frame, which a busy machine disturbs far less than
-// the wall-clock figures.
+// median processor time the engine's thread (engine_thread_cpu_ms: the transfers, and the packing of a
+// recorder frame) and the writer thread (writer_thread_cpu_ms: the file writer's own packing, file, audio)
+// spend on a frame, which a busy machine disturbs far less than the wall-clock figures.
 // RecordingRoadResidentSize records for 60 s at 30 fps and compares the process's resident size with the
 // size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
 // are removed afterwards.
@@ -297,9 +297,9 @@ public:
                 }
             }
         }
-        // The engine's thread from the parsed notice to the slot's publication (the transfers), and the writer
-        // thread from taking the slot to giving it back (packing, file, audio), in processor time; the
-        // workers that a parallel step borrows are not counted.
+        // The engine's thread from the parsed notice to the slot's publication (the transfers and a recorder
+        // frame's packing), and the writer thread from taking the slot to giving it back (the file writer's
+        // packing, file, audio), in processor time; the workers that a parallel step borrows are not counted.
         std::array<std::vector<double>, 2> used;
         first = true;
         for (size_t frame = 0; frame < mTimes.size(); ++frame)

@@ -84,6 +84,39 @@ public:
         mpOut += static_cast<size_t>(count) * 4;
     }
 
+    // Appends the 30 sample bits (bits 2-31) of each of the words, as Push would one by one. Off a word
+    // boundary the position inside the word stays the same from word to word, so each packed word is made
+    // from its own source word and the one before it alone: the loop carries nothing, and the compiler
+    // turns it into vector code. Most of a recorder frame goes this way.
+    void PushWords(const uint8_t* words, int32_t count)
+    {
+        if (count <= 0)
+        {
+            return;
+        }
+        const int shift = mBits;
+        if (shift == 0)
+        {
+            for (int32_t word = 0; word < count; ++word)
+            {
+                Push(LoadWord(words + static_cast<size_t>(word) * 4) >> 2, 30);
+            }
+            return;
+        }
+        const int back = 30 - shift;
+        StoreWord(mpOut,
+                  (((LoadWord(words) >> 2 << shift) | static_cast<uint32_t>(mAccumulator)) & 0x3FFFFFFFu) << 2);
+        for (int32_t word = 1; word < count; ++word)
+        {
+            const uint32_t samples = LoadWord(words + static_cast<size_t>(word) * 4) >> 2;
+            const uint32_t before = LoadWord(words + static_cast<size_t>(word - 1) * 4) >> 2;
+            StoreWord(mpOut + static_cast<size_t>(word) * 4,
+                      (((samples << shift) | (before >> back)) & 0x3FFFFFFFu) << 2);
+        }
+        mpOut += static_cast<size_t>(count) * 4;
+        mAccumulator = LoadWord(words + static_cast<size_t>(count - 1) * 4) >> 2 >> back;
+    }
+
     // Appends the low `bits` bits of samples (a multiple of 10, at most 30).
     void Push(uint32_t samples, int bits)
     {
@@ -200,10 +233,7 @@ void SSE_CanonAligned_to_CanonRaw(void* dst, const void* src, int32_t width)
         }
         else
         {
-            for (int32_t word = 0; word < fullWords; ++word)
-            {
-                packer.Push(LoadWord(lineWords + static_cast<size_t>(word) * 4) >> 2, 30);
-            }
+            packer.PushWords(lineWords, fullWords);
         }
         if (restSamples != 0)
         {

@@ -641,6 +641,22 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
                 QString("Frame Dropped after %1 Frames Written").arg(static_cast<uint32_t>(mFramesWritten)));
         }
     }
+    if (slot->complete && slot->videoBuffer.GetDataSize() == kCanonAlignedBytes)
+    {
+        // Packed here rather than on the writer thread, which bounds the recording: this thread waits for the
+        // next notice anyway, so the packing overlaps the writing of the frames before it. The frame is
+        // packed straight out of the slot into a spare block of the slot's own size, which then takes the
+        // slot's place; the slot's old block is the spare for the next frame. One spare for the engine's
+        // life: a new one each frame would pay its first touch every frame.
+        const uint64_t capacity = slot->videoBuffer.GetBufferSize();
+        if (mCanonScratch.GetBufferSize() == capacity || mCanonScratch.AllocateBuffer(capacity, 16) > 0)
+        {
+            SSE_Frame_CanonAligned_to_CanonRaw(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(),
+                                               kCanonWidth, kCanonLines);
+            mCanonScratch.SetDataSize(kCanonPackedBytes);
+            slot->videoBuffer.Swap(mCanonScratch);
+        }
+    }
     slot->record = mRecord;
     // Told before the hand-off: once published, the writer may take the slot at once.
     PassStage(VLK4RecordStage::SlotPublished, slot->frameNumber);
@@ -740,21 +756,6 @@ void VLK4RecordRAW::WriteThreadLoop()
             recording = false;
         }
         mSlotsTaken++;
-
-        if (slot->videoBuffer.GetDataSize() == kCanonAlignedBytes)
-        {
-            // The frame is packed straight out of the slot into a spare block of the slot's own size, which
-            // then takes the slot's place; the slot's old block is the spare for the next frame. One spare
-            // for the writer's life: a new one each frame would pay its first touch every frame.
-            const uint64_t capacity = slot->videoBuffer.GetBufferSize();
-            if (mCanonScratch.GetBufferSize() == capacity || mCanonScratch.AllocateBuffer(capacity, 16) > 0)
-            {
-                SSE_Frame_CanonAligned_to_CanonRaw(mCanonScratch.GetBuffer(), slot->videoBuffer.GetBuffer(),
-                                                   kCanonWidth, kCanonLines);
-                mCanonScratch.SetDataSize(kCanonPackedBytes);
-                slot->videoBuffer.Swap(mCanonScratch);
-            }
-        }
 
         bool previewDue = false;
         if (recording)

@@ -28,9 +28,10 @@ class NewFrameMessage;
 
 // The recording engine. Its own thread (the DMA thread) opens the first local device and then services
 // the device's mailbox: every frame notice moves the frame's video, audio and ancillary data from card
-// memory into a slot of the ring by DMA. A second thread (WriteFilesThread) takes the slots: while
-// recording it hands them to the clip file writer, while not it makes preview images of them. The
-// window talks to the engine through the signals, the two slots, mRecord and setPreview only.
+// memory into a slot of the ring by DMA (a recorder frame is then packed out of its word-aligned form in
+// the slot). A second thread (WriteFilesThread) takes the slots: while recording it hands them to the
+// clip file writer, while not it makes preview images of them. The window talks to the engine through the
+// signals, the two slots, mRecord and setPreview only.
 class VLK4RecordRAW : public VLK4Record
 {
     Q_OBJECT
@@ -167,7 +168,7 @@ private:
     bool mEndTrigger;
     int mPreviousTransportState;
     VLK4RecordStageObserver* mStageObserver = nullptr;
-    // Where the writer thread packs a recorder frame out of its word-aligned form; it then changes places
-    // with the slot's video block. It has the slots' capacity.
+    // Where the engine's thread packs a recorder frame out of its word-aligned form before publishing its
+    // slot; it then changes places with the slot's video block. It has the slots' capacity.
     EKVBuffer mCanonScratch;
 };

@@ -14,7 +14,7 @@ enum class VLK4RecordStage : uint8_t
     VideoMoved,       // the frame's video arrived in the slot
     AudioMoved,       // both parts of its audio arrived
     AncMoved,         // its ancillary data arrived
-    SlotPublished,    // the slot was handed to the writer
+    SlotPublished,    // the slot was handed to the writer (a recorder frame packed first)
     WriterTook,       // the writer thread took the slot
     FrameFileWritten, // the frame's file is on disk
     AudioAppended,    // the frame's audio is in the clip's WAV file
