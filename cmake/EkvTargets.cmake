@@ -50,12 +50,14 @@ endfunction()
 set(EKV_STREAM_LOCK realtime_stream)
 
 # ekv_test(<name> DIR <dir> LIBS <libs...> [ONLY <regex>] [EXCLUDE <regex>] [SERIAL] [LOCK <resource>]
-#          [STREAMING <gtest filter>]):
+#          [STREAMING <gtest filter>] [ALONE <gtest filter>]):
 # one GoogleTest binary of the test sources under dir whose file names match. LOCK names a resource
 # (a fixed port, say) that no two tests holding the same lock use at once. The tests that STREAMING's
-# filter selects also take the stream lock.
+# filter selects also take the stream lock. The tests that ALONE's filter selects run with no other test
+# beside them: they read back what they wrote to something every process shares (the debug log), where a
+# test in another process could write the same texts.
 function(ekv_test name)
-  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE;LOCK;STREAMING" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "DIR;ONLY;EXCLUDE;LOCK;STREAMING;ALONE" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(T_ONLY)
     list(FILTER sources INCLUDE REGEX "${T_ONLY}")
@@ -76,18 +78,28 @@ function(ekv_test name)
   if(T_SERIAL)
     set(props RUN_SERIAL TRUE)
   endif()
+  if(T_ALONE)
+    gtest_discover_tests(${name} TEST_FILTER "${T_ALONE}" DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 300 LABELS ${name} RUN_SERIAL TRUE)
+    set(alone ":${T_ALONE}")
+  endif()
   if(NOT T_STREAMING)
     if(T_LOCK)
       list(APPEND props RESOURCE_LOCK ${T_LOCK})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+    if(T_ALONE)
+      gtest_discover_tests(${name} TEST_FILTER "-${T_ALONE}" DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+    else()
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
+    endif()
     return()
   endif()
   if(T_LOCK)
     message(FATAL_ERROR "ekv_test(${name}): a binary takes either LOCK or STREAMING")
   endif()
-  gtest_discover_tests(${name} TEST_FILTER "-${T_STREAMING}" DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${name} TEST_FILTER "-${T_STREAMING}${alone}" DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 300 ${props})
+  # ALONE's filter selects no streaming test: a test that runs alone needs no lock.
   gtest_discover_tests(${name} TEST_FILTER "${T_STREAMING}" DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 300 ${props} RESOURCE_LOCK ${EKV_STREAM_LOCK})
 endfunction()
