@@ -11,17 +11,17 @@
 // phase (or an earlier benchmark) left to flush: what came before is made durable and removed first, and
 // as many frames' bytes are written, synced and removed just before each phase (see PrimeDisk). Each
 // then makes its own files durable, and durable_fps, writer_durable_fps and durable_ratio_to_writer count
-// that time too: where the disk bounds the road, it bounds the writer alike, and both show it. RecordingRoadRealTime lets the camera make frames at its own rate (30
-// a second) for 20 s and counts the frames it had to drop because the host had not taken the one before;
-// writer_behind is how many recorded frames were not yet written when it stopped. Both report each stage
-// of a frame's way (from the device's notice to the slot's return) as its median and 99th percentile in
-// milliseconds over the recorded frames, the clip's first (held until the second comes) left out, and the
-// median processor time the engine's thread (engine_thread_cpu_ms: the transfers, and the packing of a
-// recorder frame) and the writer thread (writer_thread_cpu_ms: the file writer's own packing, file, audio)
-// spend on a frame, which a busy machine disturbs far less than the wall-clock figures.
-// RecordingRoadResidentSize records for 60 s at 30 fps and compares the process's resident size with the
-// size it had after 10 s. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and
-// are removed afterwards.
+// that time too: where the disk bounds the road, it bounds the writer alike, and both show it.
+// RecordingRoadRealTime lets the camera make frames at its own rate (30 a second) for 20 s and counts the
+// frames it had to drop because the host had not taken the one before; writer_behind is how many recorded
+// frames were not yet written when it stopped. Both report each stage of a frame's way (from the device's
+// notice to the slot's return) as its median and 99th percentile in milliseconds over the recorded frames,
+// the clip's first (held until the second comes) left out, and the median processor time the engine's thread
+// (engine_thread_cpu_ms: the transfers, and the packing of a recorder frame) and the writer thread
+// (writer_thread_cpu_ms: the file writer's own packing, file, audio) spend on a frame, which a busy machine
+// disturbs far less than the wall-clock figures. RecordingRoadResidentSize records for 60 s at 30 fps and
+// compares the process's resident size with the size it had after 10 s. Clips go to $TMPDIR (else /tmp), on
+// the same disk as the sequential write, and are removed afterwards.
 
 #include "bench/BenchMachine.h"
 #include "ekvstuff/common/EKVBuffer.h"
@@ -214,7 +214,8 @@ public:
     static constexpr size_t kPoints = static_cast<size_t>(VLK4RecordStage::Count) + 1;
 
     // Frames numbered above the limit are not kept.
-    explicit StageTimes(uint32_t lastFrame) : mTimes(size_t{lastFrame} + 1), mProcessorTimes(size_t{lastFrame} + 1)
+    explicit StageTimes(uint32_t lastFrame)
+        : mTimes(size_t{lastFrame} + 1), mProcessorTimes(size_t{lastFrame} + 1)
     {
     }
 

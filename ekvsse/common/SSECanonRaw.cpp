@@ -105,7 +105,8 @@ public:
         }
         const int back = 30 - shift;
         StoreWord(mpOut,
-                  (((LoadWord(words) >> 2 << shift) | static_cast<uint32_t>(mAccumulator)) & 0x3FFFFFFFu) << 2);
+                  (((LoadWord(words) >> 2 << shift) | static_cast<uint32_t>(mAccumulator)) & 0x3FFFFFFFu)
+                      << 2);
         for (int32_t word = 1; word < count; ++word)
         {
             const uint32_t samples = LoadWord(words + static_cast<size_t>(word) * 4) >> 2;

@@ -253,10 +253,7 @@ public:
     // Gives back the card memory, closes and releases the device and forgets the common blocks.
     template <class Utility> static void CloseDevice(Utility& utility);
     // Sets the handles and arrays of handles given to null.
-    template <class... Handles> static void Forget(Handles&... handles)
-    {
-        (ForgetOne(handles), ...);
-    }
+    template <class... Handles> static void Forget(Handles&... handles) { (ForgetOne(handles), ...); }
     // SetEnable on the first count channels of an initialised utility; -4 past the channels there are.
     template <class Channel, size_t N>
     static EKVStatus SwitchChannels(bool initialised, Channel* const (&channels)[N], unsigned count,
@@ -295,7 +292,7 @@ public:
                                       Quad quad);
     // -107 for a utility not initialised, -6 when a configuration is missing, -16 without the blocks.
     static EKVStatus CheckPath(bool initialised, const VLK4VideoConfiguration* first,
-                              const VLK4VideoConfiguration* second, bool present);
+                               const VLK4VideoConfiguration* second, bool present);
     template <class Utility>
     static EKVStatus SetupAudioBuffers(Utility& utility, VLK4VideoFormat format, unsigned frames,
                                        unsigned& bytesPerFrame);
@@ -340,12 +337,9 @@ private:
     // then select(n, converted n); without, select(n, picture n).
     template <class Converter, class Select>
     static EKVStatus RouteThroughConverters(Converter* const* converters, const VLK4VideoSource* pictures,
-                                           const VLK4VideoSource* converted, VLK4VideoConfiguration& picture,
-                                           unsigned count, bool convert, Convert configure, Select select);
-    template <class Block> static void ForgetOne(Block*& handle)
-    {
-        handle = nullptr;
-    }
+                                            const VLK4VideoSource* converted, VLK4VideoConfiguration& picture,
+                                            unsigned count, bool convert, Convert configure, Select select);
+    template <class Block> static void ForgetOne(Block*& handle) { handle = nullptr; }
     template <class Block, size_t N> static void ForgetOne(Block* (&handles)[N])
     {
         for (auto*& handle : handles)

@@ -240,8 +240,6 @@ EKVStatus VLK4TrivakUltraSetupUtility::SetEtoE()
                               Steps::cTrivakUltraEtoE, true, lock, board);
 }
 
-
-
 EKVStatus VLK4TrivakUltraSetupUtility::SecondPairOfChannels(VLK4FrameBufferConfiguration& configuration)
 {
     return Steps::SpreadChannels(configuration, mpCaptureChannels + 2, 2, 1);
@@ -432,11 +430,11 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupOutputPath(VLK4VideoConfiguration* o
                                                        VLK4VideoConfiguration* source,
                                                        VLK4SDITransport* transport)
 {
-    const EKVStatus status = Steps::CheckPath(
-        mInitialized, output, source,
-        mpHDMIOutput != nullptr && Steps::AllPresent(mpConverters, 4) &&
-            Steps::AllPresent(mpDualLinkOutputs, kInputs) && Steps::AllPresent(mpSDIOutputs, kInputs) &&
-            Steps::AllPresent(mpPlayChannels, kPlayChannels));
+    const EKVStatus status = Steps::CheckPath(mInitialized, output, source,
+                                              mpHDMIOutput != nullptr && Steps::AllPresent(mpConverters, 4) &&
+                                                  Steps::AllPresent(mpDualLinkOutputs, kInputs) &&
+                                                  Steps::AllPresent(mpSDIOutputs, kInputs) &&
+                                                  Steps::AllPresent(mpPlayChannels, kPlayChannels));
     if (status < 1)
     {
         return status;

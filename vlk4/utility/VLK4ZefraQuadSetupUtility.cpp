@@ -31,7 +31,6 @@ namespace
 using Steps = VLK4SetupUtilitySteps;
 using Outcome = VLK4SetupUtilitySteps::Outcome;
 
-
 // The Zefra Quad's converters convert from the picture they receive to the one after them, which they
 // derive themselves.
 EKVStatus ConvertColorSpace(VLK4CSCWidget* converter, VLK4VideoConfiguration* configuration)

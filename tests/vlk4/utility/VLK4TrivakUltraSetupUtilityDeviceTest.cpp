@@ -936,7 +936,6 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheHDMIOutputIsSetForTheConfigurat
     EXPECT_EQ(2, status);
 }
 
-
 TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AQuadInputLoopedThroughFeedsEveryOutputAndTheHDMIHalves)
 {
     ASSERT_TRUE(Ready());
@@ -1230,8 +1229,6 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AScalerInTheOutputPathByTheColourS
         EXPECT_EQ((std::vector<int>{49, 50, 53, 54}), OutputSources(mUtility.mpDualLinkOutputs));
     }
 }
-
-
 
 TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, AnOutputPathThroughTheConvertersReachesEveryOutput)
 {
