@@ -50,6 +50,25 @@ EKVStatus VLK4VideoSourceMap::MapVideoSource(VLK4VideoSource source, const std::
     return EKV_STATUS_SUCCESS;
 }
 
+EKVStatus VLK4VideoSourceMap::GetVideoSourceBus(VLK4VideoSource source, std::string& bus)
+{
+    if (mpTable == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    if (source >= cVLK4VideoSourceCount)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const VLK4VideoSourceEntry& entry = mpTable[source];
+    if (entry.source == VLK4_VideoSource_Unused)
+    {
+        return EKV_STATUS_MISSING;
+    }
+    bus = entry.bus;
+    return EKV_STATUS_SUCCESS;
+}
+
 EKVStatus VLK4VideoSourceMap::MapVideoSource(uint32_t code, VLK4VideoSource& source)
 {
     if (mpTable == nullptr)

@@ -23,6 +23,9 @@ public:
     // every device and bus. -6 without a table or when the device lacks the source, -4 beyond 119, -2 when
     // the source is on another bus.
     EKVStatus MapVideoSource(VLK4VideoSource source, const std::string& bus, uint32_t& code);
+    // The bus on which a block selects the source on this device. -6 without a table or when the device
+    // lacks the source, -4 beyond 119; bus is left alone then.
+    EKVStatus GetVideoSourceBus(VLK4VideoSource source, std::string& bus);
     // The lowest source with the code, whatever its bus; code 0 is always source 0. -6 without a table,
     // -2 when no source has the code.
     EKVStatus MapVideoSource(uint32_t code, VLK4VideoSource& source);

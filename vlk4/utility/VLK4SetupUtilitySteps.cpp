@@ -6,7 +6,9 @@
 #include "vlk4/common/VLK4RingBufferConfiguration.h"
 #include "vlk4/common/VLK4Text.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
+#include "vlk4/device/VLK4DeviceControl.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
+#include "vlk4/device/VLK4VideoSourceMap.h"
 #include "vlk4/widgets/VLK4AudioBufferWidget.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
 #include "vlk4/widgets/VLK4DualLinkInWidget.h"
@@ -16,6 +18,7 @@
 #include "vlk4/widgets/VLK4SDIInputWidget.h"
 #include "vlk4/widgets/VLK4SDIOutputWidget.h"
 #include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
+#include "vlk4/widgets/VLK4Widget.h"
 
 #include <cstdio>
 
@@ -361,6 +364,8 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioRing(VLK4Device* device, VLK4AudioBuf
     VLK4AudioBufferWidget& audio = *buffer;
     Outcome outcome;
     outcome.Add(StopAudio(true, buffer));
+    // The block no longer uses the rings it was given last.
+    ReleaseCardMemory(device, taken);
     outcome.Add(audio.SetAudioSource(VLK4_AudioSource_SDIIn1));
     const VLK4VideoRate rate = VLK4VideoFormatInfo::GetFrameRate(format);
     VLK4RingBufferConfiguration ring(VLK4_AudioFormat_16Channel_48kHz, VLK4_SampleFormat_1Sample_32Bit);
@@ -397,6 +402,17 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioRing(VLK4Device* device, VLK4AudioBuf
     ring.SetPlaybackBufferAddress(playback);
     outcome.Add(audio.SetConfiguration(&ring));
     return outcome.Status();
+}
+
+void VLK4SetupUtilitySteps::TakeSourceBus(VLK4Device* device, VLK4Widget* block, VLK4VideoSource source)
+{
+    VLK4DeviceControl* control = device != nullptr ? device->GetDeviceControl() : nullptr;
+    VLK4VideoSourceMap* map = control != nullptr ? control->GetVideoSourceMap() : nullptr;
+    std::string bus;
+    if (block != nullptr && map != nullptr && map->GetVideoSourceBus(source, bus) > 0)
+    {
+        block->SetBus(bus);
+    }
 }
 
 VLK4VideoFormat VLK4SetupUtilitySteps::HDMIQuadFormat(VLK4VideoFormat format)

@@ -28,6 +28,7 @@ class VLK4SDIInputStatus;
 class VLK4SDIInputWidget;
 class VLK4SDIOutputWidget;
 class VLK4SyncGeneratorWidget;
+class VLK4Widget;
 
 // What the Trivak Ultra and Zefra Quad setup utilities share: opening a device by index, locking the sync
 // generator to a reference, the routing of SDI links through the dual-link blocks, the audio ring, and the
@@ -191,9 +192,9 @@ public:
     // Link A audio from the first audio processor, neither suppressed nor muted, on outputs 0..count-1.
     static EKVStatus EnableOutputAudio(VLK4SDIOutputWidget* const sdi[4], unsigned count);
 
-    // The audio buffer stopped, its source SDI input 1, and capture and playback rings of frames frames
-    // taken from the device's card memory and added to taken (nothing is configured, and a first ring is
-    // given back, when the memory cannot be had).
+    // The audio buffer stopped, the rings in taken given back, its source SDI input 1, and capture and
+    // playback rings of frames frames taken from the device's card memory and added to taken (nothing is
+    // configured, and a first ring is given back, when the memory cannot be had).
     static EKVStatus SetupAudioRing(VLK4Device* device, VLK4AudioBufferWidget* buffer, VLK4VideoFormat format,
                                     unsigned frames, unsigned& bytesPerFrame, std::vector<unsigned>& taken);
     // Stops capture, playback, erase, tone and pass-through.
@@ -223,6 +224,19 @@ public:
                                          VLK4CSCWidget* const converters[8], VLK4VideoConfiguration& input,
                                          Convert convert);
     static EKVStatus SetBuses(VLK4ExpansionSlotWidget* expansion, const VLK4VideoSource* sources);
+
+    // Moves the block to the bus on which the device's routing data places the source, so that the block
+    // can select it there; a source the data does not place leaves the block where it was.
+    static void TakeSourceBus(VLK4Device* device, VLK4Widget* block, VLK4VideoSource source);
+    // The HDMI output's source, selected on the source's own bus: the output shows the main bus's pictures
+    // as well as the first dual-link output's link A, which the board carries only on the SDI outputs'
+    // bus C.
+    template <class HDMI>
+    static EKVStatus SelectHDMISource(VLK4Device* device, HDMI* hdmi, VLK4VideoSource source)
+    {
+        TakeSourceBus(device, hdmi, source);
+        return hdmi->SetVideoSourceA(source);
+    }
 
     // The 4K HDMI format of a quad format, or its half-rate one; 0 when there is neither.
     static VLK4VideoFormat HDMIQuadFormat(VLK4VideoFormat format);
@@ -275,14 +289,16 @@ public:
     template <class Utility, class Lock, class Board>
     static EKVStatus PassThrough(Utility& utility, bool present, const InputLinkRules& rules,
                                  bool passTransport, Lock lock, Board board);
-    // The capture buffers in card memory: video channel 1 to capture channel 0, and the further channels
-    // of a quad picture (or, with pairs, of a pair) to the capture channels after it.
+    // The capture buffers in card memory, in place of the ones the last set-up took: video channel 1 to
+    // capture channel 0, and the further channels of a quad picture (or, with pairs, of a pair) to the
+    // capture channels after it.
     template <class Utility>
     static EKVStatus SetupCaptureBuffers(Utility& utility, VLK4VideoConfiguration& configuration,
                                          VLK4PixelFormat pixelFormat, unsigned frames,
                                          VLK4VideoConfiguration& captureConfiguration, unsigned& frameSize,
                                          bool pairs);
-    // The playback buffers in card memory: playback channel 0 with the whole picture, and a quad picture's
+    // The playback buffers in card memory, in place of the ones the last set-up took: playback channel 0
+    // with the whole picture, and a quad picture's
     // four channels to playback channels 0..3, after which quad(address) adds what the board plays besides.
     // levelB, when given, is the buffer's level-B switch.
     template <class Utility, class Quad>
@@ -432,7 +448,9 @@ EKVStatus VLK4SetupUtilitySteps::FinishOpening(Utility& utility, bool initialise
 
 template <class Utility> void VLK4SetupUtilitySteps::CloseDevice(Utility& utility)
 {
-    ReleaseCardMemory(utility.mpDevice, utility.mCardMemory);
+    ReleaseCardMemory(utility.mpDevice, utility.mCaptureMemory);
+    ReleaseCardMemory(utility.mpDevice, utility.mPlayMemory);
+    ReleaseCardMemory(utility.mpDevice, utility.mAudioMemory);
     if (utility.mpDevice != nullptr)
     {
         utility.mpDevice->Close();
@@ -592,7 +610,7 @@ EKVStatus VLK4SetupUtilitySteps::PassThrough(Utility& utility, bool present, con
     if (utility.mpHDMIOutput != nullptr)
     {
         outcome.Add(utility.mpHDMIOutput->SetSourceConfiguration(&c));
-        outcome.Add(utility.mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
+        outcome.Add(SelectHDMISource(utility.mpDevice, utility.mpHDMIOutput, VLK4_VideoSource_DLOut1LinkA));
     }
     outcome.Add(board(c));
     outcome.Add(EnableOutputAudio(utility.mpSDIOutputs, outputs));
@@ -615,12 +633,14 @@ EKVStatus VLK4SetupUtilitySteps::SetupCaptureBuffers(Utility& utility, VLK4Video
     }
     Outcome outcome;
     outcome.Add(utility.disableCaptureBufs());
+    // The channels are stopped: what the last set-up took can go back before this one takes its own.
+    ReleaseCardMemory(utility.mpDevice, utility.mCaptureMemory);
     VLK4FrameBufferConfiguration& buffer = utility.mCaptureBufferConfiguration;
     VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
     configuration.GetVideoFormat(format);
     unsigned address = 0;
-    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mCardMemory, buffer, format, pixelFormat,
-                                         frames, frameSize, address, outcome);
+    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mCaptureMemory, buffer, format,
+                                         pixelFormat, frames, frameSize, address, outcome);
     if (status < 1)
     {
         return status;
@@ -653,9 +673,10 @@ EKVStatus VLK4SetupUtilitySteps::SetupPlayBuffers(Utility& utility, VLK4VideoFor
     }
     Outcome outcome;
     outcome.Add(utility.disablePlayBufs());
+    ReleaseCardMemory(utility.mpDevice, utility.mPlayMemory);
     VLK4FrameBufferConfiguration& buffer = utility.mPlayBufferConfiguration;
     unsigned address = 0;
-    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mCardMemory, buffer, format, pixelFormat,
+    const EKVStatus status = PlaceBuffer(utility.mpDevice, utility.mPlayMemory, buffer, format, pixelFormat,
                                          frames, frameSize, address, outcome);
     if (status < 1)
     {
@@ -684,7 +705,7 @@ EKVStatus VLK4SetupUtilitySteps::SetupAudioBuffers(Utility& utility, VLK4VideoFo
         return EKV_STATUS_NOT_INITIALISED;
     }
     return SetupAudioRing(utility.mpDevice, utility.mpAudioBuffer, format, frames, bytesPerFrame,
-                          utility.mCardMemory);
+                          utility.mAudioMemory);
 }
 
 template <class Converter, class Select>

@@ -89,6 +89,17 @@ EKVStatus ProgramHDMI(VLK4HDMI4kOutTuWidget& hdmi, bool centerCut, VLK4VideoConf
     return outcome.Status();
 }
 
+// Whether the sink's picture is cut from the centre of the 4K HDMI format's.
+bool CutFromCentre(VLK4VideoFormat hdmi)
+{
+    bool centerCut = true;
+    for (VLK4VideoFormat uncut : cUncutHDMIFormats)
+    {
+        centerCut = centerCut && hdmi != uncut;
+    }
+    return centerCut;
+}
+
 VLK4VideoChannel Channel(unsigned n)
 {
     return static_cast<VLK4VideoChannel>(n);
@@ -377,7 +388,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupInputPath(VLK4VideoConfiguration* in
     }
     else
     {
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLIn1));
+        outcome.Add(Steps::SelectHDMISource(mpDevice, mpHDMIOutput, VLK4_VideoSource_DLIn1));
         outcome.Add(setupHDMI(c));
     }
     return outcome.Status();
@@ -398,11 +409,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupHDMIQuad(VLK4VideoFormat format, VLK
     {
         return EKV_STATUS_UNSUPPORTED;
     }
-    bool centerCut = true;
-    for (VLK4VideoFormat uncut : cUncutHDMIFormats)
-    {
-        centerCut = centerCut && hdmi != uncut;
-    }
+    const bool centerCut = CutFromCentre(hdmi);
     Outcome outcome;
     VLK4VideoConfiguration source;
     outcome.Add(mpPlayChannels[4]->GetOutputVideoConfiguration(&source));
@@ -449,8 +456,9 @@ EKVStatus VLK4TrivakUltraSetupUtility::setupOutputPath(VLK4VideoConfiguration* o
     }
     // All four pictures go through, whatever the output's channels.
     outcome.Add(Steps::RoutePlaybackSources(*this, *source, 4, convert, &ConfigureConverter));
-    outcome.Add(mpHDMIOutput->SetVideoSourceA(convert ? VLK4_VideoSource_ColorSpaceConverter1
-                                                      : VLK4_VideoSource_FrameBuffer1));
+    outcome.Add(Steps::SelectHDMISource(mpDevice, mpHDMIOutput,
+                                        convert ? VLK4_VideoSource_ColorSpaceConverter1
+                                                : VLK4_VideoSource_FrameBuffer1));
     outcome.Add(setAllOutputs(&c, transport));
     if (k == 4)
     {
@@ -513,12 +521,12 @@ EKVStatus VLK4TrivakUltraSetupUtility::insertScalerInOuputPath(VLK4VideoConfigur
     VLK4VideoConfiguration hdmi = c;
     if (outputRGB)
     {
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ExpansionCard1A));
+        outcome.Add(Steps::SelectHDMISource(mpDevice, mpHDMIOutput, VLK4_VideoSource_ExpansionCard1A));
         outcome.Add(hdmi.SetVideoColorSpace(VLK4_VideoColorSpace_RGB));
     }
     else
     {
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_ColorSpaceConverter1));
+        outcome.Add(Steps::SelectHDMISource(mpDevice, mpHDMIOutput, VLK4_VideoSource_ColorSpaceConverter1));
         outcome.Add(mpConverters[0]->GetOutputVideoConfiguration(&hdmi));
     }
     outcome.Add(setupHDMI(hdmi));
@@ -690,7 +698,7 @@ EKVStatus VLK4TrivakUltraSetupUtility::SetupHSRAWCapture(VLK4VideoFormat format,
         return status;
     }
     unsigned second = 0;
-    status = Steps::AcquireCardMemory(mpDevice, frameSize, frames, second, mCardMemory);
+    status = Steps::AcquireCardMemory(mpDevice, frameSize, frames, second, mCaptureMemory);
     if (status < 1)
     {
         return status;
@@ -769,7 +777,19 @@ EKVStatus VLK4TrivakUltraSetupUtility::SetupRAWPlay(VLK4VideoFormat format, VLK4
         return status;
     }
     Outcome outcome;
-    outcome.Add(setupHDMI(output));
+    // The HDMI output has no format for a whole quad picture: it shows the quad format's 4K HDMI form, cut
+    // as the input path's quad picture is.
+    const VLK4VideoFormat hdmiForm = getHDMIQuadFormat(outputFormat);
+    if (hdmiForm != VLK4_VideoFormat_Unknown)
+    {
+        VLK4VideoConfiguration shown = output;
+        outcome.Add(shown.SetVideoFormat(hdmiForm));
+        outcome.Add(ProgramHDMI(*mpHDMIOutput, CutFromCentre(hdmiForm), shown));
+    }
+    else
+    {
+        outcome.Add(setupHDMI(output));
+    }
     outcome.Add(routeDeBayerOutput(rgbOutput));
     return outcome.Status();
 }

@@ -171,6 +171,9 @@ protected:
     VLK4DeviceFactory mFactory;
     bool mInitialized;
     EKVLock mLock;
-    // Card memory taken for buffers, given back when the device is released.
-    std::vector<unsigned> mCardMemory;
+    // Card memory taken by the capture, playback and audio set-ups: each set-up gives back its own before
+    // it takes more, and releasing the device gives back all of it.
+    std::vector<unsigned> mCaptureMemory;
+    std::vector<unsigned> mPlayMemory;
+    std::vector<unsigned> mAudioMemory;
 };

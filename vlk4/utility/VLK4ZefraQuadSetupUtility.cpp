@@ -177,10 +177,14 @@ EKVStatus VLK4ZefraQuadSetupUtility::setupInputPath(VLK4VideoConfiguration* inpu
                                                     VLK4VideoConfiguration* capture, bool loopThrough,
                                                     VLK4SDITransport* transport)
 {
-    const EKVStatus status = Steps::CheckPath(
-        mInitialized, input, capture,
-        Steps::AllPresent(mpDualLinkInputs, kInputs) && Steps::AllPresent(mpConverters + 4, 4) &&
-            Steps::AllPresent(mpCaptureChannels, kChannels) && Steps::AllPresent(mpDualLinkOutputs, kInputs));
+    // Only the converters a conversion uses are needed: the board has the fifth alone, for one picture.
+    const unsigned count = input != nullptr && Steps::Channels(*input) == 4 ? 4 : 1;
+    const bool convert = input != nullptr && capture != nullptr && Steps::RGBDiffers(*input, *capture);
+    const EKVStatus status = Steps::CheckPath(mInitialized, input, capture,
+                                              Steps::AllPresent(mpDualLinkInputs, kInputs) &&
+                                                  Steps::AllPresent(mpConverters + 4, convert ? count : 0) &&
+                                                  Steps::AllPresent(mpCaptureChannels, kChannels) &&
+                                                  Steps::AllPresent(mpDualLinkOutputs, kInputs));
     if (status < 1)
     {
         return status;
@@ -188,11 +192,9 @@ EKVStatus VLK4ZefraQuadSetupUtility::setupInputPath(VLK4VideoConfiguration* inpu
     VLK4VideoConfiguration& c = *input;
     VLK4SDITransport t = transport != nullptr ? *transport : Steps::WorkingTransport(mInputTransports[0], c);
     const unsigned k = Steps::Channels(c);
-    const unsigned count = k == 4 ? 4 : 1;
     Outcome outcome;
     outcome.Add(Steps::RouteInputLinks(mpDualLinkInputs, c, t, k, Steps::cZefraQuadCapture));
-    outcome.Add(
-        Steps::RouteCaptureSources(*this, c, count, Steps::RGBDiffers(c, *capture), &ConvertColorSpace));
+    outcome.Add(Steps::RouteCaptureSources(*this, c, count, convert, &ConvertColorSpace));
     if (loopThrough)
     {
         for (unsigned n = 0; n < count; n++)
@@ -234,7 +236,7 @@ EKVStatus VLK4ZefraQuadSetupUtility::setupOutputPath(VLK4VideoConfiguration* out
     if (mpHDMIOutput != nullptr)
     {
         outcome.Add(mpHDMIOutput->SetSourceConfiguration(&c));
-        outcome.Add(mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_FrameBuffer1));
+        outcome.Add(Steps::SelectHDMISource(mpDevice, mpHDMIOutput, VLK4_VideoSource_FrameBuffer1));
     }
     outcome.Add(Steps::EnableOutputAudio(mpSDIOutputs, count));
     return outcome.Status();

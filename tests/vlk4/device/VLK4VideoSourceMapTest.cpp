@@ -281,16 +281,21 @@ TEST_P(VLK4VideoSourceMapDeviceTest, ForwardLookupGivesTheDocumentedCodeOnTheDoc
         }
         const std::optional<Expected> cell = Cell(source, device.column);
         uint32_t code = cSentinelCode;
+        std::string bus = "untouched";
         if (!cell)
         {
             EXPECT_EQ(mMap.MapVideoSource(static_cast<VLK4VideoSource>(source), "Main_Bus", code),
                       EKV_STATUS_MISSING);
             EXPECT_EQ(code, cSentinelCode);
+            EXPECT_EQ(mMap.GetVideoSourceBus(static_cast<VLK4VideoSource>(source), bus), EKV_STATUS_MISSING);
+            EXPECT_EQ(bus, "untouched");
             continue;
         }
         EXPECT_EQ(mMap.MapVideoSource(static_cast<VLK4VideoSource>(source), cell->bus, code),
                   EKV_STATUS_SUCCESS);
         EXPECT_EQ(code, cell->code);
+        EXPECT_EQ(mMap.GetVideoSourceBus(static_cast<VLK4VideoSource>(source), bus), EKV_STATUS_SUCCESS);
+        EXPECT_EQ(bus, cell->bus);
 
         const std::string otherBus = cell->bus == "Main_Bus" ? "Bus_A" : "Main_Bus";
         code = cSentinelCode;
@@ -349,6 +354,12 @@ TEST_P(VLK4VideoSourceMapDeviceTest, DescriptionIsTheDeviceTextOrUnused)
 TEST_P(VLK4VideoSourceMapDeviceTest, SourcesBeyondTheTableAreOutOfRange)
 {
     Checks::ExpectOutOfRange(mMap, {120u, 121u, 0xFFFFFFFFu});
+    for (uint32_t source : {120u, 121u, 0xFFFFFFFFu})
+    {
+        std::string bus = "untouched";
+        EXPECT_EQ(mMap.GetVideoSourceBus(static_cast<VLK4VideoSource>(source), bus), EKV_STATUS_OUT_OF_RANGE);
+        EXPECT_EQ(bus, "untouched");
+    }
 }
 
 TEST_P(VLK4VideoSourceMapDeviceTest, RequestedVersionDoesNotChooseTheTable)
@@ -395,7 +406,10 @@ TEST(VLK4VideoSourceMapTest, UninitialisedMapHasNoTable)
     uint32_t code = cSentinelCode;
     VLK4VideoSource source = cSentinelSource;
     const char* text = "untouched";
+    std::string bus = "untouched";
     EXPECT_EQ(map.MapVideoSource(VLK4_VideoSource_SDIIn1, "Bus_A", code), EKV_STATUS_MISSING);
+    EXPECT_EQ(map.GetVideoSourceBus(VLK4_VideoSource_SDIIn1, bus), EKV_STATUS_MISSING);
+    EXPECT_EQ(bus, "untouched");
     EXPECT_EQ(map.MapVideoSource(0x40u, source), EKV_STATUS_MISSING);
     EXPECT_EQ(map.GetVideoSourceDescription(VLK4_VideoSource_SDIIn1, text), EKV_STATUS_MISSING);
     EXPECT_EQ(code, cSentinelCode);

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -418,7 +419,7 @@ std::vector<std::string> BlocksWritten(const SimRegisterSpace::WriteLog& log,
     return order;
 }
 
-TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, PassThroughRoutesTheInputToEveryOutputInOrderPastARefusingBlock)
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, PassThroughRoutesTheInputToEveryOutputAndTheHDMIOutputInOrder)
 {
     ASSERT_TRUE(Ready());
     Lock(true);
@@ -456,11 +457,14 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, PassThroughRoutesTheInputToEveryOu
     EXPECT_EQ(37, source);
     ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->GetVideoSourceLinkB(source));
     EXPECT_EQ(VLK4_VideoSource_Unused, source);
-    // The HDMI output selects its source on the main bus, where the board has no first link A of the
-    // dual-link outputs (that is on bus C): it refuses its part of the path, the path reports the
-    // refusal, and every step after it still ran.
-    EXPECT_LT(status, 1);
-    EXPECT_EQ(-2, mUtility.mpHDMIOutput->SetVideoSourceA(VLK4_VideoSource_DLOut1LinkA));
+    // The HDMI output shows the first dual-link output's link A, which the board carries on bus C only,
+    // as the picture detected.
+    EXPECT_EQ(2, status);
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_DLOut1LinkA, source);
+    VLK4VideoConfiguration shown;
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetSourceConfiguration(&shown));
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2997, FormatOf(shown));
     // A single picture leaves the second output alone.
     ASSERT_EQ(2, mUtility.mpDualLinkOutputs[1]->GetVideoSource(source));
     EXPECT_NE(34, source);
@@ -472,6 +476,12 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, PassThroughRoutesTheInputToEveryOu
     bool mute = true;
     ASSERT_EQ(2, mUtility.mpSDIOutputs[0]->GetAudioMuteLinkA(mute));
     EXPECT_FALSE(mute);
+
+    // The main bus's pictures reach the HDMI output after it as before: an output path shows playback.
+    VLK4VideoConfiguration played(VLK4_VideoFormat_1920x1080p_2997);
+    EXPECT_EQ(2, mUtility.setupOutputPath(&played, &played, nullptr));
+    ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_FrameBuffer1, source);
 }
 
 TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASingleChannelPlaybackConfiguresTheFirstChannelOnly)
@@ -692,36 +702,63 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, RAWCaptureFramesTheSensorIntoFourC
 TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, RAWPlaybackConfiguresTheBuffersAndDeBayerBlocksBeforeTheOutputs)
 {
     ASSERT_TRUE(Ready());
-    VLK4SDITransport transport(VLK4_VideoFormat_4096x2160p_2398_Quad, VLK4_TransportMap_SingleLink,
-                               VLK4_TransportLink_1);
-    VLK4VideoConfiguration output;
-    unsigned size = 0;
-    // After the output path (which shows the quad picture on the HDMI output in two halves) the HDMI output
-    // is set up once more for the whole picture, which as one picture it has no format for: that refusal
-    // is returned, and the de-Bayered pictures are still routed through the LUTs to the outputs after it.
-    EXPECT_EQ(-2, mUtility.SetupRAWPlay(VLK4_VideoFormat_4096x2160p_2398_VxDeb, VLK4_PixelFormat_Bayer10_HS,
-                                        VLK4_VideoFormat_4096x2160p_2398_Quad, &transport, 2, true, true,
-                                        output, size, VLK4_DeBayerColorPhase_GreenRed));
-    for (unsigned n = 0; n < 4; n++)
+    // The HDMI output shows the quad picture in its 4K HDMI form, cut as the input path's quad pictures
+    // are: whole at 23.98, from the centre of the sink's picture at 29.97.
+    struct Row
     {
+        VLK4VideoFormat raw;
+        VLK4VideoFormat quad;
+        VLK4VideoFormat hdmi;
+        bool centerCut;
+    };
+    const Row rows[] = {
+        {VLK4_VideoFormat_4096x2160p_2398_VxDeb, VLK4_VideoFormat_4096x2160p_2398_Quad,
+         VLK4_VideoFormat_4096x2160p_2398_HDMI, false},
+        {VLK4_VideoFormat_4096x2160p_2997_VxDeb, VLK4_VideoFormat_4096x2160p_2997_Quad,
+         VLK4_VideoFormat_4096x2160p_2997_HDMI, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.quad);
+        VLK4SDITransport transport(row.quad, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+        VLK4VideoConfiguration output;
+        unsigned size = 0;
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->SetCenterCut(!row.centerCut));
+        EXPECT_EQ(2, mUtility.SetupRAWPlay(row.raw, VLK4_PixelFormat_Bayer10_HS, row.quad, &transport, 2,
+                                           true, true, output, size, VLK4_DeBayerColorPhase_GreenRed));
+        // In the RGB the outputs are given; the de-Bayered RGB needs no converter before it.
+        VLK4VideoConfiguration shown;
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->GetSourceConfiguration(&shown));
+        EXPECT_EQ(row.hdmi, FormatOf(shown));
+        VLK4VideoColorSpace space = VLK4_VideoColorSpace_Unknown;
+        shown.GetVideoColorSpace(space);
+        EXPECT_EQ(VLK4_VideoColorSpace_RGB, space);
         VLK4VideoSource source = VLK4_VideoSource_Unused;
-        ASSERT_EQ(2, mUtility.mpDualLinkOutputs[n]->GetVideoSource(source));
-        EXPECT_EQ(13 + static_cast<int>(n), source) << n;
-    }
-    VLK4TransportMap map = VLK4_TransportMap_Automatic;
-    transport.GetTransportMap(map);
-    EXPECT_EQ(VLK4_TransportMap_3GB_4, map);
-    EXPECT_GT(size, 0u);
-    VLK4FrameBufferConfiguration buffer;
-    ASSERT_EQ(2, mUtility.mpPlayChannels[0]->GetFrameBufferConfiguration(&buffer));
-    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
-    buffer.GetVideoFormat(format);
-    EXPECT_EQ(VLK4_VideoFormat_4096x2160p_2398_VxDeb, format);
-    for (unsigned n = 0; n < 4; n++)
-    {
-        VLK4DeBayerColorPhase phase = VLK4_DeBayerColorPhase_RedGreen;
-        ASSERT_EQ(2, mUtility.mpDeBayers[n]->GetColorPhase(phase));
-        EXPECT_EQ(VLK4_DeBayerColorPhase_GreenRed, phase) << n;
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->GetVideoSource(source));
+        EXPECT_EQ(VLK4_VideoSource_FrameBuffer1, source);
+        bool centerCut = !row.centerCut;
+        ASSERT_EQ(2, mUtility.mpHDMIOutput->GetCenterCut(centerCut));
+        EXPECT_EQ(row.centerCut, centerCut);
+        for (unsigned n = 0; n < 4; n++)
+        {
+            ASSERT_EQ(2, mUtility.mpDualLinkOutputs[n]->GetVideoSource(source));
+            EXPECT_EQ(13 + static_cast<int>(n), source) << n;
+        }
+        VLK4TransportMap map = VLK4_TransportMap_Automatic;
+        transport.GetTransportMap(map);
+        EXPECT_EQ(VLK4_TransportMap_3GB_4, map);
+        EXPECT_GT(size, 0u);
+        VLK4FrameBufferConfiguration buffer;
+        ASSERT_EQ(2, mUtility.mpPlayChannels[0]->GetFrameBufferConfiguration(&buffer));
+        VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+        buffer.GetVideoFormat(format);
+        EXPECT_EQ(row.raw, format);
+        for (unsigned n = 0; n < 4; n++)
+        {
+            VLK4DeBayerColorPhase phase = VLK4_DeBayerColorPhase_RedGreen;
+            ASSERT_EQ(2, mUtility.mpDeBayers[n]->GetColorPhase(phase));
+            EXPECT_EQ(VLK4_DeBayerColorPhase_GreenRed, phase) << n;
+        }
     }
 }
 
@@ -770,6 +807,85 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheAudioRingsAreTakenFromCardMemor
     EXPECT_EQ(51u * 16384u, mBoard.PeekRegister(base + 4));
     // Stopped, with SDI input 1 as its source.
     EXPECT_EQ(0u, mBoard.PeekRegister(base) & 0x57u);
+}
+
+// Where a channel's buffers start in card memory.
+template <class Channel> unsigned BufferStart(Channel* channel)
+{
+    VLK4FrameBufferConfiguration buffer;
+    unsigned address = 1;
+    channel->GetFrameBufferConfiguration(&buffer);
+    buffer.GetFrameBufferBaseAddress(address);
+    return address;
+}
+
+// Where the audio buffer's capture and playback rings start.
+std::vector<unsigned> RingStarts(VLK4AudioBufferWidget* audio)
+{
+    unsigned capture = 1;
+    unsigned playback = 1;
+    audio->GetCaptureBufferAddress(capture);
+    audio->GetPlaybackBufferAddress(playback);
+    return {capture, playback};
+}
+
+// A set-up run on every input change: each run gives back what the last one took before it takes its own,
+// so it keeps its place in card memory. Each takes tens of megabytes, and a hundred of them would need
+// several times the board's 1 GiB if none gave anything back.
+TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemoryItTookBefore)
+{
+    ASSERT_TRUE(Ready());
+    const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2997;
+    VLK4SDITransport transport(hd, VLK4_TransportMap_SingleLink, VLK4_TransportLink_1);
+    VLK4VideoConfiguration link(hd);
+    VLK4VideoConfiguration configuration;
+    unsigned size = 0;
+    struct Row
+    {
+        const char* name;
+        std::function<EKVStatus()> run;
+        std::function<std::vector<unsigned>()> placed;
+    };
+    const Row rows[] = {
+        {"capture",
+         [&] {
+             return mUtility.setupCaptureBuffers(link, VLK4_PixelFormat_YCbCr10_422_LJ, 3, configuration,
+                                                 size);
+         },
+         [&] { return std::vector<unsigned>{BufferStart(mUtility.mpCaptureChannels[0])}; }},
+        {"playback",
+         [&]
+         {
+             return mUtility.setupPlayBuffers(hd, VLK4_PixelFormat_YCbCr10_422_LJ, &transport, 3,
+                                              configuration, size);
+         },
+         [&] { return std::vector<unsigned>{BufferStart(mUtility.mpPlayChannels[0])}; }},
+        {"audio", [&] { return mUtility.setupAudioBuffers(hd, 100, size); },
+         [&] { return RingStarts(mUtility.mpAudioBuffer); }},
+        // Its second block goes with the capture buffers, and back with them.
+        {"high-speed RAW capture",
+         [&]
+         {
+             return mUtility.SetupHSRAWCapture(VLK4_VideoFormat_3840x2160p_2997_Quad, 3, &link, &transport,
+                                               configuration, size);
+         },
+         [&]
+         {
+             return std::vector<unsigned>{BufferStart(mUtility.mpCaptureChannels[0]),
+                                          BufferStart(mUtility.mpCaptureChannels[2])};
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(2, row.run());
+        const std::vector<unsigned> first = row.placed();
+        for (unsigned run = 2; run <= 100; run++)
+        {
+            ASSERT_EQ(2, row.run()) << "run " << run;
+            ASSERT_EQ(first, row.placed()) << "run " << run;
+        }
+    }
 }
 
 // What a block reads back for a source it was given: the first source of the board's table with the same

@@ -6,15 +6,21 @@
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
 #include "vlk4/device/VLK4Device.h"
+#include "vlk4/widgets/VLK4AudioBufferWidget.h"
+#include "vlk4/widgets/VLK4CSCWidget.h"
 #include "vlk4/widgets/VLK4DualLinkOutWidget.h"
+#include "vlk4/widgets/VLK4FrameBufferCaptureWidget.h"
 #include "vlk4/widgets/VLK4FrameBufferPlayWidget.h"
 #include "vlk4/widgets/VLK4HDMI4kOutV2Widget.h"
 #include "vlk4/widgets/VLK4SDIOutputWidget.h"
+#include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -27,12 +33,41 @@ class Probe : public VLK4ZefraQuadSetupUtility
 {
 public:
     using VLK4ZefraQuadSetupUtility::mInputConfigurations;
+    using VLK4ZefraQuadSetupUtility::mpAudioBuffer;
+    using VLK4ZefraQuadSetupUtility::mpCaptureChannels;
+    using VLK4ZefraQuadSetupUtility::mpConverters;
     using VLK4ZefraQuadSetupUtility::mpDevice;
     using VLK4ZefraQuadSetupUtility::mpDualLinkOutputs;
     using VLK4ZefraQuadSetupUtility::mpHDMIOutput;
     using VLK4ZefraQuadSetupUtility::mpPlayChannels;
     using VLK4ZefraQuadSetupUtility::mpSDIOutputs;
+    using VLK4ZefraQuadSetupUtility::mpSyncGenerator;
 };
+
+// The board's sync generator, keeping the flag of every configuration it is given (the board's own
+// generator takes no notice of it).
+class FlagKeepingGenerator : public VLK4SyncGeneratorWidget
+{
+public:
+    EKVStatus SetConfiguration(VLK4VideoConfiguration* configuration, VLK4SDITransport* transport,
+                               bool flag) override
+    {
+        mFlags.push_back(flag);
+        return VLK4SyncGeneratorWidget::SetConfiguration(configuration, transport, flag);
+    }
+
+    std::vector<bool> mFlags;
+};
+
+// Where a channel's buffers start in card memory.
+template <class Channel> unsigned BufferStart(Channel* channel)
+{
+    VLK4FrameBufferConfiguration buffer;
+    unsigned address = 1;
+    channel->GetFrameBufferConfiguration(&buffer);
+    buffer.GetFrameBufferBaseAddress(address);
+    return address;
+}
 
 VLK4VideoFormat FormatOf(const VLK4VideoConfiguration& configuration)
 {
@@ -181,6 +216,163 @@ TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, TheBoardHasNoExpansionSlotsForAScale
     EXPECT_EQ(-16, mUtility.insertScalerInOuputPath(&output, &source, 0));
     EXPECT_EQ(-16, mUtility.insertScalerInInputPath(&output, &source, 1));
     EXPECT_EQ(-4, mUtility.insertScalerInInputPath(&output, &source, 2));
+}
+
+TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, AnInputPathIntoRGBConvertsThroughTheFifthConverterToFullRange)
+{
+    ASSERT_EQ(2, mUtility.initializeDevice(0, false));
+    VLK4VideoConfiguration input(VLK4_VideoFormat_1920x1080p_2500);
+    input.SetVideoColorSpace(VLK4_VideoColorSpace_YUV709);
+    input.SetVideoColorRange(VLK4_VideoColorRange_SMPTE);
+    input.SetVideoSampling(VLK4_VideoSampling_422);
+    VLK4VideoConfiguration capture(VLK4_VideoFormat_1920x1080p_2500);
+    capture.SetVideoColorSpace(VLK4_VideoColorSpace_RGB);
+    ASSERT_EQ(2, mUtility.setupInputPath(&input, &capture, false, nullptr));
+
+    // The converter converts the SMPTE-range 4:2:2 input to full-range RGB; the caller's input keeps its
+    // range.
+    VLK4CSCWidget& converter = *mUtility.mpConverters[4];
+    VLK4VideoConfiguration converted;
+    ASSERT_EQ(2, converter.GetOutputVideoConfiguration(&converted));
+    VLK4VideoColorSpace space = VLK4_VideoColorSpace_Unknown;
+    converted.GetVideoColorSpace(space);
+    EXPECT_EQ(VLK4_VideoColorSpace_RGB, space);
+    VLK4VideoColorRange range = VLK4_VideoColorRange_Unknown;
+    converted.GetVideoColorRange(range);
+    EXPECT_EQ(VLK4_VideoColorRange_Full, range);
+    VLK4VideoConfiguration taken;
+    ASSERT_EQ(2, converter.GetInputVideoConfiguration(&taken));
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, FormatOf(taken));
+    input.GetVideoColorRange(range);
+    EXPECT_EQ(VLK4_VideoColorRange_SMPTE, range);
+
+    VLK4VideoSource source = VLK4_VideoSource_Unused;
+    ASSERT_EQ(2, converter.GetCSC_InputSelect(source));
+    EXPECT_EQ(VLK4_VideoSource_DLIn1, source);
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetVideoSource(source));
+    EXPECT_EQ(VLK4_VideoSource_ColorSpaceConverter5, source);
+}
+
+TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest,
+       AQuadInputGoesStraightToTheFourCaptureChannelsButCannotBeConverted)
+{
+    ASSERT_EQ(2, mUtility.initializeDevice(0, false));
+    VLK4VideoConfiguration quad(VLK4_VideoFormat_3840x2160p_2500_Quad);
+    ASSERT_EQ(2, mUtility.setupInputPath(&quad, &quad, false, nullptr));
+    for (unsigned n = 0; n < 4; n++)
+    {
+        VLK4VideoSource source = VLK4_VideoSource_Unused;
+        ASSERT_EQ(2, mUtility.mpCaptureChannels[n]->GetVideoSource(source));
+        EXPECT_EQ(33 + static_cast<int>(n), source) << n;
+    }
+    // Four pictures would take converters 5 to 8, of which the board has the first only.
+    VLK4VideoConfiguration rgb = quad;
+    rgb.SetVideoColorSpace(VLK4_VideoColorSpace_RGB);
+    mBoard.Registers().StartWriteLog();
+    EXPECT_EQ(-16, mUtility.setupInputPath(&quad, &rgb, false, nullptr));
+    EXPECT_TRUE(mBoard.Registers().TakeWriteLog().empty());
+}
+
+TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, ATwoChannelPictureIsCapturedInTheFirstChannelOnly)
+{
+    ASSERT_EQ(2, mUtility.initializeDevice(0, false));
+    const VLK4VideoFormat pair = VLK4_VideoFormat_3840x2160p_2500_Int;
+    VLK4VideoConfiguration configuration(pair);
+    unsigned channels = 0;
+    ASSERT_EQ(2, configuration.GetNumberOfVideoChannels(channels));
+    ASSERT_EQ(2u, channels);
+    // The second channel holds a buffer of its own before.
+    VLK4FrameBufferConfiguration own(VLK4_VideoFormat_1920x1080p_2500, VLK4_PixelFormat_YCbCr10_422_LJ);
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[1]->SetFrameBufferConfiguration(&own));
+    VLK4VideoConfiguration captured;
+    unsigned size = 0;
+    ASSERT_EQ(
+        2, mUtility.setupCaptureBuffers(configuration, VLK4_PixelFormat_YCbCr10_422_LJ, 2, captured, size));
+
+    VLK4FrameBufferConfiguration buffer;
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[0]->GetFrameBufferConfiguration(&buffer));
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    buffer.GetVideoFormat(format);
+    EXPECT_EQ(pair, format);
+    VLK4VideoChannel channel = VLK4_VideoChannel_Unknown;
+    buffer.GetVideoChannel(channel);
+    EXPECT_EQ(VLK4_VideoChannel_1, channel);
+    // The second channel keeps its own buffer: both pictures are in the first.
+    VLK4FrameBufferConfiguration other;
+    ASSERT_EQ(2, mUtility.mpCaptureChannels[1]->GetFrameBufferConfiguration(&other));
+    other.GetVideoFormat(format);
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, format);
+}
+
+TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, TheReferenceLockGivesTheGeneratorNoPassThroughTiming)
+{
+    ASSERT_EQ(2, mUtility.initializeDevice(0, false));
+    auto* generator = new FlagKeepingGenerator;
+    ASSERT_EQ(2, mUtility.mpDevice->MapWidget(generator, VLK4_WidgetType_SyncGenerator, 0));
+    mUtility.mpSyncGenerator = generator;
+    mBoard.PokeRegister(kSyncStatus, kAllLocks);
+    VLK4VideoConfiguration configuration(VLK4_VideoFormat_1920x1080p_2500);
+    VLK4SDITransport transport(VLK4_VideoFormat_1920x1080p_2500, VLK4_TransportMap_SingleLink,
+                               VLK4_TransportLink_1);
+    ASSERT_EQ(2, mUtility.deviceLock(VLK4_ZefraQuadReferenceLock_FreeRun, configuration, &transport));
+    EXPECT_EQ(std::vector<bool>{false}, generator->mFlags);
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    ASSERT_EQ(2, generator->GetVideoFormat(format));
+    EXPECT_EQ(VLK4_VideoFormat_1920x1080p_2500, format);
+
+    // Pass-through locks to SDI input 1 the same way.
+    Peer(0)->SetSignal(Signal1080p25());
+    ASSERT_EQ(2, mUtility.SetEtoE());
+    EXPECT_EQ((std::vector<bool>{false, false}), generator->mFlags);
+}
+
+// A set-up run on every input change gives back what the last one took before it takes its own, so it
+// keeps its place in card memory; a hundred of them would otherwise need several times the board's 1 GiB.
+TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemoryItTookBefore)
+{
+    ASSERT_EQ(2, mUtility.initializeDevice(0, false));
+    const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2500;
+    VLK4VideoConfiguration configuration;
+    unsigned size = 0;
+    struct Row
+    {
+        const char* name;
+        std::function<EKVStatus()> run;
+        std::function<std::vector<unsigned>()> placed;
+    };
+    const Row rows[] = {
+        {"capture",
+         [&]
+         {
+             return mUtility.setupCaptureBuffers(VLK4VideoConfiguration(hd), VLK4_PixelFormat_YCbCr10_422_LJ,
+                                                 3, configuration, size);
+         },
+         [&] { return std::vector<unsigned>{BufferStart(mUtility.mpCaptureChannels[0])}; }},
+        {"playback",
+         [&]
+         { return mUtility.setupPlayBuffers(hd, VLK4_PixelFormat_YCbCr10_422_LJ, 3, configuration, size); },
+         [&] { return std::vector<unsigned>{BufferStart(mUtility.mpPlayChannels[0])}; }},
+        {"audio", [&] { return mUtility.setupAudioBuffers(hd, 100, size); },
+         [&]
+         {
+             unsigned capture = 1;
+             unsigned playback = 1;
+             mUtility.mpAudioBuffer->GetCaptureBufferAddress(capture);
+             mUtility.mpAudioBuffer->GetPlaybackBufferAddress(playback);
+             return std::vector<unsigned>{capture, playback};
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(2, row.run());
+        const std::vector<unsigned> first = row.placed();
+        for (unsigned run = 2; run <= 100; run++)
+        {
+            ASSERT_EQ(2, row.run()) << "run " << run;
+            ASSERT_EQ(first, row.placed()) << "run " << run;
+        }
+    }
 }
 
 } // namespace
