@@ -298,9 +298,8 @@ public:
                                          VLK4VideoConfiguration& captureConfiguration, unsigned& frameSize,
                                          bool pairs);
     // The playback buffers in card memory, in place of the ones the last set-up took: playback channel 0
-    // with the whole picture, and a quad picture's
-    // four channels to playback channels 0..3, after which quad(address) adds what the board plays besides.
-    // levelB, when given, is the buffer's level-B switch.
+    // with the whole picture, and a quad picture's four channels to playback channels 0..3, after which
+    // quad(address) adds what the board plays besides. levelB, when given, is the buffer's level-B switch.
     template <class Utility, class Quad>
     static EKVStatus SetupPlayBuffers(Utility& utility, VLK4VideoFormat format, VLK4PixelFormat pixelFormat,
                                       unsigned frames, const bool* levelB,
