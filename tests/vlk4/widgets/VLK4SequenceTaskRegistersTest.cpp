@@ -32,6 +32,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -182,6 +183,12 @@ const Row kRows[] = {
      {2097216, 64},
      {}},
 };
+
+// A failing row names itself.
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 constexpr unsigned kSlots = 4;
 constexpr int kTicks = 8;
