@@ -45,17 +45,20 @@ EKVStatus VLK4Scaler4KConfiguration::SetImageRaster(VLK4VideoFormat format)
                                     static_cast<double>(activeHeight)};
     mInputRect = picture;
     mOutputRect = picture;
+    EKVStatus status = EKV_STATUS_SUCCESS;
     for (unsigned element : cVertical)
     {
-        mElements[element].RasterSetup(internalWidth, activeWidth, videoHeight, activeHeight,
-                                       cVerticalLSBlank);
+        const EKVStatus result = mElements[element].RasterSetup(internalWidth, activeWidth, videoHeight,
+                                                                activeHeight, cVerticalLSBlank);
+        status = status > 0 ? result : status;
     }
     for (unsigned element : cHorizontal)
     {
-        mElements[element].RasterSetup(videoHeight, activeHeight, internalWidth, activeWidth,
-                                       cHorizontalLSBlank);
+        const EKVStatus result = mElements[element].RasterSetup(videoHeight, activeHeight, internalWidth,
+                                                                activeWidth, cHorizontalLSBlank);
+        status = status > 0 ? result : status;
     }
-    return EKV_STATUS_SUCCESS;
+    return status;
 }
 
 EKVStatus VLK4Scaler4KConfiguration::ModifyImageRasterOutputs(VLK4VideoFormat format)

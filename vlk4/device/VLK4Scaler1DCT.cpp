@@ -38,7 +38,7 @@ VLK4Scaler1DCT::VLK4Scaler1DCT()
     : mShadow{}, mpDeviceControl(nullptr), mpDeviceFeatures(nullptr), mpRegisterCache(nullptr),
       mRegisterBase(0), mFPGAControlOffset(0), mWIM1Offset(0), mWIM2Offset(0), mRSMOffset(0),
       mScalerOffset(0), mCoefficientOffset(0), mPhases(0), mTaps(0), mCoefficientStride(0),
-      mUseSequencer(false)
+      mUseSequencer(false), mShadowSet(false)
 {
 }
 
@@ -271,14 +271,21 @@ EKVStatus VLK4Scaler1DCT::GetScalerCoefficientRange(unsigned& phases, unsigned& 
 
 EKVStatus VLK4Scaler1DCT::ConfigureFromScalerElementDvr(ScalerElementDvr* element)
 {
+    if (element == nullptr)
+    {
+        return EKV_STATUS_MISSING;
+    }
     const ScalerElementDvr::Pair* pairs = element->GetPairs();
     const unsigned section = mRegisterBase + mWIM1Offset;
+    // The shadow list always holds the core's latest element, written at once or not, so that a sequence
+    // prepared after an immediate configuration sends the settings the core has rather than empty pairs.
+    for (unsigned p = 0; p < cShadowCount; p++)
+    {
+        mShadow[p] = {section + pairs[p].reg, pairs[p].value};
+    }
+    mShadowSet = true;
     if (mUseSequencer)
     {
-        for (unsigned p = 0; p < cShadowCount; p++)
-        {
-            mShadow[p] = {section + pairs[p].reg, pairs[p].value};
-        }
         return EKV_STATUS_SUCCESS;
     }
     for (unsigned p = 0; p < ScalerElementDvr::cPairCount; p++)

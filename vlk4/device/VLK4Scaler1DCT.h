@@ -63,12 +63,15 @@ public:
                                          unsigned& rsm, unsigned& scaler, unsigned& coefficients);
     virtual EKVStatus GetScalerCoefficientRange(unsigned& phases, unsigned& stride, unsigned& taps);
     // Writes the element's pairs (relative to the WIM1 section) at once, or, while the sequencer is in
-    // use, keeps them with absolute registers in the shadow list for the block's sequence tasks.
+    // use, only keeps them; either way the shadow list holds them with absolute registers for the block's
+    // sequence tasks. -6 for no element.
     virtual EKVStatus ConfigureFromScalerElementDvr(ScalerElementDvr* element);
     virtual EKVStatus useSequencer(bool use);
 
     bool usingSequencer() const { return mUseSequencer; }
     const ShadowPair* shadowList() const { return mShadow; }
+    // False until the first element is loaded: the shadow list then holds no register to write.
+    bool shadowSet() const { return mShadowSet; }
 
 private:
     EKVStatus writeField(unsigned word, unsigned value, unsigned mask, unsigned shift);
@@ -90,4 +93,5 @@ private:
     unsigned mTaps;
     unsigned mCoefficientStride;
     bool mUseSequencer;
+    bool mShadowSet;
 };

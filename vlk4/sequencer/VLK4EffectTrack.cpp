@@ -23,9 +23,10 @@ constexpr uint32_t cUnnumbered = 0xFFFFFFFFu;
 
 VLK4EffectTrack::VLK4EffectTrack()
     : mMode(static_cast<VLK4SequencerMode>(0)), mWidgetSetupMode(true), mTransferMode(true), mTrackAdvance(0),
-      mPrepared(false), mNumSlots(0), mTransferIndex(0), mDoneIndex(0), mpClockEvent(nullptr),
-      mpEvent(nullptr), mpLock(nullptr), mNextEffectNumber(0), mLastEffectNumber(0), mCurrentEffectNumber(0),
-      mCurrentSlot(0), mCurrentTime(0), mCurrentInterruptTime(0), mCurrentDeviceTime(0), mCurrentSystemTime(0)
+      mPrepared(false), mTasksFreed(false), mNumSlots(0), mTransferIndex(0), mDoneIndex(0),
+      mpClockEvent(nullptr), mpEvent(nullptr), mpLock(nullptr), mNextEffectNumber(0), mLastEffectNumber(0),
+      mCurrentEffectNumber(0), mCurrentSlot(0), mCurrentTime(0), mCurrentInterruptTime(0),
+      mCurrentDeviceTime(0), mCurrentSystemTime(0)
 {
     mTrackType = VLK4_SequencerTrackType_Effect;
 }
@@ -167,6 +168,10 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
         if (!ServesClient() || !mTransferMode)
         {
             return EKV_STATUS_FAILED;
+        }
+        if (mTasksFreed)
+        {
+            return EKV_STATUS_NOT_INITIALISED;
         }
         const unsigned slot = mTransferIndex;
         SlotInfo* record = At(slot);
@@ -317,6 +322,7 @@ EKVStatus VLK4EffectTrack::Prepare(VLK4SequencerMode mode, unsigned queueSize, i
     mMode = mode;
     mNumSlots = queueSize;
     mpClockEvent = clockEvent;
+    mTasksFreed = false;
     mSlots.assign(queueSize, SlotInfo{});
     mHistory.assign(mode != VLK4_SequencerMode_FreeRun ? queueSize : 0, SlotInfo{});
     for (unsigned slot = 0; slot < queueSize; slot++)
@@ -380,6 +386,20 @@ EKVStatus VLK4EffectTrack::Release()
     mCurrentDeviceTime = 0;
     mCurrentSystemTime = 0;
     return EKV_STATUS_SUCCESS;
+}
+
+void VLK4EffectTrack::SlotTasksFreed()
+{
+    if (mpLock == nullptr)
+    {
+        return;
+    }
+    EKVAutoLock hold(mpLock);
+    for (SlotInfo& record : mSlots)
+    {
+        record.tasks = nullptr;
+    }
+    mTasksFreed = true;
 }
 
 EKVStatus VLK4EffectTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)

@@ -80,6 +80,8 @@ public:
     EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData) override;
     EKVStatus SlotValid(VLK4SequencerData* data) override;
     EKVStatus SlotDone(VLK4SequencerData* data) override;
+    // The slots' runs are dropped; transfers answer -107 until the next Prepare.
+    void SlotTasksFreed() override;
 
 protected:
     using WidgetEntry = VLK4TrackWidgetList<VLK4EffectTrackWidget>::Entry;
@@ -93,6 +95,8 @@ protected:
     bool mTransferMode;
     unsigned mTrackAdvance;
     bool mPrepared;
+    // The sequencer freed the task arrays of this prepare: nothing may be written into a slot's run.
+    bool mTasksFreed;
     VLK4TrackWidgetList<VLK4EffectTrackWidget> mWidgets;
     std::vector<SlotInfo> mSlots;
     std::vector<SlotInfo> mHistory;

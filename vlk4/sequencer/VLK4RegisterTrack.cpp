@@ -20,9 +20,9 @@ constexpr int cNote = 6;
 
 VLK4RegisterTrack::VLK4RegisterTrack()
     : mMode(static_cast<VLK4SequencerMode>(0)), mWidgetSetupMode(true), mTrackAdvance(0), mPrepared(false),
-      mSyncWriteMode(false), mSyncReadMode(false), mQueueSize(0), mWriteIndex(0), mReadIndex(0),
-      mpClockEvent(nullptr), mpEvent(nullptr), mpLock(nullptr), mCurrentSyncNumber(0), mCurrentSlot(0),
-      mCurrentTime(0), mCurrentInterruptTime(0), mCurrentDeviceTime(0), mCurrentSystemTime(0)
+      mTasksFreed(false), mSyncWriteMode(false), mSyncReadMode(false), mQueueSize(0), mWriteIndex(0),
+      mReadIndex(0), mpClockEvent(nullptr), mpEvent(nullptr), mpLock(nullptr), mCurrentSyncNumber(0),
+      mCurrentSlot(0), mCurrentTime(0), mCurrentInterruptTime(0), mCurrentDeviceTime(0), mCurrentSystemTime(0)
 {
     mTrackType = VLK4_SequencerTrackType_Register;
 }
@@ -123,6 +123,7 @@ EKVStatus VLK4RegisterTrack::Prepare(VLK4SequencerMode mode, unsigned queueSize,
     mMode = mode;
     mQueueSize = queueSize;
     mpClockEvent = clockEvent;
+    mTasksFreed = false;
     mSlots.Create(queueSize, false, false);
     mHistory.assign(mode != VLK4_SequencerMode_FreeRun ? queueSize : 0, SlotInfo{});
     mWriteIndex = 0;
@@ -240,6 +241,16 @@ EKVStatus VLK4RegisterTrack::Flush(VLK4SequencerData* data)
     EKV_REPORT(cGroup, cNote, "VLK4RegisterTrack::Flush() Flush  current %d  flush %d  write %d", current,
                flushSlot, mWriteIndex);
     return EKV_STATUS_SUCCESS;
+}
+
+void VLK4RegisterTrack::SlotTasksFreed()
+{
+    EKVAutoLock hold(mpLock);
+    for (unsigned index = 0; index < mSlots.NumSlots(); index++)
+    {
+        mSlots.At(index)->tasks = nullptr;
+    }
+    mTasksFreed = true;
 }
 
 EKVStatus VLK4RegisterTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)
@@ -489,6 +500,10 @@ EKVStatus VLK4RegisterTrack::TransferWriteData(VLK4RegisterTrackData* data)
         {
             return EKV_STATUS_FAILED;
         }
+        if (mTasksFreed)
+        {
+            return EKV_STATUS_NOT_INITIALISED;
+        }
         const unsigned index = mWriteIndex;
         SlotInfo& slot = *mSlots.At(index);
         if (!WriteReady(slot))
@@ -525,6 +540,10 @@ EKVStatus VLK4RegisterTrack::TransferReadData(VLK4RegisterTrackData* data)
         if (!ServesClient() || !mSyncReadMode)
         {
             return EKV_STATUS_FAILED;
+        }
+        if (mTasksFreed)
+        {
+            return EKV_STATUS_NOT_INITIALISED;
         }
         const unsigned index = mReadIndex;
         SlotInfo& slot = *mSlots.At(index);

@@ -68,6 +68,8 @@ public:
     EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData) override;
     EKVStatus SlotValid(VLK4SequencerData* data) override;
     EKVStatus SlotDone(VLK4SequencerData* data) override;
+    // The slots' runs are dropped; transfers answer -107 until the next Prepare.
+    void SlotTasksFreed() override;
 
     // Creates the track's event and lock (-16 when the event cannot be made) and empties the block list.
     virtual EKVStatus Initialize(VLK4Device* device);
@@ -114,6 +116,8 @@ private:
     bool mWidgetSetupMode;
     unsigned mTrackAdvance;
     bool mPrepared;
+    // The sequencer freed the task arrays of this prepare: nothing may be written into a slot's run.
+    bool mTasksFreed;
     bool mSyncWriteMode;
     bool mSyncReadMode;
     VLK4TrackWidgetList<VLK4RegisterTrackWidget> mWidgets;

@@ -576,6 +576,14 @@ void VLK4Sequencer::FreeRings()
 {
     if (mpSlots != nullptr)
     {
+        // The active tracks may hold runs of these arrays from TaskInit: they let go of them first.
+        for (TrackEntry& entry : mTracks)
+        {
+            if (entry.active)
+            {
+                entry.track->SlotTasksFreed();
+            }
+        }
         for (unsigned slot = 0; slot < mSlotCount; slot++)
         {
             delete[] mpSlots[slot].tasks;

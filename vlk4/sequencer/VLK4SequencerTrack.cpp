@@ -153,3 +153,5 @@ EKVStatus VLK4SequencerTrack::SlotDone(VLK4SequencerData* data)
 {
     return EKV_STATUS_SUCCESS;
 }
+
+void VLK4SequencerTrack::SlotTasksFreed() {}

@@ -75,6 +75,10 @@ public:
     virtual EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData);
     virtual EKVStatus SlotValid(VLK4SequencerData* data);
     virtual EKVStatus SlotDone(VLK4SequencerData* data);
+    // The sequencer is freeing the task arrays whose runs it handed to TaskInit (at its release, and so at
+    // the start of every prepare and in its destructor). A track that keeps pointers into them drops
+    // them, and refuses what would write there until it is prepared again.
+    virtual void SlotTasksFreed();
 
 protected:
     // A setting that holds from one prepare on: refused with -2 while the track is prepared.

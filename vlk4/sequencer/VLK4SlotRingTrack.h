@@ -156,7 +156,11 @@ protected:
     }
 
     // With the lock held.
-    bool ServesClient() const { return mPrepared && mMode != VLK4_SequencerMode_FreeRun; }
+    // A track prepared with no slots has no slot to serve: every client call is refused, never dereferenced.
+    bool ServesClient() const
+    {
+        return mPrepared && mMode != VLK4_SequencerMode_FreeRun && mSlots.NumSlots() > 0;
+    }
     bool ServesHost() const { return ServesClient() && mTransferMode; }
 
     // With the lock held, the start of a prepare: the previous one released (its failure is answered), the

@@ -80,9 +80,14 @@ ScalerElementDvr::ScalerElementDvr(unsigned base) : mBase(base), mMinimumBlankWi
 
 ScalerElementDvr::~ScalerElementDvr() = default;
 
-void ScalerElementDvr::RasterSetup(unsigned total, unsigned length, unsigned crossTotal, unsigned crossActive,
-                                   unsigned lsBlank)
+EKVStatus ScalerElementDvr::RasterSetup(unsigned total, unsigned length, unsigned crossTotal,
+                                        unsigned crossActive, unsigned lsBlank)
 {
+    if (crossTotal < crossActive)
+    {
+        // The blank width would wrap into a 16-bit field the raster machine cannot run.
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
     const unsigned blank = 2 * (crossTotal - crossActive);
     Set(cWim1BufferPointer, 0);
     Set(cWim2BufferPointer, crossActive << cBufferRowShift);
@@ -94,6 +99,7 @@ void ScalerElementDvr::RasterSetup(unsigned total, unsigned length, unsigned cro
     Set(cRsmHSActiveWidth, 2 * crossActive);
     Set(cRsmLSBlankWidth, lsBlank);
     Set(cRsmLSActiveWidth, length);
+    return EKV_STATUS_SUCCESS;
 }
 
 void ScalerElementDvr::ModifyRasterOutputs(VLK4VideoFormat format)

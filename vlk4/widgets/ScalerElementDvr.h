@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ekvstuff/system/EKVStatus.h"
 #include "vlk4/common/VLK4VideoFormat.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ public:
 
     // Buffer pointers and raster machine from the sizes of the scaled direction (length) and the other
     // (crossTotal lines or samples, crossActive of them active); total is not used. The blank width is
-    // at least 128, compared unsigned, so a cross-active size above the total wins as a wrapped value.
-    void RasterSetup(unsigned total, unsigned length, unsigned crossTotal, unsigned crossActive,
-                     unsigned lsBlank);
+    // at least 128. -4, nothing changed, for a cross-active size above the total.
+    EKVStatus RasterSetup(unsigned total, unsigned length, unsigned crossTotal, unsigned crossActive,
+                          unsigned lsBlank);
     // The raster machine's fixed output raster: blank 5360 for 1280x720p 50, else 4040.
     void ModifyRasterOutputs(VLK4VideoFormat format);
     // Maps the input span onto the output span, each end raised to its start when it is smaller: the

@@ -38,8 +38,8 @@ _VLK4RegSequenceTask* Task(_VLK4RegSequenceTask* task, int32_t stage, uint32_t r
 
 VLK4Scaler4kWidget::VLK4Scaler4kWidget()
     : VLK4FeatureWidget(VLK4_Feature_Scaler4kWidget, Placement::Video, VLK4_Feature_Scaler4kVirtual),
-      mVirtualShadow{}, mCoefficientsPending(false), mSequenceCount(0), mImmediatePlayoutBank(0),
-      mSequencePlayoutBank(0), mTotalTasks(0)
+      mVirtualShadow{}, mVirtualShadowSet(false), mCoefficientsPending(false), mSequenceCount(0),
+      mImmediatePlayoutBank(0), mSequencePlayoutBank(0), mTotalTasks(0)
 {
 }
 
@@ -186,13 +186,18 @@ EKVStatus VLK4Scaler4kWidget::SetConfiguration(VLK4Scaler4KConfiguration& config
 EKVStatus VLK4Scaler4kWidget::WriteVirtualRegs(const virtualBlockRegs* registers)
 {
     const unsigned base = static_cast<unsigned>(mVirtualRegisterOffset);
-    if (mSequenceCount != 0)
     {
+        // The shadow keeps the latest crops whether or not a sequence runs, so that a sequence prepared
+        // after an immediate configuration sends the crops the block has rather than empty pairs.
         EKVAutoLock lock(&mLock);
         for (unsigned i = 0; i < VLK4Scaler4KConfiguration::cVirtualCount; i++)
         {
             mVirtualShadow[i] = {base + registers[i].offset, registers[i].data};
         }
+        mVirtualShadowSet = true;
+    }
+    if (mSequenceCount != 0)
+    {
         return EKV_STATUS_SUCCESS;
     }
     for (unsigned i = 0; i < VLK4Scaler4KConfiguration::cVirtualCount; i++)
@@ -426,6 +431,12 @@ _VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteScalerTasks(unsigned advance, _VL
         // The vertical cores (LH, RH) run a stage ahead of the horizontal ones.
         const int32_t stage = static_cast<int32_t>(advance) + (core == cLH || core == cRH ? 2 : 1);
         const VLK4Scaler1DCT::ShadowPair* shadow = mCores[core].shadowList();
+        if (!mCores[core].shadowSet())
+        {
+            // A core never configured has no settings to send: its tasks stay empty (they never run).
+            tasks += VLK4Scaler1DCT::cShadowCount;
+            continue;
+        }
         for (unsigned p = 0; p < VLK4Scaler1DCT::cShadowCount; p++)
         {
             tasks = Task(tasks, stage, shadow[p].reg, shadow[p].value);
@@ -436,6 +447,11 @@ _VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteScalerTasks(unsigned advance, _VL
 
 _VLK4RegSequenceTask* VLK4Scaler4kWidget::WriteVirtualTasks(unsigned advance, _VLK4RegSequenceTask* tasks)
 {
+    if (!mVirtualShadowSet)
+    {
+        // No crops were ever set: their tasks stay empty.
+        return tasks + VLK4Scaler4KConfiguration::cVirtualCount;
+    }
     for (const virtualBlockRegs& pair : mVirtualShadow)
     {
         tasks = Task(tasks, static_cast<int32_t>(advance) + 2, pair.offset, pair.data);

@@ -85,6 +85,7 @@ private:
     VLK4Scaler1DCT mCores[cCoreCount];
     VLK4FIRCoeffGen mGenerator;
     virtualBlockRegs mVirtualShadow[VLK4Scaler4KConfiguration::cVirtualCount];
+    bool mVirtualShadowSet;
     bool mCoefficientsPending;
     int32_t mSequenceCount;
     EKVLock mLock;

@@ -86,6 +86,11 @@ struct VLK4RegSequenceRecord
     uint32_t controlBlock;
     bool hasControlBlock;
     uint32_t lastQueued;
+    // The ring's position: the fill slot and current slot that last entered the newest stage (or that the
+    // program set). Kept apart from the stages, which are cleared once their slot has moved on, so that a
+    // slot's tasks run once per stage while the ring still goes on from where it stood.
+    uint32_t ringFill;
+    uint32_t ringCurrent;
     VLK4RegSequenceStage stages[cVLK4RegSequenceStages];
     VLK4RegSequenceSlot* slots; // the slot records, followed by the task arrays
     // A task array that belongs to no slot: a task command fills it outside the lock and swaps it with the
@@ -377,6 +382,8 @@ EKVStatus VLK4RegSequenceOpen(VLK4RegSequenceModule* module, _VLK4RegisterSequen
                         (message->taskSize >> 32) == 0;
     sequence->clock.state = VLK4_RegSequence_Open;
     sequence->lastQueued = 0;
+    sequence->ringFill = cVLK4RegSequenceNoSlot;
+    sequence->ringCurrent = cVLK4RegSequenceNoSlot;
     for (VLK4RegSequenceStage& stage : sequence->stages)
     {
         stage.fillSlot = cVLK4RegSequenceNoSlot;
@@ -602,6 +609,7 @@ EKVStatus VLK4RegSequenceSignal(VLK4RegSequenceModule* module, _VLK4RegisterSequ
         if (fillSlot < sequence->slotCount)
         {
             newest.fillSlot = Low32(fillSlot);
+            sequence->ringFill = newest.fillSlot;
         }
         else
         {
@@ -613,6 +621,7 @@ EKVStatus VLK4RegSequenceSignal(VLK4RegSequenceModule* module, _VLK4RegisterSequ
         if (currentSlot < sequence->slotCount)
         {
             newest.currentSlot = Low32(currentSlot);
+            sequence->ringCurrent = newest.currentSlot;
         }
         else
         {
@@ -863,8 +872,26 @@ void MarkDone(VLK4RegSequenceRecord* sequence, uint32_t slot)
     }
 }
 
-// Runs the pipeline: the slot leaving stage 0 at stage -1, then every slot one stage older. False when a
-// slot could not be found (the sequence is then dead).
+void ClearStage(VLK4RegSequenceStage& stage)
+{
+    stage = {cVLK4RegSequenceNoSlot, cVLK4RegSequenceNoSlot, 0, 0, 0};
+}
+
+// A sequence (re)starting: the slots a stop left in the pipeline are finished, and no stage holds them,
+// so that the first ticks of the new run do not run their tasks again.
+void ClearPipeline(VLK4RegSequenceRecord* sequence)
+{
+    for (VLK4RegSequenceStage& stage : sequence->stages)
+    {
+        MarkDone(sequence, stage.currentSlot);
+        ClearStage(stage);
+    }
+}
+
+// Runs the pipeline: the slot leaving stage 0 at stage -1, then every slot one stage older. The newest
+// stage is then empty until a slot advances into it: without the clearing a tick that does not advance
+// (a flush) would shift its slot down once more and run that slot's tasks of the stage below twice. False
+// when a slot could not be found (the sequence is then dead).
 bool Execute(TickContext* tick, VLK4RegSequenceRecord* sequence)
 {
     VLK4RegSequenceStage* stages = sequence->stages;
@@ -884,6 +911,10 @@ bool Execute(TickContext* tick, VLK4RegSequenceRecord* sequence)
             return false;
         }
     }
+    if (sequence->depth > 0)
+    {
+        ClearStage(stages[sequence->depth]);
+    }
     if (ValidSlot(sequence, leaving) && stages[0].currentSlot != leaving)
     {
         MarkDone(sequence, leaving);
@@ -899,8 +930,8 @@ bool Advance(TickContext* tick, VLK4RegSequenceRecord* sequence, uint32_t previo
     VLK4RegSequenceSlot* slots = sequence->slots;
     const uint32_t count = sequence->slotCount;
     uint32_t& state = sequence->clock.state;
-    uint32_t f = newest.fillSlot;
-    uint32_t c = newest.currentSlot;
+    uint32_t f = sequence->ringFill;
+    uint32_t c = sequence->ringCurrent;
     const uint32_t before = c;
     auto ready = [&]
     {
@@ -976,6 +1007,8 @@ bool Advance(TickContext* tick, VLK4RegSequenceRecord* sequence, uint32_t previo
     {
         MarkDone(sequence, before);
     }
+    sequence->ringFill = f;
+    sequence->ringCurrent = c;
     newest.fillSlot = f;
     newest.currentSlot = c;
     newest.state = state;
@@ -1001,7 +1034,13 @@ void Tick(VLK4RegSequenceModule* module, uint32_t number, VLK4RegSequenceRecord*
     sequence->systemTime = message->systemTime;
 
     const uint32_t previous = sequence->clock.state;
-    if (VLK4RegSequenceTransition(&sequence->clock, sequence->depth, now))
+    const bool execute = VLK4RegSequenceTransition(&sequence->clock, sequence->depth, now);
+    if ((previous == VLK4_RegSequence_Open || previous == VLK4_RegSequence_Stop) &&
+        previous != sequence->clock.state && sequence->clock.state != VLK4_RegSequence_Stop)
+    {
+        ClearPipeline(sequence);
+    }
+    if (execute)
     {
         uint32_t& state = sequence->clock.state;
         if (!Execute(&tick, sequence))

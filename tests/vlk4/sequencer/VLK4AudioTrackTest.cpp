@@ -546,4 +546,29 @@ TEST_F(VLK4AudioTrackTest, WithTransferModeOffTheSequencerNumbersThePlayedAudio)
     EXPECT_EQ(-2, mTrack.WaitForAudioBuffer(0));
 }
 
+// A track prepared with no slots (a client preparing it by hand) has no slot to serve: every client call
+// is refused rather than reaching for a slot that is not there.
+TEST_F(VLK4AudioTrackTest, ATrackWithNoSlotsRefusesEveryClientCall)
+{
+    HoldClock();
+    ASSERT_EQ(2, mTrack.AddWidget(&mBlock));
+    for (bool capture : {false, true})
+    {
+        SCOPED_TRACE(capture ? "capture" : "playback");
+        ASSERT_EQ(2, mTrack.SetCaptureMode(capture));
+        ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_ValidWait, 0, 30000, 1001, nullptr));
+        unsigned first = 0, firstSize = 0, second = 0, secondSize = 0;
+        EXPECT_EQ(-2, mTrack.NextAudioBufferDeviceAddress(first, firstSize, second, secondSize));
+        std::vector<uint8_t> audio(6400);
+        VLK4AudioTrackTransfer transfer(audio.data(), 6400, 6400);
+        EXPECT_EQ(-2, mTrack.TransferAudioBuffer(transfer));
+        EXPECT_EQ(-2, mTrack.WaitForAudioBuffer(0));
+        VLK4AudioTrackBufferStatus buffer{};
+        EXPECT_EQ(-2, mTrack.GetAudioBufferStatus(0, buffer));
+        VLK4AudioTrackStatus status{};
+        EXPECT_EQ(-2, mTrack.GetAudioTrackStatus(status));
+        ASSERT_EQ(2, mTrack.Release());
+    }
+}
+
 } // namespace

@@ -474,4 +474,34 @@ TEST_F(VLK4FrameTrackTest, InFreeRunTheTrackServesNoClient)
     EXPECT_EQ(-2, mTrack.GetTrackStatus(trackStatus));
 }
 
+// A track prepared with no slots (a client preparing it by hand) has no slot to serve: every client call
+// is refused rather than reaching for a slot that is not there.
+TEST_F(VLK4FrameTrackTest, ATrackWithNoSlotsRefusesEveryClientCall)
+{
+    HoldClock();
+    ASSERT_EQ(2, mTrack.AddWidget(&mBlock));
+    for (bool capture : {false, true})
+    {
+        SCOPED_TRACE(capture ? "capture" : "playback");
+        ASSERT_EQ(2, mTrack.SetCaptureMode(capture));
+        ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_ValidWait, 0, 30, 1, nullptr));
+        unsigned address = 0, size = 0;
+        EXPECT_EQ(-2, mTrack.NextTrackBufferDeviceAddress(address, size));
+        EXPECT_EQ(-2, mTrack.NextTrackBufferDataSize(address, size));
+        std::vector<uint8_t> data(16);
+        VLK4FrameTrackBuffer buffer;
+        buffer.hostBuffer = data.data();
+        buffer.hostBufferSize = 16;
+        buffer.dataSize = 16;
+        EXPECT_EQ(-2, mTrack.TransferTrackBuffer(&buffer));
+        EXPECT_EQ(-2, mTrack.TransferTrackBuffer(nullptr));
+        EXPECT_EQ(-2, mTrack.WaitForTrackBuffer(0));
+        VLK4FrameTrackBufferStatus bufferStatus{};
+        EXPECT_EQ(-2, mTrack.GetTrackBufferStatus(0, bufferStatus));
+        VLK4FrameTrackStatus status{};
+        EXPECT_EQ(-2, mTrack.GetTrackStatus(status));
+        ASSERT_EQ(2, mTrack.Release());
+    }
+}
+
 } // namespace

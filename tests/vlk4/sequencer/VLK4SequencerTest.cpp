@@ -4,8 +4,12 @@
 
 #include "vlk4/sequencer/VLK4Sequencer.h"
 
+#include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
+#include "tests/vlk4/sequencer/VLK4RegisterTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "vlk4/device/VLK4InterruptVector.h"
+#include "vlk4/sequencer/VLK4EffectTrack.h"
+#include "vlk4/sequencer/VLK4TimeCodeWriteTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -204,6 +209,76 @@ TEST_F(VLK4SequencerTest, StopFlushesThePipelineThenStops)
     const VLK4SequencerStatus status = Status();
     EXPECT_GE(status.flushCount, 2u);
     EXPECT_EQ(0, status.time);
+}
+
+// The driver's pipeline with depth two over a stop and a start again without a close: every queueing of a
+// slot carries one toggle task per stage on a register of its own (the run's number, then the stage), so
+// the board's write log counts the runs of each task. Every queueing that entered the pipeline runs its
+// tasks of stages 0 to 2 exactly once, the flush's last slot included, and the start again runs none of
+// them a second time; the task that runs as a slot leaves the pipeline runs at most once.
+TEST_F(VLK4SequencerTest, EachTaskRunsOncePerStageAcrossAFlushAndAStopAndStartAgain)
+{
+    constexpr unsigned kDepth = 2;
+    constexpr uint32_t kToggles = 0x3100;
+    constexpr unsigned kStages = kDepth + 2; // stage -1, then 0 to kDepth
+    mWriter.tasks = kStages;
+    mWriter.depth = kDepth;
+    mWriter.flags = VLK4_SequencerTrackFlag_Write;
+    mWriter.taskWrite = true;
+    mWriter.write = [](unsigned, unsigned written, _VLK4RegSequenceTask* run)
+    {
+        for (unsigned i = 0; i < kStages; i++)
+        {
+            run[i] = {
+                0x8, 0xFFFFFFFF, 0xFFFFFFFF, static_cast<int32_t>(i) - 1, kToggles + written * kStages + i,
+                0,   0x1,        0};
+        }
+    };
+    ASSERT_EQ(2, mSequencer.AddTrack(&mWriter));
+    ASSERT_EQ(2, mSequencer.Prepare());
+    WaitForFreshPass();
+    Board().Registers().StartWriteLog();
+    for (int round = 0; round < 2; round++)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(2, mSequencer.Start());
+        for (int tick = 0; tick < 7; tick++)
+        {
+            Tick();
+        }
+        ASSERT_EQ(2, mSequencer.Stop());
+        for (unsigned tick = 0; tick <= kDepth + 1; tick++)
+        {
+            Tick();
+        }
+        ASSERT_EQ(2, mSequencer.WaitForState(VLK4_SequencerState_Stop, 60000));
+    }
+    std::map<uint32_t, unsigned> runs;
+    for (const auto& write : Board().Registers().TakeWriteLog())
+    {
+        if (write.first >= kToggles && write.first < kToggles + 0x1000)
+        {
+            runs[write.first]++;
+        }
+    }
+    const unsigned queueings = static_cast<unsigned>(mWriter.Written().size());
+    unsigned entered = 0;
+    for (unsigned q = 0; q < queueings + 8; q++)
+    {
+        SCOPED_TRACE("queueing " + std::to_string(q));
+        const auto count = [&](int stage)
+        { return runs[kToggles + q * kStages + static_cast<uint32_t>(stage + 1)]; };
+        EXPECT_LE(count(-1), 1u);
+        const unsigned newest = count(kDepth);
+        EXPECT_LE(newest, 1u);
+        for (int stage = 0; stage < static_cast<int>(kDepth); stage++)
+        {
+            EXPECT_EQ(newest, count(stage)) << "stage " << stage;
+        }
+        entered += newest;
+    }
+    // Two runs of seven ticks: the first filled for two ticks, the second too.
+    EXPECT_GE(entered, 10u);
 }
 
 TEST_F(VLK4SequencerTest, WaitingForAStateNeverReachedTimesOut)
@@ -730,6 +805,8 @@ TEST_F(VLK4SequencerTest, ACountOrDepthAnsweredAsAStatusEndsPrepareBeforeTheSequ
     mWriter.depth = 0;
     ASSERT_EQ(2, mSequencer.SetQueueSize(1));
     EXPECT_EQ(2, mSequencer.Prepare());
+    // Released while its tracks are there: the release tells them the task arrays are gone.
+    EXPECT_EQ(2, mSequencer.Release());
 }
 
 TEST_F(VLK4SequencerTest, AValidCountWithTheTopBitSetIsNotQueued)
@@ -809,6 +886,91 @@ TEST_F(VLK4SequencerStuckTest, ReleaseWaitsPastItsLimitForAStuckPassBeforeFreein
     EXPECT_EQ(0, log.Count("VLK4Sequencer::SequenceThread() " + Name() + " sequencer write task failed", 3));
     EXPECT_EQ(VLK4_SequencerState_Closed, Status().state);
     EXPECT_FALSE(VLK4SequencerTestAccess::ThreadRuns(mSequencer));
+}
+
+// The tracks that write into the slots' task arrays after the sequencer's prepare (an effect, a register
+// data set) hold runs of those arrays. Once the sequencer frees them (its release, a prepare that fails
+// after releasing, its destruction before its tracks) a transfer is refused with -107 and writes nothing:
+// under the address sanitizer a write into the freed arrays ends the run. A new prepare serves again.
+TEST_F(VLK4SequencerTest, TracksRefuseTransfersIntoTaskArraysTheSequencerFreed)
+{
+    enum class Ending
+    {
+        Released,
+        FailedPrepare,
+        Destroyed
+    };
+    const struct
+    {
+        const char* name;
+        Ending ending;
+    } endings[] = {{"released", Ending::Released},
+                   {"a prepare failing after its release", Ending::FailedPrepare},
+                   {"destroyed before its tracks", Ending::Destroyed}};
+    VLK4TestEffectBlock effectBlock(cWritten);
+    VLK4TestTimeCodeWriter writer(cWritten, cRead);
+    VLK4EffectTrack effects;
+    VLK4TimeCodeWriteTrack timeCodes;
+    ASSERT_EQ(2, effects.Initialize(&mDevice));
+    ASSERT_EQ(2, effects.AddWidget(&effectBlock));
+    ASSERT_EQ(2, timeCodes.Initialize(&mDevice));
+    ASSERT_EQ(2, timeCodes.AddWidget(&writer));
+    for (const auto& ending : endings)
+    {
+        SCOPED_TRACE(ending.name);
+        // Answers its task count as a failure once asked to, so that a prepare ends after releasing.
+        VLK4TestTrack failing;
+        auto sequencer = std::make_unique<VLK4Sequencer>("FreedTasks");
+        ASSERT_EQ(2, sequencer->Initialize(&mDevice));
+        ASSERT_EQ(2, sequencer->SetClockSource(VLK4_InterruptSource_VideoOutput));
+        ASSERT_EQ(2, sequencer->SetQueueSize(4));
+        ASSERT_EQ(2, sequencer->AddTrack(&effects));
+        ASSERT_EQ(2, sequencer->AddTrack(&timeCodes));
+        ASSERT_EQ(2, sequencer->AddTrack(&failing));
+        ASSERT_EQ(2, sequencer->Prepare());
+        // Both serve while the arrays are there.
+        ASSERT_EQ(2, effects.TransferEffect(nullptr));
+        VLK4TimeCodeWriteTrackData timeCode;
+        ASSERT_EQ(2, timeCodes.TransferWriteData(&timeCode));
+
+        switch (ending.ending)
+        {
+        case Ending::Released:
+            ASSERT_EQ(2, sequencer->Release());
+            break;
+        case Ending::FailedPrepare:
+            failing.tasks = static_cast<unsigned>(EKV_STATUS_FAILED);
+            ASSERT_EQ(-2, sequencer->Prepare());
+            break;
+        case Ending::Destroyed:
+            sequencer.reset();
+            break;
+        }
+        effectBlock.writtenSlots.clear();
+        EXPECT_EQ(-107, effects.TransferEffect(nullptr));
+        EXPECT_TRUE(effectBlock.writtenSlots.empty());
+        EXPECT_EQ(-107, timeCodes.TransferWriteData(&timeCode));
+        EXPECT_EQ(-107, timeCodes.TransferWriteData(nullptr));
+
+        // Prepared again, by a sequencer that lays out new arrays, the tracks serve again.
+        if (sequencer == nullptr)
+        {
+            sequencer = std::make_unique<VLK4Sequencer>("FreedTasks");
+            ASSERT_EQ(2, sequencer->Initialize(&mDevice));
+            ASSERT_EQ(2, sequencer->SetClockSource(VLK4_InterruptSource_VideoOutput));
+            ASSERT_EQ(2, sequencer->SetQueueSize(4));
+            ASSERT_EQ(2, sequencer->AddTrack(&effects));
+            ASSERT_EQ(2, sequencer->AddTrack(&timeCodes));
+        }
+        failing.tasks = 0;
+        ASSERT_EQ(2, sequencer->Prepare());
+        EXPECT_EQ(2, effects.TransferEffect(nullptr));
+        EXPECT_EQ(2, timeCodes.TransferWriteData(&timeCode));
+        ASSERT_EQ(2, sequencer->Release());
+        sequencer.reset();
+        ASSERT_EQ(2, effects.Release());
+        ASSERT_EQ(2, timeCodes.Release());
+    }
 }
 
 } // namespace

@@ -610,4 +610,29 @@ TEST_F(VLK4VideoTrackTest, WithoutADmaBlockATransferFails)
     track.Release();
 }
 
+// A track prepared with no slots (a client preparing it by hand) has no slot to serve: every client call
+// is refused rather than reaching for a slot that is not there.
+TEST_F(VLK4VideoTrackTest, ATrackWithNoSlotsRefusesEveryClientCall)
+{
+    HoldClock();
+    for (bool capture : {false, true})
+    {
+        SCOPED_TRACE(capture ? "capture" : "playback");
+        ASSERT_EQ(2, mTrack.SetCaptureMode(capture));
+        ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_ValidWait, 0, 30, 1, nullptr));
+        unsigned address = 0x1234;
+        EXPECT_EQ(-2, mTrack.NextVideoBufferDeviceAddress(address));
+        EXPECT_EQ(0x1234u, address);
+        std::vector<uint8_t> frame(16);
+        VLK4VideoTrackTransfer transfer(frame.data(), 16);
+        EXPECT_EQ(-2, mTrack.TransferVideoBuffer(transfer));
+        EXPECT_EQ(-2, mTrack.WaitForVideoBuffer(0));
+        VLK4VideoTrackBufferStatus buffer{};
+        EXPECT_EQ(-2, mTrack.GetVideoBufferStatus(0, buffer));
+        VLK4VideoTrackStatus status{};
+        EXPECT_EQ(-2, mTrack.GetTrackStatus(status));
+        ASSERT_EQ(2, mTrack.Release());
+    }
+}
+
 } // namespace

@@ -51,16 +51,20 @@ TEST(ScalerElementDvrTest, RasterSetupFillsThePointersAndTheRasterMachine)
     {
         unsigned crossTotal;
         unsigned crossActive;
+        EKVStatus status;
         uint32_t blank;
-    } blanks[] = {{1090, 1080, 128},
-                  {1180, 1080, 200},
-                  {1144, 1080, 128},
-                  {1145, 1080, 130},
-                  // A cross-active size above the total wraps to a large blank, which wins.
-                  {1000, 1080, 0xFFFFFF60}};
+    } blanks[] = {{1090, 1080, 2, 128},
+                  {1180, 1080, 2, 200},
+                  {1144, 1080, 2, 128},
+                  {1145, 1080, 2, 130},
+                  {1080, 1080, 2, 128},
+                  // A cross-active size above the total is refused; the element keeps its last raster
+                  // (the row above) rather than a blank width wrapped past its 16-bit field.
+                  {1000, 1080, -4, 128},
+                  {0, 1, -4, 128}};
     for (const auto& b : blanks)
     {
-        element.RasterSetup(0, 1920, b.crossTotal, b.crossActive, 5);
+        EXPECT_EQ(b.status, element.RasterSetup(0, 1920, b.crossTotal, b.crossActive, 5)) << b.crossTotal;
         EXPECT_EQ(b.blank, element.GetValue(kBase + 24)) << b.crossTotal;
     }
 }

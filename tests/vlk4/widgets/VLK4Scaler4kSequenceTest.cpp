@@ -3,6 +3,7 @@
 // Ultra's manual clock, and each core's registers change on the tick its stage gives.
 
 #include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
 #include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
@@ -137,6 +138,79 @@ TEST_F(VLK4Scaler4kSequenceTest, CoreAndBankRegistersChangeOnTheTicksOfTheirStag
     EXPECT_EQ(2, mScaler->GetCurrentCrops(input, output));
     EXPECT_EQ((VLK4ScalerCrop{0, 3839, 0, 2159}), input);
     EXPECT_EQ((VLK4ScalerCrop{0, 1919, 0, 1079}), output);
+}
+
+// A sequence prepared before the block was ever configured sends nothing; one prepared after the block was
+// configured at once sends the settings the block has. Either way, the only registers its slots reach are
+// the block's own (the crops are driver-held virtual words, never on the board's bus).
+TEST_F(VLK4Scaler4kSequenceTest, SlotsSendTheBlocksCurrentSettingsAndReachOnlyItsRegisters)
+{
+    // The four cores, 0x2000 apart from the block's first register.
+    constexpr uint32_t kBlockSize = 0x8000;
+    constexpr uint32_t kInterruptStatus = 1;
+    VLK4Scaler4KConfiguration configuration(VLK4_VideoFormat_3840x2160p_2398_Quad);
+    ASSERT_EQ(2, configuration.SetInputRect({0, 3839, 0, 2159}));
+    ASSERT_EQ(2, configuration.SetOutputRect({0, 1919, 0, 1079}));
+    const uint32_t ratio = 0x200000; // 2160 rows onto 1080
+    const struct
+    {
+        const char* name;
+        bool configureFirst;
+        size_t ratioWrites;
+    } cases[] = {{"never configured", false, 0}, {"configured at once", true, 1}};
+    ASSERT_EQ(2, mTrack.AddWidget(mScaler));
+    ASSERT_EQ(2, mSequencer.SetQueueSize(2));
+    ASSERT_EQ(2, mSequencer.AddTrack(&mTrack));
+    // Its hook stays on the board to the end of the test.
+    VLK4RegisterRecorder lhRatio(Board(), kLH + kRatio, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.configureFirst)
+        {
+            ASSERT_EQ(2, mScaler->SetConfiguration(configuration));
+            ASSERT_EQ(ratio, Board().Registers().Peek(kLH + kRatio));
+        }
+        const size_t before = lhRatio.Writes().size();
+        ASSERT_EQ(2, mSequencer.Prepare());
+        VLK4WaitForFreshPass(mSequencer);
+        ASSERT_EQ(2, mTrack.TransferEffect(nullptr));
+        VLK4WaitForFreshPass(mSequencer);
+        Board().Registers().StartWriteLog();
+        ASSERT_EQ(2, mSequencer.Start());
+        for (int tick = 0; tick < 6; tick++)
+        {
+            VLK4TickAndTakeIn(mSequencer, Board());
+        }
+        const SimRegisterSpace::WriteLog log = Board().Registers().TakeWriteLog();
+        for (const auto& write : log)
+        {
+            // The driver acknowledges each clock interrupt in the interrupt status register.
+            if (write.first == kInterruptStatus)
+            {
+                continue;
+            }
+            EXPECT_TRUE(write.first >= kLH && write.first < kLH + kBlockSize)
+                << std::hex << "register 0x" << write.first << " value 0x" << write.second;
+        }
+        const auto writes = lhRatio.Writes();
+        ASSERT_EQ(c.ratioWrites, writes.size() - before);
+        for (size_t w = before; w < writes.size(); w++)
+        {
+            EXPECT_EQ(ratio, writes[w].value);
+        }
+        ASSERT_EQ(2, mSequencer.Release());
+        ASSERT_EQ(2, mTrack.Release());
+    }
+}
+
+TEST_F(VLK4Scaler4kSequenceTest, ACoreRefusesANullElement)
+{
+    Board().Registers().StartWriteLog();
+    EXPECT_EQ(-6, mScaler->GetLHScaler()->ConfigureFromScalerElementDvr(nullptr));
+    ASSERT_EQ(2, mScaler->PrepareSequence(false, 2));
+    EXPECT_EQ(-6, mScaler->GetTHScaler()->ConfigureFromScalerElementDvr(nullptr));
+    EXPECT_TRUE(Board().Registers().TakeWriteLog().empty());
 }
 
 } // namespace
