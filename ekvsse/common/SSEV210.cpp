@@ -555,16 +555,20 @@ void SSE_CbYCrY8_To_v210(void* dst, const void* src, int32_t count)
         out += kGroupBytes;
     }
     // The row holds whole pairs of four bytes: a last group of 2 or 3 pixels has four of the six bytes that
-    // its first two words carry, and the missing fields stay 0.
+    // its first two words carry, one of 4 or 5 pixels eight of the nine that its first three words carry
+    // (Cr1 and Y3 are in the third word); the missing fields stay 0.
     const int rest = count > 0 ? count % kGroupPixels : 0;
     if (rest < 2)
     {
         return;
     }
-    uint8_t codes[6] = {};
-    std::memcpy(codes, in, static_cast<size_t>(std::min(6, 4 * (rest / 2))));
-    SSE_Store32(out, WidenedWord(codes));
-    SSE_Store32(out + 4, WidenedWord(codes + 3));
+    const int words = rest < 4 ? 2 : 3;
+    uint8_t codes[9] = {};
+    std::memcpy(codes, in, static_cast<size_t>(4 * (rest / 2)));
+    for (int word = 0; word < words; ++word)
+    {
+        SSE_Store32(out + 4 * word, WidenedWord(codes + 3 * word));
+    }
 }
 
 void SSE_v210_601_To_RGBA8(void* dst, const void* src, int32_t count)

@@ -30,6 +30,12 @@ enum Raster : uint32_t
 
 constexpr uint32_t kSegmentsPerRaster = 8;
 
+bool IsBayer(EKV_PixelFormat format)
+{
+    return format == EKV_PixelFormat_Bayer10_DPX_LJ || format == EKV_PixelFormat_Bayer12_DPX_LJ ||
+           format == EKV_PixelFormat_Bayer10_Packed || format == EKV_PixelFormat_Bayer12_Packed;
+}
+
 struct Segment
 {
     uint32_t firstLine;
@@ -346,9 +352,17 @@ bool EKVTestPatternGen::DrawBorderFrame()
             SetPixel(0, kWhiteY, kNeutralC, kNeutralC);
             SetPixel(mWidth - 1, kWhiteY, kNeutralC, kNeutralC);
         }
-        // Stored as converted, whole rows: a Bayer format keeps its 16-bit RGB line here.
+        // Stored as converted, whole rows: a Bayer format keeps its 16-bit RGB line here, and its row of six
+        // bytes a pixel holds the line's red, green and blue samples, not the converter's eight-byte pixels
+        // (blue, green, red, alpha) cut off at three quarters of the line.
         EKV_ConvertUnpacked10BitYCbCrToPixelFormat(mUnpackedLine.data(), mConvertedLine.data(), mWidth,
                                                    mFormat);
+        if (IsBayer(mFormat))
+        {
+            EKV_Convert16BitARGBTo16BitRGB(
+                reinterpret_cast<const EKV_RGBAlpha16BitPixel*>(mConvertedLine.data()),
+                reinterpret_cast<uint16_t*>(mConvertedLine.data()), mWidth);
+        }
         std::memcpy(mpFrame + static_cast<uint64_t>(line) * mBytesPerLine, mConvertedLine.data(),
                     mBytesPerLine);
     }

@@ -10,7 +10,7 @@
 // size, the Bayer formats included. Every pattern is drawn line by line in the unpacked 10-bit YCbCr
 // working form, converted with EKV_ConvertUnpacked10BitYCbCrToPixelFormat and stored with
 // WriteLineToBuffer, which packs the Bayer formats in the generator's Bayer phase (the border alone is
-// stored as its converted lines).
+// stored as its converted lines, in a Bayer format as 16-bit RGB of six bytes a pixel).
 //
 // The segment patterns (0 to 7) exist for 720 x 486, 720 x 576, 1280 x 720, 1920 and 2048 x 1080,
 // 2048 x 1556, and 3840 and 4096 x 2160 (the 1080 lines doubled in both directions); the computed

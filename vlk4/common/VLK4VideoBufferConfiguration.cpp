@@ -61,6 +61,16 @@ uint32_t QuadrantRows(VLK4BayerFormat bayer, VLK4VideoChannel channel)
     return top;
 }
 
+// A sensor image carries one sample per pixel in a layout made for several components: its lines are that
+// many times shorter than the layout's, and each of its pixels is one sample. 1 for every other pairing.
+uint32_t SensorSamplesPerLayoutPixel(VLK4VideoFormat video, VLK4PixelFormat pixel)
+{
+    const uint32_t components = VLK4PixelFormatInfo::GetComponentsPerPixel(pixel);
+    return VLK4BayerFormatInfo::GetBayerFormat(video) != VLK4_BayerFormat_Unknown && components >= 2
+               ? components
+               : 1;
+}
+
 } // namespace
 
 VLK4VideoBufferConfiguration::VLK4VideoBufferConfiguration()
@@ -250,15 +260,8 @@ EKVStatus VLK4VideoBufferConfiguration::GetPicturePitch(int& pitch) const
     {
         return EKV_STATUS_FAILED;
     }
-    uint32_t bytes = (width + cadence - 1) / cadence * cadenceBytes;
-    // A sensor image carries one sample per pixel in a layout made for several components: its lines
-    // are that many times shorter.
-    const uint32_t components = VLK4PixelFormatInfo::GetComponentsPerPixel(mPixelFormat);
-    if (VLK4BayerFormatInfo::GetBayerFormat(mVideoFormat) != VLK4_BayerFormat_Unknown && components >= 2)
-    {
-        bytes /= components;
-    }
-    pitch = static_cast<int>(bytes);
+    const uint32_t bytes = (width + cadence - 1) / cadence * cadenceBytes;
+    pitch = static_cast<int>(bytes / SensorSamplesPerLayoutPixel(mVideoFormat, mPixelFormat));
     return EKV_STATUS_SUCCESS;
 }
 
@@ -360,8 +363,17 @@ EKVStatus VLK4VideoBufferConfiguration::GetPictureRightFill(unsigned& fill) cons
     {
         return status;
     }
-    fill = VLK4PixelFormatInfo::ConvertBytesToPixelsPitch(mPixelFormat, static_cast<uint32_t>(pitch)) -
-           width - left;
+    // The pitch holds whole cadences of the line's own pixels: a sensor line's cadence takes the layout's
+    // bytes divided by its components, so the pitch is counted back at that many times the layout's bytes
+    // (no more than the layout's line, so the product fits). A pitch that was cut short by that division
+    // (three components in one word) holds less than the line, and no fill exists.
+    const uint32_t pixels = VLK4PixelFormatInfo::ConvertBytesToPixelsPitch(
+        mPixelFormat, static_cast<uint32_t>(pitch) * SensorSamplesPerLayoutPixel(mVideoFormat, mPixelFormat));
+    if (static_cast<uint64_t>(width) + left > pixels)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    fill = pixels - width - left;
     return EKV_STATUS_SUCCESS;
 }
 

@@ -533,10 +533,21 @@ EKVStatus VLK4C763State::Init(VLK4_C763Preset preset)
         mSourceFormat = VLK4_VideoFormat_720x576i_2500;
         mDestinationFormat = VLK4_VideoFormat_720x576p_5000;
         break;
+    case VLK4_C763Preset_1080i24_to_1080p48:
+        // The format table has no 1080-line interlaced format at 24 frames: the two fields of a 24-frame
+        // picture on the 1125-line interlaced transport, which this preset's input timing is made for, are
+        // the segmented-frame format at 24.
+        table = c763_preset_1080i24_to_1080p48.data();
+        mSourceFormat = VLK4_VideoFormat_1920x1080psf_2400;
+        mDestinationFormat = VLK4_VideoFormat_1920x1080p_4800;
+        break;
+    case VLK4_C763Preset_1080i25_to_1080p50:
+        table = c763_preset_1080i25_to_1080p50.data();
+        mSourceFormat = VLK4_VideoFormat_1920x1080i_2500;
+        mDestinationFormat = VLK4_VideoFormat_1920x1080p_5000;
+        break;
     default:
-        table = preset == VLK4_C763Preset_1080i24_to_1080p48   ? c763_preset_1080i24_to_1080p48.data()
-                : preset == VLK4_C763Preset_1080i25_to_1080p50 ? c763_preset_1080i25_to_1080p50.data()
-                                                               : c763_preset_1080i30_to_1080p60.data();
+        table = c763_preset_1080i30_to_1080p60.data();
         mSourceFormat = VLK4_VideoFormat_1920x1080i_2997;
         mDestinationFormat = VLK4_VideoFormat_1920x1080p_5994;
         break;

@@ -416,14 +416,8 @@ void VLK4IntopixJP2KDecWidget::WaitForEmptyCmdFifo(unsigned unit)
     }
 }
 
-EKVStatus VLK4IntopixJP2KDecWidget::SendCommand(unsigned command, unsigned acknowledge, unsigned timeout,
-                                                unsigned* last)
+EKVStatus VLK4IntopixJP2KDecWidget::AwaitAcknowledge(unsigned acknowledge, unsigned timeout, unsigned* last)
 {
-    EKVStatus status = OpbWrite(cPRP + cUnitCommand, command);
-    if (status <= 0)
-    {
-        return status;
-    }
     const uint64_t start = EKVTime::GetSystemMicroseconds();
     while (!LastStatus(cPRP, last))
     {
@@ -436,17 +430,21 @@ EKVStatus VLK4IntopixJP2KDecWidget::SendCommand(unsigned command, unsigned ackno
     return (*last >> 24) == acknowledge ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
+// Each command reports a failed write of its own, whatever the failure, and a wrong acknowledge only once
+// the write went through; an acknowledge that never comes is the -3 alone.
 EKVStatus VLK4IntopixJP2KDecWidget::ClearInputBuffer()
 {
+    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandClearInput);
+    if (status <= 0)
+    {
+        Report(__LINE__, &status, "Write PRP CMD to clear input buffer failed\n");
+        return status;
+    }
     unsigned last = 0;
-    const EKVStatus status = SendCommand(cCommandClearInput, cAckClearInput, cClearInputTimeoutMs, &last);
+    status = AwaitAcknowledge(cAckClearInput, cClearInputTimeoutMs, &last);
     if (status == EKV_STATUS_FAILED)
     {
         Report(__LINE__, nullptr, "Clear input buffer failed with status of 0x%08X", last & 0xFF000000);
-    }
-    else if (status <= 0 && status != EKV_STATUS_TIMEOUT)
-    {
-        Report(__LINE__, &status, "Write PRP CMD to clear input buffer failed\n");
     }
     return status;
 }
@@ -466,33 +464,35 @@ EKVStatus VLK4IntopixJP2KDecWidget::SetFrameRate(int fps)
         Report(__LINE__, nullptr, "%d is not a supported frame rate\n", fps);
         return EKV_STATUS_BAD_PARAMETER;
     }
+    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandSetFrameRate | rate->code);
+    if (status <= 0)
+    {
+        Report(__LINE__, &status, "Write PRP CMD to set fps to %d failed\n", fps);
+        return status;
+    }
     unsigned last = 0;
-    const EKVStatus status =
-        SendCommand(cCommandSetFrameRate | rate->code, cAckSetFrameRate, cCommandTimeoutMs, &last);
+    status = AwaitAcknowledge(cAckSetFrameRate, cCommandTimeoutMs, &last);
     if (status == EKV_STATUS_FAILED)
     {
         Report(__LINE__, nullptr, "Set frame rate %d failed with status of 0x%08X\n", fps, last & 0xFF000000);
-    }
-    else if (status <= 0 && status != EKV_STATUS_TIMEOUT)
-    {
-        Report(__LINE__, &status, "Write PRP CMD to set fps to %d failed\n", fps);
     }
     return status;
 }
 
 EKVStatus VLK4IntopixJP2KDecWidget::SetOptions(unsigned short options)
 {
+    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandSetOptions | options);
+    if (status <= 0)
+    {
+        Report(__LINE__, &status, "Write options 0x%hX failed\n", options);
+        return status;
+    }
     unsigned last = 0;
-    const EKVStatus status =
-        SendCommand(cCommandSetOptions | options, cAckSetOptions, cCommandTimeoutMs, &last);
+    status = AwaitAcknowledge(cAckSetOptions, cCommandTimeoutMs, &last);
     if (status == EKV_STATUS_FAILED)
     {
         Report(__LINE__, nullptr, "Set options 0x%hX failed with status of 0x%08X\n", options,
                last & 0xFF000000);
-    }
-    else if (status <= 0 && status != EKV_STATUS_TIMEOUT)
-    {
-        Report(__LINE__, &status, "Write options 0x%hX failed\n", options);
     }
     return status;
 }

@@ -82,7 +82,9 @@ private:
     void Report(int line, const EKVStatus* status, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
     EKVStatus SetBit(unsigned word, unsigned bit, unsigned value);
-    EKVStatus SendCommand(unsigned command, unsigned acknowledge, unsigned timeout, unsigned* last);
+    // After a command written to the input processor: polls its status until a word arrives (-3 when none
+    // does within timeout milliseconds); 2 when the last word's top byte is the acknowledge, else -2.
+    EKVStatus AwaitAcknowledge(unsigned acknowledge, unsigned timeout, unsigned* last);
     void CheckSlot(unsigned slot);
 
     unsigned long long mInterruptMask;

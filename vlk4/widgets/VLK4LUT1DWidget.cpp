@@ -142,14 +142,16 @@ EKVStatus VLK4LUT1DWidget::LoadLUT(unsigned bank, unsigned channel, VLK4VideoLut
     {
         return EKV_STATUS_OUT_OF_RANGE;
     }
-    // Only whole powers of two: a size between two of them has no exact resampling.
+    // Resampled by a power of two: a table is decimated when its size shifted down comes to the entries (so
+    // 8193 levels, 0 to 8192, read every other level), and expanded when its size shifted up does; at a
+    // shift of 0 the sizes match. Any other size has no resampling.
     const int64_t size = int64_t{max} + 1;
     const int64_t entries = mEntries;
     bool expand = false;
     unsigned shift = 0;
     for (; shift <= cLargestShift; shift++)
     {
-        if (entries << shift == size)
+        if (size >> shift == entries)
         {
             break;
         }

@@ -1,5 +1,8 @@
 #include "vlk4/widgets/VLK4ZefraRackControlWidget.h"
 
+#include "vlk4/driver/VLK4RegisterIndexBuilder.h"
+#include "vlk4/driver/VLK4RegisterIndexTables.h"
+
 namespace
 {
 constexpr float cShutdownThreshold = 80.0f;
@@ -99,4 +102,9 @@ EKVStatus VLK4ZefraRackControlWidget::GetZefraOvertempAlarmLowerThreshold(float&
 {
     degrees = cAlarmLowerThreshold;
     return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus VLK4ZefraRackControlWidget::BuildRegisterIndex()
+{
+    return VLK4RegisterIndexBuilder::Build(*this, mpVideoSourceMap, cVLK4ZefraRackControlRegisterIndex);
 }

@@ -9,6 +9,8 @@ class VLK4ZefraRackControlWidget : public VLK4ZefraControlWidget
 public:
     VLK4ZefraRackControlWidget();
 
+    EKVStatus BuildRegisterIndex() override;
+
     EKVStatus GetDieTemp(float& degrees) override;
     EKVStatus GetVccInt(float& volts) override;
     EKVStatus GetVccAux(float& volts) override;

@@ -230,15 +230,20 @@ TEST(SSEV210Test, EightBitFourTwoTwoWidensEachCode)
     EXPECT_EQ(Get32LE(dst, 16), Word(512, 64, 512));
     EXPECT_EQ(Get32LE(dst, 20), Word(64, 0, 0));
 
-    // Ten pixels: a last group of four takes its six bytes from the row; seven: a single last pixel writes
-    // nothing.
+    // Ten pixels: a last group of four converts all eight of its bytes (Cb0 Y0 Cr0 Y1 Cb1 Y2 Cr1 Y3 = 13 to
+    // 20), its third word carrying Cr1 and Y3 with the absent Cb2 as 0; eleven pixels hold the same whole
+    // pairs; seven: a single last pixel writes nothing.
     const std::vector<uint8_t> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    dst.assign(V210Bytes(10), 0xEE);
-    SSE_CbYCrY8_To_v210(dst.data(), ten.data(), 10);
-    EXPECT_EQ(Get32LE(dst, 0), Word(4, 8, 12));
-    EXPECT_EQ(Get32LE(dst, 16), Word(52, 56, 60));
-    EXPECT_EQ(Get32LE(dst, 20), Word(64, 68, 72));
-    EXPECT_EQ(Get32LE(dst, 24), 0xEEEEEEEEu);
+    for (int count : {10, 11})
+    {
+        SCOPED_TRACE(count);
+        dst.assign(V210Bytes(count), 0xEE);
+        SSE_CbYCrY8_To_v210(dst.data(), ten.data(), count);
+        EXPECT_EQ(Get32LE(dst, 0), Word(4, 8, 12));
+        EXPECT_EQ(Get32LE(dst, 16), Word(52, 56, 60));
+        EXPECT_EQ(Get32LE(dst, 20), Word(64, 68, 72));
+        EXPECT_EQ(Get32LE(dst, 24), Word(76, 80, 0));
+    }
     const std::vector<uint8_t> seven(ten.begin(), ten.begin() + 12);
     dst.assign(V210Bytes(7), 0xEE);
     SSE_CbYCrY8_To_v210(dst.data(), seven.data(), 7);

@@ -393,20 +393,28 @@ TEST(EKVTestPatternGenTest, BayerFormatsPackEveryPatternButTheBorder)
         }
     }
 
-    // The border keeps each line's 16-bit RGB pixels (blue, green, red, alpha) in whole rows.
+    // The border keeps each line as 16-bit RGB of six bytes a pixel (red, green, blue) in whole rows: white
+    // (Y 940) is 876 steps above black in a range of 876, the full 16-bit white of 1020 x 64, black 0. The
+    // first and last lines are white, the lines between black with white first and last pixels, so the
+    // right border sits at the row's last six bytes.
+    const uint16_t white = 1020 * 64;
     for (const Bayer& bayer : formats)
     {
+        SCOPED_TRACE(bayer.format);
         const Frame frame = Draw(EKVTestPatternSelect_Border, width, 4, bayer.format);
         ASSERT_EQ(frame.bytes.size(), 4u * 6 * width);
-        const uint8_t* white = frame.Line(0);
-        EXPECT_EQ(Little16(white), 1020 * 64) << bayer.format;
-        EXPECT_EQ(Little16(white + 2), 1020 * 64);
-        EXPECT_EQ(Little16(white + 4), 1020 * 64);
-        EXPECT_EQ(Little16(white + 6), 940);
-        const uint8_t* black = frame.Line(1);
-        EXPECT_EQ(Little16(black), 1020 * 64) << "its first pixel is white";
-        EXPECT_EQ(Little16(black + 8), 0);
-        EXPECT_EQ(Little16(black + 14), 940);
+        for (uint32_t line = 0; line < 4; ++line)
+        {
+            for (uint32_t x : {0u, 1u, width / 2, width - 2, width - 1})
+            {
+                const bool lit = line == 0 || line == 3 || x == 0 || x == width - 1;
+                for (uint32_t sample = 0; sample < 3; ++sample)
+                {
+                    EXPECT_EQ(Little16(frame.Line(line) + 6 * x + 2 * sample), lit ? white : 0)
+                        << "line " << line << " x " << x << " sample " << sample;
+                }
+            }
+        }
     }
 }
 

@@ -24,8 +24,11 @@ std::vector<uint8_t> VendorBlock(std::initializer_list<uint8_t> afterAddress)
 {
     std::vector<uint8_t> payload = kHDMIIdentifier;
     payload.insert(payload.end(), afterAddress);
-    std::vector<uint8_t> block = {static_cast<uint8_t>(3 << 5 | payload.size())};
-    block.insert(block.end(), payload.begin(), payload.end());
+    // Tag 3 with the payload's length, then the payload, copied into a block of its final size: GCC 12 at
+    // -O2 takes a range insert after the one header byte for a copy out of bounds.
+    std::vector<uint8_t> block(1 + payload.size());
+    block[0] = static_cast<uint8_t>(3 << 5 | payload.size());
+    std::copy(payload.begin(), payload.end(), block.begin() + 1);
     return block;
 }
 

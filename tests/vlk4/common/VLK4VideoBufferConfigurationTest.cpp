@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -105,6 +106,8 @@ bool In(uint32_t value, std::initializer_list<uint32_t> set)
 struct Expected
 {
     EKVStatus pitchStatus = EKV_STATUS_SUCCESS;
+    // Of the picture's right fill and total width: -2 also where the pitch holds less than the line.
+    EKVStatus fillStatus = EKV_STATUS_SUCCESS;
     uint32_t pitch = 0, size = 0, field1 = 0, field2 = 0, rightFill = 0, totalWidth = 0;
     uint32_t channelWidth = 0, channelHeight = 0, channelPitch = 0, channelField1 = 0, channelField2 = 0;
     uint32_t channelLeftFill = 0, channelRightFill = 0, channelTotalWidth = 0;
@@ -149,6 +152,7 @@ Expected Oracle(const FormatColumns& v, uint32_t pixel, uint32_t fieldFormat, ui
     if (px.cadence == 0 || px.bytes == 0)
     {
         e.pitchStatus = EKV_STATUS_FAILED;
+        e.fillStatus = EKV_STATUS_FAILED;
         return e;
     }
     auto toBytes = [&](uint32_t pixels)
@@ -163,17 +167,25 @@ Expected Oracle(const FormatColumns& v, uint32_t pixel, uint32_t fieldFormat, ui
     auto toPixels = [&](uint32_t bytes) { return bytes / px.bytes * px.cadence; };
 
     uint32_t p = toBytes(v.width);
-    if (bayer != 0 && px.components >= 2)
-    {
-        p /= px.components;
-    }
+    // A sensor line (one sample a pixel) in a layout of several components a pixel: the pitch is that many
+    // times shorter, and its pixels are counted in cadences of that many times fewer bytes.
+    const uint32_t samples = bayer != 0 && px.components >= 2 ? px.components : 1;
+    p /= samples;
     e.pitch = p;
     e.size = p * v.height;
     const uint32_t fieldStart = fieldFormat == 2 ? p * v.height / 2 : p;
     e.field1 = v.scan == 3 ? fieldStart : 0;
     e.field2 = v.scan == 2 ? fieldStart : 0;
-    e.rightFill = toPixels(p) - v.width;
-    e.totalWidth = toPixels(p);
+    const uint32_t linePixels = toPixels(p * samples);
+    if (linePixels < v.width)
+    {
+        e.fillStatus = EKV_STATUS_FAILED;
+    }
+    else
+    {
+        e.rightFill = linePixels - v.width;
+        e.totalWidth = linePixels;
+    }
 
     const bool progressiveTransport = v.transportScan == 1;
     if (bayer == 10)
@@ -308,8 +320,15 @@ TEST(VLK4VideoBufferConfigurationTest, GeometryOfEveryPixelFormatOverASpreadOfVi
                     check(&VLK4VideoBufferConfiguration::GetPictureSize, e.size);
                     check(&VLK4VideoBufferConfiguration::GetPictureField1Offset, e.field1);
                     check(&VLK4VideoBufferConfiguration::GetPictureField2Offset, e.field2);
-                    check(&VLK4VideoBufferConfiguration::GetPictureRightFill, e.rightFill);
-                    check(&VLK4VideoBufferConfiguration::GetPictureTotalWidth, e.totalWidth);
+                    const bool filled = e.fillStatus == EKV_STATUS_SUCCESS;
+                    for (auto [getter, expected] :
+                         {std::pair{&VLK4VideoBufferConfiguration::GetPictureRightFill, e.rightFill},
+                          std::pair{&VLK4VideoBufferConfiguration::GetPictureTotalWidth, e.totalWidth}})
+                    {
+                        unsigned out = untouched;
+                        EXPECT_EQ((record.*getter)(out), e.fillStatus);
+                        EXPECT_EQ(out, filled ? expected : untouched);
+                    }
                     pitch = -1;
                     EXPECT_EQ(record.GetChannelPitch(pitch), e.pitchStatus);
                     EXPECT_EQ(pitch, ok ? static_cast<int>(e.channelPitch) : -1);
@@ -345,6 +364,51 @@ TEST(VLK4VideoBufferConfigurationTest, TenBitLinesPadToWholeGroupsOf48Pixels)
     unsigned total = 0;
     ASSERT_EQ(narrow.GetPictureTotalWidth(total), 2);
     EXPECT_EQ(total, 1296u);
+}
+
+TEST(VLK4VideoBufferConfigurationTest, SensorLinesInLayoutsOfSeveralComponentsFillInTheirOwnPixels)
+{
+    // A sensor line keeps one sample a pixel in a layout of two or three components a pixel: the pitch is
+    // that many times shorter and the right fill counts the line's own pixels, never wrapping below 0.
+    struct Case
+    {
+        VLK4VideoFormat video;
+        VLK4PixelFormat pixel;
+        int pitch;
+        EKVStatus status;
+        unsigned fill;
+    };
+    const Case cases[] = {
+        // 3860 pixels of 10-bit 4:2:2 layout (48 pixels in 128 bytes, two components): 81 groups are 10368
+        // bytes, halved 5184; the sensor's groups of 48 samples take 64 bytes, 81 of them 3888 samples.
+        {VLK4_VideoFormat_3860x2178p_2398_CbFrm, VLK4_PixelFormat_YCbCr10, 5184, 2, 28},
+        // 8-bit 4:2:2 (2 pixels in 4 bytes, two components): 7720 bytes halved 3860, one byte a sample.
+        {VLK4_VideoFormat_3860x2178p_2398_CbFrm, VLK4_PixelFormat_YCbCr8, 3860, 2, 0},
+        // 16 pixels in 72 bytes, three components: 242 groups are 17424 bytes, a third 5808; the sensor's
+        // groups of 16 samples take 24 bytes, 242 of them 3872 samples.
+        {VLK4_VideoFormat_3860x2178p_2398_CbFrm, VLK4_PixelFormat_RGB12, 5808, 2, 12},
+        // One pixel in one 4-byte word, three components: 15440 bytes a third is 5146 (5146.67), whose
+        // 15438 bytes hold 3859 pixels of 4 bytes, one short of the line: no fill exists.
+        {VLK4_VideoFormat_3860x2178p_2398_CbFrm, VLK4_PixelFormat_RGB10, 5146, -2, 0},
+        // The same layout on 4116 pixels: 16464 bytes divide by 3 into 5488, which holds the line exactly.
+        {VLK4_VideoFormat_4116x2178p_2398_CbFrm, VLK4_PixelFormat_RGB10, 5488, 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("video " + std::to_string(c.video) + " pixel " + std::to_string(c.pixel));
+        VLK4VideoBufferConfiguration record(c.video, c.pixel);
+        int pitch = 0;
+        ASSERT_EQ(record.GetPicturePitch(pitch), 2);
+        EXPECT_EQ(pitch, c.pitch);
+        unsigned width = 0;
+        ASSERT_EQ(record.GetPictureWidth(width), 2);
+        unsigned fill = 77;
+        unsigned total = 77;
+        EXPECT_EQ(record.GetPictureRightFill(fill), c.status);
+        EXPECT_EQ(record.GetPictureTotalWidth(total), c.status);
+        EXPECT_EQ(fill, c.status == 2 ? c.fill : 77u);
+        EXPECT_EQ(total, c.status == 2 ? width + c.fill : 77u);
+    }
 }
 
 TEST(VLK4VideoBufferConfigurationTest, FieldOffsetsFollowTheScanAndTheFieldLayout)

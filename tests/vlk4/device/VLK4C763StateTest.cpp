@@ -109,6 +109,56 @@ TEST(VLK4C763StateTest, PresetsDifferWhereTheConversionsDo)
     }
 }
 
+TEST(VLK4C763StateTest, EachPresetRecordsTheFormatsOfItsConversion)
+{
+    // Each conversion doubles its source's field rate into frames. No 1080-line interlaced format runs at
+    // 24 frames: the 24 Hz preset's source is the segmented-frame format at 24 (two fields a frame on the
+    // interlaced transport). Any other preset value is the 30 Hz conversion at 29.97.
+    struct Case
+    {
+        unsigned preset;
+        VLK4VideoFormat source;
+        VLK4VideoRate sourceRate;
+        VLK4VideoFormat destination;
+        VLK4VideoRate destinationRate;
+    };
+    const Case cases[] = {
+        {1, VLK4_VideoFormat_720x486i_2997, VLK4_VideoRate_2997, VLK4_VideoFormat_720x486p_5994,
+         VLK4_VideoRate_5994},
+        {2, VLK4_VideoFormat_720x576i_2500, VLK4_VideoRate_2500, VLK4_VideoFormat_720x576p_5000,
+         VLK4_VideoRate_5000},
+        {3, VLK4_VideoFormat_1920x1080psf_2400, VLK4_VideoRate_2400, VLK4_VideoFormat_1920x1080p_4800,
+         VLK4_VideoRate_4800},
+        {4, VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoRate_2500, VLK4_VideoFormat_1920x1080p_5000,
+         VLK4_VideoRate_5000},
+        {5, VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoRate_2997, VLK4_VideoFormat_1920x1080p_5994,
+         VLK4_VideoRate_5994},
+        {0, VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoRate_2997, VLK4_VideoFormat_1920x1080p_5994,
+         VLK4_VideoRate_5994},
+        {6, VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoRate_2997, VLK4_VideoFormat_1920x1080p_5994,
+         VLK4_VideoRate_5994},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.preset);
+        VLK4C763State state(static_cast<VLK4_C763Preset>(c.preset));
+        VLK4VideoConfiguration source;
+        VLK4VideoConfiguration destination;
+        ASSERT_EQ(2, state.GetSourceVideoConfig(&source));
+        ASSERT_EQ(2, state.GetDestinationVideoConfig(&destination));
+        VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+        VLK4VideoRate rate = VLK4_VideoRate_Unknown;
+        EXPECT_EQ(2, source.GetVideoFormat(format));
+        EXPECT_EQ(c.source, format);
+        EXPECT_EQ(2, source.GetVideoFrameRate(rate));
+        EXPECT_EQ(c.sourceRate, rate);
+        EXPECT_EQ(2, destination.GetVideoFormat(format));
+        EXPECT_EQ(c.destination, format);
+        EXPECT_EQ(2, destination.GetVideoFrameRate(rate));
+        EXPECT_EQ(c.destinationRate, rate);
+    }
+}
+
 TEST(VLK4C763StateTest, TheStoreMasksShiftsAndRefusesIdsOutsideTheTable)
 {
     VLK4C763State state;

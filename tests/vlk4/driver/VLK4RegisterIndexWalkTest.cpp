@@ -62,6 +62,7 @@
 #include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
 #include "vlk4/widgets/VLK4ZefraQuadControlWidget.h"
 #include "vlk4/widgets/VLK4ZefraRackBootWidget.h"
+#include "vlk4/widgets/VLK4ZefraRackControlWidget.h"
 #include "vlk4/widgets/VLK4ReferenceInputWidget.h"
 #include "vlk4/widgets/VLK4LTCControlWidget.h"
 #include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
@@ -176,7 +177,7 @@ const BlockRow cBlocks[] = {
     {"ConfigFPGA", Class<VLK4ConfigFPGAWidget>(), {11, 0, 0, 0, 0}},
     {"KelpoControl", Class<VLK4KelpoControlWidget>(), {14, 41, 4, 0, 0}},
     {"ZefraQuadControl", Class<VLK4ZefraQuadControlWidget>(), {11, 46, 4, 0, 0}},
-    {"ZefraRackControl", Table(cVLK4ZefraRackControlRegisterIndex), {9, 14, 0, 0, 0}},
+    {"ZefraRackControl", Class<VLK4ZefraRackControlWidget>(), {9, 14, 0, 0, 0}},
     {"PemtoControl", Class<VLK4PemtoControlWidget>(), {15, 46, 4, 0, 2}},
     {"HardwareRegisters", Class<VLK4HardwareRegistersWidget>(), {5, 12, 11, 0, 0}},
     {"SystemMonitor", Class<VLK4SystemMonitorWidget>(), {3, 8, 8, 0, 0}},

@@ -4,6 +4,8 @@
 #include "vlk4/widgets/VLK4AudioMemoryWidget.h"
 
 #include "tests/vlk4/widgets/VLK4AudioBlockBench.h"
+#include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
+#include "vlk4/device/VLK4DravineDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,43 @@ TEST(VLK4AudioMemoryWidgetTest, BadProcessorsAndChannelsReachNoRegister)
     EXPECT_EQ(-11, bench.block.GetMeasuredDelay(p3, value));
     EXPECT_EQ(-11, bench.block.GetDelayOffsetAndShift(p3, 0, word, shift));
     EXPECT_TRUE(bench.io.log.empty());
+}
+
+TEST(VLK4AudioMemoryWidgetTest, TheDravinesDelayMemoryOnTheBoard)
+{
+    // The Dravine's device class over the driver on a simulated board that stands for it: the delay
+    // memory at 0xBC0.
+    VLK4ProductOnBoard<VLK4DravineDevice> dravine("TrivakUltra", VLK4_DeviceType_Dravine);
+    ASSERT_TRUE(dravine.opened);
+    auto* memory = dravine.Get<VLK4AudioMemoryWidget>(VLK4_WidgetType_AudioMemory);
+    ASSERT_NE(nullptr, memory);
+    constexpr uint32_t kBase = 0xBC0;
+    // Processor 2's channel 5 is word (16 + 5) / 2 + 1 = 11, bits 16-30; channel 4 keeps the low half.
+    dravine.Poke(kBase + 11, 0x80001234u);
+    ASSERT_EQ(2, memory->SetDelay(P2, 5, 300));
+    EXPECT_EQ(0x80001234u | 300u << 16, dravine.Peek(kBase + 11));
+    unsigned delay = 0;
+    ASSERT_EQ(2, memory->GetDelay(P2, 5, delay));
+    EXPECT_EQ(300u, delay);
+    ASSERT_EQ(2, memory->GetDelay(P2, 4, delay));
+    EXPECT_EQ(0x1234u, delay);
+    // Reading on clears the disable bit 4; writing off sets bit 0.
+    dravine.Poke(kBase, 0x11);
+    ASSERT_EQ(2, memory->SetReadEnable(true));
+    ASSERT_EQ(2, memory->SetWriteEnable(false));
+    EXPECT_EQ(0x01u, dravine.Peek(kBase));
+    bool enabled = false;
+    ASSERT_EQ(2, memory->GetReadEnable(enabled));
+    EXPECT_TRUE(enabled);
+    // Processor 1's sub-frame delay is bits 0-11 of word 33; each processor's measured delay is its
+    // 11-bit field of word 62, processor 2's in bits 16-26.
+    ASSERT_EQ(2, memory->SetSubFrameDelay(P1, 0xABC));
+    EXPECT_EQ(0xABCu, dravine.Peek(kBase + 33) & 0xFFF);
+    dravine.Poke(kBase + 62, 0xF9A5F123u);
+    ASSERT_EQ(2, memory->GetMeasuredDelay(P2, delay));
+    EXPECT_EQ(0x1A5u, delay);
+    ASSERT_EQ(2, memory->GetMeasuredDelay(P1, delay));
+    EXPECT_EQ(0x123u, delay);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "tests/vlk4/widgets/VLK4AudioBlockBench.h"
 #include "tests/vlk4/widgets/VLK4OwnTableControl.h"
+#include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
+#include "vlk4/device/VLK4DravineDevice.h"
 #include "vlk4/device/featuretables/VLK4FeatureTableRows.h"
 #include "vlk4/widgets/VLK4AudioGainTable.h"
 
@@ -210,6 +212,37 @@ TEST(VLK4AudioProcWidgetTest, TheIndexStaysEmptyWithoutTheFeatureOrPastTheLastBa
     TableBlock past(&high, 1);
     EXPECT_EQ(2, past.BuildRegisterIndex());
     EXPECT_EQ(0u, past.GetRegisters().size());
+}
+
+TEST(VLK4AudioProcWidgetTest, TheDravinesSecondProcessorSetsGainAndPhaseOnTheBoard)
+{
+    // The Dravine's device class over the driver on a simulated board that stands for it: its second
+    // processor at 0xA80, channel 3 at 0xA83.
+    VLK4ProductOnBoard<VLK4DravineDevice> dravine("Pemto", VLK4_DeviceType_Dravine);
+    ASSERT_TRUE(dravine.opened);
+    auto* proc = dravine.Get<VLK4AudioProcWidget>(VLK4_WidgetType_AudioProc, 1);
+    ASSERT_NE(nullptr, proc);
+    constexpr uint32_t kChannel3 = 0xA80 + 3;
+    dravine.Poke(kChannel3, 0xFFFFFC00u);
+    // -2.0 dB: 128 x 10^(-2 / 20) = 101.67, code 102 in bits 0-9; the other bits stay.
+    ASSERT_EQ(2, proc->SetGain(3, -4));
+    EXPECT_EQ(0xFFFFFC00u | 102, dravine.Peek(kChannel3));
+    ASSERT_EQ(2, proc->SetPhaseInversion(3, false));
+    EXPECT_EQ(0xFFFEFC00u | 102, dravine.Peek(kChannel3));
+    int g = 0;
+    ASSERT_EQ(2, proc->GetGain(3, g));
+    EXPECT_EQ(-4, g);
+    bool inverted = true;
+    ASSERT_EQ(2, proc->GetPhaseInversion(3, inverted));
+    EXPECT_FALSE(inverted);
+    // A code that no step has, set by someone else: refused, the step left alone.
+    dravine.Poke(kChannel3, 0x10000 | 100);
+    EXPECT_EQ(-2, proc->GetGain(3, g));
+    EXPECT_EQ(-4, g);
+    ASSERT_EQ(2, proc->GetPhaseInversion(3, inverted));
+    EXPECT_TRUE(inverted);
+    EXPECT_EQ(-4, proc->SetGain(3, 37));
+    EXPECT_EQ(0x10000u | 100, dravine.Peek(kChannel3));
 }
 
 } // namespace

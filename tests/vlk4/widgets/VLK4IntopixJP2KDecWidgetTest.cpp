@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -108,6 +109,54 @@ TEST_F(VLK4IntopixJP2KDecWidgetTest, ABridgeThatStaysBusyEndsTheAccessAfterItsWa
     EXPECT_EQ(7u, data);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, errors.find("Error -3 OPB Busy wait failed\n")) << errors;
+}
+
+TEST_F(VLK4IntopixJP2KDecWidgetTest, ACommandWriteThatFailsSaysSoWithItsStatus)
+{
+    // Each command's write fails: with -3 on a bridge that stays busy, with -2 on a board that answers no
+    // call. The command's own write message follows the bridge's, with the status, and no acknowledge is
+    // looked for.
+    struct Command
+    {
+        const char* name;
+        std::function<EKVStatus()> run;
+        const char* message;
+    };
+    VLK4IntopixJP2KDecWidget* block = mBlock;
+    const Command commands[] = {
+        {"clear", [block] { return block->ClearInputBuffer(); },
+         "Write PRP CMD to clear input buffer failed\n"},
+        {"rate", [block] { return block->SetFrameRate(24); }, "Write PRP CMD to set fps to 24 failed\n"},
+        {"options", [block] { return block->SetOptions(0x12); }, "Write options 0x12 failed\n"},
+    };
+    struct Failure
+    {
+        EKVStatus status;
+        const char* bridgeMessage;
+        std::function<void(bool)> set;
+    };
+    const Failure failures[] = {
+        {-3, "Error -3 OPB Busy wait failed\n", [this](bool on) { mCore->SetBridgeStuck(on); }},
+        {-2, "Error -2 Failed to write address 0x00000010\n",
+         [this](bool on) { ASSERT_TRUE(on ? mKelpo.Board().PowerDown() : mKelpo.Board().PowerUp()); }},
+    };
+    for (const Failure& failure : failures)
+    {
+        for (const Command& command : commands)
+        {
+            SCOPED_TRACE(std::string(command.name) + " " + std::to_string(failure.status));
+            failure.set(true);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(failure.status, command.run());
+            const std::string errors = testing::internal::GetCapturedStderr();
+            failure.set(false);
+            EXPECT_NE(std::string::npos, errors.find(failure.bridgeMessage)) << errors;
+            EXPECT_NE(std::string::npos,
+                      errors.find("Error " + std::to_string(failure.status) + " " + command.message))
+                << errors;
+            EXPECT_EQ(std::string::npos, errors.find("with status of")) << errors;
+        }
+    }
 }
 
 TEST_F(VLK4IntopixJP2KDecWidgetTest, ASizeThatIsNotWholeWordsIsRefusedWithNothingWritten)

@@ -151,6 +151,26 @@ TEST_P(VLK4LUT1DWidgetTest, TablesOfOtherPowerOfTwoSizesAreResampled)
     {
         ASSERT_EQ(j, decimated[j]) << j;
     }
+
+    // Levels 0 to 8192 are 8193, which halve to 4096: every other level is read and halved, rounding
+    // toward minus infinity. Level k holds 3k - 12001, so entry j = (6j - 12001) >> 1 = 3j - 6001, the last
+    // level (8192) left unread.
+    std::vector<short> levels(8193);
+    for (size_t k = 0; k < levels.size(); k++)
+    {
+        levels[k] = static_cast<short>(3 * static_cast<int>(k) - 12001);
+    }
+    VLK4VideoLut odd;
+    ASSERT_EQ(2, odd.LoadLut(static_cast<unsigned>(levels.size()), levels.data()));
+    ASSERT_EQ(2, mLut->LoadLUT(0, 0, &odd));
+    EXPECT_EQ(0u, Control());
+    const std::vector<uint32_t> halved = Channel(0, 0);
+    for (uint32_t j = 0; j < kEntries; j++)
+    {
+        ASSERT_EQ(static_cast<uint32_t>(3 * static_cast<int>(j) - 6001), halved[j]) << j;
+    }
+    EXPECT_EQ(0xFFFFE88Fu, halved[0]); // -6001
+    EXPECT_EQ(6284u, halved[4095]);
 }
 
 TEST_P(VLK4LUT1DWidgetTest, RunsSingleEntriesAndUnityTablesStayInsideTheTable)
@@ -243,12 +263,13 @@ TEST_P(VLK4LUT1DWidgetBoardsTest, UnusableTablesAndOutOfRangeBanksAndChannelsAre
     EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(0, 0));
     EXPECT_EQ(std::vector<uint32_t>(kEntries, 0), Channel(1, 0));
 
-    // Sizes with no power-of-two resampling, and tables not starting at input 0.
+    // Sizes with no power-of-two resampling (8194 levels halve to 4097, 4097 levels neither halve nor double
+    // to 4096), and tables not starting at input 0.
     const struct
     {
         int a;
         int b;
-    } sizes[] = {{0, 3000}, {-512, 1535}, {0, 4096}, {0, 8192}, {0, 6143}, {1, 4096}};
+    } sizes[] = {{0, 3000}, {-512, 1535}, {0, 4096}, {0, 8193}, {0, 6143}, {1, 4096}};
     for (const auto& size : sizes)
     {
         SCOPED_TRACE(testing::Message() << size.a << ".." << size.b);

@@ -27,6 +27,10 @@ public:
     // Waits (a few seconds at most) until that many threads sleep inside the board's driver: a wake-up
     // sent after this meets their waits.
     bool WaitForSleepersInDriver(unsigned count);
+    // A board powered down answers no call until it is powered up again: every register access through
+    // the driver fails.
+    bool PowerDown();
+    bool PowerUp();
 
 private:
     std::string mName;
