@@ -23,3 +23,13 @@ bool VLK4SimulatedBoard::WaitForSleepersInDriver(unsigned count)
 {
     return mpMachine->WaitForSleepersInDriver(count);
 }
+
+bool VLK4SimulatedBoard::PowerDown()
+{
+    return mpMachine->Machine().PowerDown(0);
+}
+
+bool VLK4SimulatedBoard::PowerUp()
+{
+    return mpMachine->Machine().PowerUp(0);
+}
