@@ -11,7 +11,6 @@ constexpr unsigned cCropModeWord = 0;
 VLK4SDIInputV2Widget::VLK4SDIInputV2Widget()
     : mCropMode(VLK4_VideoCropMode_None), mCropFormatMap{}, mCropStandardMap{}
 {
-    NeedVirtualRegisters();
     VLK4CropTwin::FillFormatMap(mCropFormatMap, false);
     VLK4CropTwin::FillStandardMap(mCropStandardMap);
 }

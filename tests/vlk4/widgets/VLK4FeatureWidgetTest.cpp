@@ -175,8 +175,6 @@ TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefu
               VLK4_Feature_TUDeinterlacerVirtual, 0},
              {"Trivak Ultra control", [] { return new VLK4TrivakUltraControlWidget; },
               VLK4_Feature_TrivakUltraControlVirtual, 0},
-             {"SDI input, third generation", [] { return new VLK4SDIInputV3Widget; },
-              VLK4_Feature_SDIInputVirtual, 0},
          }},
     };
     for (const Board& b : boards)
@@ -204,6 +202,18 @@ TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefu
             VLK4ControlWithFeatures control(device.GetDeviceControl(), &whole);
             std::unique_ptr<VLK4Widget> block(r.make());
             EXPECT_EQ(2, block->Initialize(&control, r.instance));
+        }
+        if (b.table == VLK4_FeatureTable_TrivakUltraMain)
+        {
+            // The SDI receiver receives without them (the Zefra Rack ships so): only its crop mode, kept
+            // in a virtual word, is refused, and nothing is written.
+            FeaturesWithout lacking(b.table, VLK4_Feature_SDIInputVirtual);
+            VLK4ControlWithFeatures control(device.GetDeviceControl(), &lacking);
+            VLK4SDIInputV3Widget input;
+            ASSERT_EQ(2, input.Initialize(&control, 0));
+            registers.StartWriteLog();
+            EXPECT_EQ(-6, input.Set2kVideoCropMode(VLK4_VideoCropMode_Center));
+            EXPECT_TRUE(registers.TakeWriteLog().empty());
         }
         device.Close();
     }
