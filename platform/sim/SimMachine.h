@@ -49,6 +49,9 @@ public:
     static void StartProcessMachine(const std::shared_ptr<IORegistry>& registry);
     // Ends the process's machine now (as at exit); a later start-up may make a new one.
     static void EndProcessMachine();
+    // The process's machine, for a test that acts on its devices; null before the start-up or after its
+    // end.
+    static SimMachine* ProcessMachine();
 
 private:
     struct Slot

@@ -24,4 +24,8 @@ struct VLK4DisplayIDSinkVideoStatus
     int interlacedAudioLatency = 0;
     // HDMI video formats 1 to 4: 3840x2160 at 30/29.97, at 25, at 24/23.98, and 4096x2160 at 24.
     bool format4k[4] = {false, false, false, false};
+
+    // Field by field, never over the record's padding.
+    friend bool operator==(const VLK4DisplayIDSinkVideoStatus&,
+                           const VLK4DisplayIDSinkVideoStatus&) = default;
 };

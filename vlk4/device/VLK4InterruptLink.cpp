@@ -25,6 +25,9 @@ constexpr unsigned long long kClear = 0x40;
 constexpr unsigned long long kClearAndWait = 0x44;
 constexpr unsigned long long kHistoryMask = 0x80;
 
+// Hardware-state message flags: ask for the driver's state.
+constexpr unsigned long long kHardwareStateQuery = 0x4;
+
 constexpr int32_t kGroup = 32;
 constexpr int32_t kError = 3;
 
@@ -176,22 +179,77 @@ EKVStatus VLK4InterruptLink::DirectWait(unsigned long long mask, unsigned int ti
     }
     unsigned int handle = mWaitHandle;
     const unsigned int closes = mWaitCloses;
+    const unsigned int timeout = Microseconds(timeoutMs);
+    const uint64_t begun = EKVTime::GetSystemMicroseconds();
+    unsigned int left = timeout;
     _VLK4InterruptStatus reply = {};
-    result = mpMessage->InterruptIO(&handle, mask, Microseconds(timeoutMs), &reply, flags);
-    if (sent != nullptr)
+    for (;;)
     {
-        *sent = true;
+        result = mpMessage->InterruptIO(&handle, mask, left, &reply, flags);
+        if (sent != nullptr)
+        {
+            *sent = true;
+        }
+        if (result == EKV_STATUS_TIMEOUT)
+        {
+            // A device stopped before the wait began wakes nobody: its waits only time out.
+            const EKVStatus answers = HardwareStillAnswers();
+            result = answers > 0 ? result : answers;
+            break;
+        }
+        if (result <= 0 || reply.firedMask != 0)
+        {
+            break;
+        }
+        // The driver ends a wait as if woken, with nothing fired, when the target is closed under it or
+        // when the hardware leaves its running state: neither is an interrupt.
+        if (closes != mWaitCloses)
+        {
+            result = EKV_STATUS_NOT_OPEN;
+            break;
+        }
+        result = HardwareStillAnswers();
+        if (result <= 0)
+        {
+            break;
+        }
+        // A stray wake-up on a device that still runs: the wait goes on for what is left of its time,
+        // without clearing what fired meanwhile.
+        if (timeout != std::numeric_limits<unsigned int>::max())
+        {
+            const uint64_t spent = EKVTime::GetSystemMicroseconds() - begun;
+            if (spent >= timeout)
+            {
+                result = EKV_STATUS_TIMEOUT;
+                break;
+            }
+            left = static_cast<unsigned int>(timeout - spent);
+        }
+        flags = kWait;
     }
     if (status != nullptr)
     {
         *status = reply;
     }
-    // The driver ends the wait on a target that is closed under it as if woken, with nothing fired.
-    if (result > 0 && reply.firedMask == 0 && closes != mWaitCloses)
-    {
-        result = EKV_STATUS_NOT_OPEN;
-    }
     return result;
+}
+
+EKVStatus VLK4InterruptLink::HardwareStillAnswers()
+{
+    auto first = static_cast<_VLK4HardwareState>(0);
+    auto second = static_cast<_VLK4HardwareState>(0);
+    const EKVStatus status = mpMessage->HardwareState(first, second, kHardwareStateQuery);
+    if (status <= 0)
+    {
+        return status;
+    }
+    // Its registers are reached while it runs or is being configured; stopped or powered down, it sends
+    // no more interrupts and the caller has lost the device.
+    if (first == VLK4_HardwareState_Running || first == VLK4_HardwareState_Configuring)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    return EKV_STATUS_FAILED;
 }
 
 EKVStatus VLK4InterruptLink::WaitForInterrupt(unsigned long long mask, unsigned int timeoutMs,

@@ -98,6 +98,9 @@ private:
     EKVStatus DirectWait(unsigned long long mask, unsigned int timeoutMs, _VLK4InterruptStatus* status,
                          unsigned long long flags, bool* sent);
     EKVStatus DirectSignal(unsigned long long mask, unsigned long long flags);
+    // After a wait that ended with nothing fired: 2 when the device's hardware still answers, so that the
+    // wait may go on; otherwise the failure to hand the caller.
+    EKVStatus HardwareStillAnswers();
     // After an entry was added: the thread runs and waits with the new mask.
     EKVStatus ConfigDone(unsigned long long mask);
     // After an entry was removed: the last one stops the thread and closes the event target.

@@ -112,6 +112,7 @@ VLK4CSCWidget::VLK4CSCWidget()
     : VLK4FeatureWidget(VLK4_Feature_CSCWidget, VLK4FeatureWidget::Placement::Video, VLK4_Feature_CSCVirtual),
       mPresetNumber(0)
 {
+    NeedVirtualRegisters();
 }
 
 VLK4CSCWidget::~VLK4CSCWidget() = default;

@@ -58,6 +58,11 @@ EKVStatus VLK4FeatureWidget::Initialize(VLK4DeviceControl* control, unsigned lon
     {
         return status;
     }
+    if (mVirtualRequired &&
+        (mVirtualFeature == cNoFeature || instance >= mpDeviceFeatures->QueryNumValues(mVirtualFeature)))
+    {
+        return EKV_STATUS_MISSING;
+    }
     mRegisterOffset = base;
     if (mVirtualFeature != cNoFeature)
     {
@@ -68,6 +73,11 @@ EKVStatus VLK4FeatureWidget::Initialize(VLK4DeviceControl* control, unsigned lon
         }
     }
     return EKV_STATUS_SUCCESS;
+}
+
+void VLK4FeatureWidget::NeedVirtualRegisters()
+{
+    mVirtualRequired = true;
 }
 
 unsigned long VLK4FeatureWidget::GetVirtualRegisterOffset() const

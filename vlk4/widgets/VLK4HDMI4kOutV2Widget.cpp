@@ -11,7 +11,6 @@
 #include "vlk4/widgets/VLK4HDMI4kProgram.h"
 
 #include <array>
-#include <cstring>
 
 namespace
 {
@@ -694,7 +693,9 @@ EKVStatus VLK4HDMI4kOutV2Widget::ReadSinkData(unsigned timeout_ms)
     }
     {
         EKVAutoLock hold(&mHardwareLock);
-        EKVStatus status = mLink.WaitForI2CWrite(0, timeout_ms);
+        // No wait is without end: the setters' "no queue wait" holds the hardware lock, and a queue
+        // that never drains must not keep their caller for ever.
+        EKVStatus status = mLink.WaitForI2CWrite(0, timeout_ms == cForever ? cQueueDrainLimit : timeout_ms);
         if (status <= 0)
         {
             return status;
@@ -720,10 +721,10 @@ EKVStatus VLK4HDMI4kOutV2Widget::ReadSinkData(unsigned timeout_ms)
     return EKV_STATUS_SUCCESS;
 }
 
-EKVStatus VLK4HDMI4kOutV2Widget::ParseSinkData()
+EKVStatus VLK4HDMI4kOutV2Widget::ParseSinkData(unsigned fetchWait_ms)
 {
     // The fetch the last request started must be over before its bytes mean anything.
-    EKVStatus status = mLink.WaitForSinkRead(cSinkReadTimeout);
+    EKVStatus status = mLink.WaitForSinkRead(fetchWait_ms);
     if (status <= 0)
     {
         return status;
@@ -760,12 +761,16 @@ EKVStatus VLK4HDMI4kOutV2Widget::ParseSinkData()
     VLK4DisplayIDSinkAudioStatus afterAudio;
     mDisplayID.GetVideoStatus(after);
     mDisplayID.GetAudioStatus(afterAudio);
-    if (std::memcmp(&before, &after, sizeof before) != 0 || beforeAudio.protocol != afterAudio.protocol ||
-        beforeAudio.basicAudio != afterAudio.basicAudio || beforeAudio.maxLPCMChannels != afterAudio.maxLPCMChannels)
+    // Field by field: the record's padding says nothing of the sink.
+    if (!(before == after) || beforeAudio.protocol != afterAudio.protocol ||
+        beforeAudio.basicAudio != afterAudio.basicAudio ||
+        beforeAudio.maxLPCMChannels != afterAudio.maxLPCMChannels)
     {
         mSinkStatusChanged = true;
     }
-    return EKV_STATUS_SUCCESS;
+    // Saved at once: every getter and setter reloads the saved state, and the sink just parsed is the
+    // one the configuration that follows must use, whatever a client reads meanwhile.
+    return WriteVirtualState(&mDisplayID, mVirtualBase + cVDisplayID);
 }
 
 EKVStatus VLK4HDMI4kOutV2Widget::UpdateSinkStatus(unsigned timeout_ms)
@@ -1783,8 +1788,14 @@ EKVStatus VLK4HDMI4kOutV2Widget::UpdateDynamicConfiguration()
             {
                 return EKV_STATUS_SUCCESS;
             }
+            // A fetch still running is waited for across steps, not within one: the step returns and the
+            // next one looks again, up to the bound a synchronous parse would wait.
+            status = ParseSinkData(0);
+            if (status == EKV_STATUS_TIMEOUT && StepWaiting(100 + cSinkReadTimeout))
+            {
+                return EKV_STATUS_SUCCESS;
+            }
             StopStep();
-            status = ParseSinkData();
             if (status <= 0)
             {
                 return FailStep(status, "parse sink data failed");

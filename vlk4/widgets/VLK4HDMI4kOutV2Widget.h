@@ -95,13 +95,18 @@ public:
     bool IsConfigWriteActive();
     bool IsNewHotPlugEvent();
     EKVStatus ReadSinkData(unsigned timeout_ms);
-    EKVStatus ParseSinkData();
+    // fetchWait_ms bounds the wait for the EDID fetch that the last request started; 0 does not wait,
+    // and a fetch still running then gives -3.
+    EKVStatus ParseSinkData(unsigned fetchWait_ms = cSinkReadTimeout);
     EKVStatus ConfigureHardware(unsigned timeout_ms);
     EKVStatus UpdateDynamicConfiguration();
     int GetDynamicState() const;
 
     // How long a bounded EDID fetch may take before the parse gives up.
     static constexpr unsigned cSinkReadTimeout = 1000;
+    // The longest wait for the command queue to drain when a caller asks for no queue wait
+    // (0xFFFFFFFF, as the setters do): a queue that never drains gives -3 after it.
+    static constexpr unsigned cQueueDrainLimit = 1000;
 
 protected:
     // The step machine's clock in milliseconds; a seam so the machine can be driven without waiting.

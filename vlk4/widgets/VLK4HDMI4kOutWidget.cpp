@@ -755,22 +755,24 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateConfiguration(unsigned timeout_ms)
         modeChanged = mSinkAudioChanged;
         mSourceChanged = mSinkChanged = mSourceAudioChanged = mSinkAudioChanged = false;
     }
+    // A run that fails anywhere gives the taken changes back: the setters saved the values, and the next
+    // run must find them still to do rather than leave the transmitter half-programmed.
+    auto giveBack = [&](EKVStatus status) -> EKVStatus
+    {
+        EKVAutoLock hold(&mStateLock);
+        mSourceChanged = mSourceChanged || sourceChanged;
+        mSinkChanged = mSinkChanged || sinkChanged;
+        mSourceAudioChanged = mSourceAudioChanged || audioChanged;
+        mSinkAudioChanged = mSinkAudioChanged || modeChanged;
+        return status;
+    };
     EKVAutoLock hardware(&mHardwareLock);
     if (timeout_ms != cForever)
     {
         const EKVStatus status = mLink.WaitForI2CWrite(0, timeout_ms);
         if (status <= 0)
         {
-            if (status == EKV_STATUS_TIMEOUT)
-            {
-                // Nothing was sent: the changes wait for the next call.
-                EKVAutoLock hold(&mStateLock);
-                mSourceChanged = mSourceChanged || sourceChanged;
-                mSinkChanged = mSinkChanged || sinkChanged;
-                mSourceAudioChanged = mSourceAudioChanged || audioChanged;
-                mSinkAudioChanged = mSinkAudioChanged || modeChanged;
-            }
-            return status;
+            return giveBack(status);
         }
     }
     bool ran = false;
@@ -781,7 +783,7 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateConfiguration(unsigned timeout_ms)
         const EKVStatus status = SetVideoConfiguration(&source, &video, &sink);
         if (status <= 0)
         {
-            return status;
+            return giveBack(status);
         }
         ran = true;
     }
@@ -790,7 +792,7 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateConfiguration(unsigned timeout_ms)
         const EKVStatus status = SetAudioConfiguration(audio, &audioStatus, mode);
         if (status <= 0)
         {
-            return status;
+            return giveBack(status);
         }
         ran = true;
     }

@@ -86,6 +86,7 @@ VLK4InterruptControlWidget::VLK4InterruptControlWidget()
       mConfigRegister(0), mClocksRegister(0), mClockOffsetRegister(0), mInterruptsPerFrameRegister(0),
       mInterruptCountRegister(0), mLine(0)
 {
+    NeedVirtualRegisters();
 }
 
 EKVStatus VLK4InterruptControlWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)

@@ -327,8 +327,10 @@ EKVStatus VLK4P2PCommWidget::InterruptWait(VLK4InterruptSource source, unsigned 
     {
         return status;
     }
-    // Any other outcome, failures included, ends with the interrupt cleared.
-    return mpInterruptLink->InterruptClear(mask);
+    // Any other outcome, failures included, ends with the interrupt cleared. A failed wait is the first
+    // failure and stays the answer: a device lost under the wait must reach the caller as lost.
+    const EKVStatus cleared = mpInterruptLink->InterruptClear(mask);
+    return status <= 0 ? status : cleared;
 }
 
 EKVStatus VLK4P2PCommWidget::InterruptClear(VLK4InterruptSource source)

@@ -73,6 +73,7 @@ VLK4PanelDisplayWidget::VLK4PanelDisplayWidget()
     : VLK4FeatureWidget(VLK4_Feature_PanelDisplayWidget, VLK4FeatureWidget::Placement::Video,
                         VLK4_Feature_PanelDisplayVirtual)
 {
+    NeedVirtualRegisters();
 }
 
 EKVStatus VLK4PanelDisplayWidget::BuildRegisterIndex()

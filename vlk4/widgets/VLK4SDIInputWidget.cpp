@@ -348,11 +348,18 @@ EKVStatus VLK4SDIInputWidget::WriteWord(unsigned word, unsigned value)
     return WriteField({word, 0, 32}, value);
 }
 
+// A receiver whose device places no virtual registers for it (the Zefra Rack's) still receives; only
+// what is kept in virtual words is refused, rather than written to the hardware's registers from 0 on.
 EKVStatus VLK4SDIInputWidget::ReadVirtualWord(unsigned word, unsigned& value)
 {
     if (mpRegisterCache == nullptr)
     {
         return EKV_STATUS_FAILED;
+    }
+    unsigned long placed = 0;
+    if (FindVirtualRegisterBase(mVirtualFeature, placed) <= 0)
+    {
+        return EKV_STATUS_MISSING;
     }
     unsigned read = 0;
     const EKVStatus status = mpRegisterCache->RegisterRead(mVirtualRegisterBase + word, &read, 0xFFFFFFFF, 0);
@@ -368,6 +375,11 @@ EKVStatus VLK4SDIInputWidget::WriteVirtualWord(unsigned word, unsigned value)
     if (mpRegisterCache == nullptr)
     {
         return EKV_STATUS_FAILED;
+    }
+    unsigned long placed = 0;
+    if (FindVirtualRegisterBase(mVirtualFeature, placed) <= 0)
+    {
+        return EKV_STATUS_MISSING;
     }
     return mpRegisterCache->RegisterWrite(mVirtualRegisterBase + word, value, 0xFFFFFFFF, 0);
 }

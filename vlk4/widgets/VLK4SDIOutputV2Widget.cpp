@@ -36,6 +36,7 @@ VLK4SDIOutputV2Widget::VLK4SDIOutputV2Widget()
     : mCropMode(VLK4_VideoCropMode_None), mCropFormatMap{}, mCropStandardMap{}, mRasterWord(11),
       mCropControlWord(26)
 {
+    NeedVirtualRegisters();
     VLK4CropTwin::FillFormatMap(mCropFormatMap, true);
     VLK4CropTwin::FillStandardMap(mCropStandardMap);
 }

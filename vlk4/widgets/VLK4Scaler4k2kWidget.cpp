@@ -65,6 +65,7 @@ VLK4Scaler4k2kWidget::VLK4Scaler4k2kWidget()
     : VLK4FeatureWidget(VLK4_Feature_Scaler4k2kWidget, VLK4FeatureWidget::Placement::Video,
                         VLK4_Feature_Scaler4k2kVirtual)
 {
+    NeedVirtualRegisters();
 }
 
 EKVStatus VLK4Scaler4k2kWidget::BuildRegisterIndex()

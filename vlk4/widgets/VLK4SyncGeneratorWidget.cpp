@@ -131,6 +131,7 @@ VLK4SyncGeneratorWidget::VLK4SyncGeneratorWidget()
                         VLK4_Feature_SyncGeneratorVirtual),
       mRegisterBase(0), mVirtualRegisterBase(0)
 {
+    NeedVirtualRegisters();
 }
 
 VLK4SyncGeneratorWidget::~VLK4SyncGeneratorWidget() = default;

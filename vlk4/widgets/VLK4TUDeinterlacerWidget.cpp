@@ -42,6 +42,13 @@ EKVStatus VLK4TUDeinterlacerWidget::Initialize(VLK4DeviceControl* control, unsig
     {
         return status;
     }
+    // The last configuration is kept in the virtual words: without them they would land on the
+    // hardware's registers from 0 on.
+    unsigned long virtualBase = 0;
+    if (FindVirtualRegisterBase(VLK4_Feature_TUDeinterlacerVirtual, virtualBase) <= 0)
+    {
+        return EKV_STATUS_MISSING;
+    }
     if (mpC763 == nullptr)
     {
         auto* chip = new VLK4C763Widget;
@@ -52,11 +59,7 @@ EKVStatus VLK4TUDeinterlacerWidget::Initialize(VLK4DeviceControl* control, unsig
         }
         mpC763 = chip;
     }
-    unsigned long virtualBase = 0;
-    if (FindVirtualRegisterBase(VLK4_Feature_TUDeinterlacerVirtual, virtualBase) > 0)
-    {
-        mVirtualRegisterOffset = virtualBase;
-    }
+    mVirtualRegisterOffset = virtualBase;
     return EKV_STATUS_SUCCESS;
 }
 

@@ -93,6 +93,7 @@ VLK4TimeCodeGenWidget::VLK4TimeCodeGenWidget()
       mRegisterBase(0), mVirtualRegisterBase(0), mInterruptSource(static_cast<VLK4InterruptSource>(0)),
       mSource(VLK4_TimeCodeGenSource_None), mSources{}, mTargets{}
 {
+    NeedVirtualRegisters();
 }
 
 VLK4TimeCodeGenWidget::~VLK4TimeCodeGenWidget() = default;

@@ -77,6 +77,12 @@ EKVStatus VLK4TrivakUltraControlWidget::Initialize(VLK4DeviceControl* control, u
     {
         return EKV_STATUS_ABSENT;
     }
+    // The block's flags live in its virtual words: without them they would land on the hardware's
+    // registers from 0 on.
+    if (virtualPlace < 1)
+    {
+        return EKV_STATUS_MISSING;
+    }
     return EKV_STATUS_SUCCESS;
 }
 

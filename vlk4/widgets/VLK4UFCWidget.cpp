@@ -3144,31 +3144,13 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
     {
         return EKV_STATUS_MISSING;
     }
-    // The source stops at the first step that fails; the destination goes through every step.
-    const bool strict = source;
+    // Both rasters stop at the first step that fails and hand its status back: a value that could not be
+    // read is never written as 0, and the caller learns that the raster was not written.
     EKVStatus last = EKV_STATUS_SUCCESS;
-    bool stopped = false;
     auto step = [&](EKVStatus status)
     {
-        if (stopped)
-        {
-            return false;
-        }
         last = status;
-        if (strict && status < 1)
-        {
-            stopped = true;
-            return false;
-        }
-        return true;
-    };
-    auto read = [&](EKVStatus status, uint32_t& value)
-    {
-        if (status < 1)
-        {
-            value = 0;
-        }
-        return step(status);
+        return status >= 1;
     };
 
     const VLK4InternalTransport transport(configuration);
@@ -3233,7 +3215,7 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         return last;
     }
     uint32_t width = 0;
-    if (!read(transport.GetInternalWidth(width), width))
+    if (!step(transport.GetInternalWidth(width)))
     {
         return last;
     }
@@ -3243,15 +3225,9 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         return last;
     }
     unsigned pictureWidth = 0;
+    if (!step(configuration->GetPictureWidth(pictureWidth)))
     {
-        uint32_t w = 0;
-        const EKVStatus status = configuration->GetPictureWidth(pictureWidth);
-        w = pictureWidth;
-        if (!read(status, w))
-        {
-            return last;
-        }
-        pictureWidth = w;
+        return last;
     }
     const unsigned short activePixels = static_cast<unsigned short>(pictureWidth);
     if (!step(source ? SetSourceVideoActivePixels(activePixels)
@@ -3260,7 +3236,7 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         return last;
     }
     uint32_t frameLines = 0;
-    if (!read(transport.GetVideoHeight(frameLines), frameLines))
+    if (!step(transport.GetVideoHeight(frameLines)))
     {
         return last;
     }
@@ -3272,15 +3248,9 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         return last;
     }
     unsigned pictureHeight = 0;
+    if (!step(configuration->GetPictureHeight(pictureHeight)))
     {
-        uint32_t h = 0;
-        const EKVStatus status = configuration->GetPictureHeight(pictureHeight);
-        h = pictureHeight;
-        if (!read(status, h))
-        {
-            return last;
-        }
-        pictureHeight = h;
+        return last;
     }
     if (!step(source ? SetSourceVideoActiveLines(static_cast<unsigned short>(pictureHeight))
                      : SetDestinationVideoActiveLines(static_cast<unsigned short>(pictureHeight))))
@@ -3292,9 +3262,8 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
     const int extra = twoFrame ? static_cast<int>(frameLines) : 0;
 
     uint32_t lastActive = 0;
-    if (!read(scan == VLK4_UFC_VideoScan_Interlaced ? transport.GetField2ActiveLineEnd(lastActive)
-                                                    : transport.GetField1ActiveLineEnd(lastActive),
-              lastActive))
+    if (!step(scan == VLK4_UFC_VideoScan_Interlaced ? transport.GetField2ActiveLineEnd(lastActive)
+                                                    : transport.GetField1ActiveLineEnd(lastActive)))
     {
         return last;
     }
@@ -3305,7 +3274,7 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         return last;
     }
     uint32_t firstActive = 0;
-    if (!read(transport.GetField1ActiveLineStart(firstActive), firstActive))
+    if (!step(transport.GetField1ActiveLineStart(firstActive)))
     {
         return last;
     }
@@ -3319,7 +3288,7 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
     if (scan == VLK4_UFC_VideoScan_Interlaced)
     {
         uint32_t low = 0;
-        if (!read(transport.GetFIDTransitionLineLow(low), low))
+        if (!step(transport.GetFIDTransitionLineLow(low)))
         {
             return last;
         }
@@ -3347,13 +3316,13 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
         transport.GetField1ActiveLineEnd(e1);
         blankStart2 = wrap(static_cast<int>(e1) + 1 - offset);
         uint32_t s2 = 0;
-        if (!read(transport.GetField2ActiveLineStart(s2), s2))
+        if (!step(transport.GetField2ActiveLineStart(s2)))
         {
             return last;
         }
         blankEnd2 = wrap(static_cast<int>(s2) - 1 - offset);
         uint32_t high = 0;
-        if (!read(transport.GetFIDTransitionLineHigh(high), high))
+        if (!step(transport.GetFIDTransitionLineHigh(high)))
         {
             return last;
         }
@@ -3368,7 +3337,7 @@ EKVStatus VLK4UFCWidget::SetRaster(bool source, VLK4VideoConfiguration* configur
     {
         return last;
     }
-    return source ? last : EKV_STATUS_SUCCESS;
+    return last;
 }
 
 EKVStatus VLK4UFCWidget::GetSourceConfiguration(VLK4VideoConfiguration* configuration, bool* cadence)
@@ -3391,18 +3360,18 @@ EKVStatus VLK4UFCWidget::GetRaster(bool source, VLK4VideoConfiguration* configur
     unsigned short activePixels = 0;
     unsigned short activeLines = 0;
     EKVStatus status = source ? GetSourceVideoTotalHClocks(totalH) : GetDestinationVideoTotalHClocks(totalH);
-    if (source && status < 1)
+    if (status < 1)
     {
         return status;
     }
     status =
         source ? GetSourceVideoActivePixels(activePixels) : GetDestinationVideoActivePixels(activePixels);
-    if (source && status < 1)
+    if (status < 1)
     {
         return status;
     }
     status = source ? GetSourceVideoActiveLines(activeLines) : GetDestinationVideoActiveLines(activeLines);
-    if (source && status < 1)
+    if (status < 1)
     {
         return status;
     }
@@ -3417,7 +3386,7 @@ EKVStatus VLK4UFCWidget::GetRaster(bool source, VLK4VideoConfiguration* configur
     }
     VLK4UFCVideoScan scan = VLK4_UFC_VideoScan_Progressive;
     const EKVStatus scanStatus = source ? GetSourceVideoScan(scan) : GetDestinationVideoScan(scan);
-    if (source && scanStatus < 1)
+    if (scanStatus < 1)
     {
         return scanStatus;
     }
@@ -3440,7 +3409,7 @@ EKVStatus VLK4UFCWidget::GetRaster(bool source, VLK4VideoConfiguration* configur
     {
         *cadence = twoFrame;
     }
-    return source ? scanStatus : EKV_STATUS_SUCCESS;
+    return scanStatus;
 }
 
 EKVStatus VLK4UFCWidget::SetUFCState(VLK4UFCState* state)

@@ -1,6 +1,7 @@
 // The window with the simulated recorder carrying a Canon camera (EKV_SIM_DEVICES=ZefraQuad): quitting
 // in the middle of a clip leaves the clip description and the audio complete.
 
+#include "platform/sim/SimMachine.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 
@@ -47,6 +48,48 @@ TEST(SkirvandelRecorder, QuittingDuringARecordingCompletesTheClipDescriptionAndT
     const QByteArray xml = description.readAll();
     EXPECT_TRUE(xml.trimmed().endsWith('>')) << xml.right(200).toStdString();
     ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
+}
+
+// The recorder is powered down in the middle of a clip: the engine reports the device lost, the window
+// shows its box and quits, and the clip is closed.
+TEST(SkirvandelRecorder, ARecorderPoweredDownMidClipIsReportedLostAndTheClipIsClosed)
+{
+    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
+    ClearSettings();
+    EKVTestDirectory folders;
+    const QString recordFolder = QString::fromStdString(folders.File("record"));
+    QDir().mkpath(recordFolder);
+    StoreFolders({recordFolder}, 0);
+
+    int exitCode = -1;
+    QString clip;
+    ModalCloser closer;
+    {
+        Window window;
+        ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+        ASSERT_TRUE(window.Invoke("Record"));
+        clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+        ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the recorder";
+        SimMachine* machine = SimMachine::ProcessMachine();
+        ASSERT_NE(machine, nullptr);
+        ASSERT_TRUE(machine->PowerDown(0));
+        // Only keeps a broken quit from hanging the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(cClipWaitMs);
+        exitCode = QApplication::exec();
+    }
+    EXPECT_EQ(exitCode, 0) << "the box's button quits the program";
+    ASSERT_EQ(closer.seen().size(), 1u);
+    const ModalCloser::Seen& box = closer.seen()[0];
+    EXPECT_EQ(box.title, QStringLiteral("EKV Device Disconnected"));
+    EXPECT_EQ(box.text, QStringLiteral("Device has been disconnected.\n"));
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("Quit Skirvandel")});
+
+    ExpectCompleteWav(clip);
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
+    SimMachine::ProcessMachine()->PowerUp(0);
 }
 
 namespace

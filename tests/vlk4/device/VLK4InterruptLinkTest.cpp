@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -20,6 +21,8 @@ constexpr size_t kHandleOffset = 64;
 constexpr size_t kMaskOffset = 72;
 constexpr size_t kFiredOffset = 80;
 constexpr size_t kTimeoutOffset = 88;
+constexpr size_t kFirstStateOffset = 64;
+constexpr size_t kSecondStateOffset = 72;
 constexpr unsigned int kHandle = 7;
 
 // Answers as the driver would: open hands out a target, everything else succeeds.
@@ -30,9 +33,26 @@ protected:
     {
         mIO.reply = [this](unsigned char* message)
         {
+            uint64_t type = 0;
+            std::memcpy(&type, message, sizeof(type));
+            if (type == VLK4_MessageType_HardwareState)
+            {
+                VLK4CapturingIO::Put(message, kStatusOffset, static_cast<uint64_t>(int64_t{stateStatus}));
+                VLK4CapturingIO::Put(message, kFirstStateOffset, hardwareState);
+                VLK4CapturingIO::Put(message, kSecondStateOffset, hardwareState);
+                return;
+            }
             uint64_t flags = 0;
             std::memcpy(&flags, message + kFlagsOffset, sizeof(flags));
             const bool open = flags == 1;
+            if (!open && !waits.empty() && (flags & 0x4) != 0)
+            {
+                VLK4CapturingIO::Put(message, kStatusOffset,
+                                     static_cast<uint64_t>(int64_t{waits.front().first}));
+                VLK4CapturingIO::Put(message, kFiredOffset, waits.front().second);
+                waits.erase(waits.begin());
+                return;
+            }
             VLK4CapturingIO::Put(message, kStatusOffset,
                                  static_cast<uint64_t>(int64_t{open ? openStatus : status}));
             if (open)
@@ -56,6 +76,11 @@ protected:
     uint64_t openHandle = kHandle;
     EKVStatus status = 2;
     uint64_t fired = 0;
+    // Replies to the next waits, in turn, before status and fired answer them.
+    std::vector<std::pair<EKVStatus, uint64_t>> waits;
+    // The driver's answer to a hardware-state query.
+    EKVStatus stateStatus = 2;
+    uint64_t hardwareState = 2;
     VLK4CapturingIO mIO;
     VLK4InterruptLink mLink;
 };
@@ -90,6 +115,8 @@ TEST_F(VLK4InterruptLinkTest, EachOperationSendsItsCommandOnTheWaitTargetOpenedO
          [](VLK4InterruptLink& l) { return l.WaitForInterrupt(1, 0xFFFFFFFF, nullptr); }, 0x44, 1,
          0xFFFFFFFF},
     };
+    // Each wait is ended by an interrupt.
+    fired = 0x1;
     for (const Case& c : cases)
     {
         mIO.sent.clear();
@@ -166,6 +193,65 @@ TEST_F(VLK4InterruptLinkTest, TheReplyIsHandedBackWhateverTheWaitsResult)
     status = 2;
     EXPECT_EQ(2, mLink.InterruptClearAndWait(0x10, 5, &reply));
     EXPECT_EQ(0x50u, reply.firedMask);
+}
+
+// The driver ends a wait with nothing fired when the hardware leaves its running state (and on a stray
+// wake-up): that is never an interrupt. A device that no longer runs is lost to the caller; on one that
+// runs or is being configured the wait goes on, without clearing what fired meanwhile.
+TEST_F(VLK4InterruptLinkTest, AWaitEndedWithNothingFiredIsNoInterrupt)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<EKVStatus, uint64_t>> waits;
+        EKVStatus stateStatus;
+        uint64_t hardwareState;
+        EKVStatus expected;
+        uint64_t expectedFired;
+        // Flags of the interrupt messages after the open, and whether a state query followed each.
+        std::vector<uint64_t> sentTypes;
+    };
+    const std::vector<Case> cases = {
+        {"woken, device stopped", {{2, 0}}, 2, 3, -2, 0, {10, 3}},
+        {"woken, device running, then an interrupt", {{2, 0}, {2, 0x4}}, 2, 2, 2, 0x4, {10, 3, 10}},
+        {"woken, device being configured, then an interrupt", {{2, 0}, {2, 0x4}}, 2, 4, 2, 0x4, {10, 3, 10}},
+        {"woken, the state query fails", {{2, 0}}, -20, 2, -20, 0, {10, 3}},
+        {"timed out, device stopped", {{-3, 0}}, 2, 3, -2, 0, {10, 3}},
+        {"timed out, device running", {{-3, 0}}, 2, 2, -3, 0, {10, 3}},
+        {"an interrupt", {{2, 0x4}}, 2, 3, 2, 0x4, {10}},
+    };
+    for (const Case& c : cases)
+    {
+        VLK4InterruptLink link;
+        ASSERT_EQ(2, link.Initialize(&mIO));
+        ASSERT_EQ(2, link.InterruptClear(0x4)) << c.what;
+        waits = c.waits;
+        stateStatus = c.stateStatus;
+        hardwareState = c.hardwareState;
+        mIO.sent.clear();
+        unsigned long long firedMask = 0xDEAD;
+        EXPECT_EQ(c.expected, link.WaitForInterrupt(0x4, 60000, &firedMask)) << c.what;
+        EXPECT_EQ(c.expectedFired, firedMask) << c.what;
+        ASSERT_EQ(c.sentTypes.size(), mIO.sent.size()) << c.what;
+        for (size_t i = 0; i < mIO.sent.size(); i++)
+        {
+            EXPECT_EQ(c.sentTypes[i], Word(i, 0)) << c.what << " message " << i;
+            if (c.sentTypes[i] == 3)
+            {
+                // A query of the driver's state.
+                EXPECT_EQ(0x4u, Word(i, kFlagsOffset)) << c.what;
+            }
+        }
+        // The first wait clears, a wait that goes on does not.
+        EXPECT_EQ(0x44u, Word(0, kFlagsOffset)) << c.what;
+        if (mIO.sent.size() == 3)
+        {
+            EXPECT_EQ(0x4u, Word(2, kFlagsOffset)) << c.what;
+            EXPECT_LE(Word(2, kTimeoutOffset), 60000000u) << c.what;
+        }
+        stateStatus = 2;
+        hardwareState = 2;
+    }
 }
 
 TEST_F(VLK4InterruptLinkTest, TheHistoryMaskIsKeptOnlyWhenTheDriverTookIt)

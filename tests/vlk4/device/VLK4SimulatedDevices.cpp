@@ -104,6 +104,11 @@ void VLK4SimulatedDevices::Unplug(size_t index)
     mpMachine->Machine().Unplug(index);
 }
 
+bool VLK4SimulatedDevices::PowerDown(size_t index)
+{
+    return mpMachine->Machine().PowerDown(index);
+}
+
 void VLK4SimulatedDevices::StepFrame(size_t index)
 {
     mpMachine->Device(index).StepFrame();

@@ -54,6 +54,8 @@ public:
     uint64_t DmaChainsStarted(size_t index = 0);
     // The device leaves the bus.
     void Unplug(size_t index = 0);
+    // The platform's power management powers the device down through its driver; false without one.
+    bool PowerDown(size_t index = 0);
 
     // One frame period of the device on the machine's manual clock: a streaming device makes its next
     // frame and announces it, or drops it when its host has not emptied the mailbox.

@@ -837,13 +837,22 @@ TEST_F(VLK4RecordRAWDeviceTest, DestroyingTheEngineEndsBothLoops)
     EXPECT_EQ(mEngine, nullptr);
 }
 
-class VLK4RecordRAWLossTest : public VLK4RecordRAWRecorderTest, public ::testing::WithParamInterface<bool>
+// How the loops come to their end: the device leaves the bus, is powered down under the engine's wait
+// for the mailbox, or the engine is destroyed.
+enum class Ending
+{
+    Unplug,
+    PowerDown,
+    Destructor,
+};
+
+class VLK4RecordRAWLossTest : public VLK4RecordRAWRecorderTest, public ::testing::WithParamInterface<Ending>
 {
 };
 
 TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
 {
-    const bool unplug = GetParam();
+    const Ending ending = GetParam();
     Start("ZefraQuad");
     mEngine->mRecord = true;
     std::vector<CanonFrame> frames = {MakeFrame(1), MakeFrame(2), MakeFrame(3)};
@@ -853,9 +862,22 @@ TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
     Send(frames[2]);
     ASSERT_TRUE(WaitForSlots(2));
 
-    if (unplug)
+    if (ending == Ending::Destructor)
     {
-        mDevices->Unplug();
+        StopEngine();
+    }
+    else
+    {
+        if (ending == Ending::Unplug)
+        {
+            mDevices->Unplug();
+        }
+        else
+        {
+            // The engine is back in its wait for the next notice, or soon will be.
+            ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
+            ASSERT_TRUE(mDevices->PowerDown());
+        }
         ASSERT_TRUE(mEngine->wait(QDeadlineTimer(20000))) << "the loops did not end";
         EXPECT_TRUE(mEngine->WriterThreadFinished());
         const auto reports = Oops();
@@ -863,10 +885,6 @@ TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
         EXPECT_EQ(reports.back(), (std::pair<int, std::string>{6, "Device connection terminated"}));
         EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.first == 6; }),
                   1);
-    }
-    else
-    {
-        StopEngine();
     }
 
     const std::string folder = mDirectory.File("A001C003");
@@ -880,8 +898,20 @@ TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
     EXPECT_EQ(std::filesystem::file_size(folder + "/00000001.wav"), 654u + 3 * 8008u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ending, VLK4RecordRAWLossTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? "Unplug" : "Destructor"; });
+INSTANTIATE_TEST_SUITE_P(Ending, VLK4RecordRAWLossTest,
+                         ::testing::Values(Ending::Unplug, Ending::PowerDown, Ending::Destructor),
+                         [](const ::testing::TestParamInfo<Ending>& info)
+                         {
+                             switch (info.param)
+                             {
+                             case Ending::Unplug:
+                                 return "Unplug";
+                             case Ending::PowerDown:
+                                 return "PowerDown";
+                             case Ending::Destructor:
+                                 break;
+                             }
+                             return "Destructor";
+                         });
 
 } // namespace

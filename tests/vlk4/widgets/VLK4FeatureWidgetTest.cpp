@@ -1,14 +1,29 @@
 // Blocks find their registers from the device's features when they are mapped; a feature or instance the
-// device lacks keeps the block out (-12).
+// device lacks keeps the block out (-12), and a block that keeps its state in virtual registers the device
+// does not place for it is refused (-6) before it writes anything.
 
 #include "vlk4/widgets/VLK4FeatureWidget.h"
 
+#include "platform/sim/SimPCIFunction.h"
+#include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "tests/vlk4/device/VLK4TestDevice.h"
+#include "tests/vlk4/widgets/VLK4ControlWithFeatures.h"
+#include "tests/vlk4/widgets/VLK4SimulatedBoard.h"
+#include "vlk4/device/VLK4DeviceFeatures.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
+#include "vlk4/widgets/VLK4InterruptControlWidget.h"
 #include "vlk4/widgets/VLK4NwlControlWidget.h"
+#include "vlk4/widgets/VLK4PanelDisplayWidget.h"
 #include "vlk4/widgets/VLK4PemtoBootWidget.h"
+#include "vlk4/widgets/VLK4SDIInputV3Widget.h"
+#include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
+#include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
 #include "vlk4/widgets/VLK4SequencerWidget.h"
+#include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
+#include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
+#include "vlk4/widgets/VLK4TimeCodeGenWidget.h"
 #include "vlk4/widgets/VLK4TrivakUltraControlWidget.h"
 #include "vlk4/widgets/VLK4UFCWidget.h"
 #include "vlk4/widgets/VLK4ZefraQuadBootWidget.h"
@@ -16,6 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -91,6 +109,114 @@ TEST(VLK4FeatureWidgetUnplacedTest, WithoutAControlTheBlockIsNotInitialized)
 {
     VLK4CSCWidget block;
     EXPECT_EQ(-6, block.Initialize(nullptr, 0));
+}
+
+constexpr _VLK4Feature cNoFeatureForTest = VLK4FeatureWidget::cNoFeature;
+
+// The device's features with one feature taken away (none when the feature is 0).
+class FeaturesWithout : public VLK4DeviceFeatures
+{
+public:
+    FeaturesWithout(_VLK4FeatureTable table, _VLK4Feature missing) : mMissing(missing) { AddTable(table, 0); }
+
+    bool QueryExist(_VLK4Feature feature) const override
+    {
+        return feature != mMissing && VLK4DeviceFeatures::QueryExist(feature);
+    }
+    uint32_t QueryNumValues(_VLK4Feature feature) const override
+    {
+        return feature == mMissing ? 0 : VLK4DeviceFeatures::QueryNumValues(feature);
+    }
+
+private:
+    _VLK4Feature mMissing;
+};
+
+// Every block that keeps its state in virtual registers placed by a feature value of its own (found by
+// a sweep of the blocks for the virtual offsets they write through): on a board whose table places the
+// block but lacks that value, Initialize refuses with -6 and the board sees no write; with the value, the
+// same block is placed.
+TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefusedBeforeAnyWrite)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<VLK4Widget*()> make;
+        _VLK4Feature virtualFeature;
+        unsigned long instance;
+    };
+    struct Board
+    {
+        const char* name;
+        _VLK4FeatureTable table;
+        std::vector<Row> rows;
+    };
+    const Board boards[] = {
+        {"Pemto",
+         VLK4_FeatureTable_Pemto,
+         {
+             {"interrupt control", [] { return new VLK4InterruptControlWidget; },
+              VLK4_Feature_InterruptControlVirtual, 0},
+             {"sync generator", [] { return new VLK4SyncGeneratorWidget; }, VLK4_Feature_SyncGeneratorVirtual,
+              0},
+             {"colour converter", [] { return new VLK4CSCWidget; }, VLK4_Feature_CSCVirtual, 0},
+             {"SDI output, second generation", [] { return new VLK4SDIOutputV2Widget; },
+              VLK4_Feature_SDIOutputVirtual, 0},
+             {"4K-to-2K scaler", [] { return new VLK4Scaler4k2kWidget; }, VLK4_Feature_Scaler4k2kVirtual, 0},
+             {"front-panel display", [] { return new VLK4PanelDisplayWidget; },
+              VLK4_Feature_PanelDisplayVirtual, 0},
+             {"timecode generator", [] { return new VLK4TimeCodeGenWidget; }, VLK4_Feature_TimeCodeGenVirtual,
+              0},
+         }},
+        {"TrivakUltra",
+         VLK4_FeatureTable_TrivakUltraMain,
+         {
+             {"TU de-interlacer", [] { return new VLK4TUDeinterlacerWidget; },
+              VLK4_Feature_TUDeinterlacerVirtual, 0},
+             {"Trivak Ultra control", [] { return new VLK4TrivakUltraControlWidget; },
+              VLK4_Feature_TrivakUltraControlVirtual, 0},
+         }},
+    };
+    for (const Board& b : boards)
+    {
+        SCOPED_TRACE(b.name);
+        VLK4SimulatedBoard board(b.name);
+        VLK4TestDevice::sProduct = [&b](VLK4TestDevice& device) { return device.LoadTable(b.table); };
+        VLK4TestDevice device;
+        ASSERT_EQ(2, device.Initialize(board.Device()));
+        VLK4TestDevice::Reset();
+        ASSERT_EQ(2, device.Open());
+        SimRegisterSpace& registers = board.Hardware().Registers();
+        for (const Row& r : b.rows)
+        {
+            SCOPED_TRACE(r.what);
+            {
+                FeaturesWithout lacking(b.table, r.virtualFeature);
+                VLK4ControlWithFeatures control(device.GetDeviceControl(), &lacking);
+                std::unique_ptr<VLK4Widget> block(r.make());
+                registers.StartWriteLog();
+                EXPECT_EQ(-6, block->Initialize(&control, r.instance));
+                EXPECT_TRUE(registers.TakeWriteLog().empty());
+            }
+            FeaturesWithout whole(b.table, cNoFeatureForTest);
+            VLK4ControlWithFeatures control(device.GetDeviceControl(), &whole);
+            std::unique_ptr<VLK4Widget> block(r.make());
+            EXPECT_EQ(2, block->Initialize(&control, r.instance));
+        }
+        if (b.table == VLK4_FeatureTable_TrivakUltraMain)
+        {
+            // The SDI receiver receives without them (the Zefra Rack ships so): only its crop mode, kept
+            // in a virtual word, is refused, and nothing is written.
+            FeaturesWithout lacking(b.table, VLK4_Feature_SDIInputVirtual);
+            VLK4ControlWithFeatures control(device.GetDeviceControl(), &lacking);
+            VLK4SDIInputV3Widget input;
+            ASSERT_EQ(2, input.Initialize(&control, 0));
+            registers.StartWriteLog();
+            EXPECT_EQ(-6, input.Set2kVideoCropMode(VLK4_VideoCropMode_Center));
+            EXPECT_TRUE(registers.TakeWriteLog().empty());
+        }
+        device.Close();
+    }
 }
 
 } // namespace

@@ -829,6 +829,150 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, SynchronousFailuresReachTheSettersCaller)
     EXPECT_FALSE(mPeer->Commands(0x39).empty());
 }
 
+// A client that reads between the machine's steps reloads the saved state each time: the sink just parsed
+// is still the one the configure step uses. A first plug of an HDMI sink with eight-channel audio is
+// configured as HDMI, RGB 4:4:4 8-bit, with eight-channel audio, and the machine ends in state 1.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, AGetterBetweenEveryStepLeavesTheParsedSinkToTheConfigureStep)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
+    std::vector<int> states = {mOut->GetDynamicState()};
+    for (int i = 0; i < 12 && !(i > 0 && mOut->GetDynamicState() == 1); i++)
+    {
+        VLK4HDMIConfiguration read;
+        ASSERT_EQ(2, mOut->GetSinkConfiguration(&read));
+        VLK4HDMI4kAudioMode readMode{};
+        ASSERT_EQ(2, mOut->GetSinkAudioMode(readMode));
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+        states.push_back(mOut->GetDynamicState());
+    }
+    EXPECT_EQ((std::vector<int>{1, 5, 8, 9, 10, 11, 12, 13, 1}), states);
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
+    VLK4HDMI4kAudioMode mode{};
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x26B0)) << "the eight-channel audio program";
+    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00)) << "no DVI mode";
+}
+
+// A setter asks for no queue wait; a queue that never drains still gives it -3, within the block's
+// bound of one second, and the change stays for the next update.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, ASettersWaitForAQueueThatNeverDrainsIsBounded)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    mPeer->HoldFIFO(1);
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    EXPECT_EQ(-3, mOut->SetSourceConfiguration(&source));
+    EXPECT_EQ(0u, mPeer->EDIDRequests());
+    mPeer->HoldFIFO(0);
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0xFFFFFFFF));
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+}
+
+// The parse step waits for a running EDID fetch across steps, not inside one: while the fetch runs each
+// step returns with the state unchanged; once it is over the next step goes on. A fetch that does not
+// end within the parse's bound fails the step.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, TheParseStepWaitsForTheFetchAcrossSteps)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    mPeer->SetEDIDFetchReads(3);
+    ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    ASSERT_EQ(5, mOut->GetDynamicState());
+    mOut->now += 100;
+    int stepsInParse = 0;
+    while (mOut->GetDynamicState() == 5 && stepsInParse < 10)
+    {
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+        stepsInParse++;
+    }
+    EXPECT_EQ(8, mOut->GetDynamicState());
+    EXPECT_GT(stepsInParse, 1) << "the fetch was waited for within one step";
+
+    // Back to the sink read, with a fetch that never ends.
+    mOut->now += 5;
+    for (int i = 0; i < 10 && mOut->GetDynamicState() != 1; i++)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    }
+    ASSERT_EQ(1, mOut->GetDynamicState());
+    mPeer->SetSinkAttached(false);
+    mPeer->SetSinkAttached(true);
+    mPeer->SetEDIDFetchReads(0xFFFFFFFFu);
+    while (mOut->GetDynamicState() != 5)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    }
+    mOut->now += 100;
+    ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    EXPECT_EQ(5, mOut->GetDynamicState());
+    mOut->now += 999;
+    ASSERT_EQ(2, mOut->UpdateConfiguration(0));
+    EXPECT_EQ(5, mOut->GetDynamicState());
+    mOut->now += 1;
+    EXPECT_EQ(-3, mOut->UpdateConfiguration(0));
+    EXPECT_EQ(1, mOut->GetDynamicState());
+}
+
+// The status a sink update leaves, and whether it changed: the same sink read twice is no change, another
+// sink is.
+TEST_P(VLK4HDMI4kOutV2WidgetTest, UpdateSinkStatusReadsTheSinkAndSaysWhenItChanged)
+{
+    mPeer->SetEDID(SinkEDID(3));
+    mPeer->SetSinkAttached(true);
+    struct Case
+    {
+        uint8_t revision;
+        VLK4DisplayIDProtocol protocol;
+        bool changed;
+    };
+    const Case cases[] = {
+        {3, VLK4_DisplayIDProtocol_HDMI, true},
+        {3, VLK4_DisplayIDProtocol_HDMI, false},
+        {0, VLK4_DisplayIDProtocol_DVI, true},
+        {0, VLK4_DisplayIDProtocol_DVI, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.revision));
+        mPeer->SetEDID(SinkEDID(c.revision));
+        ASSERT_EQ(2, mOut->UpdateSinkStatus(0));
+        VLK4DisplayIDSinkVideoStatus video;
+        ASSERT_EQ(2, mOut->GetVideoSinkStatus(video));
+        EXPECT_EQ(c.protocol, video.protocol);
+        VLK4DisplayIDSinkAudioStatus audio;
+        ASSERT_EQ(2, mOut->GetAudioSinkStatus(audio));
+        EXPECT_EQ(c.revision == 3 ? 8 : 0, audio.maxLPCMChannels);
+        EXPECT_EQ(c.changed, mOut->HasSinkStatusChanged());
+        EXPECT_FALSE(mOut->HasSinkStatusChanged());
+    }
+    // No sink: nothing is read and nothing changes.
+    mPeer->SetSinkAttached(false);
+    const unsigned requests = mPeer->EDIDRequests();
+    ASSERT_EQ(2, mOut->UpdateSinkStatus(0));
+    EXPECT_EQ(requests, mPeer->EDIDRequests());
+    EXPECT_FALSE(mOut->HasSinkStatusChanged());
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, VLK4HDMI4kOutV2WidgetTest,
                          ::testing::Values(std::make_pair("ZefraQuad", 0ul), std::make_pair("Pemto", 0ul),
                                            std::make_pair("Pemto", 1ul)));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -178,6 +179,143 @@ TEST_F(VLK4HDMI4kOutWidgetTest, HeldQueueKeepsTheChanges)
     mPeer->HoldFIFO(0);
     EXPECT_EQ(2, mOut->UpdateConfiguration(0));
     EXPECT_FALSE(mPeer->Commands(0x39).empty());
+}
+
+// An update that fails after it took the changes (a command the queue never takes, registers out of
+// reach on a powered-down board, -2 from the driver) gives them back: the next update sends what the
+// setter stored.
+TEST_F(VLK4HDMI4kOutWidgetTest, AFailedUpdateLeavesItsChangesForTheNext)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        EKVStatus status;
+    };
+    const Case cases[] = {
+        {"a queue that takes no command", [this] { mPeer->HoldFIFO(200); }, [this] { mPeer->HoldFIFO(0); },
+         -3},
+        {"a powered-down board", [this] { ASSERT_TRUE(mBoard.PowerDown()); },
+         [this] { ASSERT_TRUE(mBoard.PowerUp()); }, -2},
+    };
+    int format = 45;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(2, mOut->SetDynamicMode(true)); // store only
+        VLK4VideoConfiguration source =
+            Source(format, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+        ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+        ASSERT_EQ(2, mOut->SetDynamicMode(false));
+        SetWord(6, 0);
+        mPeer->ClearLog();
+        c.fail();
+        EXPECT_EQ(c.status, mOut->UpdateConfiguration(0xFFFFFFFF));
+        c.mend();
+        mPeer->ClearLog();
+        EXPECT_EQ(2, mOut->UpdateConfiguration(0xFFFFFFFF));
+        EXPECT_FALSE(mPeer->Commands(0x39).empty());
+        // The raster's active width: 2048 for 2048x1080p 24, 1920 for 1080p 60.
+        EXPECT_EQ(format == 45 ? 2048u : 1920u, Word(6));
+        format = 35;
+    }
+}
+
+// The sink a source is resolved to, from the rules of the sink's EDID flags; a 12-bit 4:2:2 source goes
+// out 8-bit unless the sink takes deep colour in YCbCr.
+TEST_F(VLK4HDMI4kOutWidgetTest, OpineHDMIVideoFollowsTheSinksFlags)
+{
+    struct Flags
+    {
+        VLK4DisplayIDProtocol protocol;
+        bool ycbcr444, ycbcr422, deep36, deep30, deepYCbCr444;
+    };
+    struct Video
+    {
+        VLK4VideoColorSpace space;
+        VLK4VideoSampling sampling;
+        VLK4VideoBitDepth depth;
+    };
+    struct Row
+    {
+        const char* what;
+        Flags sink;
+        Video source;
+        Video out;
+        bool dvi;
+    };
+    constexpr auto RGB = VLK4_VideoColorSpace_RGB;
+    constexpr auto YUV = VLK4_VideoColorSpace_YUV709;
+    constexpr auto S444 = VLK4_VideoSampling_444;
+    constexpr auto S422 = VLK4_VideoSampling_422;
+    constexpr auto B8 = VLK4_VideoBitDepth_8Bit;
+    constexpr auto B10 = VLK4_VideoBitDepth_10Bit;
+    constexpr auto B12 = VLK4_VideoBitDepth_12Bit;
+    constexpr auto HDMI = VLK4_DisplayIDProtocol_HDMI;
+    constexpr auto DVI = VLK4_DisplayIDProtocol_DVI;
+    // Sink flags: YCbCr 4:4:4, YCbCr 4:2:2, 36-bit, 30-bit, deep colour in YCbCr 4:4:4.
+    constexpr bool T = true;
+    constexpr bool F = false;
+    const Row rows[] = {
+        {"a DVI sink", {DVI, T, T, T, T, T}, {YUV, S422, B10}, {RGB, S444, B8}, T},
+        {"RGB 12 to 36-bit", {HDMI, F, F, T, F, F}, {RGB, S444, B12}, {RGB, S444, B12}, F},
+        {"RGB 12 without 36-bit", {HDMI, F, F, F, T, F}, {RGB, S444, B12}, {RGB, S444, B8}, F},
+        {"RGB 10 to 30-bit", {HDMI, F, F, F, T, F}, {RGB, S444, B10}, {RGB, S444, B10}, F},
+        {"4:4:4 10, no deep YCbCr", {HDMI, T, F, T, T, F}, {YUV, S444, B10}, {YUV, S444, B8}, F},
+        {"4:2:2 12, no deep YCbCr", {HDMI, F, T, T, T, F}, {YUV, S422, B12}, {YUV, S422, B8}, F},
+        {"4:2:2 12, deep YCbCr", {HDMI, F, T, T, F, T}, {YUV, S422, B12}, {YUV, S422, B12}, F},
+        {"4:2:2 to a 4:4:4 sink", {HDMI, T, F, F, F, F}, {YUV, S422, B10}, {YUV, S444, B8}, F},
+        {"4:2:2 to an RGB sink", {HDMI, F, F, F, T, T}, {YUV, S422, B10}, {RGB, S444, B10}, F},
+        {"4:4:4 to a 4:2:2 sink", {HDMI, F, T, F, F, F}, {YUV, S444, B10}, {RGB, S444, B8}, F},
+        {"4:4:4 10, deep YCbCr", {HDMI, T, F, F, T, T}, {YUV, S444, B10}, {YUV, S444, B10}, F},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        VLK4DisplayIDSinkVideoStatus status;
+        status.protocol = r.sink.protocol;
+        status.ycbcr444 = r.sink.ycbcr444;
+        status.ycbcr422 = r.sink.ycbcr422;
+        status.deepColor36 = r.sink.deep36;
+        status.deepColor30 = r.sink.deep30;
+        status.deepColorYCbCr444 = r.sink.deepYCbCr444;
+        VLK4VideoConfiguration source = Source(45, r.source.space, r.source.sampling, r.source.depth);
+        VLK4HDMIConfiguration result;
+        ASSERT_EQ(2, mOut->OpineHDMIVideo(&source, &status, &result));
+        EXPECT_EQ(Sink(45, r.out.space, r.out.sampling, r.out.depth, r.dvi), result);
+    }
+    EXPECT_TRUE(mPeer->Words().empty());
+}
+
+// The machine in state 1 takes a source change at once (state 6), applies it and is back in state 1.
+TEST_F(VLK4HDMI4kOutWidgetTest, TheMachineAppliesASourceChangeFromStateOne)
+{
+    VLK4HDMIConfiguration sink =
+        Sink(45, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSinkConfiguration(&sink));
+    ASSERT_EQ(2, mOut->SetSinkAudioMode(VLK4_HDMI4kAudioMode_2Channel));
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    ASSERT_EQ(1, mOut->GetDynamicState());
+    VLK4VideoConfiguration source =
+        Source(45, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    EXPECT_TRUE(mPeer->Commands(0x39).empty()) << "stored only while the machine runs";
+    ASSERT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(0xC713, sent.front());
+    EXPECT_EQ(2048u, Word(6));
+    VLK4VideoConfiguration applied;
+    ASSERT_EQ(2, mOut->GetSourceConfiguration(&applied));
+    EXPECT_EQ(source, applied);
+
+    // Nothing changed: the next step sends nothing.
+    mPeer->ClearLog();
+    ASSERT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    EXPECT_TRUE(mPeer->Commands(0x39).empty());
 }
 
 // Missing records give -6 and a source of format 0 gives -2, with nothing sent to the transmitter.

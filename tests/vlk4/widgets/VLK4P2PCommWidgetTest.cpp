@@ -386,7 +386,9 @@ TEST_F(VLK4P2PCommWidgetScriptTest, EveryWaitButATimeoutEndsWithTheInterruptClea
     };
     const std::vector<Case> cases = {
         {2, 2, 2, true},
-        {-9, 2, 2, true},
+        // The first failure is the answer.
+        {-9, 2, -9, true},
+        {-9, -20, -9, true},
         {2, -20, -20, true},
         {-3, 2, -3, false},
     };
@@ -397,12 +399,19 @@ TEST_F(VLK4P2PCommWidgetScriptTest, EveryWaitButATimeoutEndsWithTheInterruptClea
         bool cleared = false;
         mTransport.reply = [&](unsigned char* message)
         {
+            uint64_t type = 0;
             uint64_t flags = 0;
             uint64_t mask = 0;
+            std::memcpy(&type, message, sizeof(type));
             std::memcpy(&flags, message + 56, sizeof(flags));
             std::memcpy(&mask, message + 72, sizeof(mask));
             int64_t status = 2;
-            if (flags == 1)
+            if (type != 10)
+            {
+                // Any other question (the driver's hardware state) finds the device running.
+                VLK4CapturingIO::Put(message, 64, 2);
+            }
+            else if (flags == 1)
             {
                 VLK4CapturingIO::Put(message, 64, 5);
             }
@@ -410,6 +419,8 @@ TEST_F(VLK4P2PCommWidgetScriptTest, EveryWaitButATimeoutEndsWithTheInterruptClea
             {
                 masks.push_back(mask);
                 status = c.wait;
+                // A wait that ends woken ends by the interrupt it waited for.
+                VLK4CapturingIO::Put(message, 80, mask);
             }
             else if (flags == 0x40)
             {

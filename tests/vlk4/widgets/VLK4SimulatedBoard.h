@@ -27,8 +27,8 @@ public:
     // Waits (a few seconds at most) until that many threads sleep inside the board's driver: a wake-up
     // sent after this meets their waits.
     bool WaitForSleepersInDriver(unsigned count);
-    // A board powered down answers no call until it is powered up again: every register access through
-    // the driver fails.
+    // The platform's power management powers the board down through its driver: its registers are out of
+    // the program's reach until it is powered up. False without a driver.
     bool PowerDown();
     bool PowerUp();
 

@@ -189,6 +189,55 @@ TEST_F(VLK4UFCDelayTest, InterlacedRasterAndNullDestination)
     }
 }
 
+// Either raster stops at its first failing step and hands that failure back. A configuration without a
+// known format has no width to read: the scan and content fields before it are written (words 32 and 33,
+// or 39 and 40), the totals, active sizes and line registers after it are not (a value that could not be
+// read is not written as 0). A powered-down board refuses every register access (-2 from the driver).
+TEST_F(VLK4UFCDelayTest, ARasterThatCannotBeWrittenOrReadReturnsItsFirstFailure)
+{
+    struct Case
+    {
+        const char* what;
+        bool source;
+        uint32_t firstUntouched;
+        uint32_t lastWord;
+    };
+    const Case cases[] = {
+        {"source", true, 34, 38},
+        {"destination", false, 41, 45},
+    };
+    constexpr uint32_t kMarker = 0x0BADF00Du;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (uint32_t w = c.firstUntouched; w <= c.lastWord; ++w)
+        {
+            SetWord(w, kMarker);
+        }
+        VLK4VideoConfiguration unknown;
+        EXPECT_EQ(-2, c.source ? mUfc->SetSourceConfiguration(&unknown, false)
+                               : mUfc->SetDestinationConfiguration(&unknown, false));
+        for (uint32_t w = c.firstUntouched; w <= c.lastWord; ++w)
+        {
+            EXPECT_EQ(kMarker, Word(w)) << w;
+        }
+    }
+
+    ASSERT_TRUE(mBoard.PowerDown());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        VLK4VideoConfiguration config(VLK4_VideoFormat_1920x1080i_2997);
+        EXPECT_EQ(-2, c.source ? mUfc->SetSourceConfiguration(&config, false)
+                               : mUfc->SetDestinationConfiguration(&config, false));
+        VLK4VideoConfiguration back;
+        bool cadence = true;
+        EXPECT_EQ(-2, c.source ? mUfc->GetSourceConfiguration(&back, &cadence)
+                               : mUfc->GetDestinationConfiguration(&back, &cadence));
+    }
+    ASSERT_TRUE(mBoard.PowerUp());
+}
+
 struct OffsetCase
 {
     VLK4VideoFormat source;

@@ -228,6 +228,30 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitIsWokenByTheDevicesInterrupt)
     EXPECT_EQ(2u, status.sourceTimes[std::countr_zero(kP2PComm1)]);
 }
 
+// Powering the device down wakes every wait in the driver with nothing fired: that is no interrupt, and
+// the waiter learns that the device is lost. Powered up again, the device's interrupts end waits as before.
+TEST_F(VLK4InterruptLinkRoadTest, AWaitEndedByTheDevicePoweringDownIsNoInterrupt)
+{
+    unsigned long long fired = 0xDEAD;
+    EKVStatus result = 0;
+    std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
+    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
+    ASSERT_TRUE(mMachine.Machine().PowerDown(0));
+    waiter.join();
+    EXPECT_EQ(-2, result);
+    EXPECT_EQ(0u, fired);
+
+    ASSERT_TRUE(mMachine.Machine().PowerUp(0));
+    std::thread second([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
+    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
+    Raise(kStatusP2PComm1);
+    second.join();
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(kP2PComm1, fired & kP2PComm1);
+}
+
 TEST_F(VLK4InterruptLinkRoadTest, AWaitThatNothingWakesTimesOut)
 {
     unsigned long long fired = 0xDEAD;
