@@ -1,0 +1,130 @@
+#include "vlk4/utility/VLK4UncachedFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Creates or truncates, for reading and writing.
+constexpr int32_t kCreateFlags = 17;
+// The file layer transfers at most this much at once (its counts are 32-bit); a multiple of the block.
+constexpr uint64_t kLargestTransfer = 0x40000000;
+} // namespace
+
+VLK4UncachedFile::~VLK4UncachedFile()
+{
+    if (mFile.IsOpen())
+    {
+        mFile.Close();
+    }
+}
+
+EKVStatus VLK4UncachedFile::Create(const std::string& path, bool uncached)
+{
+    const EKVFileProperties properties =
+        EKVFileProperties_Descriptor | (uncached ? EKVFileProperties_NoCache : EKVFileProperties{0});
+    const EKVStatus status = mFile.Open(path, kCreateFlags, properties);
+    mUncached = uncached && EKVSucceeded(status);
+    return status;
+}
+
+EKVStatus VLK4UncachedFile::Close()
+{
+    mUncached = false;
+    return mFile.Close();
+}
+
+bool VLK4UncachedFile::WritePlain(const uint8_t* bytes, uint64_t count)
+{
+    while (count != 0)
+    {
+        const auto chunk = static_cast<uint32_t>(std::min(count, kLargestTransfer));
+        const uint32_t written = mFile.Write(bytes, chunk);
+        if (written == 0)
+        {
+            return false;
+        }
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+bool VLK4UncachedFile::Write(const void* bytes, uint64_t count)
+{
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (!mFile.IsOpen() || (data == nullptr && count != 0))
+    {
+        return false;
+    }
+    const int64_t position = mFile.Tell();
+    if (!mUncached || position < 0)
+    {
+        return WritePlain(data, count);
+    }
+    // The bytes up to the file's next block boundary, the whole blocks from there, and what remains.
+    const uint64_t head =
+        std::min(count, (kBlockBytes - PlacementOf(static_cast<uint64_t>(position))) % kBlockBytes);
+    const uint64_t blocks = (count - head) / kBlockBytes * kBlockBytes;
+    if (!WritePlain(data, head))
+    {
+        return false;
+    }
+    data += head;
+    for (uint64_t done = 0; done < blocks;)
+    {
+        const uint64_t chunk = std::min(blocks - done, kLargestTransfer);
+        const uint8_t* from = data + done;
+        if (reinterpret_cast<uintptr_t>(from) % kBlockBytes != 0)
+        {
+            if (mSpare.GetBufferSize() < chunk && mSpare.AllocateBuffer(chunk, kBlockBytes) <= 0)
+            {
+                // No spare: the plain way still writes the same bytes.
+                return WritePlain(from, blocks - done) && WritePlain(data + blocks, count - head - blocks);
+            }
+            std::memcpy(mSpare.GetBuffer(), from, chunk);
+            from = static_cast<const uint8_t*>(mSpare.GetBuffer());
+        }
+        if (!WritePlain(from, chunk))
+        {
+            return false;
+        }
+        done += chunk;
+    }
+    return WritePlain(data + blocks, count - head - blocks);
+}
+
+uint64_t VLK4UncachedFile::Read(void* buffer, uint64_t count)
+{
+    auto* into = static_cast<uint8_t*>(buffer);
+    uint64_t total = 0;
+    while (total < count)
+    {
+        const auto chunk = static_cast<uint32_t>(std::min(count - total, kLargestTransfer));
+        const uint32_t read = mFile.Read(into + total, chunk);
+        if (read == 0)
+        {
+            break;
+        }
+        total += read;
+    }
+    return total;
+}
+
+int64_t VLK4UncachedFile::Tell()
+{
+    return mFile.IsOpen() ? mFile.Tell() : -1;
+}
+
+EKVStatus VLK4UncachedFile::Seek(int64_t offset, EKVFileSetFlag origin)
+{
+    return mFile.Seek(offset, origin);
+}
+
+uint64_t VLK4UncachedFile::Size()
+{
+    int64_t created = 0;
+    int64_t modified = 0;
+    int64_t size = 0;
+    return EKVSucceeded(mFile.FileInfo(created, modified, size)) ? static_cast<uint64_t>(size) : 0;
+}
