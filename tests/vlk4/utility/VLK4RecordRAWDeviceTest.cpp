@@ -311,8 +311,9 @@ TEST_F(VLK4RecordRAWDeviceTest, TheDmaAndWriterThreadsRunAtTheHighestPriority)
     PostFrame(frame);
     ASSERT_TRUE(WaitForSlots(1));
     const std::string printed = testing::internal::GetCapturedStdout();
-    // Qt names each thread after its class, cut to the kernel's 15 characters.
-    EXPECT_EQ(NiceValuesOfThreads("VLK4RecordRAWPr"), std::vector<int>{-10});
+    // Qt names each thread after the class of its object (the probe has no meta-object of its own), cut to
+    // the kernel's 15 characters.
+    EXPECT_EQ(NiceValuesOfThreads("VLK4RecordRAW"), std::vector<int>{-10});
     EXPECT_EQ(NiceValuesOfThreads("WriteFilesThrea"), std::vector<int>{-10});
     EXPECT_EQ(printed.find("Recording at normal priority"), std::string::npos) << printed;
 }
