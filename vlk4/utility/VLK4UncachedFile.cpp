@@ -25,13 +25,48 @@ EKVStatus VLK4UncachedFile::Create(const std::string& path, bool uncached)
         EKVFileProperties_Descriptor | (uncached ? EKVFileProperties_NoCache : EKVFileProperties{0});
     const EKVStatus status = mFile.Open(path, kCreateFlags, properties);
     mUncached = uncached && EKVSucceeded(status);
+    mFirstBlockBytes = 0;
+    mHoldFirstBlock = mUncached && (mFirstBlock.GetBufferSize() >= kBlockBytes ||
+                                    mFirstBlock.AllocateBuffer(kBlockBytes, kBlockBytes) > 0);
+    if (mHoldFirstBlock)
+    {
+        std::memset(mFirstBlock.GetBuffer(), 0, kBlockBytes);
+    }
     return status;
+}
+
+bool VLK4UncachedFile::WriteFirstBlock()
+{
+    if (!mHoldFirstBlock || mFirstBlockBytes == 0)
+    {
+        return true;
+    }
+    // A file that reaches past its first block takes the block whole, straight to the disk; a shorter one
+    // takes what it holds.
+    int64_t created = 0;
+    int64_t modified = 0;
+    int64_t size = 0;
+    const bool whole =
+        EKVSucceeded(mFile.FileInfo(created, modified, size)) && static_cast<uint64_t>(size) >= kBlockBytes;
+    return EKVSucceeded(mFile.Seek(0, EKVFileSetFlag_Begin)) &&
+           WritePlain(static_cast<const uint8_t*>(mFirstBlock.GetBuffer()),
+                      whole ? kBlockBytes : mFirstBlockBytes);
 }
 
 EKVStatus VLK4UncachedFile::Close()
 {
+    if (!mFile.IsOpen())
+    {
+        mClosedWhole = false;
+        return EKV_STATUS_FAILED;
+    }
+    const bool firstBlock = WriteFirstBlock();
+    mHoldFirstBlock = false;
+    mFirstBlockBytes = 0;
     mUncached = false;
-    return mFile.Close();
+    const bool closed = EKVSucceeded(mFile.Close());
+    mClosedWhole = firstBlock && closed;
+    return mClosedWhole ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
 bool VLK4UncachedFile::WritePlain(const uint8_t* bytes, uint64_t count)
@@ -62,9 +97,27 @@ bool VLK4UncachedFile::Write(const void* bytes, uint64_t count)
     {
         return WritePlain(data, count);
     }
+    uint64_t at = static_cast<uint64_t>(position);
+    if (mHoldFirstBlock && at < kBlockBytes && count != 0)
+    {
+        const uint64_t held = std::min(count, kBlockBytes - at);
+        std::memcpy(static_cast<uint8_t*>(mFirstBlock.GetBuffer()) + at, data, held);
+        mFirstBlockBytes = std::max(mFirstBlockBytes, at + held);
+        at += held;
+        data += held;
+        count -= held;
+        if (!EKVSucceeded(mFile.Seek(static_cast<int64_t>(at), EKVFileSetFlag_Begin)))
+        {
+            return false;
+        }
+    }
+    return WriteBlocks(data, count, at);
+}
+
+bool VLK4UncachedFile::WriteBlocks(const uint8_t* data, uint64_t count, uint64_t position)
+{
     // The bytes up to the file's next block boundary, the whole blocks from there, and what remains.
-    const uint64_t head =
-        std::min(count, (kBlockBytes - PlacementOf(static_cast<uint64_t>(position))) % kBlockBytes);
+    const uint64_t head = std::min(count, (kBlockBytes - PlacementOf(position)) % kBlockBytes);
     const uint64_t blocks = (count - head) / kBlockBytes * kBlockBytes;
     if (!WritePlain(data, head))
     {
@@ -98,6 +151,21 @@ uint64_t VLK4UncachedFile::Read(void* buffer, uint64_t count)
 {
     auto* into = static_cast<uint8_t*>(buffer);
     uint64_t total = 0;
+    const int64_t position = mFile.Tell();
+    if (mHoldFirstBlock && position >= 0 && static_cast<uint64_t>(position) < kBlockBytes)
+    {
+        // The first block is read where it is kept, as far as the file reaches.
+        const auto at = static_cast<uint64_t>(position);
+        const uint64_t size = Size();
+        const uint64_t held = size > at ? std::min({count, kBlockBytes - at, size - at}) : 0;
+        std::memcpy(into, static_cast<const uint8_t*>(mFirstBlock.GetBuffer()) + at, held);
+        total = held;
+        if (!EKVSucceeded(mFile.Seek(static_cast<int64_t>(at + held), EKVFileSetFlag_Begin)) ||
+            held < kBlockBytes - at)
+        {
+            return total;
+        }
+    }
     while (total < count)
     {
         const auto chunk = static_cast<uint32_t>(std::min(count - total, kLargestTransfer));
@@ -118,6 +186,11 @@ int64_t VLK4UncachedFile::Tell()
 
 EKVStatus VLK4UncachedFile::Seek(int64_t offset, EKVFileSetFlag origin)
 {
+    if (origin == EKVFileSetFlag_End && mHoldFirstBlock)
+    {
+        // The end of the file counts the first block kept in memory.
+        return mFile.Seek(static_cast<int64_t>(Size()) + offset, EKVFileSetFlag_Begin);
+    }
     return mFile.Seek(offset, origin);
 }
 
@@ -126,5 +199,9 @@ uint64_t VLK4UncachedFile::Size()
     int64_t created = 0;
     int64_t modified = 0;
     int64_t size = 0;
-    return EKVSucceeded(mFile.FileInfo(created, modified, size)) ? static_cast<uint64_t>(size) : 0;
+    if (!EKVSucceeded(mFile.FileInfo(created, modified, size)))
+    {
+        return 0;
+    }
+    return std::max(static_cast<uint64_t>(size), mHoldFirstBlock ? mFirstBlockBytes : uint64_t{0});
 }

@@ -14,8 +14,10 @@
 // whole blocks straight to the disk; this file cuts each write into that part and the pieces before and
 // after it, which go the plain way (and are dropped from the cache after). Memory that is not block
 // aligned at a block of the file is copied into a block-aligned spare first; a writer that places its
-// data to match (PlacementOf) spares that copy. Opened cached, it writes plainly: the files are the same
-// byte for byte either way. One thread at a time.
+// data to match (PlacementOf) spares that copy. The file's first block, where headers and directories go
+// and are written again, is kept in memory until Close writes it whole: every plain write of an uncached
+// file waits for the disk. Opened cached, it writes plainly: the files are the same byte for byte either
+// way. One thread at a time.
 class VLK4UncachedFile
 {
 public:
@@ -30,8 +32,10 @@ public:
     // Creates or truncates the file for reading and writing; -2 when it cannot be opened (errno tells
     // why) or one is open.
     EKVStatus Create(const std::string& path, bool uncached);
-    // -2 when nothing is open or closing failed.
+    // -2 when nothing is open or closing failed (the first block held included).
     EKVStatus Close();
+    // Whether the last Close wrote and closed the file whole.
+    bool ClosedWhole() const { return mClosedWhole; }
     bool IsOpen() const { return mFile.IsOpen(); }
 
     // True when every byte was written at the current position, which then follows them.
@@ -50,9 +54,18 @@ public:
 
 private:
     bool WritePlain(const uint8_t* bytes, uint64_t count);
+    // Writes at the position, which lies past the first block held.
+    bool WriteBlocks(const uint8_t* bytes, uint64_t count, uint64_t position);
+    // Writes the first block held in memory to the file; false when that failed.
+    bool WriteFirstBlock();
 
     EKVFileIO mFile;
     bool mUncached = false;
     // Block-aligned memory for the whole blocks of a write whose memory is not aligned; kept between files.
     EKVBuffer mSpare;
+    // The file's first block while an uncached file is open, and how far into it the file reaches.
+    EKVBuffer mFirstBlock;
+    uint64_t mFirstBlockBytes = 0;
+    bool mHoldFirstBlock = false;
+    bool mClosedWhole = false;
 };

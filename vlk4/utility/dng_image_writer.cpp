@@ -171,7 +171,7 @@ void UnmapFile(thandle_t, void*, toff_t) {}
 // Writes the one strip and the directory whose fields are set (fieldsSet false when one of them could not
 // be) and closes the file. False, with the file removed, unless it was written whole.
 bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet,
-                uint64_t& stripOffset)
+                uint64_t& stripOffset, const VLK4UncachedFile* file)
 {
     // libtiff puts a directory behind the image data it was given. Written once before the strip, the
     // directory takes its place at offset 8 and the strip is appended right behind it; the final write
@@ -192,6 +192,8 @@ bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, b
         ok = ok && TIFFWriteDirectory(tiff) == 1;
     }
     TIFFClose(tiff);
+    // libtiff does not hear how its file closed; the program's own file procedures say it here.
+    ok = ok && (file == nullptr || file->ClosedWhole());
 
     struct stat written = {};
     const bool complete =
@@ -456,7 +458,7 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
               TIFFSetField(tiff, kTagTimeCodes, timeCodes) == 1 &&
               TIFFSetField(tiff, kTagFrameRate, frameRate) == 1;
 
-    if (!FinishTiff(tiff, path, data, size, ok, mLastStripOffset))
+    if (!FinishTiff(tiff, path, data, size, ok, mLastStripOffset, mUncached ? &mFile : nullptr))
     {
         return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }
@@ -565,7 +567,7 @@ EKVStatus dng_image_writer::WriteEkvDng2(const char* path, const dng_negative& n
     }
 
     uint64_t stripOffset = 0;
-    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok, stripOffset))
+    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok, stripOffset, mUncached ? &mFile : nullptr))
     {
         return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }

@@ -83,6 +83,10 @@ TEST(VLK4UncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
     const uint8_t patch[4] = {1, 2, 3, 4};
     ASSERT_TRUE(file.Write(patch, sizeof(patch)));
     EXPECT_EQ(file.Tell(), 12);
+    // The end counts the first block, which the file keeps in memory until it is closed.
+    ASSERT_EQ(file.Seek(0, EKVFileSetFlag_End), 2);
+    EXPECT_EQ(file.Tell(), static_cast<int64_t>(pattern.size()));
+    EXPECT_EQ(file.Size(), pattern.size());
     ASSERT_EQ(file.Seek(0, EKVFileSetFlag_Begin), 2);
     std::vector<uint8_t> back(pattern.size() + 5);
     EXPECT_EQ(file.Read(back.data(), back.size()), pattern.size());
@@ -91,9 +95,27 @@ TEST(VLK4UncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
     back.resize(pattern.size());
     EXPECT_EQ(back, expected);
     EXPECT_EQ(file.Close(), 2);
+    EXPECT_TRUE(file.ClosedWhole());
+    EXPECT_EQ(EKVTestFile::Content(directory.File("f")),
+              std::string(reinterpret_cast<const char*>(expected.data()), expected.size()));
     EXPECT_EQ(file.Close(), -2);
     EXPECT_FALSE(file.Write(patch, sizeof(patch)));
     EXPECT_EQ(file.Tell(), -1);
+}
+
+TEST(VLK4UncachedFileTest, AHeaderAloneIsWrittenAsLongAsItIs)
+{
+    // Shorter than a block: the first block kept in memory goes to the file as far as it reaches.
+    EKVTestDirectory directory;
+    const std::vector<uint8_t> pattern = EKVTestPattern(700, 5);
+    VLK4UncachedFile file;
+    ASSERT_EQ(file.Create(directory.File("f"), true), 2);
+    ASSERT_TRUE(file.Write(pattern.data(), 8));
+    ASSERT_TRUE(file.Write(pattern.data() + 8, pattern.size() - 8));
+    EXPECT_EQ(file.Size(), pattern.size());
+    ASSERT_EQ(file.Close(), 2);
+    EXPECT_EQ(EKVTestFile::Content(directory.File("f")),
+              std::string(reinterpret_cast<const char*>(pattern.data()), pattern.size()));
 }
 
 TEST(VLK4UncachedFileTest, AFileThatCannotBeCreatedIsRefused)
