@@ -19,7 +19,11 @@
 // the clip's first (held until the second comes) left out, and the median processor time the engine's thread
 // (engine_thread_cpu_ms: the transfers, and the packing of a recorder frame) and the writer thread
 // (writer_thread_cpu_ms: the file writer's own packing, file, audio) spend on a frame, which a busy machine
-// disturbs far less than the wall-clock figures. RecordingRoadResidentSize records for 60 s at 30 fps and
+// disturbs far less than the wall-clock figures. RecordingRoadUnderLoad is the real-time road beside one
+// busy process at normal priority for each core, as a user's other programs may keep them; both say
+// whether the engine's threads were granted the higher priority they ask for (priority_granted).
+// RecordingRoadClipStarts starts clips one after another and counts the frames dropped on the device in
+// each clip's first second. RecordingRoadResidentSize records for 60 s at 30 fps and
 // compares the process's resident size with the size it had after 10 s. Clips go to $TMPDIR (else /tmp), on
 // the same disk as the sequential write, and are removed afterwards.
 
@@ -65,7 +69,10 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <signal.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -253,6 +260,35 @@ public:
         written = mFilesWritten;
         last = mLastFileWritten;
         return returned;
+    }
+
+    // The longest a frame that the device made within the window waited for the engine's thread (from the
+    // device's notice to the thread's waking) and for the writer (from its slot's publication to the
+    // writer's taking it), in milliseconds.
+    void LongestWaits(Clock::time_point from, Clock::time_point to, double& engine, double& writer) const
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        engine = 0.0;
+        writer = 0.0;
+        const size_t posted = 0;
+        const size_t woken = static_cast<size_t>(VLK4RecordStage::NoticeWoken) + 1;
+        const size_t published = static_cast<size_t>(VLK4RecordStage::SlotPublished) + 1;
+        const size_t took = static_cast<size_t>(VLK4RecordStage::WriterTook) + 1;
+        for (const auto& frame : mTimes)
+        {
+            if (frame[posted] == Clock::time_point{} || frame[posted] < from || frame[posted] > to)
+            {
+                continue;
+            }
+            if (frame[woken] != Clock::time_point{})
+            {
+                engine = std::max(engine, 1000.0 * Seconds(frame[woken] - frame[posted]));
+            }
+            if (frame[published] != Clock::time_point{} && frame[took] != Clock::time_point{})
+            {
+                writer = std::max(writer, 1000.0 * Seconds(frame[took] - frame[published]));
+            }
+        }
     }
 
     // Frames that a stage after the given point passed while the window was open.
@@ -741,8 +777,96 @@ double ResidentBytes()
     return 0.0;
 }
 
-// The camera at its own rate of 30 frames a second while the engine records.
-void RecordingRoadRealTime(benchmark::State& state)
+// The nice value of each of the process's threads that bears the name (the kernel's 15 characters).
+std::vector<int> NiceValuesOfThreads(const std::string& name)
+{
+    std::vector<int> values;
+    std::error_code error;
+    for (std::filesystem::directory_iterator task("/proc/self/task", error), end; !error && task != end;
+         task.increment(error))
+    {
+        std::ifstream comm(task->path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        std::ifstream statFile(task->path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        const size_t close = stat.rfind(')');
+        if (threadName != name || close == std::string::npos)
+        {
+            continue;
+        }
+        // After the name: the state is the third field, the nice value the nineteenth.
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i)
+        {
+        }
+        values.push_back(std::atoi(field.c_str()));
+    }
+    return values;
+}
+
+// Whether the engine's DMA thread and writer thread both run at the highest priority they ask for.
+bool RecordingPriorityGranted()
+{
+    const std::vector<int> dma = NiceValuesOfThreads("VLK4RecordRAW");
+    const std::vector<int> writer = NiceValuesOfThreads("WriteFilesThrea");
+    auto raised = [](const std::vector<int>& values)
+    { return !values.empty() && std::all_of(values.begin(), values.end(), [](int v) { return v < 0; }); };
+    return raised(dma) && raised(writer);
+}
+
+// Processes that keep every core busy at normal priority, as the user's other programs may, for as long
+// as the object lives.
+class BusyProcesses
+{
+public:
+    explicit BusyProcesses(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i)
+        {
+            const pid_t child = ::fork();
+            if (child == 0)
+            {
+                // Only arithmetic here: the child of a threaded process may not take any lock.
+                volatile uint64_t spin = 0;
+                for (;;)
+                {
+                    spin = spin + 1;
+                }
+            }
+            if (child > 0)
+            {
+                mChildren.push_back(child);
+            }
+        }
+    }
+
+    ~BusyProcesses()
+    {
+        for (pid_t child : mChildren)
+        {
+            ::kill(child, SIGKILL);
+        }
+        for (pid_t child : mChildren)
+        {
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+    size_t Count() const { return mChildren.size(); }
+
+private:
+    std::vector<pid_t> mChildren;
+};
+
+// The camera at its own rate of 30 frames a second while the engine records, beside that many busy
+// processes.
+void RecordRealTime(benchmark::State& state, unsigned busy)
 {
     for (auto _ : state)
     {
@@ -757,6 +881,7 @@ void RecordingRoadRealTime(benchmark::State& state)
         // Past the first frames, which lay out the frame buffers.
         WaitUntil([&] { return processor.FramesProduced() >= 8; });
 
+        const BusyProcesses others(busy);
         const uint64_t producedBefore = processor.FramesProduced();
         const uint64_t droppedBefore = processor.FramesDropped();
         road.Engine().mRecord = true;
@@ -779,10 +904,92 @@ void RecordingRoadRealTime(benchmark::State& state)
         state.counters["dropped_on_device"] = static_cast<double>(dropped);
         state.counters["drops_reported"] = road.DropReports();
         state.counters["failures"] = road.Failures();
+        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+        if (busy != 0)
+        {
+            state.counters["busy_processes"] = static_cast<double>(others.Count());
+        }
         stages.Report(state);
     }
 }
+
+void RecordingRoadRealTime(benchmark::State& state)
+{
+    RecordRealTime(state, 0);
+}
 BENCHMARK(RecordingRoadRealTime)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same beside one busy process at normal priority for each core of the machine.
+void RecordingRoadUnderLoad(benchmark::State& state)
+{
+    RecordRealTime(state, std::max(1u, std::thread::hardware_concurrency()));
+}
+BENCHMARK(RecordingRoadUnderLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Clips started one after another, the camera at 30 fps on an otherwise idle machine: each clip recorded
+// for two seconds, then a second of previewing before the next. A clip's start makes its folder, its WAV
+// file and its first frame files; none of that may hold up the road. first_second_drops counts the frames
+// dropped on the device in the first second of all the clips together, worst_clip_drops those of the
+// clip that dropped most; the longest waits of a frame of those seconds for the engine's thread (from the
+// device's notice to the thread's waking) and for the writer (from its slot's publication to the writer's
+// taking it) tell which side held the road up.
+void RecordingRoadClipStarts(benchmark::State& state)
+{
+    constexpr int kClips = 8;
+    constexpr double kClipSeconds = 2.0;
+    constexpr double kFirstSecond = 1.0;
+    constexpr double kPauseSeconds = 1.0;
+    for (auto _ : state)
+    {
+        StageTimes stages(static_cast<uint32_t>(30 * (kClips * (kClipSeconds + kPauseSeconds) + 10)));
+        Road road("Pemto:rate=30", false, &stages);
+        if (!road.Running())
+        {
+            state.SkipWithError("the engine did not come up");
+            return;
+        }
+        SimDeviceProcessor& processor = road.Devices().Processor();
+        WaitUntil([&] { return processor.FramesProduced() >= 8; });
+        std::this_thread::sleep_for(std::chrono::duration<double>(kPauseSeconds));
+        double engineWait = 0.0;
+        double writerWait = 0.0;
+
+        const uint64_t droppedBefore = processor.FramesDropped();
+        const Clock::time_point began = Clock::now();
+        uint64_t firstSeconds = 0;
+        uint64_t worst = 0;
+        for (int clip = 0; clip < kClips; ++clip)
+        {
+            const uint64_t atStart = processor.FramesDropped();
+            const Clock::time_point start = Clock::now();
+            road.Engine().mRecord = true;
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(kFirstSecond));
+            const uint64_t drops = processor.FramesDropped() - atStart;
+            firstSeconds += drops;
+            worst = std::max(worst, drops);
+            double engine = 0.0;
+            double writer = 0.0;
+            stages.LongestWaits(start, Clock::now(), engine, writer);
+            engineWait = std::max(engineWait, engine);
+            writerWait = std::max(writerWait, writer);
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(kClipSeconds));
+            road.Engine().mRecord = false;
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration<double>(kClipSeconds + kPauseSeconds));
+        }
+        state.SetIterationTime(Seconds(Clock::now() - began));
+        state.counters["clips"] = kClips;
+        state.counters["first_second_drops"] = static_cast<double>(firstSeconds);
+        state.counters["worst_clip_drops"] = static_cast<double>(worst);
+        state.counters["first_second_engine_wait_max_ms"] = engineWait;
+        state.counters["first_second_writer_wait_max_ms"] = writerWait;
+        state.counters["dropped_on_device"] = static_cast<double>(processor.FramesDropped() - droppedBefore);
+        state.counters["drops_reported"] = road.DropReports();
+        state.counters["failures"] = road.Failures();
+        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+    }
+}
+BENCHMARK(RecordingRoadClipStarts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The camera at 30 fps recorded for a minute: the resident size at the end over the size after 10 s. The
 // ring, its slots and the preview images are allocated once, so it stays flat.

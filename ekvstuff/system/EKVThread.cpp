@@ -43,6 +43,11 @@ EKVStatus EKVThread::SetPriority(EKVThreadPriority priority)
     return mpImpl ? mpImpl->SetPriority(priority) : EKV_STATUS_FAILED;
 }
 
+EKVStatus EKVThread::SetCurrentThreadPriority(EKVThreadPriority priority)
+{
+    return EKVThreadImpl::SetCurrentThreadPriority(priority);
+}
+
 EKVStatus EKVThread::GetPriority(EKVThreadPriority* priority)
 {
     return mpImpl ? mpImpl->GetPriority(priority) : EKV_STATUS_FAILED;

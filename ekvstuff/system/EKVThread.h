@@ -39,6 +39,12 @@ public:
     virtual EKVStatus Attach(EKVThreadFunction function, void* context);
     virtual EKVStatus SetThreadName(const char* name);
 
+    // Gives the calling thread, whatever started it, the scheduling priority value of the priority (the
+    // table of SetPriority) under its current policy: for threads the program does not start as EKVThread.
+    // -4 outside 1 to 5; -2 when the system refuses it (raising a priority needs root, the scheduling
+    // capability or a nice limit of the user's session), and the thread keeps the priority it had.
+    static EKVStatus SetCurrentThreadPriority(EKVThreadPriority priority);
+
 private:
     EKVThreadImpl* mpImpl;
 };

@@ -9,6 +9,8 @@
 namespace
 {
 constexpr uint64_t kImageBufferAlignment = 4096;
+// The conversion writes bytes; the image is handed on as 16-bit words, whose alignment a placement keeps.
+constexpr uint64_t kImageStartAlignment = alignof(uint16_t);
 constexpr uint32_t kStoredWidth = 4096;
 constexpr uint32_t kCroppedWidth = 3840;
 constexpr uint32_t kTimeCodeCharacters = 11;
@@ -28,7 +30,21 @@ constexpr TimeCodeDigit kTimeCodeDigits[8] = {{14, 0x3}, {12, 0xF}, {10, 0x7}, {
 VLK4FileWriterDng::VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent)
     : VLK4FileWriterRaw(writeAudio, channels, parent), mFrameRate(VLK4_VideoRate_2997)
 {
-    mImageBuffer.AllocateBuffer(kImageBufferSize, kImageBufferAlignment);
+    mImageBuffer.AllocateBuffer(kImageBufferSize + VLK4UncachedFile::kBlockBytes, kImageBufferAlignment);
+}
+
+uint8_t* VLK4FileWriterDng::ImageStart()
+{
+    auto* buffer = static_cast<uint8_t*>(mImageBuffer.GetBuffer());
+    const uint64_t placement = mDngWriter.StripPlacement();
+    return buffer == nullptr || placement % kImageStartAlignment != 0 ? buffer : buffer + placement;
+}
+
+uint64_t VLK4FileWriterDng::ImageCapacity()
+{
+    const auto* buffer = static_cast<const uint8_t*>(mImageBuffer.GetBuffer());
+    return buffer == nullptr ? 0
+                             : mImageBuffer.GetBufferSize() - static_cast<uint64_t>(ImageStart() - buffer);
 }
 
 VLK4FileWriterDng::~VLK4FileWriterDng() = default;
@@ -63,9 +79,9 @@ bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, 
     if (format != VLK4_PixelFormat_Bayer12_PACK_HS)
     {
         // Converts nothing and says so on the console; the image buffer still holds an earlier frame.
-        SwapBeToLeFillOrder(format, static_cast<uint16_t*>(mImageBuffer.GetBuffer()),
-                            slot->videoBuffer.GetBuffer(), static_cast<int>(slot->rowBytes),
-                            static_cast<int>(slot->width), static_cast<int>(slot->height), 0);
+        SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(ImageStart()), slot->videoBuffer.GetBuffer(),
+                            static_cast<int>(slot->rowBytes), static_cast<int>(slot->width),
+                            static_cast<int>(slot->height), 0);
         problem = QString("Pixel Format %1 Cannot Be Written As DNG").arg(slot->pixelFormat);
         return false;
     }
@@ -82,9 +98,8 @@ bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, 
     // The conversion works on the slot's own geometry: it must cover exactly the strip, in whole groups of
     // eight samples, and stay inside both buffers.
     if (slot->width != imageWidth || slot->height != imageHeight || slot->rowBytes != imageRowBytes ||
-        imageWidth % 8 != 0 || dataSize > slot->videoBuffer.GetBufferSize() ||
-        dataSize > mImageBuffer.GetBufferSize() || mImageBuffer.GetBuffer() == nullptr ||
-        slot->videoBuffer.GetBuffer() == nullptr)
+        imageWidth % 8 != 0 || dataSize > slot->videoBuffer.GetBufferSize() || dataSize > ImageCapacity() ||
+        mImageBuffer.GetBuffer() == nullptr || slot->videoBuffer.GetBuffer() == nullptr)
     {
         problem = QString("DNG Frame Geometry %1 x %2 (%3 Bytes A Row) Does Not Fit Its Buffers")
                       .arg(slot->width)
@@ -92,9 +107,9 @@ bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, 
                       .arg(slot->rowBytes);
         return false;
     }
-    SwapBeToLeFillOrder(format, static_cast<uint16_t*>(mImageBuffer.GetBuffer()),
-                        slot->videoBuffer.GetBuffer(), static_cast<int>(slot->rowBytes),
-                        static_cast<int>(slot->width), static_cast<int>(slot->height), 0);
+    SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(ImageStart()), slot->videoBuffer.GetBuffer(),
+                        static_cast<int>(slot->rowBytes), static_cast<int>(slot->width),
+                        static_cast<int>(slot->height), 0);
     return true;
 }
 
@@ -130,8 +145,8 @@ QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* 
         const QByteArray filePath = path.toUtf8();
         const QByteArray timeCode = result.left(kTimeCodeCharacters).toLatin1();
         const EKVStatus status = mDngWriter.WritePemtoDng(
-            filePath.constData(), mImageBuffer.GetBuffer(), slot->videoBuffer.GetDataSize(), nullptr,
-            bitDepth, width, height, cropTop, cropLeft, timeCode.constData(),
+            filePath.constData(), ImageStart(), slot->videoBuffer.GetDataSize(), nullptr, bitDepth, width,
+            height, cropTop, cropLeft, timeCode.constData(),
             static_cast<int>(VLK4VideoFormatInfo::GetVideoRateScale(mFrameRate)),
             static_cast<int>(VLK4VideoFormatInfo::GetVideoRateDuration(mFrameRate)));
         if (!EKVSucceeded(status))

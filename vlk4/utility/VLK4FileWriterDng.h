@@ -41,6 +41,10 @@ private:
     // the reason, when it cannot become the DNG strip.
     bool ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, uint64_t imageWidth, uint64_t imageHeight,
                       QString& problem);
+    // Where the frame is converted to: as far into the image buffer as the DNG writer's strip lies into a
+    // block of its file, so that the strip goes to the disk from where it is.
+    uint8_t* ImageStart();
+    uint64_t ImageCapacity();
 
     VLK4VideoRate mFrameRate;
     EKVBuffer mImageBuffer;

@@ -29,6 +29,7 @@ constexpr uint32_t kHeaderSize = 2048;
 constexpr uint32_t kGenericHeaderSize = 1664;
 constexpr uint32_t kIndustryHeaderSize = 384;
 constexpr uint32_t kUserDataSize = CanonMetaData::kMetaDataSize;
+static_assert(kHeaderSize + kUserDataSize == VLK4FileWriterRmf::kImageOffset);
 constexpr uint32_t kUnset = 0xFFFFFFFF;
 constexpr uint8_t kBitDepth = 10;
 constexpr uint32_t kCreationTimeBytes = 24;
@@ -271,18 +272,28 @@ bool VLK4FileWriterRmf::WriteFrameFile(const QString& path, const uint8_t* block
                                        const EKVRAWDataBuffer* slot)
 {
     const std::string filePath = path.toStdString();
-    EKVFileIO file;
-    if (!EKVSucceeded(file.Open(filePath, 17, 1)))
+    VLK4UncachedFile& file = mFrameFile;
+    if (!EKVSucceeded(file.Create(filePath, true)))
     {
         ReportWriteFailure(QString("Can't Create Frame File %1").arg(path));
         return false;
     }
-    const uint32_t videoBytes = static_cast<uint32_t>(slot->videoBuffer.GetDataSize());
-    bool written = file.Write(HeaderBytes(), kHeaderSize) == kHeaderSize &&
-                   file.Write(block, kUserDataSize) == kUserDataSize;
+    const uint64_t videoBytes = slot->videoBuffer.GetDataSize();
+    bool written = false;
+    if (mFileHead.GetBufferSize() >= kImageOffset || mFileHead.AllocateBuffer(kImageOffset, kImageOffset) > 0)
+    {
+        auto* head = static_cast<uint8_t*>(mFileHead.GetBuffer());
+        std::memcpy(head, HeaderBytes(), kHeaderSize);
+        std::memcpy(head + kHeaderSize, block, kUserDataSize);
+        written = file.Write(head, kImageOffset);
+    }
+    else
+    {
+        written = file.Write(HeaderBytes(), kHeaderSize) && file.Write(block, kUserDataSize);
+    }
     if (written && videoBytes != 0)
     {
-        written = file.Write(slot->videoBuffer.GetBuffer(), videoBytes) == videoBytes;
+        written = file.Write(slot->videoBuffer.GetBuffer(), videoBytes);
     }
     written = EKVSucceeded(file.Close()) && written;
     if (!written)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ekvstuff/common/DpxHdr.h"
+#include "ekvstuff/common/EKVBuffer.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
+#include "vlk4/utility/VLK4UncachedFile.h"
 
 #include <ctime>
 
@@ -47,4 +49,8 @@ private:
 
     // The header of the current frame, kept between frames: only its per-frame fields change.
     DpxHdr mHeader;
+    // The frame files, written past the page cache: the header and the metadata block are gathered into
+    // one block-aligned piece of the image's offset, so that they and the frame go to the disk whole.
+    VLK4UncachedFile mFrameFile;
+    EKVBuffer mFileHead;
 };

@@ -6,6 +6,7 @@
 #include "ekvstuff/common/EKVBuffer.h"
 #include "ekvstuff/common/EKVTimer.h"
 #include "ekvstuff/system/EKVMemory.h"
+#include "ekvstuff/system/EKVThread.h"
 #include "vlk4/common/VLK4PixelFormat.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
@@ -67,6 +68,13 @@ constexpr unsigned kSystemInfoTimeout = 200;
 constexpr VLK4_P2PCommSenderID kHostSender = 1;
 
 constexpr unsigned kPreviewEvery = 10;
+
+// The base services' highest priority (nice -10 under the normal policy). The DMA thread must take each
+// notice before the device's next frame and the writer must keep up with the device: at a normal priority
+// they get no more than a fair share beside the user's other busy programs, and frames are lost. Not a
+// real-time policy: at -10 they preempt ordinary work as they wake yet cannot starve the machine, and the
+// stand-in's interrupt and work-loop threads stay ahead of them.
+constexpr EKVThreadPriority kRecordingThreadPriority = 1;
 
 // Canon RAW: the recorder's word-aligned frame and the packed frame it becomes.
 constexpr uint32_t kCanonAlignedBytes = 11212344;
@@ -356,6 +364,7 @@ void VLK4RecordRAW::DmaThreadLoop()
     // The stop flag is not cleared here: a stop asked for while the device was being set up must still
     // end the loops.
     mFramesDropped = 0;
+    RunAtRecordingPriority();
     mWriteThread = new WriteFilesThread(this);
     mWriteThread->start(QThread::InheritPriority);
 
@@ -664,6 +673,20 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
     return true;
 }
 
+EKVStatus VLK4RecordRAW::RaiseThreadPriority()
+{
+    return EKVThread::SetCurrentThreadPriority(kRecordingThreadPriority);
+}
+
+void VLK4RecordRAW::RunAtRecordingPriority()
+{
+    if (RaiseThreadPriority() != EKV_STATUS_SUCCESS && !mPriorityRefusalSaid.exchange(true))
+    {
+        PrintLine("Recording at normal priority: the system refused the recording threads a higher one "
+                  "(see the README's \"Recording priority\")");
+    }
+}
+
 EKVStatus VLK4RecordRAW::MoveFromCard(EKVRAWDataBuffer*, void* host, uint32_t cardAddress, uint32_t length)
 {
     return mDmaIO->DoDma(false, host, cardAddress, length, 1, 0, 0, false);
@@ -707,6 +730,7 @@ void VLK4RecordRAW::WriteThreadLoop()
     {
         return;
     }
+    RunAtRecordingPriority();
 
     // A slot that the drain below took and that belongs to a recording: it is dealt with next.
     EKVRAWDataBuffer* next = nullptr;

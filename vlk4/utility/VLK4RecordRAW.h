@@ -136,6 +136,9 @@ protected:
 
     // Sets the slot capacities: the largest frame, audio and ancillary data a device announces.
     virtual void ChooseSlotCapacities();
+    // Gives the calling thread, the DMA thread or the writer thread, the base services' highest priority;
+    // 2 when granted.
+    virtual EKVStatus RaiseThreadPriority();
     // Moves bytes of the slot's frame from card memory into the slot; 2 when all of them arrived.
     virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
@@ -158,6 +161,8 @@ private:
     void CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFolder, const QString& startTimecode,
                    const QString& lastTimecode);
     void EmitStatus();
+    // Raises the calling thread's priority; a refusal leaves it as it was and is said once an engine.
+    void RunAtRecordingPriority();
     void PassStage(VLK4RecordStage stage, uint32_t frameNumber,
                    VLK4RecordStageObserver::Clock::time_point when = VLK4RecordStageObserver::Clock::now());
     QString CaptureDirectory();
@@ -171,4 +176,5 @@ private:
     // Where the engine's thread packs a recorder frame out of its word-aligned form before publishing its
     // slot; it then changes places with the slot's video block. It has the slots' capacity.
     EKVBuffer mCanonScratch;
+    std::atomic<bool> mPriorityRefusalSaid{false};
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -120,36 +121,63 @@ constexpr uint64_t kLargestMosaicCells = 0xFFFF;
 // hundred bytes; the limit leaves them room.
 constexpr uint64_t kLargestStrip = 0xFFFFFFFFull - 0x10000;
 
-// Creates the file for libtiff, little-endian, with libtiff's errors kept in lastError; null when it cannot.
-TIFF* CreateTiff(const char* path, std::string& lastError)
+// The program's own file procedures for libtiff, over the uncached file.
+tmsize_t ReadFile(thandle_t handle, void* buffer, tmsize_t size)
 {
-    RegisterTags();
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (options == nullptr)
-    {
-        lastError = "out of memory";
-        return nullptr;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &lastError);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
-    TIFF* tiff = TIFFOpenExt(path, "wl", options);
-    TIFFOpenOptionsFree(options);
-    if (tiff == nullptr && lastError.empty())
-    {
-        lastError = std::string("cannot create ") + path;
-    }
-    return tiff;
+    return size < 0 ? -1
+                    : static_cast<tmsize_t>(
+                          static_cast<VLK4UncachedFile*>(handle)->Read(buffer, static_cast<uint64_t>(size)));
 }
+
+tmsize_t WriteFile(thandle_t handle, void* bytes, tmsize_t size)
+{
+    return size >= 0 && static_cast<VLK4UncachedFile*>(handle)->Write(bytes, static_cast<uint64_t>(size))
+               ? size
+               : -1;
+}
+
+toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<VLK4UncachedFile*>(handle);
+    const EKVFileSetFlag origin = whence == SEEK_CUR   ? EKVFileSetFlag_Current
+                                  : whence == SEEK_END ? EKVFileSetFlag_End
+                                                       : EKVFileSetFlag_Begin;
+    if (offset > static_cast<toff_t>(std::numeric_limits<int64_t>::max()) ||
+        !EKVSucceeded(file->Seek(static_cast<int64_t>(offset), origin)))
+    {
+        return static_cast<toff_t>(-1);
+    }
+    return static_cast<toff_t>(file->Tell());
+}
+
+int CloseFile(thandle_t handle)
+{
+    return EKVSucceeded(static_cast<VLK4UncachedFile*>(handle)->Close()) ? 0 : -1;
+}
+
+toff_t FileSize(thandle_t handle)
+{
+    return static_cast<toff_t>(static_cast<VLK4UncachedFile*>(handle)->Size());
+}
+
+// A file written frame by frame is never mapped.
+int MapFile(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void UnmapFile(thandle_t, void*, toff_t) {}
 
 // Writes the one strip and the directory whose fields are set (fieldsSet false when one of them could not
 // be) and closes the file. False, with the file removed, unless it was written whole.
-bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet)
+bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet,
+                uint64_t& stripOffset, const VLK4UncachedFile* file)
 {
     // libtiff puts a directory behind the image data it was given. Written once before the strip, the
     // directory takes its place at offset 8 and the strip is appended right behind it; the final write
     // puts the directory, now of the same size with the strip's offset and count, back in its place.
     bool ok = fieldsSet;
-    uint64_t stripOffset = 0;
+    stripOffset = 0;
     if (ok)
     {
         ok = TIFFCheckpointDirectory(tiff) == 1 &&
@@ -164,6 +192,8 @@ bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, b
         ok = ok && TIFFWriteDirectory(tiff) == 1;
     }
     TIFFClose(tiff);
+    // libtiff does not hear how its file closed; the program's own file procedures say it here.
+    ok = ok && (file == nullptr || file->ClosedWhole());
 
     struct stat written = {};
     const bool complete =
@@ -304,6 +334,45 @@ void dng_image_writer::BuildTimeCodes(const char* timecode, int rateScale, int r
     }
 }
 
+TIFF* dng_image_writer::CreateTiff(const char* path)
+{
+    RegisterTags();
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+    {
+        mLastError = "out of memory";
+        return nullptr;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &mLastError);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
+    TIFF* tiff = nullptr;
+    if (!mUncached)
+    {
+        tiff = TIFFOpenExt(path, "wl", options);
+    }
+    else if (!EKVSucceeded(mFile.Create(path, true)))
+    {
+        // Said as libtiff says it of a file it cannot open.
+        mLastError = std::string("TIFFOpen: ") + path + ": " + std::strerror(errno);
+    }
+    else
+    {
+        tiff = TIFFClientOpenExt(path, "wl", &mFile, ReadFile, WriteFile, SeekFile, CloseFile, FileSize,
+                                 MapFile, UnmapFile, options);
+        if (tiff == nullptr && mFile.IsOpen())
+        {
+            mFile.Close();
+            ::unlink(path);
+        }
+    }
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr && mLastError.empty())
+    {
+        mLastError = std::string("cannot create ") + path;
+    }
+    return tiff;
+}
+
 EKVStatus dng_image_writer::Fail(EKVStatus status, const std::string& text)
 {
     mLastError = text;
@@ -339,7 +408,7 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
         return Fail(EKV_STATUS_OUT_OF_RANGE, "the file would reach 4 GiB");
     }
 
-    TIFF* tiff = CreateTiff(path, mLastError);
+    TIFF* tiff = CreateTiff(path);
     if (tiff == nullptr)
     {
         return Fail(EKV_STATUS_FAILED, mLastError);
@@ -389,7 +458,7 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
               TIFFSetField(tiff, kTagTimeCodes, timeCodes) == 1 &&
               TIFFSetField(tiff, kTagFrameRate, frameRate) == 1;
 
-    if (!FinishTiff(tiff, path, data, size, ok))
+    if (!FinishTiff(tiff, path, data, size, ok, mLastStripOffset, mUncached ? &mFile : nullptr))
     {
         return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }
@@ -453,7 +522,7 @@ EKVStatus dng_image_writer::WriteEkvDng2(const char* path, const dng_negative& n
     const uint16_t repeatDim[2] = {negative.MosaicRepeatRows(), negative.MosaicRepeatColumns()};
     const uint16_t cells = static_cast<uint16_t>(negative.MosaicPattern().size());
 
-    TIFF* tiff = CreateTiff(path, mLastError);
+    TIFF* tiff = CreateTiff(path);
     if (tiff == nullptr)
     {
         return Fail(EKV_STATUS_FAILED, mLastError);
@@ -497,7 +566,8 @@ EKVStatus dng_image_writer::WriteEkvDng2(const char* path, const dng_negative& n
         ok = TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral.data()) == 1;
     }
 
-    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok))
+    uint64_t stripOffset = 0;
+    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok, stripOffset, mUncached ? &mFile : nullptr))
     {
         return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekvstuff/system/EKVStatus.h"
+#include "vlk4/utility/VLK4UncachedFile.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,14 @@ public:
 
     const std::string& GetLastError() const { return mLastError; }
 
+    // Uncached (the default), libtiff writes through the program's own file procedures and the frames'
+    // strips pass the page cache by where the file system allows it; cached, libtiff writes with its own
+    // file calls. The files are the same byte for byte.
+    void SetUncached(bool uncached) { mUncached = uncached; }
+    // Where in a block of memory the strip of the next file like the last one written should start for
+    // its whole blocks to go to the disk straight from it (0 before the first file).
+    uint64_t StripPlacement() const { return VLK4UncachedFile::PlacementOf(mLastStripOffset); }
+
     // The TimeCodes value of SMPTE 12M for the text: frames, seconds, minutes and hours as two BCD digits
     // each (bit 6 of the frames byte set for ";" at a rate of 29.97), then four zero bytes. Characters that
     // are missing or not digits count as 0.
@@ -58,6 +67,12 @@ public:
 
 private:
     EKVStatus Fail(EKVStatus status, const std::string& text);
+    // Creates the file for libtiff, little-endian, with libtiff's errors kept in mLastError; null when it
+    // cannot.
+    struct tiff* CreateTiff(const char* path);
 
     std::string mLastError;
+    bool mUncached = true;
+    VLK4UncachedFile mFile;
+    uint64_t mLastStripOffset = 0;
 };

@@ -333,6 +333,29 @@ EKVStatus EKVThreadImpl::ApplyPriority()
     return EKV_STATUS_SUCCESS;
 }
 
+EKVStatus EKVThreadImpl::SetCurrentThreadPriority(EKVThreadPriority priority)
+{
+    if (priority < 1 || priority > 5)
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    int policy = 0;
+    sched_param parameters{};
+    if (pthread_getschedparam(pthread_self(), &policy, &parameters) != 0)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    const int value = PriorityValue(priority);
+    if (policy == SCHED_FIFO || policy == SCHED_RR)
+    {
+        parameters.sched_priority = value;
+        return pthread_setschedparam(pthread_self(), policy, &parameters) == 0 ? EKV_STATUS_SUCCESS
+                                                                               : EKV_STATUS_FAILED;
+    }
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    return setpriority(PRIO_PROCESS, tid, value) == 0 ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+}
+
 EKVStatus EKVThreadImpl::GetPriority(EKVThreadPriority* priority)
 {
     if (!priority)

@@ -27,6 +27,9 @@ public:
 
     // The scheduling priority value that a priority of 1 to 5 stands for.
     static int PriorityValue(EKVThreadPriority priority);
+    // Applies the priority's value to the calling thread; -4 outside 1 to 5, -2 when refused. Silent: the
+    // caller decides how often a refusal is worth a report.
+    static EKVStatus SetCurrentThreadPriority(EKVThreadPriority priority);
 
 private:
     static void* ThreadProcStatic(void* argument);

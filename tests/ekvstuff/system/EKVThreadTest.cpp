@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -256,6 +258,62 @@ TEST(EKVThread, RefusedPriorityDoesNotFailStartOfRunningThread)
             _exit(5);
         }
         _exit(thread.Stop(1000) == EKV_STATUS_SUCCESS && state.runs == 1 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// What SetCurrentThreadPriority gives a new thread of this process, and the thread's nice value after it.
+std::pair<EKVStatus, int> CurrentThreadPriority(EKVThreadPriority priority)
+{
+    std::pair<EKVStatus, int> result{0, 0};
+    std::thread thread(
+        [&]
+        {
+            result.first = EKVThread::SetCurrentThreadPriority(priority);
+            errno = 0;
+            result.second = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        });
+    thread.join();
+    return result;
+}
+
+TEST(EKVThread, CurrentThreadPriorityTakesTheTablesValueForThatThreadAlone)
+{
+    // The test runs as root (or with the scheduling capability), so raising is granted as well.
+    struct Case
+    {
+        EKVThreadPriority priority;
+        EKVStatus status;
+        int nice;
+    };
+    const Case cases[] = {{1, 2, -10}, {2, 2, 0}, {3, 2, 10}, {4, 2, 19}, {5, 2, 5}, {0, -4, 0}, {6, -4, 0}};
+    for (const Case& c : cases)
+    {
+        const auto [status, nice] = CurrentThreadPriority(c.priority);
+        EXPECT_EQ(status, c.status) << c.priority;
+        EXPECT_EQ(nice, c.nice) << c.priority;
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))), 0)
+        << "the calling thread keeps its own";
+}
+
+TEST(EKVThread, CurrentThreadPriorityRaiseRefusedToAnOrdinaryUser)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        {
+            _exit(3);
+        }
+        const auto raised = CurrentThreadPriority(1);
+        const auto lowered = CurrentThreadPriority(3);
+        _exit(raised == std::pair<EKVStatus, int>{-2, 0} && lowered == std::pair<EKVStatus, int>{2, 10} ? 0
+                                                                                                        : 4);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

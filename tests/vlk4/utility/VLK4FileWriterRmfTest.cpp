@@ -3,6 +3,7 @@
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/CanonAncillaryData.h"
 #include "tests/vlk4/utility/FileWriterClip.h"
+#include "tests/vlk4/utility/PageCacheResidency.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "vlk4/utility/CanonMetaData.h"
 #include "vlk4/utility/DavuMetaData.h"
@@ -145,6 +146,14 @@ TEST(VLK4FileWriterRmfTest, WritesTheFirstFrameOfAClip)
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 1u);
     EXPECT_EQ(clip.expected, 2u);
 
+    // The header, the metadata block and the frame's whole blocks went to the disk past the page cache.
+    if (PageCacheResidency::CanBypass(clip.directory.Path()))
+    {
+        size_t resident = 0;
+        size_t pages = 0;
+        PageCacheResidency::Count(clip.File(1), resident, pages);
+        EXPECT_LE(resident, 1u) << "of " << pages;
+    }
     const std::string file = EKVTestFile::Content(clip.File(1));
     ASSERT_EQ(file.size(), 65536u + kFrameBytes);
     const std::string block(reinterpret_cast<const char*>(clip.reader->GetMetaData()),

@@ -274,6 +274,73 @@ protected:
     }
 };
 
+// The nice value of each of the process's threads that bears the name, as the kernel shows it.
+std::vector<int> NiceValuesOfThreads(const std::string& name)
+{
+    std::vector<int> values;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        if (threadName != name)
+        {
+            continue;
+        }
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat;
+        std::getline(statFile, stat);
+        // The fields after the name in parentheses: state is the third field, nice the nineteenth.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i)
+        {
+        }
+        values.push_back(std::stoi(field));
+    }
+    return values;
+}
+
+TEST_F(VLK4RecordRAWDeviceTest, TheDmaAndWriterThreadsRunAtTheHighestPriority)
+{
+    // The test runs as root (or with the scheduling capability), as the program does where it is granted.
+    testing::internal::CaptureStdout();
+    Start("Pemto");
+    Frame frame;
+    frame.frameNumber = 1;
+    PostFrame(frame);
+    ASSERT_TRUE(WaitForSlots(1));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    // Qt names each thread after the class of its object (the probe has no meta-object of its own), cut to
+    // the kernel's 15 characters.
+    EXPECT_EQ(NiceValuesOfThreads("VLK4RecordRAW"), std::vector<int>{-10});
+    EXPECT_EQ(NiceValuesOfThreads("WriteFilesThrea"), std::vector<int>{-10});
+    EXPECT_EQ(printed.find("Recording at normal priority"), std::string::npos) << printed;
+}
+
+TEST_F(VLK4RecordRAWDeviceTest, ARefusedPriorityIsSaidOnceAndTheEngineRecordsAsBefore)
+{
+    testing::internal::CaptureStdout();
+    Machine("Pemto");
+    mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), false,
+                                                   VandelControl_None);
+    mEngine->mPriorityRefused = true;
+    mSignals = std::make_unique<RecordedSignals>(*mEngine);
+    mEngine->start(QThread::InheritPriority);
+    ASSERT_TRUE(
+        mSignals->WaitFor([](const RecordedSignals& s) { return !s.unitNames.empty(); }, kSetUpLimit));
+    Frame frame;
+    frame.frameNumber = 1;
+    PostFrame(frame);
+    ASSERT_TRUE(WaitForSlots(1));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Occurrences(printed, "Recording at normal priority: the system refused the recording threads a "
+                                   "higher one (see the README's \"Recording priority\")\n"),
+              1u)
+        << printed;
+    EXPECT_EQ(NiceValuesOfThreads("WriteFilesThrea"), std::vector<int>{0});
+}
+
 TEST_F(VLK4RecordRAWDeviceTest, GapsInTheFrameNumbersArePrintedAndReportedOnlyWhileRecording)
 {
     testing::internal::CaptureStdout();

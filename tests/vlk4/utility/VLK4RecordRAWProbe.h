@@ -125,6 +125,14 @@ public:
         return VLK4RecordRAW::MoveFromCard(slot, host, cardAddress, length);
     }
 
+    // Set before start(): the system refuses every raise of a thread's priority.
+    bool mPriorityRefused = false;
+
+    EKVStatus RaiseThreadPriority() override
+    {
+        return mPriorityRefused ? EKV_STATUS_FAILED : VLK4RecordRAW::RaiseThreadPriority();
+    }
+
 private:
     uint32_t mCapacities[3] = {0, 0, 0};
     std::mutex mFaultLock;

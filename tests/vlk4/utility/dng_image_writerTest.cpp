@@ -1,15 +1,19 @@
 #include "vlk4/utility/dng_image_writer.h"
+#include "ekvstuff/common/EKVBuffer.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
+#include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "tests/vlk4/utility/DcrawRaw.h"
 #include "tests/vlk4/utility/FileSizeLimit.h"
+#include "tests/vlk4/utility/PageCacheResidency.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
 #include "vlk4/utility/dng_negative.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -504,4 +508,62 @@ TEST(dng_image_writerTest, ANegativeWrittenShortIsRemoved)
     EXPECT_FALSE(writer.GetLastError().empty());
     EXPECT_FALSE(EKVTestFile::Exists(path));
     EXPECT_EQ(writer.WriteEkvDng(path.c_str(), Negative(true)), EKV_STATUS_SUCCESS) << writer.GetLastError();
+}
+
+TEST(dng_image_writerTest, CameraFramesWrittenPastThePageCacheAreTheCachedPathsByteForByte)
+{
+    // The camera's frame: 4096 x 2160 samples of 12 bits, and the 3840-wide format stored centred in it.
+    constexpr uint64_t kStripBytes = 6144ull * 2160;
+    constexpr uint64_t kBlock = VLK4UncachedFile::kBlockBytes;
+    EKVTestDirectory directory;
+    const std::vector<uint8_t> pattern = EKVTestPattern(kStripBytes, 11);
+    // The strip from block-aligned memory, and from as far into a block as the writer asks.
+    EKVBuffer memory;
+    ASSERT_EQ(memory.AllocateBuffer(kStripBytes + kBlock, kBlock), 2);
+    auto* base = static_cast<uint8_t*>(memory.GetBuffer());
+    dng_image_writer cached;
+    cached.SetUncached(false);
+    dng_image_writer uncached;
+    EXPECT_EQ(uncached.StripPlacement(), 0u);
+    const bool bypass = PageCacheResidency::CanBypass(directory.Path());
+    struct Frame
+    {
+        uint32_t width;
+        uint32_t cropLeft;
+        const char* timecode;
+    };
+    const Frame frames[] = {{4096, 0, "01:02:03:04"}, {4096, 0, "01:02:03:05"}, {3840, 128, "23:59:59;29"}};
+    for (const Frame& f : frames)
+    {
+        const uint64_t placement = uncached.StripPlacement();
+        std::memcpy(base + placement, pattern.data(), kStripBytes);
+        const std::string cachedPath = directory.File(std::string("cached-") + f.timecode + ".dng");
+        const std::string uncachedPath = directory.File(std::string("uncached-") + f.timecode + ".dng");
+        ASSERT_EQ(cached.WritePemtoDng(cachedPath.c_str(), pattern.data(), kStripBytes, nullptr, 12, f.width,
+                                       2160, 0, f.cropLeft, f.timecode, 30000, 1001),
+                  EKV_STATUS_SUCCESS)
+            << cached.GetLastError();
+        ASSERT_EQ(uncached.WritePemtoDng(uncachedPath.c_str(), base + placement, kStripBytes, nullptr, 12,
+                                         f.width, 2160, 0, f.cropLeft, f.timecode, 30000, 1001),
+                  EKV_STATUS_SUCCESS)
+            << uncached.GetLastError();
+        size_t resident = 0;
+        size_t pages = 0;
+        PageCacheResidency::Count(uncachedPath, resident, pages);
+        if (bypass)
+        {
+            // At most the blocks the directory shares with the strip's ends.
+            EXPECT_LE(resident, 3u) << f.timecode << ": of " << pages;
+        }
+        const std::string bytes = EKVTestFile::Content(uncachedPath);
+        EXPECT_TRUE(bytes == EKVTestFile::Content(cachedPath)) << f.timecode;
+        // The strip's offset, the first of StripOffsets, tells where the next one is placed.
+        const TiffDirectory ifd(bytes);
+        ASSERT_EQ(ifd.Integers(273).size(), 1u);
+        EXPECT_EQ(uncached.StripPlacement(), ifd.Integers(273)[0] % kBlock) << f.timecode;
+    }
+    EXPECT_NE(uncached.StripPlacement(), 0u);
+    // dcraw reads the file written past the cache, and finds the strip's samples where they belong.
+    const std::string identified = DcrawRaw::Identify(directory.Path(), "uncached-01:02:03:04.dng");
+    EXPECT_EQ(EKVTestTool::Value(identified, "Image size", ':'), "4096 x 2160") << identified;
 }

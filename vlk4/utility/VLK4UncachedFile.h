@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ekvstuff/common/EKVBuffer.h"
+#include "ekvstuff/system/EKVFileIO.h"
+#include "ekvstuff/system/EKVStatus.h"
+
+#include <cstdint>
+#include <string>
+
+// A frame file whose bytes go to the disk without passing through the page cache, where the file system
+// allows it. At the recording's rates, copying every frame into the cache costs the writer most of its
+// processor time, and the cache holds gigabytes nobody reads again. The base services' file layer, opened
+// without caching in descriptor mode, moves a transfer whose memory, length and file position are all
+// whole blocks straight to the disk; this file cuts each write into that part and the pieces before and
+// after it, which go the plain way (and are dropped from the cache after). Memory that is not block
+// aligned at a block of the file is copied into a block-aligned spare first; a writer that places its
+// data to match (PlacementOf) spares that copy. The file's first block, where headers and directories go
+// and are written again, is kept in memory until Close writes it whole: every plain write of an uncached
+// file waits for the disk. Opened cached, it writes plainly: the files are the same byte for byte either
+// way. One thread at a time.
+class VLK4UncachedFile
+{
+public:
+    static constexpr uint64_t kBlockBytes = 4096;
+
+    VLK4UncachedFile() = default;
+    ~VLK4UncachedFile();
+
+    VLK4UncachedFile(const VLK4UncachedFile&) = delete;
+    VLK4UncachedFile& operator=(const VLK4UncachedFile&) = delete;
+
+    // Creates or truncates the file for reading and writing; -2 when it cannot be opened (errno tells
+    // why) or one is open.
+    EKVStatus Create(const std::string& path, bool uncached);
+    // -2 when nothing is open or closing failed (the first block held included).
+    EKVStatus Close();
+    // Whether the last Close wrote and closed the file whole.
+    bool ClosedWhole() const { return mClosedWhole; }
+    bool IsOpen() const { return mFile.IsOpen(); }
+
+    // True when every byte was written at the current position, which then follows them.
+    bool Write(const void* bytes, uint64_t count);
+    // Bytes read at the current position; 0 at the end or on failure.
+    uint64_t Read(void* buffer, uint64_t count);
+    // -1 when nothing is open.
+    int64_t Tell();
+    EKVStatus Seek(int64_t offset, EKVFileSetFlag origin);
+    // The file's size in bytes; 0 when nothing is open.
+    uint64_t Size();
+
+    // Where in a block of memory data to be written at that file position should start, so that its
+    // whole blocks go to the disk from where they are.
+    static uint64_t PlacementOf(uint64_t filePosition) { return filePosition % kBlockBytes; }
+
+private:
+    bool WritePlain(const uint8_t* bytes, uint64_t count);
+    // Writes at the position, which lies past the first block held.
+    bool WriteBlocks(const uint8_t* bytes, uint64_t count, uint64_t position);
+    // Writes the first block held in memory to the file; false when that failed.
+    bool WriteFirstBlock();
+
+    EKVFileIO mFile;
+    bool mUncached = false;
+    // Block-aligned memory for the whole blocks of a write whose memory is not aligned; kept between files.
+    EKVBuffer mSpare;
+    // The file's first block while an uncached file is open, and how far into it the file reaches.
+    EKVBuffer mFirstBlock;
+    uint64_t mFirstBlockBytes = 0;
+    bool mHoldFirstBlock = false;
+    bool mClosedWhole = false;
+};
