@@ -156,6 +156,11 @@ void SimMachine::StartProcessMachine(const std::shared_ptr<IORegistry>& registry
     }
 }
 
+SimMachine* SimMachine::ProcessMachine()
+{
+    return sProcessMachine;
+}
+
 void SimMachine::EndProcessMachine()
 {
     delete sProcessMachine;
