@@ -250,6 +250,11 @@ TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLea
             },
             cStartMs))
             << left.join(QStringLiteral("\n")).toStdString();
+        // Whatever was left is the test's own to end, so that it cannot record on after the test.
+        for (const QString& process : left)
+        {
+            ::kill(static_cast<pid_t>(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGKILL);
+        }
 
         // The clip is closed: its description counts the frame files and the audio lasts as long as they do.
         const QStringList frames = QDir(clip).entryList({QStringLiteral("*.RMF")}, QDir::Files, QDir::Name);
