@@ -208,5 +208,10 @@ TEST(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(failure));
     window.reset();
+    // The readers of the audio need file entries of their own.
+    for (int i = 0; i < filled; ++i)
+    {
+        QFile::remove(recordFolder + QStringLiteral("/entry%1").arg(i));
+    }
     ExpectCompleteWav(clip);
 }
