@@ -3,6 +3,7 @@
 #include "applications/skirvandel/SkirvandelAbout.h"
 #include "ekvinternal/gui/EKVPreviewWidget.h"
 #include "ekvinternal/gui/EkvComboBox.h"
+#include "ekvinternal/gui/EkvElidedLabel.h"
 #include "ekvinternal/gui/EkvPushButton.h"
 #include "ekvstuff/system/EKVDiskStatus.h"
 #include "vlk4/device/VLK4DeviceFactory.h"
@@ -72,11 +73,32 @@ const char* const cDestinationMissingTitle = "Capture Destination Not Found";
 // The colour of the free-space label's warnings.
 const char* const cWarningText = "<font color=\"#B53931\">%1</font>";
 const char* const cNoDevice = "no device present: cannot record";
+const char* const cDiskFullStop = "recording stopped: disk full";
+const char* const cNoDeviceStatus = "<font color=\"#888888\">No Device Present</font>";
+// The oops numbers of a device set-up that failed.
+constexpr int cFirstSetupFailure = 1;
+constexpr int cLastSetupFailure = 4;
 
-// The free-space thresholds are single-precision numbers compared with the double result.
+// The free-space thresholds are single-precision numbers compared with the double result; they stand
+// while the device's data rate is not known.
 const double cTwoMinutesOfSpace = static_cast<double>(31.8f);
 const double cOneMinuteOfSpace = static_cast<double>(15.9f);
 const double cTooLittleSpace = 1.0;
+constexpr double cBytesPerGigabyte = 1e9;
+
+// The disk space of one frame of each device kind: the camera's DNG file holds its 4096 x 2160 frame of
+// 12-bit packed samples, the recorder's RMF file a 65,536-byte header and its 11,209,440-byte Canon RAW
+// frame. The clip's audio is 48 kHz 16-bit stereo.
+struct FrameBytes
+{
+    int32_t deviceKind;
+    double bytes;
+};
+constexpr FrameBytes cFrameBytes[] = {
+    {Skirvandel::kDeviceCamera, 4096.0 * 2160.0 * 12.0 / 8.0},
+    {Skirvandel::kDeviceRecorder, 65536.0 + 11209440.0},
+};
+constexpr double cAudioBytesPerSecond = 48000.0 * 2.0 * 2.0;
 
 // The camera records only 4K and UHD pictures at 30 frames per second or less.
 const char* const cCameraGeometries[] = {"4096", "3840"};
@@ -103,8 +125,9 @@ QScreen* MainScreen()
 
 Skirvandel::Skirvandel(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), mDeviceKind(kDeviceOther), mDeviceIndex(0), mCameraControlType(0),
-      mCaptureAllowed(true), mReady(false), mpEngine(nullptr), mEnginePreview(true), mpCentralWidget(nullptr),
-      mpCentralLayout(nullptr), mpTimer(nullptr)
+      mCaptureAllowed(true), mReady(false), mpEngine(nullptr), mEnginePreview(true), mStoppedForSpace(false),
+      mFreeSpaceText(QStringLiteral("free space here")), mDevicesListed(false), mDeviceSetupFailed(false),
+      mpCentralWidget(nullptr), mpCentralLayout(nullptr), mpTimer(nullptr)
 {
     AddVideoPreviewAndStatusGroupBox();
     AddTransportControls();
@@ -124,6 +147,9 @@ Skirvandel::Skirvandel(QWidget* parent, Qt::WindowFlags flags)
 
     mReady = true;
     StartRecordThread();
+    // Without a device the window says so at once, and Record waits for one.
+    UpdateCaptureStateUi(false);
+    UpdateRecordButton();
 
     show();
     forceWindowOntoMainScreenIfOff(this);
@@ -324,7 +350,8 @@ void Skirvandel::AddFolderGroupBox()
     mpAddFolderButton->setObjectName(QStringLiteral("plusButton"));
     mpRemoveFolderButton = new EkvPushButton(QString(), mpFolderGroup);
     mpRemoveFolderButton->setObjectName(QStringLiteral("minusButton"));
-    mpFreeSpaceLabel = new QLabel(QStringLiteral("free space here"), mpFolderGroup);
+    // A long error must not widen the window: the label cuts what does not fit, the tool tip has it all.
+    mpFreeSpaceLabel = new EkvElidedLabel(QStringLiteral("free space here"), mpFolderGroup);
 
     auto* destination = new QHBoxLayout;
     destination->addWidget(mpDestinationCaption);
@@ -419,6 +446,7 @@ void Skirvandel::UpdateBoardEnumerator()
     {
         status = factory.GetAllDevices(devices);
     }
+    mDevicesListed = status == EKV_STATUS_SUCCESS && !devices.empty();
     mpDeviceList->addItems(DeviceListEntries(status, devices));
 }
 
@@ -559,9 +587,9 @@ void Skirvandel::DisconnectFileWriter()
     {
         return;
     }
+    // Its errors are still heard: the writer completes the clip's audio and description after the stop.
     disconnect(writer, &VLK4FileWriterRaw::currentTimeCode, this, &Skirvandel::SetDeviceCaptureTimeCode);
     disconnect(writer, &VLK4FileWriterRaw::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration);
-    disconnect(writer, &VLK4FileWriterRaw::oops, this, &Skirvandel::SetDeviceCaptureError);
 }
 
 void Skirvandel::WaitForClipClosed(int milliseconds)
@@ -623,7 +651,7 @@ void Skirvandel::NewCameraControlChoice(int cameraChoiceIndex)
         mEnginePreview = true;
     }
     const bool byHand = cameraChoiceIndex == 0;
-    mpRecordButton->setEnabled(byHand);
+    mpRecordButton->setEnabled(byHand && !NoDevice());
     mpStopButton->setEnabled(byHand);
     emit SetCameraControl(cameraChoiceIndex != 0);
 }
@@ -668,33 +696,39 @@ void Skirvandel::UpdateTimer()
     double freeSpace = 0.0;
     if (!QueryFreeSpace(folder, freeSpace))
     {
+        // The free space keeps its last text; the clip's lost frames still count on.
+        RefreshFreeSpaceLabel();
         return;
     }
     const bool recording = mpEngine != nullptr && !mEnginePreview;
     const QString amount = QString::number(freeSpace, 'f', 1);
+    // Minutes of the device's own data rate, once its format is known.
+    double twoMinutes = cTwoMinutesOfSpace;
+    double oneMinute = cOneMinuteOfSpace;
+    const double bytesPerSecond = CaptureBytesPerSecond(mDeviceKind, mLastVideoFormat);
+    if (bytesPerSecond > 0.0)
+    {
+        twoMinutes = bytesPerSecond * 120.0 / cBytesPerGigabyte;
+        oneMinute = bytesPerSecond * 60.0 / cBytesPerGigabyte;
+    }
     if (freeSpace < cTooLittleSpace)
     {
         if (recording)
         {
             Stop();
-            SetFreeSpaceText(
-                QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">stopping capture</font>")
-                    .arg(amount));
+            mStoppedForSpace = true;
         }
-        else
-        {
-            SetFreeSpaceText(
-                QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">not enough space</font>")
-                    .arg(amount));
-        }
+        SetFreeSpaceText(
+            QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">not enough space</font>")
+                .arg(amount));
     }
-    else if (freeSpace < cTwoMinutesOfSpace)
+    else if (freeSpace < twoMinutes)
     {
-        const bool oneMinute = freeSpace < cOneMinuteOfSpace;
+        const bool underOne = freeSpace < oneMinute;
         SetFreeSpaceText(
             QStringLiteral("%1 GB free for capture <font color=\"#B53931\"> [under %2 %3 %4]</font>")
-                .arg(amount, oneMinute ? QStringLiteral("1") : QStringLiteral("2"),
-                     oneMinute ? QStringLiteral("minute") : QStringLiteral("minutes"),
+                .arg(amount, underOne ? QStringLiteral("1") : QStringLiteral("2"),
+                     underOne ? QStringLiteral("minute") : QStringLiteral("minutes"),
                      recording ? QStringLiteral("remaining") : QStringLiteral("available")));
     }
     else
@@ -705,14 +739,79 @@ void Skirvandel::UpdateTimer()
 
 void Skirvandel::SetFreeSpaceText(const QString& text)
 {
-    mpFreeSpaceLabel->setText(mErrorText.isEmpty() ? text
-                                                   : QString::fromLatin1(cWarningText).arg(mErrorText));
+    mFreeSpaceText = text;
+    RefreshFreeSpaceLabel();
 }
 
 void Skirvandel::ShowError(const QString& text)
 {
     mErrorText = text;
-    SetFreeSpaceText(QString());
+    RefreshFreeSpaceLabel();
+}
+
+QString Skirvandel::StandingText() const
+{
+    QStringList standing;
+    const uint32_t dropped = mpEngine != nullptr ? mpEngine->mClipFramesDropped.load() : 0;
+    if (dropped == 1)
+    {
+        standing << QStringLiteral("1 frame dropped");
+    }
+    else if (dropped > 1)
+    {
+        standing << QStringLiteral("%1 frames dropped").arg(dropped);
+    }
+    if (mStoppedForSpace)
+    {
+        standing << QString::fromLatin1(cDiskFullStop);
+    }
+    if (!mErrorText.isEmpty())
+    {
+        standing << mErrorText;
+    }
+    return standing.join(QStringLiteral("; "));
+}
+
+void Skirvandel::RefreshFreeSpaceLabel()
+{
+    const QString standing = StandingText();
+    // The error texts carry paths, which may hold anything: they are shown as they are, not read as markup.
+    const QString text =
+        standing.isEmpty() ? mFreeSpaceText : QString::fromLatin1(cWarningText).arg(standing.toHtmlEscaped());
+    if (mpFreeSpaceLabel->text() != text)
+    {
+        mpFreeSpaceLabel->setText(text);
+        mpFreeSpaceLabel->setToolTip(text);
+    }
+}
+
+bool Skirvandel::NoDevice() const
+{
+    return EngineFileWriter() == nullptr && (!mDevicesListed || mDeviceSetupFailed);
+}
+
+void Skirvandel::UpdateRecordButton()
+{
+    mpRecordButton->setEnabled(mCaptureAllowed && mpCameraControlChoice->currentIndex() == 0 && !NoDevice());
+}
+
+double Skirvandel::CaptureBytesPerSecond(int32_t deviceKind, const QString& videoFormat)
+{
+    // The rate is the format text's last word: "4096x2160p 23.98".
+    bool isNumber = false;
+    const double framesPerSecond = videoFormat.section(QLatin1Char(' '), -1).toDouble(&isNumber);
+    if (!isNumber || framesPerSecond <= 0.0)
+    {
+        return 0.0;
+    }
+    for (const FrameBytes& frame : cFrameBytes)
+    {
+        if (frame.deviceKind == deviceKind)
+        {
+            return frame.bytes * framesPerSecond + cAudioBytesPerSecond;
+        }
+    }
+    return 0.0;
 }
 
 void Skirvandel::RefuseRecord()
@@ -750,6 +849,7 @@ void Skirvandel::Record()
         return;
     }
     mErrorText.clear();
+    mStoppedForSpace = false;
     const QString folder = mpDestinationChoice->currentText();
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isWritable())
@@ -777,12 +877,19 @@ void Skirvandel::Record()
         // may come late and must not outlive the camera's stop.
         if (mpCameraControlChoice->currentIndex() == 0)
         {
+            // The lost frames shown are this clip's from now on; the writer starts its count again too,
+            // once it opens the clip.
+            if (!mpEngine->mRecord.load())
+            {
+                mpEngine->mClipFramesDropped = 0;
+            }
             mpEngine->mRecord = true;
         }
         mpEngine->setPreview(false);
         mEnginePreview = false;
     }
     UpdateCaptureStateUi(true);
+    RefreshFreeSpaceLabel();
 }
 
 void Skirvandel::Stop()
@@ -812,7 +919,8 @@ void Skirvandel::UpdateCaptureStateUi(bool recording)
     else
     {
         mpStatusIcon->setPixmap(QPixmap(QString::fromLatin1(cCaptureIcon)));
-        mpStatusText->setText(QStringLiteral("<font color=\"#888888\">Previewing</font>"));
+        mpStatusText->setText(NoDevice() ? QString::fromLatin1(cNoDeviceStatus)
+                                         : QStringLiteral("<font color=\"#888888\">Previewing</font>"));
     }
 }
 
@@ -895,7 +1003,7 @@ void Skirvandel::SetEnableCapture(bool enable)
     mpVideoFormatLabel->setStyleSheet(
         QString::fromLatin1(enable ? cFormatAllowedSheet : cFormatRefusedSheet));
     const bool buttons = enable && mpCameraControlChoice->currentIndex() == 0;
-    mpRecordButton->setEnabled(buttons);
+    mpRecordButton->setEnabled(buttons && !NoDevice());
     mpStopButton->setEnabled(buttons);
 }
 
@@ -923,7 +1031,18 @@ void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
         {
             Stop();
         }
+        RefreshFreeSpaceLabel();
         return;
+    }
+    if (errorNumber >= cFirstSetupFailure && errorNumber <= cLastSetupFailure)
+    {
+        // The engine opens one device once: without it there is nothing to record until the next start.
+        mDeviceSetupFailed = true;
+        if (mpEngine == nullptr || mEnginePreview)
+        {
+            UpdateCaptureStateUi(false);
+        }
+        UpdateRecordButton();
     }
     if (errorNumber != 6)
     {

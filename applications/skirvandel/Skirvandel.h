@@ -14,6 +14,7 @@
 #include <vector>
 
 class EKVPreviewWidget;
+class EkvElidedLabel;
 class EkvComboBox;
 class EkvPushButton;
 class QCheckBox;
@@ -54,6 +55,9 @@ public:
     static QStringList DeviceListEntries(EKVStatus listing, const std::vector<NamedInstanceType>& devices);
     // The device kind that an entry's text names.
     static int32_t DeviceKindOf(const QString& entry);
+    // Bytes a second that a recording of the device kind in that video format puts on the disk: its frame
+    // files at the format's frame rate and the clip's audio. 0 when the kind or the rate is not known.
+    static double CaptureBytesPerSecond(int32_t deviceKind, const QString& videoFormat);
 
     QString GetCurrentRecordDirectoryQString();
     std::string GetCurrentRecordDirectoryStdString();
@@ -111,10 +115,19 @@ protected:
     void DisconnectFileWriter();
     // After a stop, lets the engine's writer close the clip it was writing, for at most the given time.
     void WaitForClipClosed(int milliseconds);
-    // The free-space label shows the text, or the error that stands.
+    // The free-space label shows the text, or what stands until the next Record.
     void SetFreeSpaceText(const QString& text);
     // The error stands in the free-space label until the next Record.
     void ShowError(const QString& text);
+    // What stands in the free-space label until the next Record, in place of the free space: the clip's
+    // lost frames, a stop for want of space, the last error. Empty when nothing stands.
+    QString StandingText() const;
+    void RefreshFreeSpaceLabel();
+    // No device to record from: none was listed, or the engine could not set up the one it opened, and it
+    // has no file writer.
+    bool NoDevice() const;
+    // Record is clickable when the user drives recording, the format can be captured and a device is there.
+    void UpdateRecordButton();
     // A Record that is refused also ends a recording the camera started in the engine.
     void RefuseRecord();
 
@@ -129,6 +142,13 @@ protected:
     bool mEnginePreview;
     // The engine's or writer's last error, shown instead of the free space; empty when none stands.
     QString mErrorText;
+    // The free-space guard stopped the last recording.
+    bool mStoppedForSpace;
+    // The free space as the timer last worked it out.
+    QString mFreeSpaceText;
+    // The device listing found a device; the engine reported that it could not set one up.
+    bool mDevicesListed;
+    bool mDeviceSetupFailed;
     VLK4TrivakUltraSetupUtility mSetupUtility;
 
     QWidget* mpCentralWidget;
@@ -162,7 +182,7 @@ protected:
     EkvComboBox* mpDestinationChoice;
     EkvPushButton* mpAddFolderButton;
     EkvPushButton* mpRemoveFolderButton;
-    QLabel* mpFreeSpaceLabel;
+    EkvElidedLabel* mpFreeSpaceLabel;
 
     QGroupBox* mpFileSettingsGroup;
     QLineEdit* mpDeviceNameField;

@@ -47,11 +47,11 @@ public:
 
     // The registry's start-up hook: the devices of EKV_SIM_DEVICES in real time, ended at process exit.
     static void StartProcessMachine(const std::shared_ptr<IORegistry>& registry);
+    // The machine of EKV_SIM_DEVICES once the registry has started it, for tests that drive its devices
+    // behind a program; null before.
+    static SimMachine* ProcessMachine();
     // Ends the process's machine now (as at exit); a later start-up may make a new one.
     static void EndProcessMachine();
-    // The process's machine, for a test that acts on its devices; null before the start-up or after its
-    // end.
-    static SimMachine* ProcessMachine();
 
 private:
     struct Slot

@@ -204,5 +204,8 @@ void VLK4FileWriterRaw::CloseClipAudio()
 
 void VLK4FileWriterRaw::ReportWriteFailure(const QString& text)
 {
+    // Also on the console: a failure at the clip's end (its description, its audio) can come after the
+    // window has stopped listening, or while the program quits.
+    printf("%s\n", text.toLocal8Bit().constData());
     emit oops(kOopsWriteFailure, text);
 }

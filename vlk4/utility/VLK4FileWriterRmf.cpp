@@ -13,6 +13,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -275,7 +276,9 @@ bool VLK4FileWriterRmf::WriteFrameFile(const QString& path, const uint8_t* block
     VLK4UncachedFile& file = mFrameFile;
     if (!EKVSucceeded(file.Create(filePath, true)))
     {
-        ReportWriteFailure(QString("Can't Create Frame File %1").arg(path));
+        // The open's own reason, read before anything else can change it.
+        const int reason = errno;
+        ReportWriteFailure(QString("Can't Create Frame File %1: %2").arg(path, qt_error_string(reason)));
         return false;
     }
     const uint64_t videoBytes = slot->videoBuffer.GetDataSize();
@@ -364,21 +367,24 @@ void VLK4FileWriterRmf::CleanupVideo(QString clipFolder, QString startTimecode, 
                                      VLK4MetaDataRaw* metadata, QString creator)
 {
     const QString path = clipFolder + "/" + kClipInfoName;
-    if (!WriteClipInfo(path, startTimecode, stopTimecode, dynamic_cast<CanonMetaData*>(metadata), creator))
+    QString reason;
+    if (!WriteClipInfo(path, startTimecode, stopTimecode, dynamic_cast<CanonMetaData*>(metadata), creator,
+                       reason))
     {
         QFile::remove(path);
-        ReportWriteFailure(QString("Can't Write %1").arg(path));
+        ReportWriteFailure(QString("Can't Write %1: %2").arg(path, reason));
     }
     mFramesWritten = 0;
 }
 
 bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QString& startTimecode,
                                       const QString& stopTimecode, const CanonMetaData* canon,
-                                      const QString& creator)
+                                      const QString& creator, QString& reason)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     {
+        reason = file.errorString();
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -406,7 +412,12 @@ bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QString& startT
     xml.writeTextElement("VideoFileCount", QString::number(mFramesWritten));
     xml.writeTextElement("AudioFileCount", "0");
     xml.writeEndElement();
-    const bool written = !xml.hasError() && file.flush();
+    if (xml.hasError() || !file.flush())
+    {
+        reason = file.errorString();
+        return false;
+    }
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    reason = file.errorString();
+    return file.error() == QFileDevice::NoError;
 }

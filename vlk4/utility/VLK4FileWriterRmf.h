@@ -43,8 +43,9 @@ private:
     void FillFrameHeader(const EKVRAWDataBuffer* slot, const QString& name, const QString& path,
                          const uint8_t* block, const QString& timeCode);
     bool WriteFrameFile(const QString& path, const uint8_t* block, const EKVRAWDataBuffer* slot);
+    // False when the description could not be written whole, with the system's reason.
     bool WriteClipInfo(const QString& path, const QString& startTimecode, const QString& stopTimecode,
-                       const CanonMetaData* canon, const QString& creator);
+                       const CanonMetaData* canon, const QString& creator, QString& reason);
     uint8_t* HeaderBytes();
 
     // The header of the current frame, kept between frames: only its per-frame fields change.

@@ -764,6 +764,7 @@ void VLK4RecordRAW::WriteThreadLoop()
             }
             PrintLine("Start Recording");
             mFramesWritten = 0;
+            mClipFramesDropped = 0;
             expectedFrame = slot->frameNumber;
             emit recordDuration("00:00:00:00");
             recording = true;
@@ -810,6 +811,7 @@ void VLK4RecordRAW::WriteThreadLoop()
                     emit clipName(QFileInfo(clipFolder).fileName());
                     mFileWriter.load()->SetupAudio(static_cast<VLK4VideoFormat>(mVideoFormat.load()),
                                                    clipFolder, startTimecode);
+                    CountClipGap(heldSlot, expectedFrame);
                     lastTimecode = mFileWriter.load()->WriteBuffer(heldSlot, mMetaData, startTimecode,
                                                                    clipFolder, expectedFrame);
                 }
@@ -822,6 +824,7 @@ void VLK4RecordRAW::WriteThreadLoop()
                 mMetaData->initMetaData(static_cast<const unsigned char*>(slot->ancBuffer.GetBuffer()),
                                         slot->ancBuffer.GetDataSize());
                 mMetaData->ProcessBuffer();
+                CountClipGap(slot, expectedFrame);
                 lastTimecode = mFileWriter.load()->WriteBuffer(slot, mMetaData, startTimecode, clipFolder,
                                                                expectedFrame);
                 mFramesWritten = mFileWriter.load()->GetNumFramesWritten();
@@ -879,6 +882,15 @@ void VLK4RecordRAW::WriteThreadLoop()
     if (recording)
     {
         CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
+    }
+}
+
+void VLK4RecordRAW::CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame)
+{
+    // Frame numbers run forward; one that goes back is a device that started counting again, not a loss.
+    if (slot->frameNumber > expectedFrame)
+    {
+        mClipFramesDropped += slot->frameNumber - expectedFrame;
     }
 }
 

@@ -65,6 +65,10 @@ public:
     std::atomic<bool> mRecord;
     // Read by the window to connect the writer's signals; set once by the device set-up.
     std::atomic<VLK4FileWriterRaw*> mFileWriter;
+    // Frames lost inside the current or the last clip: the device's frame numbers that the clip's files
+    // skip. The writer thread counts them and starts again at each clip's start; it stays after the clip
+    // ends, so the window can show it until the next recording.
+    std::atomic<uint32_t> mClipFramesDropped{0};
 
 public slots:
     void SetCameraControl(bool cameraControl);
@@ -163,6 +167,8 @@ private:
     void EmitStatus();
     // Raises the calling thread's priority; a refusal leaves it as it was and is said once an engine.
     void RunAtRecordingPriority();
+    // Adds the frames that the clip skips before this slot, which the writer expects as that frame.
+    void CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame);
     void PassStage(VLK4RecordStage stage, uint32_t frameNumber,
                    VLK4RecordStageObserver::Clock::time_point when = VLK4RecordStageObserver::Clock::now());
     QString CaptureDirectory();

@@ -83,18 +83,33 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileReco
     emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "three starts, one connection";
 
+    // Whether the window still listens to the writer's timecode or duration; a connection found is cut.
+    const auto listened = [&window, writer](const char* signal, const char* slot)
+    { return QObject::disconnect(writer, signal, &window, slot); };
+    const char* timeCode = SIGNAL(currentTimeCode(QString));
+    const char* duration = SIGNAL(recordDuration(QString));
+    const char* timeCodeSlot = SLOT(SetDeviceCaptureTimeCode(QString));
+    const char* durationSlot = SLOT(SetDeviceCaptureRecordDuration(QString));
+
+    // A stop lets go of the writer's timecode and duration; its errors are still heard, since it completes
+    // the clip's audio and description after the stop.
     ASSERT_TRUE(window.Invoke("Stop"));
     DebugLines::Clear();
     emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
-    EXPECT_EQ(DebugLines::Count(probe), 0) << "a stop lets go of the writer";
+    EXPECT_EQ(DebugLines::Count(probe), 1) << "a failure after the stop is still reported";
+    EXPECT_FALSE(listened(timeCode, timeCodeSlot));
+    EXPECT_FALSE(listened(duration, durationSlot));
 
     // A start that finds no destination connects nothing.
     window.mpDestinationChoice->setCurrentIndex(-1);
     ModalCloser closer;
     ASSERT_TRUE(window.Invoke("Record"));
     EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Capture Destination Not Found")});
+    EXPECT_FALSE(listened(timeCode, timeCodeSlot));
+    EXPECT_FALSE(listened(duration, durationSlot));
+    DebugLines::Clear();
     emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
-    EXPECT_EQ(DebugLines::Count(probe), 0);
+    EXPECT_EQ(DebugLines::Count(probe), 1) << "once, however often Record ran";
 }
 
 TEST_F(SkirvandelCamera, RecordThenStopWritesAClipFromTheCamera)

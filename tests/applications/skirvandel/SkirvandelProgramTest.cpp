@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace SkirvandelTest;
@@ -130,6 +131,145 @@ TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
         EXPECT_TRUE(saved.contains(QStringLiteral("StopOnDrop")));
         EXPECT_EQ(saved.value(QStringLiteral("CameraControlIndex")).toInt(), 1);
         EXPECT_EQ(saved.value(QStringLiteral("NumRecordWorkingFolders")).toInt(), 1);
+        EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(), recordFolder);
+    }
+}
+
+namespace
+{
+// Every process that carries the mark in its environment: the launch script, the program and the X server
+// the script started.
+QStringList MarkedProcesses(const QByteArray& mark)
+{
+    QStringList found;
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        bool isNumber = false;
+        entry.fileName().toInt(&isNumber);
+        if (!isNumber)
+        {
+            continue;
+        }
+        QFile environ(entry.absoluteFilePath() + QStringLiteral("/environ"));
+        if (!environ.open(QIODevice::ReadOnly))
+        {
+            continue;
+        }
+        if (environ.readAll().split('\0').contains(mark))
+        {
+            QFile command(entry.absoluteFilePath() + QStringLiteral("/cmdline"));
+            command.open(QIODevice::ReadOnly);
+            found << entry.fileName() + QStringLiteral(" ") +
+                         QString::fromLocal8Bit(command.readAll()).replace(QChar(0), QChar(' '));
+        }
+    }
+    return found;
+}
+} // namespace
+
+// scripts/run builds the program and hands it to scripts/launch, which runs it on a virtual X server of
+// its own when there is no display: Ctrl+C (SIGINT to the script's process group) and a kill of the script
+// (SIGTERM) both end the program as closing its window does, and then the X server.
+TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLeavesNoProcess)
+{
+    const char* program = std::getenv("SKIRVANDEL_PROGRAM");
+    const char* launch = std::getenv("SKIRVANDEL_LAUNCH");
+    ASSERT_NE(program, nullptr) << "the test's CTest entry names the program";
+    ASSERT_NE(launch, nullptr) << "the test's CTest entry names the launch script";
+
+    struct Way
+    {
+        const char* name;
+        bool toGroup;
+        int signalNumber;
+    };
+    for (const Way& way : {Way{"Ctrl+C", true, SIGINT}, Way{"kill", false, SIGTERM}})
+    {
+        SCOPED_TRACE(way.name);
+        EKVTestDirectory home;
+        const QString recordFolder = QString::fromStdString(home.File("record"));
+        const QString configHome = QString::fromStdString(home.File("config"));
+        QDir().mkpath(recordFolder);
+        const QString settingsFile = configHome + QStringLiteral("/ekv/Skirvandel.conf");
+        {
+            // The session's choices: the record folder and the camera in control.
+            QSettings settings(settingsFile, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("NumRecordWorkingFolders"), 1);
+            settings.beginWriteArray(QStringLiteral("RecordFolders"));
+            settings.setArrayIndex(0);
+            settings.setValue(QStringLiteral("RecordFolderName"), recordFolder);
+            settings.endArray();
+            settings.setValue(QStringLiteral("CurrentRecordFolderIndex"), 0);
+            settings.setValue(QStringLiteral("CameraControlIndex"), 1);
+            settings.sync();
+        }
+        const QByteArray mark = QByteArrayLiteral("SKIRVANDEL_LAUNCH_TEST=") +
+                                QFileInfo(configHome).absoluteFilePath().toLocal8Bit();
+
+        QProcess launcher;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+        environment.insert(QStringLiteral("EKV_SIM_DEVICES"), QStringLiteral("ZefraQuad:record=1-600"));
+        const int equals = mark.indexOf('=');
+        environment.insert(QString::fromLocal8Bit(mark.left(equals)),
+                           QString::fromLocal8Bit(mark.mid(equals + 1)));
+        launcher.setProcessEnvironment(environment);
+        launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launcher.setStandardOutputFile(QProcess::nullDevice());
+        // A process group of its own, as a shell gives a command it starts: the terminal's Ctrl+C goes to
+        // that group.
+        launcher.setChildProcessModifier([] { ::setpgid(0, 0); });
+        launcher.start(QString::fromLocal8Bit(launch), {QString::fromLocal8Bit(program)});
+        ASSERT_TRUE(launcher.waitForStarted(cStartMs));
+        const pid_t script = static_cast<pid_t>(launcher.processId());
+
+        const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+        if (clip.isEmpty())
+        {
+            ::kill(-script, SIGKILL);
+            launcher.waitForFinished(cStartMs);
+            FAIL() << "the camera's clip did not start";
+        }
+        ASSERT_EQ(::kill(way.toGroup ? -script : script, way.signalNumber), 0);
+        ASSERT_TRUE(launcher.waitForFinished(cClipWaitMs)) << "the script did not end";
+        EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(launcher.exitCode(), 0);
+
+        // No process of the run is left: not the program, not its X server.
+        QStringList left;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                left = MarkedProcesses(mark);
+                return left.isEmpty();
+            },
+            cStartMs))
+            << left.join(QStringLiteral("\n")).toStdString();
+        // Whatever was left is the test's own to end, so that it cannot record on after the test.
+        for (const QString& process : left)
+        {
+            ::kill(static_cast<pid_t>(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGKILL);
+        }
+
+        // The clip is closed: its description counts the frame files and the audio lasts as long as they do.
+        const QStringList frames = QDir(clip).entryList({QStringLiteral("*.RMF")}, QDir::Files, QDir::Name);
+        ASSERT_GE(frames.size(), 3);
+        ASSERT_NO_FATAL_FAILURE(ExpectClipInfoCountsFrames(clip, frames.size()));
+        ExpectCompleteWav(clip);
+        const EKVTestTool::Result soxi = EKVTestTool::Run({"soxi", "-s", "00000001.wav"}, clip.toStdString());
+        ASSERT_TRUE(soxi.started) << soxi.problem;
+        EXPECT_EQ(soxi.out.substr(0, soxi.out.find_first_of("\r\n")),
+                  std::to_string(frames.size() * cSamplesPerFrame));
+
+        // The settings were saved on the way out, the session's choices with them.
+        QSettings saved(settingsFile, QSettings::IniFormat);
+        EXPECT_TRUE(saved.contains(QStringLiteral("StopOnDrop"))) << "written only when the window saves";
+        EXPECT_EQ(saved.value(QStringLiteral("CameraControlIndex")).toInt(), 1);
         EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(), recordFolder);
     }
 }

@@ -98,9 +98,12 @@ namespace
 class SmallFileSystem
 {
 public:
+    // With "size=..." or any other tmpfs options ("size=...,nr_inodes=...").
     SmallFileSystem(const std::string& folder, const char* size) : mFolder(folder)
     {
-        const std::string options = std::string("size=") + size;
+        const std::string options = std::string(size).find('=') != std::string::npos
+                                        ? std::string(size)
+                                        : std::string("size=") + size;
         mMounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
         mProblem = mMounted ? std::string() : std::strerror(errno);
     }
@@ -186,5 +189,72 @@ TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsW
     EXPECT_EQ(exif.out, rows);
 
     ASSERT_NO_FATAL_FAILURE(ExpectClipInfoCountsFrames(clip, frames.size()));
+    ExpectCompleteWav(clip);
+}
+
+TEST(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
+{
+    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
+    ClearSettings();
+    EKVTestDirectory folders;
+    const QString recordFolder = QString::fromStdString(folders.File("record"));
+    QDir().mkpath(recordFolder);
+    // Room enough for the frames; few file entries, which the test then uses up while the clip runs.
+    SmallFileSystem disk(recordFolder.toStdString(), "size=1g,nr_inodes=64");
+    if (!disk.mounted())
+    {
+        GTEST_SKIP() << "cannot mount a tmpfs of few file entries here: " << disk.problem();
+    }
+    StoreFolders({recordFolder}, 0);
+
+    DebugLines debug;
+    DebugLines::Clear();
+    auto window = std::make_unique<Window>();
+    window->fakeFreeSpace = 500.0;
+    ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ASSERT_TRUE(window->Invoke("Record"));
+    const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 2, cClipWaitMs);
+    ASSERT_FALSE(clip.isEmpty()) << "no clip of two frames from the recorder";
+
+    // Every file entry left goes: the next frame file cannot be made, which stops the recording, and then
+    // neither can the clip's description.
+    int filled = 0;
+    for (; filled < 100000; ++filled)
+    {
+        QFile entry(recordFolder + QStringLiteral("/entry%1").arg(filled));
+        if (!entry.open(QIODevice::WriteOnly))
+        {
+            break;
+        }
+    }
+    ASSERT_LT(filled, 100000);
+    ASSERT_TRUE(WaitFor([&] { return window->StatusText() == cPreviewingText; }, cClipWaitMs));
+    const QString description = clip + QStringLiteral("/CLIPINFO.XML");
+    const QString failure = QStringLiteral("Can't Write %1: No space left on device").arg(description);
+    ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(failure); }, cClipWaitMs))
+        << window->mpFreeSpaceLabel->text().toStdString();
+    EXPECT_TRUE(window->mpFreeSpaceLabel->text().startsWith(QStringLiteral("<font color=\"#B53931\">")));
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(failure)), 1);
+    EXPECT_FALSE(QFileInfo::exists(description));
+
+    // The frame file that could not be made says why.
+    const QStringList frameFailures =
+        DebugLines::All().filter(QStringLiteral("\"Can't Create Frame File %1/").arg(clip));
+    ASSERT_GE(frameFailures.size(), 1) << DebugLines::All().join('\n').toStdString();
+    for (const QString& line : frameFailures)
+    {
+        EXPECT_TRUE(line.endsWith(QStringLiteral(".RMF: No space left on device\" ->Error Number 65536")))
+            << line.toStdString();
+    }
+
+    // It stands until the next Record.
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(failure));
+    window.reset();
+    // The readers of the audio need file entries of their own.
+    for (int i = 0; i < filled; ++i)
+    {
+        QFile::remove(recordFolder + QStringLiteral("/entry%1").arg(i));
+    }
     ExpectCompleteWav(clip);
 }

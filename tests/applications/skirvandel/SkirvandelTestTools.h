@@ -2,6 +2,7 @@
 
 #include "applications/skirvandel/Skirvandel.h"
 #include "ekvinternal/gui/EkvComboBox.h"
+#include "ekvinternal/gui/EkvElidedLabel.h"
 #include "ekvinternal/gui/EkvPushButton.h"
 #include "tests/ekvstuff/EKVTestTool.h"
 #include "vlk4/utility/VLK4RecordRAW.h"

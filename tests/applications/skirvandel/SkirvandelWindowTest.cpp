@@ -59,10 +59,12 @@ protected:
 };
 } // namespace
 
-TEST_F(SkirvandelWindow, StartsPreviewingWithItsControlsInPlace)
+TEST_F(SkirvandelWindow, StartsWithItsControlsInPlaceAndSaysThatThereIsNoDevice)
 {
     Window window;
-    EXPECT_EQ(window.StatusText(), QStringLiteral("Previewing"));
+    // With no device to preview, the status says so from the start, and Record waits for a device.
+    EXPECT_EQ(window.StatusText(), QStringLiteral("<font color=\"#888888\">No Device Present</font>"));
+    EXPECT_FALSE(window.mpRecordButton->isEnabled());
     EXPECT_EQ(window.mpTimecodeLabel->text(), QStringLiteral("00:00:00:00"));
     EXPECT_EQ(window.mpDurationLabel->text(), QStringLiteral("00:00:00:00"));
     EXPECT_EQ(window.mpDurationLabel->objectName(), QStringLiteral("yellowText"));
@@ -241,7 +243,7 @@ TEST_F(SkirvandelWindow, ANonExistentCurrentFolderLeavesNoDestinationAndNoRecord
         QStringLiteral("The specified capture destination can not be found or written to. Please select a "
                        "new capture destination and try capture again."));
     EXPECT_FALSE(window.EngineRecording());
-    EXPECT_EQ(window.StatusText(), QStringLiteral("Previewing"));
+    EXPECT_EQ(window.StatusText(), QStringLiteral("<font color=\"#888888\">No Device Present</font>"));
 }
 
 TEST_F(SkirvandelWindow, RecordAndStopSetTheEngineFlagAndTheStatus)
@@ -282,7 +284,9 @@ TEST_F(SkirvandelWindow, DiskSpaceGuardTextsAndTheStopBelowOneGigabyte)
         {1.0, false, "1.0 GB free for capture <font color=\"#B53931\"> [under 1 minute available]</font>",
          false},
         {0.9, false, "only 0.9 GB free for capture <font color=\"#B53931\">not enough space</font>", false},
-        {0.9, true, "only 0.9 GB free for capture <font color=\"#B53931\">stopping capture</font>", false},
+        // The stop stands in the label until the next Record.
+        {0.9, true, "<font color=\"#B53931\">recording stopped: disk full</font>", false},
+        {50.0, false, "<font color=\"#B53931\">recording stopped: disk full</font>", false},
     };
     QString folder;
     auto window = WindowWithFolder(folder);
@@ -298,14 +302,19 @@ TEST_F(SkirvandelWindow, DiskSpaceGuardTextsAndTheStopBelowOneGigabyte)
     }
 
     // A volume that cannot be asked leaves the last text standing.
+    ASSERT_TRUE(window->Invoke("Record"));
+    window->fakeFreeSpace = 20.0;
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
     window->failFreeSpace = true;
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_EQ(window->mpFreeSpaceLabel->text(),
-              QStringLiteral("only 0.9 GB free for capture <font color=\"#B53931\">stopping capture</font>"));
+              QStringLiteral(
+                  "20.0 GB free for capture <font color=\"#B53931\"> [under 2 minutes remaining]</font>"));
 
     // The real volume: some number of gigabytes with one decimal.
     window->failFreeSpace = false;
     window->fakeFreeSpace.reset();
+    ASSERT_TRUE(window->Invoke("Stop"));
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(
         QRegularExpression(QStringLiteral("^(only )?[0-9]+\\.[0-9] GB free for capture"))))
@@ -369,8 +378,8 @@ TEST_F(SkirvandelWindow, AStoredCameraControlThatThisDeviceLacksFallsBackToNone)
         Settings().setValue(QStringLiteral("CameraControlIndex"), stored);
         Window window;
         EXPECT_EQ(window.mpCameraControlChoice->currentIndex(), 0) << stored;
-        EXPECT_TRUE(window.mpRecordButton->isEnabled()) << stored;
         EXPECT_TRUE(window.mpStopButton->isEnabled()) << stored;
+        EXPECT_FALSE(window.mpRecordButton->isEnabled()) << stored << ": no device to record from";
     }
 }
 
@@ -385,7 +394,8 @@ TEST_F(SkirvandelWindow, CameraControlChoiceEnablesTheButtonsOnlyForNone)
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().at(0).toBool());
     window.mpCameraControlChoice->setCurrentIndex(0);
-    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    EXPECT_TRUE(window.mpStopButton->isEnabled());
+    EXPECT_FALSE(window.mpRecordButton->isEnabled()) << "no device to record from";
     EXPECT_FALSE(told.last().at(0).toBool());
 }
 
@@ -417,7 +427,8 @@ TEST_F(SkirvandelWindow, AnUnsupportedCameraFormatWarnsOnceAndRefusesCapture)
         ASSERT_TRUE(
             window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QString::fromLatin1(format))));
         EXPECT_EQ(window.mCaptureAllowed, allowed) << format;
-        EXPECT_EQ(window.mpRecordButton->isEnabled(), allowed) << format;
+        EXPECT_EQ(window.mpStopButton->isEnabled(), allowed) << format;
+        EXPECT_FALSE(window.mpRecordButton->isEnabled()) << format << ": no device to record from";
     }
     EXPECT_EQ(closer.seen().size(), 3u);
 
@@ -665,4 +676,118 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
     EXPECT_TRUE(window->EngineRecording());
+}
+
+TEST(SkirvandelDeviceList, TheDataRateIsTheFramesAtTheFormatsRateAndTheAudio)
+{
+    // Camera: 4096 x 2160 samples of 12 bits, 13,271,040 bytes a frame. Recorder: 65,536 + 11,209,440 =
+    // 11,274,976 bytes a frame. Audio: 48,000 x 2 x 2 = 192,000 bytes a second.
+    const struct
+    {
+        int32_t kind;
+        const char* format;
+        double bytesPerSecond;
+    } cases[] = {
+        {Skirvandel::kDeviceCamera, "4096x2160p 30.00", 398323200.0},
+        {Skirvandel::kDeviceCamera, "3840x2160p 23.98", 318431539.2},
+        {Skirvandel::kDeviceRecorder, "4096x2160p 23.98", 270565924.48},
+        {Skirvandel::kDeviceOther, "4096x2160p 30.00", 0.0},
+        {Skirvandel::kDeviceCamera, "", 0.0},
+        {Skirvandel::kDeviceCamera, "4096x2160p", 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR(Skirvandel::CaptureBytesPerSecond(c.kind, QString::fromLatin1(c.format)),
+                    c.bytesPerSecond, 0.01)
+            << c.format;
+    }
+}
+
+TEST_F(SkirvandelWindow, TheMinutesLeftComeFromTheDevicesDataRate)
+{
+    // Two and one minutes of the camera at 30 fps are 47.80 and 23.90 GB; of the recorder at 23.98 fps
+    // 32.47 and 16.23 GB.
+    struct Case
+    {
+        int32_t kind;
+        const char* format;
+        double freeSpace;
+        const char* under;
+    };
+    const Case cases[] = {
+        {Skirvandel::kDeviceCamera, "4096x2160p 30.00", 47.9, nullptr},
+        {Skirvandel::kDeviceCamera, "4096x2160p 30.00", 47.7, "2 minutes"},
+        {Skirvandel::kDeviceCamera, "4096x2160p 30.00", 24.0, "2 minutes"},
+        {Skirvandel::kDeviceCamera, "4096x2160p 30.00", 23.8, "1 minute"},
+        {Skirvandel::kDeviceRecorder, "4096x2160p 23.98", 32.5, nullptr},
+        {Skirvandel::kDeviceRecorder, "4096x2160p 23.98", 32.4, "2 minutes"},
+        {Skirvandel::kDeviceRecorder, "4096x2160p 23.98", 16.3, "2 minutes"},
+        {Skirvandel::kDeviceRecorder, "4096x2160p 23.98", 16.2, "1 minute"},
+    };
+    QString folder;
+    auto window = WindowWithFolder(folder);
+    for (const Case& c : cases)
+    {
+        window->mDeviceKind = c.kind;
+        ASSERT_TRUE(
+            window->Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QString::fromLatin1(c.format))));
+        window->fakeFreeSpace = c.freeSpace;
+        ASSERT_TRUE(window->Invoke("UpdateTimer"));
+        const QString amount = QString::number(c.freeSpace, 'f', 1);
+        const QString expected =
+            c.under == nullptr
+                ? QStringLiteral("%1 GB free for capture").arg(amount)
+                : QStringLiteral(
+                      "%1 GB free for capture <font color=\"#B53931\"> [under %2 available]</font>")
+                      .arg(amount, QString::fromLatin1(c.under));
+        EXPECT_EQ(window->mpFreeSpaceLabel->text(), expected) << c.format << " " << c.freeSpace;
+    }
+}
+
+TEST_F(SkirvandelWindow, TheClipsLostFramesStandWithTheErrorsUntilTheNextRecord)
+{
+    QString folder;
+    auto window = WindowWithFolder(folder);
+    window->fakeFreeSpace = 120.0;
+    const QString drop = QStringLiteral("Frame Dropped after 5 Frames Written");
+    ASSERT_TRUE(window->Invoke("Record"));
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+
+    const struct
+    {
+        uint32_t lost;
+        const char* error;
+        const char* shown;
+    } cases[] = {
+        {0, nullptr, "120.0 GB free for capture"},
+        {1, nullptr, "<font color=\"#B53931\">1 frame dropped</font>"},
+        {29, nullptr, "<font color=\"#B53931\">29 frames dropped</font>"},
+        {29, "Video DMA Failure", "<font color=\"#B53931\">29 frames dropped; Video DMA Failure</font>"},
+        // A path is shown as it is, not read as markup.
+        {2, "Can't Write /a<b>&c/CLIPINFO.XML",
+         "<font color=\"#B53931\">2 frames dropped; Can't Write /a&lt;b&gt;&amp;c/CLIPINFO.XML</font>"},
+    };
+    for (const auto& c : cases)
+    {
+        window->mpEngine->mClipFramesDropped = c.lost;
+        if (c.error != nullptr)
+        {
+            ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000),
+                                       Q_ARG(QString, QString::fromLatin1(c.error))));
+        }
+        ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0), Q_ARG(QString, drop)));
+        EXPECT_EQ(window->mpFreeSpaceLabel->text(), QString::fromLatin1(c.shown)) << c.lost;
+        EXPECT_EQ(window->mpFreeSpaceLabel->toolTip(), QString::fromLatin1(c.shown)) << c.lost;
+        ASSERT_TRUE(window->Invoke("UpdateTimer"));
+        EXPECT_EQ(window->mpFreeSpaceLabel->text(), QString::fromLatin1(c.shown)) << c.lost;
+    }
+    // After the stop the count stands; the next Record starts the clip's count again.
+    ASSERT_TRUE(window->Invoke("Stop"));
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(QStringLiteral("2 frames dropped")));
+    ASSERT_TRUE(window->Invoke("Record"));
+    EXPECT_EQ(window->mpEngine->mClipFramesDropped.load(), 0u);
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
+    ASSERT_TRUE(window->Invoke("Stop"));
 }

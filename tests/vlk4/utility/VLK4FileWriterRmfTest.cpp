@@ -507,10 +507,16 @@ TEST(VLK4FileWriterRmfTest, AFrameThatCannotBeCreatedIsReportedAndNotCounted)
     RmfClip clip;
     const QString good = clip.folder;
     clip.folder = good + "/missing";
+    testing::internal::CaptureStdout();
     EXPECT_EQ(clip.Write(1).toStdString(), "");
+    const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(clip.emitted.oops.size(), 1u);
     EXPECT_EQ(clip.emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_NE(clip.emitted.oops[0].second.find("missing/00000001.RMF"), std::string::npos);
+    // With the system's reason, as the DNG writer gives it; on the console too.
+    const std::string report =
+        "Can't Create Frame File " + clip.folder.toStdString() + "/00000001.RMF: No such file or directory";
+    EXPECT_EQ(clip.emitted.oops[0].second, report);
+    EXPECT_NE(printed.find(report + "\n"), std::string::npos) << printed;
     EXPECT_EQ(clip.writer.GetNumFramesWritten(), 0u);
     EXPECT_EQ(clip.expected, 2u);
 
@@ -538,13 +544,18 @@ TEST(VLK4FileWriterRmfTest, OtherFailuresAreReportedWithTheWriteFailureCode)
     writer.SetupVideo();
     writer.SetupAudio(k4096p2398, missing, "00:00:00:00");
     writer.SetNumFramesWritten(3);
+    testing::internal::CaptureStdout();
     writer.CleanupVideo(missing, "00:00:00:00", "00:00:00:01", clip.reader.get(), "");
+    const std::string printed = testing::internal::GetCapturedStdout();
     writer.CleanupAudio();
     ASSERT_EQ(emitted.oops.size(), 2u);
     EXPECT_EQ(emitted.oops[0].first, VLK4FileWriterRaw::kOopsWriteFailure);
     EXPECT_NE(emitted.oops[0].second.find("00000001.wav"), std::string::npos) << emitted.oops[0].second;
     EXPECT_EQ(emitted.oops[1].first, VLK4FileWriterRaw::kOopsWriteFailure);
-    EXPECT_NE(emitted.oops[1].second.find("CLIPINFO.XML"), std::string::npos) << emitted.oops[1].second;
+    const std::string report =
+        "Can't Write " + missing.toStdString() + "/CLIPINFO.XML: No such file or directory";
+    EXPECT_EQ(emitted.oops[1].second, report);
+    EXPECT_EQ(printed, report + "\n") << "the description's failure is logged on the console";
     EXPECT_EQ(writer.GetNumFramesWritten(), 0u);
 
     // A frame larger than its buffer is not written from beyond the buffer.

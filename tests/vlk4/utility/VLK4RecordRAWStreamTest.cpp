@@ -543,6 +543,7 @@ TEST_F(VLK4RecordRAWStreamTest, AFrameTheHostIsTooLateForIsDroppedAndTheGapRepor
     EXPECT_EQ(Occurrences(printed, "frames dropped"), 2u);
     EXPECT_EQ(Oops(),
               (std::vector<std::pair<int, std::string>>{{0, "Frame Dropped after 3 Frames Written"}}));
+    EXPECT_EQ(mEngine->mClipFramesDropped.load(), 1u) << "frame 9; frame 4 was lost before the clip began";
     // The clip's files keep consecutive names over the gap.
     const std::string folder = mDirectory.File("A001C001");
     EXPECT_EQ(Entries(folder), Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"),
@@ -923,6 +924,7 @@ TEST_F(VLK4RecordRAWStreamTest, ACameraFrameWhoseTransferFailedIsADropNotAFile)
     const std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mEngine->mClipFramesDropped.load(), 2u) << "the clip's files skip frames 5 and 7";
     EXPECT_EQ(mDevices->FramesDropped(), 0u);
     EXPECT_EQ(Occurrences(printed, "Frame 5 dropped: its DMA failed\n"), 1u) << printed;
     EXPECT_EQ(Occurrences(printed, "Frame 7 dropped: its DMA failed\n"), 1u);
@@ -955,6 +957,7 @@ TEST_F(VLK4RecordRAWStreamTest, ARecorderFrameWhoseTransferFailedIsADropNotAFile
     ASSERT_TRUE(Step());
 
     EXPECT_EQ(mEngine->getFramesDropped(), 2u);
+    EXPECT_EQ(mEngine->mClipFramesDropped.load(), 2u) << "the clip's files skip frames 4 and 6";
     EXPECT_EQ(mSignals->Read<size_t>([](const RecordedSignals& s) { return s.OopsCount(0); }), 2u);
     ExpectRecorderFrames(mDirectory.File("A001C001"), {2, 3, 5, 7});
 }
@@ -987,6 +990,7 @@ TEST_P(VLK4RecordRAWSlowHostTest, AFrameTheHostIsLateToMoveIsStillItsOwnFrame)
     mEngine->mRecord = false;
     ASSERT_TRUE(Step());
 
+    EXPECT_EQ(mEngine->mClipFramesDropped.load(), 5u) << "the clip's files skip frames 5 to 9";
     const std::string folder = mDirectory.File("A001C001");
     if (camera)
     {
