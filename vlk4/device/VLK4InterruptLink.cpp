@@ -192,9 +192,13 @@ EKVStatus VLK4InterruptLink::DirectWait(unsigned long long mask, unsigned int ti
         }
         if (result == EKV_STATUS_TIMEOUT)
         {
-            // A device stopped before the wait began wakes nobody: its waits only time out.
-            const EKVStatus answers = HardwareStillAnswers();
-            result = answers > 0 ? result : answers;
+            // A device stopped before the wait began wakes nobody: its waits only time out. Only the
+            // driver's word that it stopped makes the timeout a loss; a transport that cannot say keeps
+            // the timeout.
+            if (HardwareStopped())
+            {
+                result = EKV_STATUS_FAILED;
+            }
             break;
         }
         if (result <= 0 || reply.firedMask != 0)
@@ -234,22 +238,33 @@ EKVStatus VLK4InterruptLink::DirectWait(unsigned long long mask, unsigned int ti
     return result;
 }
 
-EKVStatus VLK4InterruptLink::HardwareStillAnswers()
+EKVStatus VLK4InterruptLink::QueryHardwareRunning(bool& running)
 {
     auto first = static_cast<_VLK4HardwareState>(0);
     auto second = static_cast<_VLK4HardwareState>(0);
     const EKVStatus status = mpMessage->HardwareState(first, second, kHardwareStateQuery);
+    // Its registers are reached while it runs or is being configured; stopped or powered down, it sends
+    // no more interrupts.
+    running = first == VLK4_HardwareState_Running || first == VLK4_HardwareState_Configuring;
+    return status;
+}
+
+bool VLK4InterruptLink::HardwareStopped()
+{
+    bool running = true;
+    return QueryHardwareRunning(running) > 0 && !running;
+}
+
+EKVStatus VLK4InterruptLink::HardwareStillAnswers()
+{
+    bool running = false;
+    const EKVStatus status = QueryHardwareRunning(running);
     if (status <= 0)
     {
         return status;
     }
-    // Its registers are reached while it runs or is being configured; stopped or powered down, it sends
-    // no more interrupts and the caller has lost the device.
-    if (first == VLK4_HardwareState_Running || first == VLK4_HardwareState_Configuring)
-    {
-        return EKV_STATUS_SUCCESS;
-    }
-    return EKV_STATUS_FAILED;
+    // Stopped or powered down, the caller has lost the device.
+    return running ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
 EKVStatus VLK4InterruptLink::WaitForInterrupt(unsigned long long mask, unsigned int timeoutMs,

@@ -101,6 +101,10 @@ private:
     // After a wait that ended with nothing fired: 2 when the device's hardware still answers, so that the
     // wait may go on; otherwise the failure to hand the caller.
     EKVStatus HardwareStillAnswers();
+    // True only when the driver answers that the hardware neither runs nor is being configured.
+    bool HardwareStopped();
+    // The driver's answer whether the hardware runs (or is being configured), with the query's status.
+    EKVStatus QueryHardwareRunning(bool& running);
     // After an entry was added: the thread runs and waits with the new mask.
     EKVStatus ConfigDone(unsigned long long mask);
     // After an entry was removed: the last one stops the thread and closes the event target.

@@ -218,6 +218,8 @@ TEST_F(VLK4InterruptLinkTest, AWaitEndedWithNothingFiredIsNoInterrupt)
         {"woken, the state query fails", {{2, 0}}, -20, 2, -20, 0, {10, 3}},
         {"timed out, device stopped", {{-3, 0}}, 2, 3, -2, 0, {10, 3}},
         {"timed out, device running", {{-3, 0}}, 2, 2, -3, 0, {10, 3}},
+        // A transport that cannot tell the hardware's state (a networked device) keeps its timeouts.
+        {"timed out, the state query fails", {{-3, 0}}, -2, 3, -3, 0, {10, 3}},
         {"an interrupt", {{2, 0x4}}, 2, 3, 2, 0x4, {10}},
     };
     for (const Case& c : cases)

@@ -117,7 +117,10 @@ TEST_F(VLK4InterruptIOTest, WaitsGoThroughTheBlocksOwnLinkWithTheSourcesMask)
         }
     };
     EXPECT_EQ(-3, block.WaitForInterrupt(VLK4_InterruptSource_P2PComm2, 25));
-    ASSERT_EQ(2u, mTransport.sent.size());
+    // A timed-out wait asks the driver whether the hardware still runs (a stopped device wakes no wait);
+    // a driver that cannot say leaves the timeout as it is.
+    ASSERT_EQ(3u, mTransport.sent.size());
+    EXPECT_EQ(VLK4_MessageType_HardwareState, VLK4CapturingIO::Get(mTransport.sent[2], 0));
     const std::vector<unsigned char>& wait = mTransport.sent[1];
     EXPECT_EQ(VLK4_MessageType_InterruptIO, VLK4CapturingIO::Get(wait, 0));
     EXPECT_EQ(7u, VLK4CapturingIO::Get(wait, 64) & 0xFFFFFFFF);
@@ -128,7 +131,7 @@ TEST_F(VLK4InterruptIOTest, WaitsGoThroughTheBlocksOwnLinkWithTheSourcesMask)
     mTransport.sent.clear();
     unsigned long long fired = 0;
     EXPECT_EQ(-3, mControl.GetInterruptLink()->WaitForInterrupt(kP2PComm2, 1, &fired));
-    ASSERT_EQ(2u, mTransport.sent.size());
+    ASSERT_EQ(3u, mTransport.sent.size());
     EXPECT_EQ(1u, VLK4CapturingIO::Get(mTransport.sent[0], 56));
 }
 
