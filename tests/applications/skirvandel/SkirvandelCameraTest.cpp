@@ -1,6 +1,7 @@
 // The window with the simulated camera (EKV_SIM_DEVICES=Pemto): the device list, the camera's controls,
 // the writer's reports, and clips recorded by hand and completed when the program quits mid-clip.
 
+#include "tests/applications/skirvandel/PemtoRecordTest.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
@@ -16,22 +17,8 @@ namespace
 constexpr int cDeviceWaitMs = 60000;
 constexpr int cClipWaitMs = 120000;
 
-class SkirvandelCamera : public testing::Test
+class SkirvandelCamera : public PemtoRecordTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(SimulatedDevices(), "Pemto");
-        ClearSettings();
-        DebugLines::Clear();
-        mRecordFolder = QString::fromStdString(mFolders.File("record"));
-        QDir().mkpath(mRecordFolder);
-        StoreFolders({mRecordFolder}, 0);
-    }
-
-    DebugLines mDebug;
-    EKVTestDirectory mFolders;
-    QString mRecordFolder;
 };
 } // namespace
 

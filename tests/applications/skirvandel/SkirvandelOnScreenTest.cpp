@@ -7,6 +7,7 @@
 #include "platform/sim/SimDeviceProcessor.h"
 #include "platform/sim/SimMachine.h"
 #include "platform/sim/SimPCIFunction.h"
+#include "tests/applications/skirvandel/PemtoRecordTest.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 
@@ -67,23 +68,14 @@ testing::AssertionResult RecordReachable(Window& window)
     return testing::AssertionSuccess();
 }
 
-class SkirvandelOnScreenCamera : public testing::Test
+class SkirvandelOnScreenCamera : public PemtoRecordTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SimulatedDevices(), "Pemto");
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "these tests want an X server";
-        ClearSettings();
-        DebugLines::Clear();
-        mRecordFolder = QString::fromStdString(mFolders.File("record"));
-        QDir().mkpath(mRecordFolder);
-        StoreFolders({mRecordFolder}, 0);
+        PemtoRecordTest::SetUp();
     }
-
-    DebugLines mDebug;
-    EKVTestDirectory mFolders;
-    QString mRecordFolder;
 };
 
 // The frame number of the camera's timecode as exiftool shows it ("01:00:02.05"): frame 1 is one hour

@@ -56,6 +56,30 @@ private:
     QProcess mServer;
     QString mDisplay;
 };
+
+// A home of the session's own: its record folder, and the settings the session starts from there, the
+// user's record folder and the camera in control; nothing else is stored yet.
+struct SessionHome
+{
+    SessionHome()
+    {
+        QDir().mkpath(recordFolder);
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("NumRecordWorkingFolders"), 1);
+        settings.beginWriteArray(QStringLiteral("RecordFolders"));
+        settings.setArrayIndex(0);
+        settings.setValue(QStringLiteral("RecordFolderName"), recordFolder);
+        settings.endArray();
+        settings.setValue(QStringLiteral("CurrentRecordFolderIndex"), 0);
+        settings.setValue(QStringLiteral("CameraControlIndex"), 1);
+        settings.sync();
+    }
+
+    EKVTestDirectory home;
+    const QString recordFolder = QString::fromStdString(home.File("record"));
+    const QString configHome = QString::fromStdString(home.File("config"));
+    const QString settingsFile = configHome + QStringLiteral("/ekv/Skirvandel.conf");
+};
 } // namespace
 
 TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
@@ -68,30 +92,14 @@ TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(signalNumber);
-        EKVTestDirectory home;
-        const QString recordFolder = QString::fromStdString(home.File("record"));
-        const QString configHome = QString::fromStdString(home.File("config"));
-        QDir().mkpath(recordFolder);
-        const QString settingsFile = configHome + QStringLiteral("/ekv/Skirvandel.conf");
-        {
-            // The user's record folder and the camera in control; nothing else is stored yet.
-            QSettings settings(settingsFile, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("NumRecordWorkingFolders"), 1);
-            settings.beginWriteArray(QStringLiteral("RecordFolders"));
-            settings.setArrayIndex(0);
-            settings.setValue(QStringLiteral("RecordFolderName"), recordFolder);
-            settings.endArray();
-            settings.setValue(QStringLiteral("CurrentRecordFolderIndex"), 0);
-            settings.setValue(QStringLiteral("CameraControlIndex"), 1);
-            settings.sync();
-        }
+        const SessionHome session;
 
         QProcess recorder;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display.display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), session.configHome);
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(session.home.Path()));
         environment.insert(QStringLiteral("EKV_SIM_DEVICES"), QStringLiteral("ZefraQuad:record=1-600"));
         recorder.setProcessEnvironment(environment);
         recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,7 +107,7 @@ TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
         recorder.start(QString::fromLocal8Bit(program), {});
         ASSERT_TRUE(recorder.waitForStarted(cStartMs));
 
-        const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+        const QString clip = WaitForClip(session.recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
         if (clip.isEmpty())
         {
             recorder.kill();
@@ -127,11 +135,12 @@ TEST(SkirvandelProgram, ATerminationSignalEndsTheProgramAsClosingTheWindowDoes)
             << sox.out;
 
         // The settings were saved on the way out: what the session chose, and what it left as it was.
-        QSettings saved(settingsFile, QSettings::IniFormat);
+        QSettings saved(session.settingsFile, QSettings::IniFormat);
         EXPECT_TRUE(saved.contains(QStringLiteral("StopOnDrop")));
         EXPECT_EQ(saved.value(QStringLiteral("CameraControlIndex")).toInt(), 1);
         EXPECT_EQ(saved.value(QStringLiteral("NumRecordWorkingFolders")).toInt(), 1);
-        EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(), recordFolder);
+        EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(),
+                  session.recordFolder);
     }
 }
 
@@ -187,33 +196,17 @@ TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLea
     for (const Way& way : {Way{"Ctrl+C", true, SIGINT}, Way{"kill", false, SIGTERM}})
     {
         SCOPED_TRACE(way.name);
-        EKVTestDirectory home;
-        const QString recordFolder = QString::fromStdString(home.File("record"));
-        const QString configHome = QString::fromStdString(home.File("config"));
-        QDir().mkpath(recordFolder);
-        const QString settingsFile = configHome + QStringLiteral("/ekv/Skirvandel.conf");
-        {
-            // The session's choices: the record folder and the camera in control.
-            QSettings settings(settingsFile, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("NumRecordWorkingFolders"), 1);
-            settings.beginWriteArray(QStringLiteral("RecordFolders"));
-            settings.setArrayIndex(0);
-            settings.setValue(QStringLiteral("RecordFolderName"), recordFolder);
-            settings.endArray();
-            settings.setValue(QStringLiteral("CurrentRecordFolderIndex"), 0);
-            settings.setValue(QStringLiteral("CameraControlIndex"), 1);
-            settings.sync();
-        }
+        const SessionHome session;
         const QByteArray mark = QByteArrayLiteral("SKIRVANDEL_LAUNCH_TEST=") +
-                                QFileInfo(configHome).absoluteFilePath().toLocal8Bit();
+                                QFileInfo(session.configHome).absoluteFilePath().toLocal8Bit();
 
         QProcess launcher;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), session.configHome);
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(session.home.Path()));
         environment.insert(QStringLiteral("EKV_SIM_DEVICES"), QStringLiteral("ZefraQuad:record=1-600"));
         const int equals = mark.indexOf('=');
         environment.insert(QString::fromLocal8Bit(mark.left(equals)),
@@ -228,7 +221,7 @@ TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLea
         ASSERT_TRUE(launcher.waitForStarted(cStartMs));
         const pid_t script = static_cast<pid_t>(launcher.processId());
 
-        const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+        const QString clip = WaitForClip(session.recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
         if (clip.isEmpty())
         {
             ::kill(-script, SIGKILL);
@@ -267,9 +260,10 @@ TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLea
                   std::to_string(frames.size() * cSamplesPerFrame));
 
         // The settings were saved on the way out, the session's choices with them.
-        QSettings saved(settingsFile, QSettings::IniFormat);
+        QSettings saved(session.settingsFile, QSettings::IniFormat);
         EXPECT_TRUE(saved.contains(QStringLiteral("StopOnDrop"))) << "written only when the window saves";
         EXPECT_EQ(saved.value(QStringLiteral("CameraControlIndex")).toInt(), 1);
-        EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(), recordFolder);
+        EXPECT_EQ(saved.value(QStringLiteral("RecordFolders/1/RecordFolderName")).toString(),
+                  session.recordFolder);
     }
 }

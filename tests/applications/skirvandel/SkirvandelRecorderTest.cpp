@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 using namespace SkirvandelTest;
 
@@ -18,82 +19,7 @@ namespace
 {
 constexpr int cDeviceWaitMs = 60000;
 constexpr int cClipWaitMs = 120000;
-} // namespace
 
-TEST(SkirvandelRecorder, QuittingDuringARecordingCompletesTheClipDescriptionAndTheAudio)
-{
-    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
-    ClearSettings();
-    EKVTestDirectory folders;
-    const QString recordFolder = QString::fromStdString(folders.File("record"));
-    QDir().mkpath(recordFolder);
-    StoreFolders({recordFolder}, 0);
-
-    auto window = std::make_unique<Window>();
-    EXPECT_EQ(window->mDeviceKind, Skirvandel::kDeviceRecorder);
-    EXPECT_EQ(window->Entries(window->mpCameraControlChoice),
-              (QStringList{QStringLiteral("None"), QStringLiteral("Canon C500")}));
-    EXPECT_EQ(window->Entries(window->mpVideoFileType), QStringList{QStringLiteral("Canon RMF")});
-    ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
-    ASSERT_TRUE(window->Invoke("Record"));
-    const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
-    ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the recorder";
-    EXPECT_FALSE(QFileInfo::exists(clip + QStringLiteral("/CLIPINFO.XML"))) << "written when the clip ends";
-
-    window.reset();
-
-    ExpectCompleteWav(clip);
-    QFile description(clip + QStringLiteral("/CLIPINFO.XML"));
-    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
-    const QByteArray xml = description.readAll();
-    EXPECT_TRUE(xml.trimmed().endsWith('>')) << xml.right(200).toStdString();
-    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
-}
-
-// The recorder is powered down in the middle of a clip: the engine reports the device lost, the window
-// shows its box and quits, and the clip is closed.
-TEST(SkirvandelRecorder, ARecorderPoweredDownMidClipIsReportedLostAndTheClipIsClosed)
-{
-    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
-    ClearSettings();
-    EKVTestDirectory folders;
-    const QString recordFolder = QString::fromStdString(folders.File("record"));
-    QDir().mkpath(recordFolder);
-    StoreFolders({recordFolder}, 0);
-
-    int exitCode = -1;
-    QString clip;
-    ModalCloser closer;
-    {
-        Window window;
-        ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
-        ASSERT_TRUE(window.Invoke("Record"));
-        clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
-        ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the recorder";
-        SimMachine* machine = SimMachine::ProcessMachine();
-        ASSERT_NE(machine, nullptr);
-        ASSERT_TRUE(machine->PowerDown(0));
-        // Only keeps a broken quit from hanging the test.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        guard.start(cClipWaitMs);
-        exitCode = QApplication::exec();
-    }
-    EXPECT_EQ(exitCode, 0) << "the box's button quits the program";
-    ASSERT_EQ(closer.seen().size(), 1u);
-    const ModalCloser::Seen& box = closer.seen()[0];
-    EXPECT_EQ(box.title, QStringLiteral("EKV Device Disconnected"));
-    EXPECT_EQ(box.text, QStringLiteral("Device has been disconnected.\n"));
-    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("Quit Skirvandel")});
-
-    ExpectCompleteWav(clip);
-    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
-    SimMachine::ProcessMachine()->PowerUp(0);
-}
-
-namespace
-{
 // A file system of its own, of a few frames' room, mounted over a folder while it lives.
 class SmallFileSystem
 {
@@ -125,31 +51,119 @@ private:
     bool mMounted = false;
     std::string mProblem;
 };
+
+// The recorder's tests: no settings left from another test, and a record folder of the test's own. A
+// test that records onto a small file system of its own mounts it over the folder before it stores it.
+class SkirvandelRecorder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
+        ClearSettings();
+        QDir().mkpath(mRecordFolder);
+    }
+
+    // Mounts a small file system (SmallFileSystem's options) over the record folder until the test ends.
+    bool MountSmallFileSystem(const char* size)
+    {
+        mDisk = std::make_unique<SmallFileSystem>(mRecordFolder.toStdString(), size);
+        return mDisk->mounted();
+    }
+
+    // Opens a window and starts a recording, collecting the window's debug lines from here on. The
+    // window's own stop below 1 GB would come first: here the disk fills faster than it looks.
+    void RecordOntoTheSmallFileSystem(std::unique_ptr<Window>& window)
+    {
+        mDebug.emplace();
+        DebugLines::Clear();
+        window = std::make_unique<Window>();
+        window->fakeFreeSpace = 500.0;
+        ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+        ASSERT_TRUE(window->Invoke("Record"));
+    }
+
+    EKVTestDirectory mFolders;
+    const QString mRecordFolder = QString::fromStdString(mFolders.File("record"));
+    std::unique_ptr<SmallFileSystem> mDisk;
+    std::optional<DebugLines> mDebug;
+};
 } // namespace
 
-TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsWhatWasWritten)
+TEST_F(SkirvandelRecorder, QuittingDuringARecordingCompletesTheClipDescriptionAndTheAudio)
 {
-    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
-    ClearSettings();
-    EKVTestDirectory folders;
-    const QString recordFolder = QString::fromStdString(folders.File("record"));
-    QDir().mkpath(recordFolder);
-    // Room for four of the recorder's frames (11 MB each) and the clip's audio and description.
-    SmallFileSystem disk(recordFolder.toStdString(), "48m");
-    if (!disk.mounted())
-    {
-        GTEST_SKIP() << "cannot mount a size-limited tmpfs here: " << disk.problem();
-    }
-    std::cout << "[ info ] recording onto a 48 MB tmpfs that runs out of space (ENOSPC)\n";
-    StoreFolders({recordFolder}, 0);
+    StoreFolders({mRecordFolder}, 0);
 
-    DebugLines debug;
-    DebugLines::Clear();
     auto window = std::make_unique<Window>();
-    // The guard's own stop below 1 GB would come first: here the disk fills faster than it looks.
-    window->fakeFreeSpace = 500.0;
+    EXPECT_EQ(window->mDeviceKind, Skirvandel::kDeviceRecorder);
+    EXPECT_EQ(window->Entries(window->mpCameraControlChoice),
+              (QStringList{QStringLiteral("None"), QStringLiteral("Canon C500")}));
+    EXPECT_EQ(window->Entries(window->mpVideoFileType), QStringList{QStringLiteral("Canon RMF")});
     ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
     ASSERT_TRUE(window->Invoke("Record"));
+    const QString clip = WaitForClip(mRecordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+    ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the recorder";
+    EXPECT_FALSE(QFileInfo::exists(clip + QStringLiteral("/CLIPINFO.XML"))) << "written when the clip ends";
+
+    window.reset();
+
+    ExpectCompleteWav(clip);
+    QFile description(clip + QStringLiteral("/CLIPINFO.XML"));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    const QByteArray xml = description.readAll();
+    EXPECT_TRUE(xml.trimmed().endsWith('>')) << xml.right(200).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
+}
+
+// The recorder is powered down in the middle of a clip: the engine reports the device lost, the window
+// shows its box and quits, and the clip is closed.
+TEST_F(SkirvandelRecorder, ARecorderPoweredDownMidClipIsReportedLostAndTheClipIsClosed)
+{
+    StoreFolders({mRecordFolder}, 0);
+
+    int exitCode = -1;
+    QString clip;
+    ModalCloser closer;
+    {
+        Window window;
+        ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+        ASSERT_TRUE(window.Invoke("Record"));
+        clip = WaitForClip(mRecordFolder, QStringLiteral("*.RMF"), 3, cClipWaitMs);
+        ASSERT_FALSE(clip.isEmpty()) << "no clip of three frames from the recorder";
+        SimMachine* machine = SimMachine::ProcessMachine();
+        ASSERT_NE(machine, nullptr);
+        ASSERT_TRUE(machine->PowerDown(0));
+        // Only keeps a broken quit from hanging the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(cClipWaitMs);
+        exitCode = QApplication::exec();
+    }
+    EXPECT_EQ(exitCode, 0) << "the box's button quits the program";
+    ASSERT_EQ(closer.seen().size(), 1u);
+    const ModalCloser::Seen& box = closer.seen()[0];
+    EXPECT_EQ(box.title, QStringLiteral("EKV Device Disconnected"));
+    EXPECT_EQ(box.text, QStringLiteral("Device has been disconnected.\n"));
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("Quit Skirvandel")});
+
+    ExpectCompleteWav(clip);
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormedClipInfo(clip));
+    SimMachine::ProcessMachine()->PowerUp(0);
+}
+
+TEST_F(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsWhatWasWritten)
+{
+    // Room for four of the recorder's frames (11 MB each) and the clip's audio and description.
+    if (!MountSmallFileSystem("48m"))
+    {
+        GTEST_SKIP() << "cannot mount a size-limited tmpfs here: " << mDisk->problem();
+    }
+    std::cout << "[ info ] recording onto a 48 MB tmpfs that runs out of space (ENOSPC)\n";
+    StoreFolders({mRecordFolder}, 0);
+
+    std::unique_ptr<Window> window;
+    ASSERT_NO_FATAL_FAILURE(RecordOntoTheSmallFileSystem(window));
     ASSERT_TRUE(WaitFor([&] { return window->StatusText() == cPreviewingText; }, cClipWaitMs))
         << "the recording went on when no frame could be written";
     EXPECT_FALSE(window->EngineRecording());
@@ -160,7 +174,7 @@ TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsW
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_EQ(window->mpFreeSpaceLabel->text(), label) << "the error stands until the next Record";
 
-    const QStringList clips = ClipFolders(recordFolder);
+    const QStringList clips = ClipFolders(mRecordFolder);
     ASSERT_EQ(clips.size(), 1);
     const QString clip = clips[0];
     ASSERT_TRUE(
@@ -192,28 +206,18 @@ TEST(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeepsW
     ExpectCompleteWav(clip);
 }
 
-TEST(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
+TEST_F(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
 {
-    ASSERT_EQ(SimulatedDevices(), "ZefraQuad");
-    ClearSettings();
-    EKVTestDirectory folders;
-    const QString recordFolder = QString::fromStdString(folders.File("record"));
-    QDir().mkpath(recordFolder);
     // Room enough for the frames; few file entries, which the test then uses up while the clip runs.
-    SmallFileSystem disk(recordFolder.toStdString(), "size=1g,nr_inodes=64");
-    if (!disk.mounted())
+    if (!MountSmallFileSystem("size=1g,nr_inodes=64"))
     {
-        GTEST_SKIP() << "cannot mount a tmpfs of few file entries here: " << disk.problem();
+        GTEST_SKIP() << "cannot mount a tmpfs of few file entries here: " << mDisk->problem();
     }
-    StoreFolders({recordFolder}, 0);
+    StoreFolders({mRecordFolder}, 0);
 
-    DebugLines debug;
-    DebugLines::Clear();
-    auto window = std::make_unique<Window>();
-    window->fakeFreeSpace = 500.0;
-    ASSERT_TRUE(WaitFor([&] { return window->EngineFileWriter() != nullptr; }, cDeviceWaitMs));
-    ASSERT_TRUE(window->Invoke("Record"));
-    const QString clip = WaitForClip(recordFolder, QStringLiteral("*.RMF"), 2, cClipWaitMs);
+    std::unique_ptr<Window> window;
+    ASSERT_NO_FATAL_FAILURE(RecordOntoTheSmallFileSystem(window));
+    const QString clip = WaitForClip(mRecordFolder, QStringLiteral("*.RMF"), 2, cClipWaitMs);
     ASSERT_FALSE(clip.isEmpty()) << "no clip of two frames from the recorder";
 
     // Every file entry left goes: the next frame file cannot be made, which stops the recording, and then
@@ -221,7 +225,7 @@ TEST(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
     int filled = 0;
     for (; filled < 100000; ++filled)
     {
-        QFile entry(recordFolder + QStringLiteral("/entry%1").arg(filled));
+        QFile entry(mRecordFolder + QStringLiteral("/entry%1").arg(filled));
         if (!entry.open(QIODevice::WriteOnly))
         {
             break;
@@ -254,7 +258,7 @@ TEST(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
     // The readers of the audio need file entries of their own.
     for (int i = 0; i < filled; ++i)
     {
-        QFile::remove(recordFolder + QStringLiteral("/entry%1").arg(i));
+        QFile::remove(mRecordFolder + QStringLiteral("/entry%1").arg(i));
     }
     ExpectCompleteWav(clip);
 }

@@ -8,6 +8,7 @@
 #include "platform/sim/peers/SimHDMI4kPeer.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "tests/vlk4/utility/SetUpRunPlacement.h"
 #include "vlk4/common/VLK4SDIPayload.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
@@ -46,6 +47,7 @@
 
 namespace
 {
+using namespace SetUpRunPlacement;
 
 // The sync generator's reference status word (video word 128 + 4): all four lock bits.
 constexpr uint32_t kSyncStatus = 132;
@@ -809,26 +811,6 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, TheAudioRingsAreTakenFromCardMemor
     EXPECT_EQ(0u, mBoard.PeekRegister(base) & 0x57u);
 }
 
-// Where a channel's buffers start in card memory.
-template <class Channel> unsigned BufferStart(Channel* channel)
-{
-    VLK4FrameBufferConfiguration buffer;
-    unsigned address = 1;
-    channel->GetFrameBufferConfiguration(&buffer);
-    buffer.GetFrameBufferBaseAddress(address);
-    return address;
-}
-
-// Where the audio buffer's capture and playback rings start.
-std::vector<unsigned> RingStarts(VLK4AudioBufferWidget* audio)
-{
-    unsigned capture = 1;
-    unsigned playback = 1;
-    audio->GetCaptureBufferAddress(capture);
-    audio->GetPlaybackBufferAddress(playback);
-    return {capture, playback};
-}
-
 // A set-up run on every input change: each run gives back what the last one took before it takes its own,
 // so it keeps its place in card memory. Each takes tens of megabytes, and a hundred of them would need
 // several times the board's 1 GiB if none gave anything back.
@@ -840,13 +822,7 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemo
     VLK4VideoConfiguration link(hd);
     VLK4VideoConfiguration configuration;
     unsigned size = 0;
-    struct Row
-    {
-        const char* name;
-        std::function<EKVStatus()> run;
-        std::function<std::vector<unsigned>()> placed;
-    };
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {"capture",
          [&] {
              return mUtility.setupCaptureBuffers(link, VLK4_PixelFormat_YCbCr10_422_LJ, 3, configuration,
@@ -875,17 +851,7 @@ TEST_F(VLK4TrivakUltraSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemo
                                           BufferStart(mUtility.mpCaptureChannels[2])};
          }},
     };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        ASSERT_EQ(2, row.run());
-        const std::vector<unsigned> first = row.placed();
-        for (unsigned run = 2; run <= 100; run++)
-        {
-            ASSERT_EQ(2, row.run()) << "run " << run;
-            ASSERT_EQ(first, row.placed()) << "run " << run;
-        }
-    }
+    ExpectEveryRunInThePlaceOfTheFirst(rows);
 }
 
 // What a block reads back for a source it was given: the first source of the board's table with the same

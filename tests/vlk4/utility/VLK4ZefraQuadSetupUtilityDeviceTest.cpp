@@ -5,6 +5,7 @@
 #include "platform/sim/SimRegisterSpace.h"
 #include "platform/sim/peers/SimSDIReceiverPeer.h"
 #include "tests/vlk4/device/VLK4SimulatedDevices.h"
+#include "tests/vlk4/utility/SetUpRunPlacement.h"
 #include "vlk4/device/VLK4Device.h"
 #include "vlk4/widgets/VLK4AudioBufferWidget.h"
 #include "vlk4/widgets/VLK4CSCWidget.h"
@@ -24,6 +25,7 @@
 
 namespace
 {
+using namespace SetUpRunPlacement;
 
 // The sync generator's reference status word (video word 192 + 4): all four lock bits.
 constexpr uint32_t kSyncStatus = 196;
@@ -58,16 +60,6 @@ public:
 
     std::vector<bool> mFlags;
 };
-
-// Where a channel's buffers start in card memory.
-template <class Channel> unsigned BufferStart(Channel* channel)
-{
-    VLK4FrameBufferConfiguration buffer;
-    unsigned address = 1;
-    channel->GetFrameBufferConfiguration(&buffer);
-    buffer.GetFrameBufferBaseAddress(address);
-    return address;
-}
 
 VLK4VideoFormat FormatOf(const VLK4VideoConfiguration& configuration)
 {
@@ -334,13 +326,7 @@ TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemory
     const VLK4VideoFormat hd = VLK4_VideoFormat_1920x1080p_2500;
     VLK4VideoConfiguration configuration;
     unsigned size = 0;
-    struct Row
-    {
-        const char* name;
-        std::function<EKVStatus()> run;
-        std::function<std::vector<unsigned>()> placed;
-    };
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {"capture",
          [&]
          {
@@ -353,26 +339,9 @@ TEST_F(VLK4ZefraQuadSetupUtilityDeviceTest, ASetUpRunAgainGivesBackTheCardMemory
          { return mUtility.setupPlayBuffers(hd, VLK4_PixelFormat_YCbCr10_422_LJ, 3, configuration, size); },
          [&] { return std::vector<unsigned>{BufferStart(mUtility.mpPlayChannels[0])}; }},
         {"audio", [&] { return mUtility.setupAudioBuffers(hd, 100, size); },
-         [&]
-         {
-             unsigned capture = 1;
-             unsigned playback = 1;
-             mUtility.mpAudioBuffer->GetCaptureBufferAddress(capture);
-             mUtility.mpAudioBuffer->GetPlaybackBufferAddress(playback);
-             return std::vector<unsigned>{capture, playback};
-         }},
+         [&] { return RingStarts(mUtility.mpAudioBuffer); }},
     };
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        ASSERT_EQ(2, row.run());
-        const std::vector<unsigned> first = row.placed();
-        for (unsigned run = 2; run <= 100; run++)
-        {
-            ASSERT_EQ(2, row.run()) << "run " << run;
-            ASSERT_EQ(first, row.placed()) << "run " << run;
-        }
-    }
+    ExpectEveryRunInThePlaceOfTheFirst(rows);
 }
 
 } // namespace

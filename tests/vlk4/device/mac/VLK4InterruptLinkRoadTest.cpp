@@ -179,6 +179,18 @@ protected:
             }));
     }
 
+    // Runs the wait on a thread of its own and, once it sleeps in the driver, wakes it; the wait's status
+    // lands in result.
+    void WaitWokenBy(const std::function<EKVStatus()>& wait, const std::function<void()>& wake,
+                     EKVStatus* result)
+    {
+        std::thread waiter([&] { *result = wait(); });
+        ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
+        ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
+        wake();
+        waiter.join();
+    }
+
     // The handle that the next open of a target on the device gets.
     unsigned int NextFreeHandle()
     {
@@ -199,11 +211,9 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitIsWokenByTheDevicesInterrupt)
 {
     unsigned long long fired = 0;
     EKVStatus result = 0;
-    std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    Raise(kStatusP2PComm1);
-    waiter.join();
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&]
+                                        { return mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); },
+                                        [&] { Raise(kStatusP2PComm1); }, &result));
     EXPECT_EQ(2, result);
     EXPECT_EQ(kP2PComm1, fired & kP2PComm1);
 
@@ -218,11 +228,8 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitIsWokenByTheDevicesInterrupt)
 
     // The status record of a wait carries the counts of the interrupt that ended it.
     _VLK4InterruptStatus status = {};
-    std::thread second([&] { result = mLink->InterruptWait(kP2PComm1, kLongWaitMs, &status); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    Raise(kStatusP2PComm1);
-    second.join();
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&] { return mLink->InterruptWait(kP2PComm1, kLongWaitMs, &status); },
+                                        [&] { Raise(kStatusP2PComm1); }, &result));
     EXPECT_EQ(2, result);
     EXPECT_EQ(kP2PComm1, status.firedMask & kP2PComm1);
     EXPECT_EQ(2u, status.sourceTimes[std::countr_zero(kP2PComm1)]);
@@ -234,20 +241,16 @@ TEST_F(VLK4InterruptLinkRoadTest, AWaitEndedByTheDevicePoweringDownIsNoInterrupt
 {
     unsigned long long fired = 0xDEAD;
     EKVStatus result = 0;
-    std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    ASSERT_TRUE(mMachine.Machine().PowerDown(0));
-    waiter.join();
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&]
+                                        { return mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); },
+                                        [&] { ASSERT_TRUE(mMachine.Machine().PowerDown(0)); }, &result));
     EXPECT_EQ(-2, result);
     EXPECT_EQ(0u, fired);
 
     ASSERT_TRUE(mMachine.Machine().PowerUp(0));
-    std::thread second([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    Raise(kStatusP2PComm1);
-    second.join();
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&]
+                                        { return mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); },
+                                        [&] { Raise(kStatusP2PComm1); }, &result));
     EXPECT_EQ(2, result);
     EXPECT_EQ(kP2PComm1, fired & kP2PComm1);
 }
@@ -589,12 +592,15 @@ TEST_F(VLK4InterruptLinkRoadTest, ClosingTheWaitTargetEndsAWaitInProgress)
 {
     unsigned long long fired = 0xDEAD;
     EKVStatus result = 0;
-    std::thread waiter([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    const auto start = Clock::now();
-    EXPECT_EQ(2, mLink->InterruptWaitClose());
-    waiter.join();
+    Clock::time_point start;
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&]
+                                        { return mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); },
+                                        [&]
+                                        {
+                                            start = Clock::now();
+                                            EXPECT_EQ(2, mLink->InterruptWaitClose());
+                                        },
+                                        &result));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kLongWaitMs / 2));
     // Not an interrupt: the wait reports that its target went.
     EXPECT_EQ(-5, result);
@@ -602,11 +608,9 @@ TEST_F(VLK4InterruptLinkRoadTest, ClosingTheWaitTargetEndsAWaitInProgress)
 
     // The next wait opens a target again.
     RaiseAndSettle(kStatusP2PComm1, kP2PComm1);
-    std::thread again([&] { result = mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); });
-    ASSERT_TRUE(mMachine.WaitForMessagesInDriver(1));
-    ASSERT_TRUE(mMachine.WaitForSleepersInDriver(1));
-    Raise(kStatusP2PComm1);
-    again.join();
+    ASSERT_NO_FATAL_FAILURE(WaitWokenBy([&]
+                                        { return mLink->WaitForInterrupt(kP2PComm1, kLongWaitMs, &fired); },
+                                        [&] { Raise(kStatusP2PComm1); }, &result));
     EXPECT_EQ(2, result);
     EXPECT_EQ(kP2PComm1, fired & kP2PComm1);
 }
