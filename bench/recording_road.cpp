@@ -214,6 +214,11 @@ private:
     int mSaved = -1;
 };
 
+// The stages between one point of a frame's way and the next, as the reports name them.
+constexpr const char* kStageNames[static_cast<size_t>(VLK4RecordStage::Count)] = {
+    "notice_wait",  "notice_read", "notice_parse", "video_dma",  "audio_dma",  "anc_dma",
+    "slot_publish", "writer_take", "file_write",   "wav_append", "slot_return"};
+
 // When each frame passed each point of the road: the device's notice, then the engine's stages.
 class StageTimes : public VLK4RecordStageObserver
 {
@@ -291,6 +296,53 @@ public:
         }
     }
 
+    // The longest span of each stage (as Report names them) over the frames the device made within the
+    // window, in milliseconds; a stage no such frame passed stays 0.
+    std::array<double, kPoints - 1> LongestSpans(Clock::time_point from, Clock::time_point to) const
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        std::array<double, kPoints - 1> longest{};
+        for (const auto& frame : mTimes)
+        {
+            if (frame[0] == Clock::time_point{} || frame[0] < from || frame[0] > to)
+            {
+                continue;
+            }
+            for (size_t point = 1; point < kPoints; ++point)
+            {
+                if (frame[point - 1] != Clock::time_point{} && frame[point] != Clock::time_point{})
+                {
+                    longest[point - 1] =
+                        std::max(longest[point - 1], 1000.0 * Seconds(frame[point] - frame[point - 1]));
+                }
+            }
+        }
+        return longest;
+    }
+
+    // How long the writer took to set up the clip whose first frame the device made within the window and
+    // to write that frame's file: the first frame is held until the second comes, so from the writer's
+    // taking the second to the first's file being written (its folder, its WAV file, the first frame file).
+    // 0 when no such frame was written.
+    double ClipSetup(Clock::time_point from, Clock::time_point to) const
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        const size_t written = static_cast<size_t>(VLK4RecordStage::FrameFileWritten) + 1;
+        const size_t took = static_cast<size_t>(VLK4RecordStage::WriterTook) + 1;
+        for (size_t frame = 0; frame + 1 < mTimes.size(); ++frame)
+        {
+            const auto& first = mTimes[frame];
+            if (first[0] == Clock::time_point{} || first[0] < from || first[0] > to ||
+                first[written] == Clock::time_point{})
+            {
+                continue;
+            }
+            const Clock::time_point second = mTimes[frame + 1][took];
+            return second == Clock::time_point{} ? 0.0 : 1000.0 * Seconds(first[written] - second);
+        }
+        return 0.0;
+    }
+
     // Frames that a stage after the given point passed while the window was open.
     uint32_t Count(VLK4RecordStage stage, Clock::time_point from, Clock::time_point to) const
     {
@@ -308,9 +360,6 @@ public:
     // clip's first left out.
     void Report(benchmark::State& state) const
     {
-        static constexpr const char* kNames[kPoints - 1] = {
-            "notice_wait",  "notice_read", "notice_parse", "video_dma",  "audio_dma",  "anc_dma",
-            "slot_publish", "writer_take", "file_write",   "wav_append", "slot_return"};
         std::lock_guard<std::mutex> hold(mLock);
         const size_t written = static_cast<size_t>(VLK4RecordStage::FrameFileWritten) + 1;
         bool first = true;
@@ -377,8 +426,8 @@ public:
                 continue;
             }
             std::sort(values.begin(), values.end());
-            state.counters[std::string(kNames[i]) + "_ms"] = values[values.size() / 2];
-            state.counters[std::string(kNames[i]) + "_p99_ms"] =
+            state.counters[std::string(kStageNames[i]) + "_ms"] = values[values.size() / 2];
+            state.counters[std::string(kStageNames[i]) + "_p99_ms"] =
                 values[std::min(values.size() - 1, values.size() * 99 / 100)];
         }
     }
@@ -932,7 +981,10 @@ BENCHMARK(RecordingRoadUnderLoad)->Unit(benchmark::kMillisecond)->UseManualTime(
 // dropped on the device in the first second of all the clips together, worst_clip_drops those of the
 // clip that dropped most; the longest waits of a frame of those seconds for the engine's thread (from the
 // device's notice to the thread's waking) and for the writer (from its slot's publication to the writer's
-// taking it) tell which side held the road up.
+// taking it) tell which side held the road up, and first_second_<stage>_max_ms each stage's longest.
+// first_clip_setup_ms (the engine's first clip) and later_clip_setup_max_ms are the writer's time from
+// taking a clip's second frame to the first frame's file being written: the clip's folder, its WAV file
+// and its first frame file, the frame's own conversion and write included (a few milliseconds alone).
 void RecordingRoadClipStarts(benchmark::State& state)
 {
     constexpr int kClips = 8;
@@ -953,6 +1005,9 @@ void RecordingRoadClipStarts(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::duration<double>(kPauseSeconds));
         double engineWait = 0.0;
         double writerWait = 0.0;
+        std::array<double, StageTimes::kPoints - 1> longest{};
+        double firstSetup = 0.0;
+        double setupMax = 0.0;
 
         const uint64_t droppedBefore = processor.FramesDropped();
         const Clock::time_point began = Clock::now();
@@ -972,6 +1027,14 @@ void RecordingRoadClipStarts(benchmark::State& state)
             stages.LongestWaits(start, Clock::now(), engine, writer);
             engineWait = std::max(engineWait, engine);
             writerWait = std::max(writerWait, writer);
+            const double setUp = stages.ClipSetup(start, Clock::now());
+            firstSetup = clip == 0 ? setUp : firstSetup;
+            setupMax = std::max(setupMax, clip == 0 ? 0.0 : setUp);
+            const auto spans = stages.LongestSpans(start, Clock::now());
+            for (size_t i = 0; i < spans.size(); ++i)
+            {
+                longest[i] = std::max(longest[i], spans[i]);
+            }
             std::this_thread::sleep_until(start + std::chrono::duration<double>(kClipSeconds));
             road.Engine().mRecord = false;
             std::this_thread::sleep_until(start +
@@ -983,6 +1046,14 @@ void RecordingRoadClipStarts(benchmark::State& state)
         state.counters["worst_clip_drops"] = static_cast<double>(worst);
         state.counters["first_second_engine_wait_max_ms"] = engineWait;
         state.counters["first_second_writer_wait_max_ms"] = writerWait;
+        // The engine's first clip apart: it is the one that may find the writer's memory not yet taken.
+        state.counters["first_clip_setup_ms"] = firstSetup;
+        state.counters["later_clip_setup_max_ms"] = setupMax;
+        // Each stage's longest over the clips' first seconds: which part of the road a clip's start holds up.
+        for (size_t i = 0; i < longest.size(); ++i)
+        {
+            state.counters[std::string("first_second_") + kStageNames[i] + "_max_ms"] = longest[i];
+        }
         state.counters["dropped_on_device"] = static_cast<double>(processor.FramesDropped() - droppedBefore);
         state.counters["drops_reported"] = road.DropReports();
         state.counters["failures"] = road.Failures();

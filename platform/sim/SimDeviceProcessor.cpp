@@ -1,5 +1,6 @@
 #include "platform/sim/SimDeviceProcessor.h"
 
+#include "platform/iokit/kernel/RealtimeScheduling.h"
 #include "platform/sim/SimFrameSource.h"
 #include "platform/sim/SimInterruptController.h"
 #include "platform/sim/SimRegisterSpace.h"
@@ -67,9 +68,13 @@ SimDeviceProcessor::SimDeviceProcessor(const SimMailboxModel& model, SimRegister
                             });
     mRegisters.SetWriteHook(mModel.base + kHostOutgoing + kStatusWord, 1, handOver);
     mThread = std::thread([this] { Run(); });
+    // The device's processor and its frame clock are the board's own hardware, which does not share the
+    // host's processors: a busy host must not slow them, or a benchmark beside it measures the stand-in.
+    RequestRealtimeScheduling(mThread.native_handle(), RealtimeRank::DeviceEngine);
     if (mFrames != nullptr && !mManualClock)
     {
         mFrameThread = std::thread([this] { RunFrames(); });
+        RequestRealtimeScheduling(mFrameThread.native_handle(), RealtimeRank::DeviceEngine);
     }
 }
 

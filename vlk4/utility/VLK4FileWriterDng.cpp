@@ -6,6 +6,8 @@
 #include "vlk4/utility/VLK4CameraRawUtility.h"
 #include "vlk4/utility/VLK4MetaDataRaw.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr uint64_t kImageBufferAlignment = 4096;
@@ -13,6 +15,8 @@ constexpr uint64_t kImageBufferAlignment = 4096;
 constexpr uint64_t kImageStartAlignment = alignof(uint16_t);
 constexpr uint32_t kStoredWidth = 4096;
 constexpr uint32_t kCroppedWidth = 3840;
+// The strip of the largest frame: 4096 x 2160 samples of 12 bits.
+constexpr uint64_t kLargestStripBytes = uint64_t{kStoredWidth} * 2160 * 12 / 8;
 constexpr uint32_t kTimeCodeCharacters = 11;
 
 constexpr uint64_t kAncillaryTimeCodeBytes = 16;
@@ -49,7 +53,18 @@ uint64_t VLK4FileWriterDng::ImageCapacity()
 
 VLK4FileWriterDng::~VLK4FileWriterDng() = default;
 
-void VLK4FileWriterDng::SetupVideo() {}
+void VLK4FileWriterDng::SetupVideo()
+{
+    // Memory is taken from the system when it is first written, which costs tens of milliseconds for a
+    // frame's worth: done here, before the first clip, the first frame of that clip does not pay for the
+    // image buffer, nor for the spare its strip goes through before the writer knows where the strip lies
+    // in its file's blocks, while the device goes on making frames.
+    if (mImageBuffer.GetBuffer() != nullptr)
+    {
+        std::memset(mImageBuffer.GetBuffer(), 0, mImageBuffer.GetBufferSize());
+    }
+    static_cast<void>(mDngWriter.PrepareStrips(kLargestStripBytes));
+}
 
 void VLK4FileWriterDng::SetupAudio(VLK4VideoFormat format, QString clipFolder, QString startTimecode)
 {

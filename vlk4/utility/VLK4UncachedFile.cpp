@@ -147,6 +147,21 @@ bool VLK4UncachedFile::WriteBlocks(const uint8_t* data, uint64_t count, uint64_t
     return WritePlain(data + blocks, count - head - blocks);
 }
 
+bool VLK4UncachedFile::PrepareSpare(uint64_t count)
+{
+    const uint64_t chunk = std::min(count / kBlockBytes * kBlockBytes, kLargestTransfer);
+    if (chunk == 0 || mSpare.GetBufferSize() >= chunk)
+    {
+        return true;
+    }
+    if (mSpare.AllocateBuffer(chunk, kBlockBytes) <= 0)
+    {
+        return false;
+    }
+    std::memset(mSpare.GetBuffer(), 0, mSpare.GetBufferSize());
+    return true;
+}
+
 uint64_t VLK4UncachedFile::Read(void* buffer, uint64_t count)
 {
     auto* into = static_cast<uint8_t*>(buffer);

@@ -48,6 +48,12 @@ public:
     // The file's size in bytes; 0 when nothing is open.
     uint64_t Size();
 
+    // Takes the block-aligned spare that the whole blocks of a write of that many bytes need when their
+    // memory is not aligned, and touches it, so that the first such write does not pay for taking its memory
+    // from the system (tens of milliseconds for a frame). False when the memory could not be had; a write
+    // then still goes the plain way.
+    bool PrepareSpare(uint64_t count);
+
     // Where in a block of memory data to be written at that file position should start, so that its
     // whole blocks go to the disk from where they are.
     static uint64_t PlacementOf(uint64_t filePosition) { return filePosition % kBlockBytes; }

@@ -55,6 +55,10 @@ public:
     // strips pass the page cache by where the file system allows it; cached, libtiff writes with its own
     // file calls. The files are the same byte for byte.
     void SetUncached(bool uncached) { mUncached = uncached; }
+    // Readies the memory that writing a strip of that many bytes may need, so that the first file does not
+    // take it from the system while frames are coming; false when it could not be had (the files are
+    // written all the same).
+    bool PrepareStrips(uint64_t stripBytes) { return !mUncached || mFile.PrepareSpare(stripBytes); }
     // Where in a block of memory the strip of the next file like the last one written should start for
     // its whole blocks to go to the disk straight from it (0 before the first file).
     uint64_t StripPlacement() const { return VLK4UncachedFile::PlacementOf(mLastStripOffset); }

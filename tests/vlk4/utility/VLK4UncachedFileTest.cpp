@@ -72,6 +72,38 @@ TEST(VLK4UncachedFileTest, FilesHoldTheBytesWrittenWhateverTheirPlaceInBlocks)
     }
 }
 
+// The spare readied before the first file serves unaligned writes smaller and larger than it was readied
+// for, in every file after, and the files hold the same bytes as without it.
+TEST(VLK4UncachedFileTest, ASpareReadiedAheadLeavesTheFilesAsTheyWere)
+{
+    EKVTestDirectory directory;
+    EKVBuffer memory;
+    ASSERT_EQ(memory.AllocateBuffer(16 * kBlock, kBlock), 2);
+    const std::vector<uint8_t> pattern = EKVTestPattern(16 * kBlock, 11);
+    std::memcpy(memory.GetBuffer(), pattern.data(), pattern.size());
+    const auto* base = static_cast<const uint8_t*>(memory.GetBuffer());
+    const WriteCase cases[] = {
+        {"less than readied", {{0, 8}, {16, 2 * kBlock + 5}}},
+        {"as much as readied", {{0, 8}, {16, 4 * kBlock}}},
+        {"more than readied", {{3, 9 * kBlock + 77}}},
+    };
+    VLK4UncachedFile file;
+    EXPECT_TRUE(file.PrepareSpare(0));
+    EXPECT_TRUE(file.PrepareSpare(4 * kBlock + 100));
+    EXPECT_TRUE(file.PrepareSpare(kBlock));
+    for (const WriteCase& c : cases)
+    {
+        const std::string path = directory.File(c.what);
+        ASSERT_EQ(file.Create(path, true), 2) << c.what;
+        for (const auto& [offset, count] : c.writes)
+        {
+            EXPECT_TRUE(file.Write(base + offset, count)) << c.what;
+        }
+        EXPECT_EQ(file.Close(), 2) << c.what;
+        EXPECT_EQ(EKVTestFile::Content(path), Expected(pattern, c)) << c.what;
+    }
+}
+
 TEST(VLK4UncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
 {
     EKVTestDirectory directory;
