@@ -14,6 +14,7 @@
 #include "vlk4/common/VLK4Scaler4KConfiguration.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
+#include "vlk4/device/VLK4ZefraQuadDevice.h"
 #include "vlk4/sequencer/VLK4AncExtractorTrack.h"
 #include "vlk4/sequencer/VLK4AncInserterTrack.h"
 #include "vlk4/sequencer/VLK4AudioTrack.h"
@@ -44,7 +45,8 @@ namespace
 enum class Product
 {
     Pemto,
-    TrivakUltra
+    TrivakUltra,
+    ZefraQuad
 };
 
 enum class Track
@@ -117,6 +119,14 @@ const Row kRows[] = {
      {2816, 64},
      {}},
     {"Pemto LTC port", Product::Pemto, VLK4_WidgetType_LTCIO, 0, Track::Register, {3200, 64}, {}},
+    // Made only by the Zefra boards: its 64 words from 3328.
+    {"Zefra Quad timecode burn-in",
+     Product::ZefraQuad,
+     VLK4_WidgetType_TimeCodeBurn,
+     0,
+     Track::Register,
+     {3328, 64},
+     {}},
     // Its registers are all virtual words: nothing of it may reach the board.
     {"Pemto timecode generator", Product::Pemto, VLK4_WidgetType_TimeCodeGen, 0, Track::Register, {0, 0}, {}},
     {"Trivak Ultra 4K scaler 0",
@@ -444,9 +454,13 @@ TEST_P(VLK4SequenceTaskRegistersTest, TasksOfAPreparedSequenceReachOnlyTheBlocks
     {
         Sweep<VLK4PemtoDevice>(row, "Pemto", VLK4_DeviceType_Pemto);
     }
-    else
+    else if (row.product == Product::TrivakUltra)
     {
         Sweep<VLK4TrivakUltraDevice>(row, "TrivakUltra", VLK4_DeviceType_TrivakUltra);
+    }
+    else
+    {
+        Sweep<VLK4ZefraQuadDevice>(row, "ZefraQuad", VLK4_DeviceType_ZefraQuad);
     }
 }
 
