@@ -70,6 +70,7 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -320,27 +321,33 @@ public:
         return longest;
     }
 
-    // How long the writer took to set up the clip whose first frame the device made within the window and
-    // to write that frame's file: the first frame is held until the second comes, so from the writer's
-    // taking the second to the first's file being written (its folder, its WAV file, the first frame file).
-    // 0 when no such frame was written.
+    // How long the writer took to set up the clip whose first frame file was written within the window and
+    // to write that file: the first frame is held until the second comes, so from the writer's taking the
+    // second to the first's file being written (its folder, its WAV file, the first frame file). The clip's
+    // first frame is the one whose file was written earliest in the window: its notice may well come before
+    // the window opens, as the engine marks a frame for the clip when it takes the notice up. 0 when no
+    // such frame was written.
     double ClipSetup(Clock::time_point from, Clock::time_point to) const
     {
         std::lock_guard<std::mutex> hold(mLock);
         const size_t written = static_cast<size_t>(VLK4RecordStage::FrameFileWritten) + 1;
         const size_t took = static_cast<size_t>(VLK4RecordStage::WriterTook) + 1;
+        size_t first = mTimes.size();
         for (size_t frame = 0; frame + 1 < mTimes.size(); ++frame)
         {
-            const auto& first = mTimes[frame];
-            if (first[0] == Clock::time_point{} || first[0] < from || first[0] > to ||
-                first[written] == Clock::time_point{})
+            const Clock::time_point when = mTimes[frame][written];
+            if (when != Clock::time_point{} && when >= from && when <= to &&
+                (first == mTimes.size() || when < mTimes[first][written]))
             {
-                continue;
+                first = frame;
             }
-            const Clock::time_point second = mTimes[frame + 1][took];
-            return second == Clock::time_point{} ? 0.0 : 1000.0 * Seconds(first[written] - second);
         }
-        return 0.0;
+        if (first == mTimes.size())
+        {
+            return 0.0;
+        }
+        const Clock::time_point second = mTimes[first + 1][took];
+        return second == Clock::time_point{} ? 0.0 : 1000.0 * Seconds(mTimes[first][written] - second);
     }
 
     // Frames that a stage after the given point passed while the window was open.
@@ -867,29 +874,28 @@ bool RecordingPriorityGranted()
 }
 
 // Processes that keep every core busy at normal priority, as the user's other programs may, for as long
-// as the object lives.
+// as the object lives. Each is a program of its own ("yes" into /dev/null), not a fork of this one: a
+// fork would share this process's memory copy-on-write, so that the road's first write to each page of
+// its buffers and of the card's memory would copy the page, a cost no other program puts on a recorder.
 class BusyProcesses
 {
 public:
     explicit BusyProcesses(unsigned count)
     {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        char program[] = "yes";
+        char* const arguments[] = {program, nullptr};
         for (unsigned i = 0; i < count; ++i)
         {
-            const pid_t child = ::fork();
-            if (child == 0)
-            {
-                // Only arithmetic here: the child of a threaded process may not take any lock.
-                volatile uint64_t spin = 0;
-                for (;;)
-                {
-                    spin = spin + 1;
-                }
-            }
-            if (child > 0)
+            pid_t child = 0;
+            if (::posix_spawnp(&child, program, &actions, nullptr, arguments, environ) == 0)
             {
                 mChildren.push_back(child);
             }
         }
+        posix_spawn_file_actions_destroy(&actions);
     }
 
     ~BusyProcesses()
