@@ -919,6 +919,20 @@ private:
     std::vector<pid_t> mChildren;
 };
 
+// Whether the road came up and its camera is past the first frames, which lay out the frame buffers; the
+// benchmark is skipped when it did not come up.
+bool ReadyToRecord(benchmark::State& state, Road& road)
+{
+    if (!road.Running())
+    {
+        state.SkipWithError("the engine did not come up");
+        return false;
+    }
+    SimDeviceProcessor& processor = road.Devices().Processor();
+    WaitUntil([&] { return processor.FramesProduced() >= 8; });
+    return true;
+}
+
 // The camera at its own rate of 30 frames a second while the engine records, beside that many busy
 // processes.
 void RecordRealTime(benchmark::State& state, unsigned busy)
@@ -927,14 +941,11 @@ void RecordRealTime(benchmark::State& state, unsigned busy)
     {
         StageTimes stages(static_cast<uint32_t>(30 * (kRealTimeSeconds + 10)));
         Road road("Pemto:rate=30", false, &stages);
-        if (!road.Running())
+        if (!ReadyToRecord(state, road))
         {
-            state.SkipWithError("the engine did not come up");
             return;
         }
         SimDeviceProcessor& processor = road.Devices().Processor();
-        // Past the first frames, which lay out the frame buffers.
-        WaitUntil([&] { return processor.FramesProduced() >= 8; });
 
         const BusyProcesses others(busy);
         const uint64_t producedBefore = processor.FramesProduced();
@@ -965,6 +976,13 @@ void RecordRealTime(benchmark::State& state, unsigned busy)
             state.counters["busy_processes"] = static_cast<double>(others.Count());
         }
         stages.Report(state);
+        // A drop comes of one frame held up, which the medians and percentiles do not show: each stage's
+        // longest tells where.
+        const auto longest = stages.LongestSpans(start, stop);
+        for (size_t i = 0; i < longest.size(); ++i)
+        {
+            state.counters[std::string(kStageNames[i]) + "_max_ms"] = longest[i];
+        }
     }
 }
 
@@ -1001,13 +1019,11 @@ void RecordingRoadClipStarts(benchmark::State& state)
     {
         StageTimes stages(static_cast<uint32_t>(30 * (kClips * (kClipSeconds + kPauseSeconds) + 10)));
         Road road("Pemto:rate=30", false, &stages);
-        if (!road.Running())
+        if (!ReadyToRecord(state, road))
         {
-            state.SkipWithError("the engine did not come up");
             return;
         }
         SimDeviceProcessor& processor = road.Devices().Processor();
-        WaitUntil([&] { return processor.FramesProduced() >= 8; });
         std::this_thread::sleep_for(std::chrono::duration<double>(kPauseSeconds));
         double engineWait = 0.0;
         double writerWait = 0.0;
@@ -1075,13 +1091,11 @@ void RecordingRoadResidentSize(benchmark::State& state)
     for (auto _ : state)
     {
         Road road("Pemto:rate=30", false);
-        if (!road.Running())
+        if (!ReadyToRecord(state, road))
         {
-            state.SkipWithError("the engine did not come up");
             return;
         }
         SimDeviceProcessor& processor = road.Devices().Processor();
-        WaitUntil([&] { return processor.FramesProduced() >= 8; });
         const uint64_t droppedBefore = processor.FramesDropped();
         road.Engine().mRecord = true;
         const Clock::time_point start = Clock::now();
