@@ -577,7 +577,29 @@ void Skirvandel::ConnectFileWriter()
             Qt::UniqueConnection);
     connect(writer, &VLK4FileWriterRaw::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration,
             Qt::UniqueConnection);
-    connect(writer, &VLK4FileWriterRaw::oops, this, &Skirvandel::SetDeviceCaptureError, Qt::UniqueConnection);
+    if (mpReportingWriter.data() == writer)
+    {
+        return;
+    }
+    disconnect(mWriterReports);
+    mpReportingWriter = writer;
+    // Whether a report is of the clip being recorded is known only where it is emitted, on the writer's
+    // thread: by the time a queued report arrives, a new recording may have begun.
+    mWriterReports = connect(
+        writer, &VLK4FileWriterRaw::oops, this,
+        [this, writer](int errorNumber, QString errorString)
+        {
+            const bool ofRecording = !writer->ClosingClip();
+            if (QThread::currentThread() == thread())
+            {
+                HandleCaptureError(errorNumber, errorString, ofRecording);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, errorNumber, errorString, ofRecording]
+                { HandleCaptureError(errorNumber, errorString, ofRecording); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 void Skirvandel::DisconnectFileWriter()
@@ -1024,6 +1046,11 @@ void Skirvandel::SetDeviceCaptureBufferLevel(int bufferLevel)
 
 void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
 {
+    HandleCaptureError(errorNumber, errorString, false);
+}
+
+void Skirvandel::HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording)
+{
     qDebug().noquote() << QStringLiteral("\"%1\" ->Error Number %2").arg(errorString).arg(errorNumber);
     if (errorNumber == 0)
     {
@@ -1050,8 +1077,7 @@ void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
         // A writer that cannot write makes every further frame a loss too: the recording stops, as it does
         // when the disk runs low.
         const bool recording = mpEngine != nullptr && !mEnginePreview;
-        if (recording && errorNumber == VLK4FileWriterRaw::kOopsWriteFailure && sender() != nullptr &&
-            sender() == EngineFileWriter())
+        if (recording && errorNumber == VLK4FileWriterRaw::kOopsWriteFailure && failsTheRecording)
         {
             Stop();
         }

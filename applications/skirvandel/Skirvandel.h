@@ -5,6 +5,8 @@
 #include "vlk4/utility/VLK4TrivakUltraSetupUtility.h"
 
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -130,6 +132,10 @@ protected:
     void UpdateRecordButton();
     // A Record that is refused also ends a recording the camera started in the engine.
     void RefuseRecord();
+    // An error of the engine or its writer. A write failure of the clip being recorded stops the recording,
+    // since every further frame would be lost too; one of a clip that has ended does not, as it may arrive
+    // once the next recording has begun.
+    void HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording);
 
     int32_t mDeviceKind;
     int32_t mDeviceIndex;
@@ -150,6 +156,9 @@ protected:
     bool mDevicesListed;
     bool mDeviceSetupFailed;
     VLK4TrivakUltraSetupUtility mSetupUtility;
+    // The writer whose reports the window hears, and that connection; null once that writer is gone.
+    QPointer<VLK4FileWriterRaw> mpReportingWriter;
+    QMetaObject::Connection mWriterReports;
 
     QWidget* mpCentralWidget;
     QVBoxLayout* mpCentralLayout;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 class EKVRAWDataBuffer;
@@ -49,6 +50,11 @@ public:
     virtual uint32_t GetNumFramesWritten();
     // Told when each frame's file and its audio are written; set before the first clip, or null.
     void SetStageObserver(VLK4RecordStageObserver* observer);
+    // Whether the writer is completing a clip that has ended (its description, its audio), as the engine
+    // marks it. Read where a report is emitted, on the writer's own thread: a failure reported then belongs
+    // to a clip no longer recorded, whatever recording has begun since.
+    bool ClosingClip() const { return mClosingClip.load(std::memory_order_relaxed); }
+    void SetClosingClip(bool closing) { mClosingClip.store(closing, std::memory_order_relaxed); }
 
 signals:
     void currentTimeCode(QString tc);
@@ -77,4 +83,5 @@ protected:
     // The clip's audio; null while no clip audio is open.
     EKVWavWriter* mpWavWriter;
     VLK4RecordStageObserver* mStageObserver = nullptr;
+    std::atomic<bool> mClosingClip{false};
 };

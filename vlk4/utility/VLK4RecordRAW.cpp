@@ -904,8 +904,11 @@ void VLK4RecordRAW::CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFo
     }
     if (mFramesWritten != 0)
     {
-        mFileWriter.load()->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData, SystemName());
-        mFileWriter.load()->CleanupAudio();
+        VLK4FileWriterRaw* writer = mFileWriter.load();
+        writer->SetClosingClip(true);
+        writer->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData, SystemName());
+        writer->CleanupAudio();
+        writer->SetClosingClip(false);
     }
     mFramesWritten = 0;
 }

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <thread>
 
 using namespace SkirvandelTest;
 
@@ -676,6 +677,38 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
     EXPECT_TRUE(window->EngineRecording());
+}
+
+TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunning)
+{
+    QString folder;
+    auto window = WindowWithFolder(folder);
+    window->fakeFreeSpace = 120.0;
+    VLK4FileWriterRaw* writer = window->EngineFileWriter();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(window->Invoke("Record"));
+
+    // The writer completes the last clip on its own thread after the stop; its failure arrives once the
+    // next recording has begun. It is shown and logged, and the new recording goes on.
+    const QString late = QStringLiteral("Can't Write /record/A001C001/CLIPINFO.XML: No space left on device");
+    std::thread(
+        [&]
+        {
+            writer->SetClosingClip(true);
+            emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, late);
+            writer->SetClosingClip(false);
+        })
+        .join();
+    ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(late); }, 10000))
+        << window->mpFreeSpaceLabel->text().toStdString();
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(late)), 1);
+    EXPECT_TRUE(window->EngineRecording());
+
+    // A failure of the clip being recorded, from the same thread, stops it.
+    const QString now = QStringLiteral("Frame File Write Failure /record/A001C002/00000004.RMF");
+    std::thread([&] { emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, now); }).join();
+    ASSERT_TRUE(WaitFor([&] { return !window->EngineRecording(); }, 10000));
+    EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(now));
 }
 
 TEST(SkirvandelDeviceList, TheDataRateIsTheFramesAtTheFormatsRateAndTheAudio)
