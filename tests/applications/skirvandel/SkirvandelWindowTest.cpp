@@ -55,6 +55,17 @@ protected:
         return window;
     }
 
+    // A window as WindowWithFolder leaves it, with 120 GB free, recording; the writer it records with.
+    std::unique_ptr<Window> RecordingWindow(VLK4FileWriterRaw*& writer)
+    {
+        QString folder;
+        auto window = WindowWithFolder(folder);
+        window->fakeFreeSpace = 120.0;
+        writer = window->EngineFileWriter();
+        EXPECT_TRUE(window->Invoke("Record"));
+        return window;
+    }
+
     DebugLines mDebug;
     EKVTestDirectory mFolders;
 };
@@ -647,14 +658,11 @@ TEST_F(SkirvandelWindow, RecordWithNoDeviceIsRefusedAndTheFreeSpaceLabelSaysWhy)
 
 TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSpaceLabelUntilRecord)
 {
-    QString folder;
-    auto window = WindowWithFolder(folder);
-    window->fakeFreeSpace = 120.0;
-    VLK4FileWriterRaw* writer = window->EngineFileWriter();
+    VLK4FileWriterRaw* writer = nullptr;
+    auto window = RecordingWindow(writer);
     ASSERT_NE(writer, nullptr);
 
     // An engine error while recording is shown; the recording goes on.
-    ASSERT_TRUE(window->Invoke("Record"));
     ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000),
                                Q_ARG(QString, QStringLiteral("Video DMA Failure"))));
     EXPECT_TRUE(window->EngineRecording());
@@ -681,12 +689,9 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
 
 TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunning)
 {
-    QString folder;
-    auto window = WindowWithFolder(folder);
-    window->fakeFreeSpace = 120.0;
-    VLK4FileWriterRaw* writer = window->EngineFileWriter();
+    VLK4FileWriterRaw* writer = nullptr;
+    auto window = RecordingWindow(writer);
     ASSERT_NE(writer, nullptr);
-    ASSERT_TRUE(window->Invoke("Record"));
 
     // The writer completes the last clip on its own thread after the stop; its failure arrives once the
     // next recording has begun. It is shown and logged, and the new recording goes on.
