@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -160,6 +161,30 @@ constexpr auto c763_preset_625i_to_625p = MakePreset(1);
 constexpr auto c763_preset_1080i24_to_1080p48 = MakePreset(2);
 constexpr auto c763_preset_1080i25_to_1080p50 = MakePreset(3);
 constexpr auto c763_preset_1080i30_to_1080p60 = MakePreset(4);
+
+// Each preset's values and the formats of its conversion, which doubles its source's field rate into
+// frames. The format table has no 1080-line interlaced format at 24 frames: the two fields of a 24-frame
+// picture on the 1125-line interlaced transport, which the 24 Hz preset's input timing is made for, are
+// the segmented-frame format at 24. The last row serves any other preset value.
+struct PresetConversion
+{
+    VLK4_C763Preset preset;
+    const Param* table;
+    VLK4VideoFormat source;
+    VLK4VideoFormat destination;
+};
+constexpr PresetConversion cPresetConversions[] = {
+    {VLK4_C763Preset_525i_to_525p, c763_preset_525i_to_525p.data(), VLK4_VideoFormat_720x486i_2997,
+     VLK4_VideoFormat_720x486p_5994},
+    {VLK4_C763Preset_625i_to_625p, c763_preset_625i_to_625p.data(), VLK4_VideoFormat_720x576i_2500,
+     VLK4_VideoFormat_720x576p_5000},
+    {VLK4_C763Preset_1080i24_to_1080p48, c763_preset_1080i24_to_1080p48.data(),
+     VLK4_VideoFormat_1920x1080psf_2400, VLK4_VideoFormat_1920x1080p_4800},
+    {VLK4_C763Preset_1080i25_to_1080p50, c763_preset_1080i25_to_1080p50.data(),
+     VLK4_VideoFormat_1920x1080i_2500, VLK4_VideoFormat_1920x1080p_5000},
+    {VLK4_C763Preset_1080i30_to_1080p60, c763_preset_1080i30_to_1080p60.data(),
+     VLK4_VideoFormat_1920x1080i_2997, VLK4_VideoFormat_1920x1080p_5994},
+};
 
 // The chip's stored scaler coefficient sets: {set, first key, second key}.
 constexpr VLK4_C763_LUTset cLUTSets[64] = {
@@ -520,38 +545,13 @@ EKVStatus VLK4C763State::Clear()
 EKVStatus VLK4C763State::Init(VLK4_C763Preset preset)
 {
     FreeGammaLutMemory();
-    const Param* table = nullptr;
-    switch (preset)
+    const PresetConversion* conversion = std::end(cPresetConversions) - 1;
+    for (const PresetConversion& row : cPresetConversions)
     {
-    case VLK4_C763Preset_525i_to_525p:
-        table = c763_preset_525i_to_525p.data();
-        mSourceFormat = VLK4_VideoFormat_720x486i_2997;
-        mDestinationFormat = VLK4_VideoFormat_720x486p_5994;
-        break;
-    case VLK4_C763Preset_625i_to_625p:
-        table = c763_preset_625i_to_625p.data();
-        mSourceFormat = VLK4_VideoFormat_720x576i_2500;
-        mDestinationFormat = VLK4_VideoFormat_720x576p_5000;
-        break;
-    case VLK4_C763Preset_1080i24_to_1080p48:
-        // The format table has no 1080-line interlaced format at 24 frames: the two fields of a 24-frame
-        // picture on the 1125-line interlaced transport, which this preset's input timing is made for, are
-        // the segmented-frame format at 24.
-        table = c763_preset_1080i24_to_1080p48.data();
-        mSourceFormat = VLK4_VideoFormat_1920x1080psf_2400;
-        mDestinationFormat = VLK4_VideoFormat_1920x1080p_4800;
-        break;
-    case VLK4_C763Preset_1080i25_to_1080p50:
-        table = c763_preset_1080i25_to_1080p50.data();
-        mSourceFormat = VLK4_VideoFormat_1920x1080i_2500;
-        mDestinationFormat = VLK4_VideoFormat_1920x1080p_5000;
-        break;
-    default:
-        table = c763_preset_1080i30_to_1080p60.data();
-        mSourceFormat = VLK4_VideoFormat_1920x1080i_2997;
-        mDestinationFormat = VLK4_VideoFormat_1920x1080p_5994;
-        break;
+        conversion = row.preset == preset ? &row : conversion;
     }
+    mSourceFormat = conversion->source;
+    mDestinationFormat = conversion->destination;
     mUserTransform.Clear();
     mTransform.Clear();
     mCropMode = VLK4_C763CropBorder_None;
@@ -567,7 +567,7 @@ EKVStatus VLK4C763State::Init(VLK4_C763Preset preset)
     mTemporalNoiseMode = VLK4_C763TemporalNoiseReduce_Off;
     mMosquitoNoiseMode = VLK4_C763MosquitoNoiseReduce_Off;
     ClearSettings();
-    return Init(table, cPresetParameters);
+    return Init(conversion->table, cPresetParameters);
 }
 
 EKVStatus VLK4C763State::Init(const VLK4_C763PresetParam* params, unsigned count)
