@@ -112,8 +112,11 @@ public:
         {
             const float sum =
                 mColumns[0][output] * x[0] + mColumns[1][output] * x[1] + mColumns[2][output] * x[2];
-            corrected[output] = static_cast<int32_t>(
-                std::nearbyint(std::min(std::max(sum, 0.0f), static_cast<float>(kCurveEntries - 1))));
+            // Written so that a NaN sum (a NaN in the matrix, or an infinity times a zero sample) fails the
+            // comparison and takes entry 0, as the vector path's maximum does; std::max would hand the NaN
+            // on, and its cast indexes far outside the curve.
+            const float clamped = sum > 0.0f ? std::min(sum, static_cast<float>(kCurveEntries - 1)) : 0.0f;
+            corrected[output] = static_cast<int32_t>(std::nearbyint(clamped));
         }
 #endif
         const auto byte = [](int32_t entry)

@@ -101,6 +101,14 @@ constexpr std::array<HDTiming, 54> MakeHDTimings()
 }
 constexpr std::array<HDTiming, 54> cHDTimings = MakeHDTimings();
 
+// The block has rasters for more formats than the transmitter has programs for (1080psf 23.98 among
+// them): a source is refused before anything is written when the transmitter could not follow it.
+constexpr bool HasTransmitterProgram(VLK4VideoFormat format)
+{
+    const unsigned f = static_cast<unsigned>(format);
+    return f < cHDTimings.size() && cHDTimings[f].rate != 0;
+}
+
 bool Is444(VLK4VideoSampling s)
 {
     return s == VLK4_VideoSampling_444 || s == VLK4_VideoSampling_4444;
@@ -766,6 +774,18 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateConfiguration(unsigned timeout_ms)
         mSinkAudioChanged = mSinkAudioChanged || modeChanged;
         return status;
     };
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    source.GetVideoFormat(format);
+    const bool videoToDo = (sourceChanged || sinkChanged) && format != VLK4_VideoFormat_Unknown;
+    if (videoToDo && !HasTransmitterProgram(format))
+    {
+        // No retry could program it: the video change is taken as done (the setter saved the value), so
+        // that the step machine does not rewrite the block for ever; an audio change waits for the next run.
+        EKVAutoLock hold(&mStateLock);
+        mSourceAudioChanged = mSourceAudioChanged || audioChanged;
+        mSinkAudioChanged = mSinkAudioChanged || modeChanged;
+        return EKV_STATUS_FAILED;
+    }
     EKVAutoLock hardware(&mHardwareLock);
     if (timeout_ms != cForever)
     {
@@ -776,9 +796,7 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateConfiguration(unsigned timeout_ms)
         }
     }
     bool ran = false;
-    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
-    source.GetVideoFormat(format);
-    if ((sourceChanged || sinkChanged) && format != VLK4_VideoFormat_Unknown)
+    if (videoToDo)
     {
         const EKVStatus status = SetVideoConfiguration(&source, &video, &sink);
         if (status <= 0)
@@ -842,7 +860,14 @@ EKVStatus VLK4HDMI4kOutWidget::ParseSinkData(unsigned timeout_ms)
         return status;
     }
     EKVAutoLock hold(&mStateLock);
-    return mDisplayID.UpdateStatus();
+    const EKVStatus parsed = mDisplayID.UpdateStatus();
+    if (parsed <= 0)
+    {
+        return parsed;
+    }
+    // Saved at once: every getter and setter reloads the saved state, and the sink just parsed is the one
+    // the configure step that follows must use, even when that step waits for the queue meanwhile.
+    return WriteVirtualState(&mDisplayID, mVirtualBase + cVDisplayID);
 }
 
 EKVStatus VLK4HDMI4kOutWidget::UpdateSinkData(unsigned timeout_ms)
@@ -926,8 +951,9 @@ EKVStatus VLK4HDMI4kOutWidget::SetVideoConfiguration(VLK4VideoConfiguration* sou
         return result;
     }
     const unsigned f = static_cast<unsigned>(format);
-    // Only formats with a raster row are programmed: the format comes from a caller.
-    if (f == 0 || f >= cRasterRows || cRasters[f][4] == 0)
+    // Only formats with a raster row and a transmitter program are programmed: the format comes from a
+    // caller, and a raster written for a format the transmitter then refuses would be left half-done.
+    if (f == 0 || f >= cRasterRows || cRasters[f][4] == 0 || !HasTransmitterProgram(format))
     {
         return EKV_STATUS_FAILED;
     }
@@ -1189,11 +1215,11 @@ EKVStatus VLK4HDMI4kOutWidget::ConfigureHDMIVideo(VLK4VideoConfiguration* source
     sink->GetVideoSampling(sampling);
     sink->GetVideoBitDepth(depth);
     sink->GetDVIMode(dvi);
-    const unsigned f = static_cast<unsigned>(format);
-    if (f >= cHDTimings.size() || cHDTimings[f].rate == 0)
+    if (!HasTransmitterProgram(format))
     {
         return EKV_STATUS_FAILED;
     }
+    const unsigned f = static_cast<unsigned>(format);
     const HDTiming& t = cHDTimings[f];
     VLK4HDMI4kProgram p;
     p.Add(0xC713);
@@ -1273,6 +1299,20 @@ void VLK4HDMI4kOutWidget::RestartStep()
 bool VLK4HDMI4kOutWidget::StepWaiting(uint64_t t)
 {
     return mStepRunning && StepClockMilliseconds() - mStepStart < t;
+}
+
+bool VLK4HDMI4kOutWidget::SourceHasProgram()
+{
+    EKVAutoLock hold(&mStateLock);
+    VLK4VideoFormat format = VLK4_VideoFormat_Unknown;
+    mSource.GetVideoFormat(format);
+    return HasTransmitterProgram(format);
+}
+
+bool VLK4HDMI4kOutWidget::ChangesPending()
+{
+    EKVAutoLock hold(&mStateLock);
+    return mSourceChanged || mSinkChanged || mSourceAudioChanged || mSinkAudioChanged;
 }
 
 EKVStatus VLK4HDMI4kOutWidget::UpdateDynamicConfiguration(unsigned timeout_ms)
@@ -1362,6 +1402,13 @@ EKVStatus VLK4HDMI4kOutWidget::UpdateDynamicConfiguration(unsigned timeout_ms)
             }
             if (status <= 0)
             {
+                // A failure that can pass is tried again at the next step (the update gave its changes
+                // back). A source the transmitter has no program for never passes: the update took its
+                // change as done, and the machine goes back to serving hot plugs until another source.
+                if (!SourceHasProgram() && (mDynamicState == 5 || !ChangesPending()))
+                {
+                    mDynamicState = 1;
+                }
                 return status;
             }
             mDynamicState = 1;

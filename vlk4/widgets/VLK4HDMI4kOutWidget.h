@@ -58,7 +58,9 @@ public:
     virtual bool IsConfigWriteActive();
     virtual bool IsSinkReadActive();
     virtual EKVStatus UpdateDynamicConfiguration(unsigned timeout_ms);
-    // When the queue does not drain in time: -3, with the changes kept for the next call.
+    // When the queue does not drain in time: -3, with the changes kept for the next call, as for any other
+    // failure but one: a source format the transmitter has no program for is -2 with nothing written, and
+    // that change is not tried again.
     virtual EKVStatus UpdateConfiguration(unsigned timeout_ms);
     virtual EKVStatus ReadSinkData(unsigned timeout_ms);
     virtual EKVStatus ParseSinkData(unsigned timeout_ms);
@@ -116,6 +118,8 @@ private:
     EKVStatus ApplyIfChanged(bool changed);
     void RestartStep();
     bool StepWaiting(uint64_t t);
+    bool SourceHasProgram();
+    bool ChangesPending();
 
     bool mStepRunning = false;
     uint64_t mStepStart = 0;

@@ -432,21 +432,31 @@ EKVStatus VLK4IntopixJP2KDecWidget::AwaitAcknowledge(unsigned acknowledge, unsig
 
 // Each command reports a failed write of its own, whatever the failure, and a wrong acknowledge only once
 // the write went through; an acknowledge that never comes is the -3 alone.
-EKVStatus VLK4IntopixJP2KDecWidget::ClearInputBuffer()
+template <typename... Arguments>
+EKVStatus VLK4IntopixJP2KDecWidget::SendCommand(unsigned command, unsigned acknowledge, unsigned timeout,
+                                                const char* writeFailed, const char* ackFailed,
+                                                Arguments... arguments)
 {
-    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandClearInput);
+    EKVStatus status = OpbWrite(cPRP + cUnitCommand, command);
     if (status <= 0)
     {
-        Report(__LINE__, &status, "Write PRP CMD to clear input buffer failed\n");
+        Report(__LINE__, &status, writeFailed, arguments...);
         return status;
     }
     unsigned last = 0;
-    status = AwaitAcknowledge(cAckClearInput, cClearInputTimeoutMs, &last);
+    status = AwaitAcknowledge(acknowledge, timeout, &last);
     if (status == EKV_STATUS_FAILED)
     {
-        Report(__LINE__, nullptr, "Clear input buffer failed with status of 0x%08X", last & 0xFF000000);
+        Report(__LINE__, nullptr, ackFailed, arguments..., last & 0xFF000000);
     }
     return status;
+}
+
+EKVStatus VLK4IntopixJP2KDecWidget::ClearInputBuffer()
+{
+    return SendCommand(cCommandClearInput, cAckClearInput, cClearInputTimeoutMs,
+                       "Write PRP CMD to clear input buffer failed\n",
+                       "Clear input buffer failed with status of 0x%08X");
 }
 
 EKVStatus VLK4IntopixJP2KDecWidget::SetFrameRate(int fps)
@@ -464,37 +474,16 @@ EKVStatus VLK4IntopixJP2KDecWidget::SetFrameRate(int fps)
         Report(__LINE__, nullptr, "%d is not a supported frame rate\n", fps);
         return EKV_STATUS_BAD_PARAMETER;
     }
-    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandSetFrameRate | rate->code);
-    if (status <= 0)
-    {
-        Report(__LINE__, &status, "Write PRP CMD to set fps to %d failed\n", fps);
-        return status;
-    }
-    unsigned last = 0;
-    status = AwaitAcknowledge(cAckSetFrameRate, cCommandTimeoutMs, &last);
-    if (status == EKV_STATUS_FAILED)
-    {
-        Report(__LINE__, nullptr, "Set frame rate %d failed with status of 0x%08X\n", fps, last & 0xFF000000);
-    }
-    return status;
+    return SendCommand(cCommandSetFrameRate | rate->code, cAckSetFrameRate, cCommandTimeoutMs,
+                       "Write PRP CMD to set fps to %d failed\n",
+                       "Set frame rate %d failed with status of 0x%08X\n", fps);
 }
 
 EKVStatus VLK4IntopixJP2KDecWidget::SetOptions(unsigned short options)
 {
-    EKVStatus status = OpbWrite(cPRP + cUnitCommand, cCommandSetOptions | options);
-    if (status <= 0)
-    {
-        Report(__LINE__, &status, "Write options 0x%hX failed\n", options);
-        return status;
-    }
-    unsigned last = 0;
-    status = AwaitAcknowledge(cAckSetOptions, cCommandTimeoutMs, &last);
-    if (status == EKV_STATUS_FAILED)
-    {
-        Report(__LINE__, nullptr, "Set options 0x%hX failed with status of 0x%08X\n", options,
-               last & 0xFF000000);
-    }
-    return status;
+    return SendCommand(cCommandSetOptions | options, cAckSetOptions, cCommandTimeoutMs,
+                       "Write options 0x%hX failed\n", "Set options 0x%hX failed with status of 0x%08X\n",
+                       options);
 }
 
 EKVStatus VLK4IntopixJP2KDecWidget::SetBit(unsigned word, unsigned bit, unsigned value)

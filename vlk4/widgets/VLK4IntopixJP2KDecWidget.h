@@ -85,6 +85,12 @@ private:
     // After a command written to the input processor: polls its status until a word arrives (-3 when none
     // does within timeout milliseconds); 2 when the last word's top byte is the acknowledge, else -2.
     EKVStatus AwaitAcknowledge(unsigned acknowledge, unsigned timeout, unsigned* last);
+    // Writes a command to the input processor and awaits its acknowledge for up to timeout milliseconds.
+    // A failed write is reported with writeFailed and its status; a wrong acknowledge with ackFailed, the
+    // arguments followed by the acknowledge's top byte; a time-out is the -3 alone.
+    template <typename... Arguments>
+    EKVStatus SendCommand(unsigned command, unsigned acknowledge, unsigned timeout, const char* writeFailed,
+                          const char* ackFailed, Arguments... arguments);
     void CheckSlot(unsigned slot);
 
     unsigned long long mInterruptMask;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace
@@ -120,6 +121,52 @@ TEST(SSERawDebayerTest, CorrectedValuesClampToTheCurveEnds)
     ColorCorrectAndDebayerEkvRAW(dst.data(), red.data(), green.data(), blue.data(), 2, 2, 3.125f, 0, 0,
                                  -0.0125f, 0, 0, 0, 0, 1, mosaic.data());
     EXPECT_EQ(dst, (std::vector<uint8_t>{7, 9, 200, 255}));
+}
+
+// A sum that is not a number (a NaN in the matrix, an infinity times a zero sample, two infinities of
+// opposite sign) uses curve entry 0; an infinite sum uses the end its sign points to. Inputs (green, blue,
+// red) = (100, 50, 200) unless the row says otherwise; the curves mark their ends as above (entry 0 gives
+// byte 7, entry 4095 byte 9), so the identity rows keep 50, 100 and 200.
+TEST(SSERawDebayerTest, SumsThatAreNotNumbersUseTheCurvesFirstEntry)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Row
+    {
+        const char* what;
+        float m[9];
+        uint8_t blueSample;
+        std::vector<uint8_t> bgra;
+    };
+    const Row rows[] = {
+        {"NaN in the green row", {kNaN, 0, 0, 0, 1, 0, 0, 0, 1}, 50, {50, 7, 200, 255}},
+        {"NaN in the red row, blue column", {1, 0, 0, 0, 1, 0, 0, kNaN, 1}, 50, {50, 100, 7, 255}},
+        {"infinity in the blue row", {1, 0, 0, 0, kInf, 0, 0, 0, 1}, 50, {9, 100, 200, 255}},
+        {"minus infinity in the red row", {1, 0, 0, 0, 1, 0, 0, 0, -kInf}, 50, {50, 100, 7, 255}},
+        {"infinity and minus infinity in one row", {kInf, -kInf, 0, 0, 1, 0, 0, 0, 1}, 50, {50, 7, 200, 255}},
+        // Blue sample 0: the green row's infinite blue column makes infinity x 0; the blue output is made
+        // from green (1600 x 0.5 = 800) so that its byte is not entry 0's.
+        {"infinity times a zero sample", {1, kInf, 0, 0.5f, 0, 0, 0, 0, 1}, 0, {50, 7, 200, 255}},
+    };
+    std::vector<int32_t> curve = IdentityCurve();
+    curve[0] = 0x70;
+    curve[4095] = 0x90;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::vector<uint8_t> mosaic = {100, row.blueSample, 200, 0};
+        const float* m = row.m;
+        std::vector<uint8_t> dst(4);
+        ColorCorrectAndDebayerEkvRAW(dst.data(), curve.data(), curve.data(), curve.data(), 2, 2, m[0], m[1],
+                                     m[2], m[3], m[4], m[5], m[6], m[7], m[8], mosaic.data());
+        EXPECT_EQ(dst, row.bgra);
+        // The already de-Bayered picture goes through the same matrix and curves.
+        const std::vector<uint8_t> picture = {row.blueSample, 100, 200, 0};
+        std::vector<uint8_t> formatted(4);
+        ColorCorectAndFormatRGB(formatted.data(), curve.data(), curve.data(), curve.data(), 1, 1, m[0], m[1],
+                                m[2], m[3], m[4], m[5], m[6], m[7], m[8], picture.data(), 1);
+        EXPECT_EQ(formatted, row.bgra);
+    }
 }
 
 TEST(SSERawDebayerTest, HalfResolutionPicturesFromEachSource)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,27 @@ protected:
 
 using hdmioutrecords::Sink;
 using hdmioutrecords::Source;
+
+// An HDMI sink with basic audio and eight-channel LPCM, no YCbCr.
+std::vector<uint8_t> HDMISinkEDID()
+{
+    std::vector<uint8_t> edid(256, 0);
+    const uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    for (int i = 0; i < 8; i++)
+    {
+        edid[i] = header[i];
+    }
+    edid[126] = 1;
+    edid[128] = 0x02;
+    edid[129] = 3;
+    edid[130] = 4 + 4; // detailed timings after one audio data block
+    edid[131] = 0x40;  // basic audio
+    edid[132] = 0x23;  // audio data block, 3 bytes
+    edid[133] = 0x0F;  // LPCM, 8 channels
+    edid[134] = 0x07;
+    edid[135] = 0x07;
+    return edid;
+}
 
 class VLK4HDMI4kOutWidgetTest : public VLK4BlockOnBoardTest<DrivenHDMI4kOutV1>
 {
@@ -346,6 +368,163 @@ TEST_F(VLK4HDMI4kOutWidgetTest, MissingRecordsAndFormatZeroAreRefusedWithNothing
     }
     EXPECT_EQ(-2, mOut->SetVideoConfiguration(&none, &video, &sink));
     EXPECT_TRUE(mPeer->Words().empty());
+}
+
+// A client that reads between the machine's steps reloads the saved state each time; the configure step
+// that waits a step for a busy queue still uses the sink just parsed. A first plug of an HDMI sink with
+// eight-channel audio is configured as HDMI, RGB 4:4:4 8-bit, with eight-channel audio.
+TEST_F(VLK4HDMI4kOutWidgetTest, AGetterWhileTheConfigureStepWaitsLeavesItTheParsedSink)
+{
+    mPeer->SetEDID(HDMISinkEDID());
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
+    std::vector<int> states = {mOut->GetDynamicState()};
+    for (int i = 0; i < 12 && !(i > 0 && mOut->GetDynamicState() == 1); i++)
+    {
+        VLK4HDMIConfiguration read;
+        ASSERT_EQ(2, mOut->GetSinkConfiguration(&read));
+        VLK4HDMI4kAudioMode readMode{};
+        ASSERT_EQ(2, mOut->GetSinkAudioMode(readMode));
+        // The step that parses the sink finds the queue busy when it goes on to configure it.
+        mPeer->HoldFIFO(mOut->GetDynamicState() == 4 ? 1 : 0);
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration());
+        states.push_back(mOut->GetDynamicState());
+    }
+    mPeer->HoldFIFO(0);
+    EXPECT_EQ((std::vector<int>{2, 2, 4, 5, 1}), states);
+    VLK4HDMIConfiguration sink;
+    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
+    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
+    VLK4HDMI4kAudioMode mode{};
+    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
+    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x26B0)) << "the eight-channel audio program";
+    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00)) << "no DVI mode";
+}
+
+// 1080psf 23.98 (format 21) has a raster but no transmitter program: it is refused with -2 before the
+// block or the transmitter is written, and the change is not tried again; an audio change stored with it
+// is still applied by the next update.
+TEST_F(VLK4HDMI4kOutWidgetTest, ASourceWithoutAProgramIsRefusedBeforeAnythingIsWritten)
+{
+    const auto blockWords = [this]
+    {
+        std::vector<uint32_t> words;
+        for (uint32_t word = 2; word <= 15; word++)
+        {
+            words.push_back(Word(word));
+        }
+        return words;
+    };
+    VLK4VideoConfiguration psf =
+        Source(21, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    const std::vector<uint32_t> before = blockWords();
+    VLK4HDMIConfiguration sink;
+    VLK4DisplayIDSinkVideoStatus none;
+    EXPECT_EQ(-2, mOut->SetVideoConfiguration(&psf, &none, &sink));
+    EXPECT_EQ(before, blockWords());
+    EXPECT_TRUE(mPeer->Words().empty());
+
+    // Synchronous: the setter gets the -2, and the next update has nothing left to do.
+    EXPECT_EQ(-2, mOut->SetSourceConfiguration(&psf));
+    EXPECT_EQ(before, blockWords());
+    EXPECT_TRUE(mPeer->Words().empty());
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0xFFFFFFFF));
+    EXPECT_EQ(before, blockWords());
+    EXPECT_TRUE(mPeer->Words().empty());
+
+    // Stored together with an audio change: the refusal writes nothing, the next update sends the audio.
+    VLK4VideoConfiguration other =
+        Source(22, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true)); // store only
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&other));
+    ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
+    ASSERT_EQ(2, mOut->SetDynamicMode(false));
+    EXPECT_EQ(-2, mOut->UpdateConfiguration(0xFFFFFFFF));
+    EXPECT_EQ(before, blockWords());
+    EXPECT_TRUE(mPeer->Words().empty());
+    EXPECT_EQ(2, mOut->UpdateConfiguration(0xFFFFFFFF));
+    EXPECT_EQ(before, blockWords());
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(0x26B0, sent.front()) << "the audio program alone";
+    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), 0x6004)) << "no video program";
+}
+
+// The machine given a source the transmitter has no program for reports the refusal once and is back in
+// state 1: it neither rewrites the block at every step nor ignores the sink. A plug is served (the sink is
+// read; its configuration is refused like the source's, and the machine is back in state 1), and the next
+// source that has a program is applied.
+TEST_F(VLK4HDMI4kOutWidgetTest, TheMachineRefusesASourceWithoutAProgramAndServesHotPlugs)
+{
+    mPeer->SetEDID(HDMISinkEDID());
+    mPeer->SetSinkAttached(true);
+    ASSERT_EQ(2, mOut->SetDynamicMode(true));
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    for (int i = 0; i < 4; i++)
+    {
+        mOut->now += 100;
+        ASSERT_EQ(2, mOut->UpdateConfiguration());
+    }
+    ASSERT_EQ(1, mOut->GetDynamicState());
+    std::vector<uint32_t> before;
+    for (uint32_t word = 2; word <= 15; word++)
+    {
+        before.push_back(Word(word));
+    }
+    const auto unchanged = [&]
+    {
+        for (uint32_t word = 2; word <= 15; word++)
+        {
+            EXPECT_EQ(before[word - 2], Word(word)) << "word " << word;
+        }
+    };
+    mPeer->ClearLog();
+
+    VLK4VideoConfiguration psf =
+        Source(21, VLK4_VideoColorSpace_YUV709, VLK4_VideoSampling_422, VLK4_VideoBitDepth_10Bit);
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&psf));
+    EXPECT_EQ(-2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    EXPECT_TRUE(mPeer->Words().empty());
+    unchanged();
+    mOut->now += 100;
+    EXPECT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    EXPECT_TRUE(mPeer->Words().empty());
+
+    // A plug: wait, read the sink, parse it; the configure step refuses and the machine is back in state 1.
+    mPeer->SetSinkAttached(false);
+    mPeer->SetSinkAttached(true);
+    EXPECT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(2, mOut->GetDynamicState());
+    mOut->now += 100;
+    EXPECT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(4, mOut->GetDynamicState());
+    EXPECT_EQ(2u, mPeer->EDIDRequests()) << "the first plug's read and this one's";
+    mOut->now += 100;
+    EXPECT_EQ(-2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    EXPECT_EQ((std::vector<uint16_t>{0x1A07, 0x1A01}), mPeer->Commands(0x39)) << "the sink read alone";
+    unchanged();
+
+    // A source with a program is applied from state 1.
+    mPeer->ClearLog();
+    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    EXPECT_EQ(2, mOut->UpdateConfiguration());
+    EXPECT_EQ(1, mOut->GetDynamicState());
+    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(0xC713, sent.front());
+    EXPECT_EQ(1920u, Word(6));
 }
 
 } // namespace
