@@ -96,6 +96,13 @@ public:
         return EKV_STATUS_SUCCESS;
     }
 
+    // The track keeps no run of the task arrays; the clock event goes with the sequencer.
+    void SlotTasksFreed() override
+    {
+        EKVAutoLock hold(mpLock);
+        mpClockEvent = nullptr;
+    }
+
     EKVStatus SlotDone(VLK4SequencerData* data) override
     {
         if (mpLock == nullptr || data == nullptr)
@@ -244,6 +251,7 @@ protected:
     EKVStatus FinishHostTransfer(const char* operation, unsigned slot, unsigned flushes, EKVStatus result,
                                  Load load)
     {
+        EKVEvent* clockEvent = nullptr;
         {
             EKVAutoLock hold(mpLock);
             // The slot claimed, whatever a flush did to the transfer index meanwhile.
@@ -252,10 +260,12 @@ protected:
             {
                 load(*record);
             }
+            // Taken under the lock: the sequencer's release drops it.
+            clockEvent = mpClockEvent;
         }
-        if (mpClockEvent != nullptr)
+        if (clockEvent != nullptr)
         {
-            mpClockEvent->Signal();
+            clockEvent->Signal();
         }
         if (result > 0)
         {
