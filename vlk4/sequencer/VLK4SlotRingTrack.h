@@ -162,8 +162,10 @@ protected:
         return EKV_STATUS_SUCCESS;
     }
 
-    // With the lock held.
-    // A track prepared with no slots has no slot to serve: every client call is refused, never dereferenced.
+    // With the lock held: whether the client's calls on the slots are served. Not before a prepare, not in
+    // free run (the driver cycles the slots without the host), and not on a track prepared with no slots (a
+    // client preparing it by hand): the calls that reach for a slot ask this first and refuse, while those
+    // that need no slot (the buffer numbers and sample counts) still answer.
     bool ServesClient() const
     {
         return mPrepared && mMode != VLK4_SequencerMode_FreeRun && mSlots.NumSlots() > 0;
