@@ -26,9 +26,9 @@ class VLK4Sequencer;
 // ready for two clock periods.
 //
 // A track and the sequencers that list it may go in either order. A track leaves the lists of its
-// sequencers when it is destroyed, even of a prepared one; a sequencer destroyed first lets go of its tracks
-// (SlotTasksFreed) and forgets them. Only while a sequencer's thread runs (prepared in mode ValidWait) may a
-// pass call the track during its destruction: such a sequencer is released before its tracks go.
+// sequencers when it is destroyed, even of a prepared one; a sequencer destroyed first lets go of the tracks
+// it prepared (SlotTasksFreed) and forgets them all. Only while a sequencer's thread runs (prepared in mode
+// ValidWait) may a pass call a track during its destruction: such a sequencer is released first.
 class VLK4SequencerTrack
 {
 public:
