@@ -161,6 +161,7 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
         return EKV_STATUS_FAILED;
     }
     EKVStatus result = EKV_STATUS_MISSING;
+    EKVEvent* clockEvent = nullptr;
     {
         // One hold from the claim to the hand-over: a flush cannot move the transfer index in between, so
         // the effect is written into, and hands on, the slot it was numbered for.
@@ -207,10 +208,11 @@ EKVStatus VLK4EffectTrack::TransferEffect(unsigned* effectNumber)
         }
         record->sequencerReady = 1;
         mTransferIndex = (slot + 1) % mNumSlots;
+        clockEvent = mpClockEvent;
     }
-    if (mpClockEvent != nullptr)
+    if (clockEvent != nullptr)
     {
-        mpClockEvent->Signal();
+        clockEvent->Signal();
     }
     if (result > 0)
     {
@@ -400,6 +402,7 @@ void VLK4EffectTrack::SlotTasksFreed()
         record.tasks = nullptr;
     }
     mTasksFreed = true;
+    mpClockEvent = nullptr;
 }
 
 EKVStatus VLK4EffectTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)

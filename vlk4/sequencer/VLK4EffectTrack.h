@@ -80,7 +80,7 @@ public:
     EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData) override;
     EKVStatus SlotValid(VLK4SequencerData* data) override;
     EKVStatus SlotDone(VLK4SequencerData* data) override;
-    // The slots' runs are dropped; transfers answer -107 until the next Prepare.
+    // The slots' runs and the clock event are dropped; transfers answer -107 until the next Prepare.
     void SlotTasksFreed() override;
 
 protected:

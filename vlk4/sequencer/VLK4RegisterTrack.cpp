@@ -251,6 +251,7 @@ void VLK4RegisterTrack::SlotTasksFreed()
         mSlots.At(index)->tasks = nullptr;
     }
     mTasksFreed = true;
+    mpClockEvent = nullptr;
 }
 
 EKVStatus VLK4RegisterTrack::TaskInit(unsigned slot, _VLK4RegSequenceTask* tasks)

@@ -107,6 +107,15 @@ VLK4Sequencer::VLK4Sequencer(const char* name)
 VLK4Sequencer::~VLK4Sequencer()
 {
     Release();
+    {
+        // The tracks outliving the sequencer keep no pointer to it.
+        EKVAutoLock hold(mpLock);
+        for (TrackEntry& entry : mTracks)
+        {
+            entry.track->LeaveSequencer(this);
+        }
+        mTracks.clear();
+    }
     delete mpStatusEvent;
     delete mpClockEvent;
     delete mpThreadEnded;
@@ -201,6 +210,7 @@ EKVStatus VLK4Sequencer::AddTrack(VLK4SequencerTrack* track)
     entry.index = static_cast<unsigned>(mTracks.size());
     entry.track = track;
     mTracks.push_back(entry);
+    track->JoinSequencer(this);
     return EKV_STATUS_SUCCESS;
 }
 
@@ -221,8 +231,32 @@ EKVStatus VLK4Sequencer::RemoveTrack(VLK4SequencerTrack* track)
     {
         return EKV_STATUS_FAILED;
     }
+    const bool heldPrepare = found->holdsPrepare;
     mTracks.erase(found);
+    const bool listed = std::any_of(mTracks.begin(), mTracks.end(),
+                                    [track](const TrackEntry& entry) { return entry.track == track; });
+    // A prepare that failed keeps its task arrays until the next prepare or release, which tells only the
+    // tracks then listed: a track leaving now lets go of them first. An entry left for the same track
+    // still holds the same arrays and is told in time.
+    if (heldPrepare &&
+        !std::any_of(mTracks.begin(), mTracks.end(),
+                     [track](const TrackEntry& entry) { return entry.track == track && entry.holdsPrepare; }))
+    {
+        track->SlotTasksFreed();
+    }
+    if (!listed)
+    {
+        track->LeaveSequencer(this);
+    }
     return EKV_STATUS_SUCCESS;
+}
+
+void VLK4Sequencer::ForgetTrack(VLK4SequencerTrack* track)
+{
+    EKVAutoLock hold(mpLock);
+    mTracks.erase(std::remove_if(mTracks.begin(), mTracks.end(),
+                                 [track](const TrackEntry& entry) { return entry.track == track; }),
+                  mTracks.end());
 }
 
 EKVStatus VLK4Sequencer::SetClockSource(VLK4InterruptSource source)
@@ -408,6 +442,8 @@ EKVStatus VLK4Sequencer::Prepare()
         {
             continue;
         }
+        // Before the call: a track that fails may have kept the clock event all the same.
+        entry.holdsPrepare = true;
         status = entry.track->Prepare(mMode, n, mRateNumerator, mRateDenominator, mpClockEvent);
         if (status <= 0)
         {
@@ -572,18 +608,25 @@ EKVStatus VLK4Sequencer::Release()
     return EKV_STATUS_SUCCESS;
 }
 
+void VLK4Sequencer::LetTracksGo()
+{
+    for (TrackEntry& entry : mTracks)
+    {
+        if (entry.holdsPrepare)
+        {
+            entry.holdsPrepare = false;
+            entry.track->SlotTasksFreed();
+        }
+    }
+}
+
 void VLK4Sequencer::FreeRings()
 {
+    // The tracks prepared may hold runs of these arrays from TaskInit, and the clock event: they let go
+    // first.
+    LetTracksGo();
     if (mpSlots != nullptr)
     {
-        // The active tracks may hold runs of these arrays from TaskInit: they let go of them first.
-        for (TrackEntry& entry : mTracks)
-        {
-            if (entry.active)
-            {
-                entry.track->SlotTasksFreed();
-            }
-        }
         for (unsigned slot = 0; slot < mSlotCount; slot++)
         {
             delete[] mpSlots[slot].tasks;

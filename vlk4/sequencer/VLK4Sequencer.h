@@ -32,7 +32,11 @@ class VLK4SequencerWidget;
 // device's sequencer control block.
 //
 // One recursive lock guards everything; the thread holds it for a whole pass, so every call into a track
-// happens under it. The tracks are the client's: the sequencer neither owns nor deletes them.
+// happens under it. The tracks are the client's: the sequencer neither owns nor deletes them. Either may be
+// destroyed first: a track leaves the list as it goes, even while the sequencer is prepared, and the
+// sequencer's release and destructor let go of the tracks it prepared. Only a pass of the thread may call a
+// track while it is being destroyed, so a sequencer prepared in mode ValidWait is released before any of its
+// tracks goes.
 class VLK4Sequencer
 {
 public:
@@ -48,7 +52,8 @@ public:
     // then queue size 8, no clock source, clock rate 1/1, released.
     virtual EKVStatus Initialize(VLK4Device* device);
     // The track list; refused with -2 while prepared, -6 for a null track. A track added twice takes part
-    // twice; removing takes out its first entry (-2 when there is none).
+    // twice; removing takes out its first entry (-2 when there is none). A track removed after a prepare
+    // that failed lets go of that prepare's task arrays and clock event first (SlotTasksFreed).
     virtual EKVStatus AddTrack(VLK4SequencerTrack* track);
     virtual EKVStatus RemoveTrack(VLK4SequencerTrack* track);
     // The setters are refused with -2 while prepared. The clock source's mask comes from the device's
@@ -100,6 +105,7 @@ public:
 
 private:
     friend class VLK4SequencerTestAccess;
+    friend class VLK4SequencerTrack;
 
     struct TrackEntry
     {
@@ -118,6 +124,9 @@ private:
         unsigned completeSlot;
         unsigned trackDropCount;
         unsigned drops;
+        // The track was handed this prepare's clock event and, from TaskInit, runs of the task arrays: it
+        // is told when they go.
+        bool holdsPrepare;
     };
 
     struct SlotRecord
@@ -155,6 +164,10 @@ private:
     // With the lock held: asks the driver for one slot's record and keeps it; the message's status.
     EKVStatus PollSlot(SlotRecord& record);
     void FreeRings();
+    // With the lock held: every track this prepare reached lets go of it.
+    void LetTracksGo();
+    // A track being destroyed: all its entries leave the list, whatever the state; it is not called.
+    void ForgetTrack(VLK4SequencerTrack* track);
     void ResetState();
     // With the lock held: every active track, then the driver's sequence, starts (or stops) at once.
     EKVStatus StartOrStop(bool start);

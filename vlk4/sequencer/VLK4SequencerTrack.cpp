@@ -1,5 +1,9 @@
 #include "vlk4/sequencer/VLK4SequencerTrack.h"
 
+#include "vlk4/sequencer/VLK4Sequencer.h"
+
+#include <algorithm>
+
 namespace
 {
 // A slot that a track without tasks lets pass stays current this long.
@@ -11,7 +15,29 @@ VLK4SequencerTrack::VLK4SequencerTrack()
 {
 }
 
-VLK4SequencerTrack::~VLK4SequencerTrack() = default;
+VLK4SequencerTrack::~VLK4SequencerTrack()
+{
+    // Each sequencer forgets the track under its own lock; none calls it any more, not even to let go of its
+    // prepare, since what the subclasses held is gone already.
+    const std::vector<VLK4Sequencer*> sequencers = mSequencers;
+    for (VLK4Sequencer* sequencer : sequencers)
+    {
+        sequencer->ForgetTrack(this);
+    }
+}
+
+void VLK4SequencerTrack::JoinSequencer(VLK4Sequencer* sequencer)
+{
+    if (std::find(mSequencers.begin(), mSequencers.end(), sequencer) == mSequencers.end())
+    {
+        mSequencers.push_back(sequencer);
+    }
+}
+
+void VLK4SequencerTrack::LeaveSequencer(VLK4Sequencer* sequencer)
+{
+    mSequencers.erase(std::remove(mSequencers.begin(), mSequencers.end(), sequencer), mSequencers.end());
+}
 
 void VLK4SequencerTrack::SetActive(bool active)
 {

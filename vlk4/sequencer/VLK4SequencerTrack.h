@@ -11,8 +11,10 @@
 #include "vlk4/sequencer/VLK4SequencerTrackType.h"
 
 #include <cstdint>
+#include <vector>
 
 class EKVLock;
+class VLK4Sequencer;
 
 // One client of a sequencer's slot ring: it owns a fixed run of register tasks inside every slot, has
 // the hardware blocks it drives fill them, and keeps its own bookkeeping per slot. The sequencer calls
@@ -22,10 +24,16 @@ class EKVLock;
 //
 // The base answers as a track that needs nothing: no tasks, no pipeline depth, no calls, every slot
 // ready for two clock periods.
+//
+// A track and the sequencers that list it may go in either order. A track leaves the lists of its
+// sequencers when it is destroyed, even of a prepared one; a sequencer destroyed first lets go of the tracks
+// it prepared (SlotTasksFreed) and forgets them all. Only while a sequencer's thread runs (prepared in mode
+// ValidWait) may a pass call a track during its destruction: such a sequencer is released first.
 class VLK4SequencerTrack
 {
 public:
     VLK4SequencerTrack();
+    // Leaves every sequencer that lists it.
     virtual ~VLK4SequencerTrack();
 
     VLK4SequencerTrack(const VLK4SequencerTrack&) = delete;
@@ -75,9 +83,11 @@ public:
     virtual EKVStatus SequenceState(VLK4SequencerData* data, VLK4SequencerTrackData* trackData);
     virtual EKVStatus SlotValid(VLK4SequencerData* data);
     virtual EKVStatus SlotDone(VLK4SequencerData* data);
-    // The sequencer is freeing the task arrays whose runs it handed to TaskInit (at its release, and so at
-    // the start of every prepare and in its destructor). A track that keeps pointers into them drops
-    // them, and refuses what would write there until it is prepared again.
+    // The sequencer lets go of what its prepare handed the track: it frees the task arrays whose runs
+    // TaskInit got, and its clock event goes with the sequencer. Called on every track the sequencer
+    // prepared, at its release (so at the start of every prepare and in its destructor) and when such a
+    // track is removed from it. A track that keeps pointers into them drops them, and refuses what would
+    // write there until it is prepared again.
     virtual void SlotTasksFreed();
 
 protected:
@@ -123,4 +133,14 @@ protected:
     bool mActive;
     VLK4SequencerTrackType mTrackType;
     unsigned mTrackID;
+
+private:
+    friend class VLK4Sequencer;
+
+    // The sequencers that list the track, each once: kept by AddTrack, RemoveTrack and the sequencer's
+    // destructor, so that the track's destructor can take itself out of their lists.
+    void JoinSequencer(VLK4Sequencer* sequencer);
+    void LeaveSequencer(VLK4Sequencer* sequencer);
+
+    std::vector<VLK4Sequencer*> mSequencers;
 };

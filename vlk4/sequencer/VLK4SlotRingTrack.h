@@ -96,6 +96,13 @@ public:
         return EKV_STATUS_SUCCESS;
     }
 
+    // The track keeps no run of the task arrays; the clock event goes with the sequencer.
+    void SlotTasksFreed() override
+    {
+        EKVAutoLock hold(mpLock);
+        mpClockEvent = nullptr;
+    }
+
     EKVStatus SlotDone(VLK4SequencerData* data) override
     {
         if (mpLock == nullptr || data == nullptr)
@@ -155,8 +162,10 @@ protected:
         return EKV_STATUS_SUCCESS;
     }
 
-    // With the lock held.
-    // A track prepared with no slots has no slot to serve: every client call is refused, never dereferenced.
+    // With the lock held: whether the client's calls on the slots are served. Not before a prepare, not in
+    // free run (the driver cycles the slots without the host), and not on a track prepared with no slots (a
+    // client preparing it by hand): the calls that reach for a slot ask this first and refuse, while those
+    // that need no slot (the buffer numbers and sample counts) still answer.
     bool ServesClient() const
     {
         return mPrepared && mMode != VLK4_SequencerMode_FreeRun && mSlots.NumSlots() > 0;
@@ -244,6 +253,7 @@ protected:
     EKVStatus FinishHostTransfer(const char* operation, unsigned slot, unsigned flushes, EKVStatus result,
                                  Load load)
     {
+        EKVEvent* clockEvent = nullptr;
         {
             EKVAutoLock hold(mpLock);
             // The slot claimed, whatever a flush did to the transfer index meanwhile.
@@ -252,10 +262,12 @@ protected:
             {
                 load(*record);
             }
+            // Taken under the lock: the sequencer's release drops it.
+            clockEvent = mpClockEvent;
         }
-        if (mpClockEvent != nullptr)
+        if (clockEvent != nullptr)
         {
-            mpClockEvent->Signal();
+            clockEvent->Signal();
         }
         if (result > 0)
         {

@@ -877,15 +877,33 @@ void ClearStage(VLK4RegSequenceStage& stage)
     stage = {cVLK4RegSequenceNoSlot, cVLK4RegSequenceNoSlot, 0, 0, 0};
 }
 
-// A sequence (re)starting: the slots a stop left in the pipeline are finished, and no stage holds them,
-// so that the first ticks of the new run do not run their tasks again.
+// A sequence (re)starting: no stage holds the slots a stop left in the pipeline, so that the first ticks of
+// the new run do not run their tasks again, and those slots are finished. All but the ring's current slot:
+// the new run's first advance may keep it current (repeats left, or no slot ready after it) and run it again,
+// so it is finished only once an advance has moved past it.
 void ClearPipeline(VLK4RegSequenceRecord* sequence)
 {
     for (VLK4RegSequenceStage& stage : sequence->stages)
     {
-        MarkDone(sequence, stage.currentSlot);
+        if (stage.currentSlot != sequence->ringCurrent)
+        {
+            MarkDone(sequence, stage.currentSlot);
+        }
         ClearStage(stage);
     }
+}
+
+// Whether a stage below the newest holds the slot; it is finished when it leaves stage 0.
+bool HeldBelowNewest(const VLK4RegSequenceRecord* sequence, uint32_t slot)
+{
+    for (uint32_t j = 0; j < sequence->depth; j++)
+    {
+        if (sequence->stages[j].currentSlot == slot)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Runs the pipeline: the slot leaving stage 0 at stage -1, then every slot one stage older. The newest
@@ -1003,7 +1021,9 @@ bool Advance(TickContext* tick, VLK4RegSequenceRecord* sequence, uint32_t previo
             }
         }
     }
-    if (depth == 0 && ValidSlot(sequence, before) && c != before)
+    // The slot moved past is finished here unless a stage still holds it: with depth 0 always, and after a
+    // start again, whose cleared pipeline no longer holds the current slot.
+    if (ValidSlot(sequence, before) && c != before && !HeldBelowNewest(sequence, before))
     {
         MarkDone(sequence, before);
     }

@@ -7,9 +7,14 @@
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4RegisterTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4TrackTestBlocks.h"
 #include "vlk4/device/VLK4InterruptVector.h"
+#include "vlk4/sequencer/VLK4AudioTrack.h"
 #include "vlk4/sequencer/VLK4EffectTrack.h"
+#include "vlk4/sequencer/VLK4FrameTrack.h"
+#include "vlk4/sequencer/VLK4TimeCodeReadTrack.h"
 #include "vlk4/sequencer/VLK4TimeCodeWriteTrack.h"
+#include "vlk4/sequencer/VLK4VideoTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,16 @@ namespace
 
 constexpr unsigned kDriverFill = 0x04;
 constexpr unsigned kDriverRun = 0x08;
+
+// A track of the kind, initialised on the device with the block.
+template <class Track, class Widget>
+std::unique_ptr<VLK4SequencerTrack> VLK4MakeTrack(VLK4Device& device, Widget* widget)
+{
+    auto track = std::make_unique<Track>();
+    EXPECT_EQ(2, track->Initialize(&device));
+    EXPECT_EQ(2, track->AddWidget(widget));
+    return track;
+}
 
 class VLK4SequencerTest : public VLK4SequencerFixture
 {
@@ -805,7 +820,8 @@ TEST_F(VLK4SequencerTest, ACountOrDepthAnsweredAsAStatusEndsPrepareBeforeTheSequ
     mWriter.depth = 0;
     ASSERT_EQ(2, mSequencer.SetQueueSize(1));
     EXPECT_EQ(2, mSequencer.Prepare());
-    // Released while its tracks are there: the release tells them the task arrays are gone.
+    // The sequence runs in mode ValidWait, whose thread may call the tracks at any time: it is released
+    // before a track of its goes (the second one here, at the end of the test).
     EXPECT_EQ(2, mSequencer.Release());
 }
 
@@ -970,6 +986,192 @@ TEST_F(VLK4SequencerTest, TracksRefuseTransfersIntoTaskArraysTheSequencerFreed)
         sequencer.reset();
         ASSERT_EQ(2, effects.Release());
         ASSERT_EQ(2, timeCodes.Release());
+    }
+}
+
+// A sequencer and its tracks created, prepared, failing, removed and destroyed in every order that no running
+// thread of the sequencer meets: no call reaches a track or a sequencer that is gone, and no track writes
+// into task arrays or signals a clock event that went with its sequencer. Tracks and sequencers live on the
+// heap, so that the address sanitizer ends the run at the first use after their end. Every kind of track:
+// after its sequencer let go of it, a track writing into the slots' tasks refuses transfers with -107, the
+// others hand their slot on (2); in free run every host transfer is refused (-2).
+TEST_F(VLK4SequencerTest, TracksAndSequencersGoInAnyOrder)
+{
+    enum Step
+    {
+        Prepare,
+        PrepareFreeRun,
+        // Ends after the tracks' TaskInit of slot 0: the track after them refuses its own.
+        FailPrepare,
+        Release,
+        Remove,
+        Transfer,
+        DestroyTrack,
+        DestroySequencer,
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"never prepared, track first", {DestroyTrack, DestroySequencer}},
+        {"never prepared, sequencer first", {DestroySequencer, DestroyTrack}},
+        {"removed unprepared", {Remove, DestroySequencer, DestroyTrack}},
+        {"released, track first", {Prepare, Release, DestroyTrack, DestroySequencer}},
+        {"released, sequencer first", {Prepare, Release, DestroySequencer, Transfer, DestroyTrack}},
+        {"released, then removed", {Prepare, Release, Remove, Transfer, DestroySequencer, DestroyTrack}},
+        {"prepared, sequencer first", {Prepare, DestroySequencer, Transfer, DestroyTrack}},
+        {"failed prepare, track first", {FailPrepare, DestroyTrack, DestroySequencer}},
+        {"failed prepare, track first, then released",
+         {FailPrepare, DestroyTrack, Release, DestroySequencer}},
+        {"failed prepare, sequencer first", {FailPrepare, DestroySequencer, Transfer, DestroyTrack}},
+        {"failed prepare, removed, released",
+         {FailPrepare, Remove, Transfer, Release, Transfer, DestroyTrack, DestroySequencer}},
+        {"failed prepare, removed, sequencer first",
+         {FailPrepare, Remove, Transfer, DestroySequencer, Transfer, DestroyTrack}},
+        {"free run, track first", {PrepareFreeRun, DestroyTrack, DestroySequencer}},
+        {"free run, track first, then released", {PrepareFreeRun, DestroyTrack, Release, DestroySequencer}},
+        {"free run, sequencer first", {PrepareFreeRun, DestroySequencer, Transfer, DestroyTrack}},
+        {"free run, released, track first", {PrepareFreeRun, Release, DestroyTrack, DestroySequencer}},
+    };
+
+    VLK4TestFrameBlock frameBlock(cWritten, 0x00100000, 0x1000);
+    VLK4TestAudioBlock audioBlock(cRead, 0x00200000, 0x10000, 4);
+    VLK4TestSlotBlock slotBlock(0x00300000, 0x1000, true, true);
+    VLK4TestEffectBlock effectBlock(cWritten);
+    VLK4TestTimeCodeWriter timeCodeWriter(cWritten, cRead);
+    VLK4TestTimeCodeReader timeCodeReader(cWritten, cRead, cRead + 1);
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<VLK4SequencerTrack>()> make;
+        // The client's transfer.
+        std::function<EKVStatus(VLK4SequencerTrack&)> transfer;
+        // Its answer once a sequencer that prepared the track let go of it.
+        EKVStatus letGo;
+        // Its answer on a track prepared in free run.
+        EKVStatus freeRun;
+    };
+    const Kind kinds[] = {
+        {"video", [&] { return VLK4MakeTrack<VLK4VideoTrack>(mDevice, &frameBlock); },
+         [](VLK4SequencerTrack& track)
+         {
+             VLK4VideoTrackTransfer transfer(nullptr, 0x1000);
+             return static_cast<VLK4VideoTrack&>(track).TransferVideoBuffer(transfer);
+         },
+         2, -2},
+        {"audio", [&] { return VLK4MakeTrack<VLK4AudioTrack>(mDevice, &audioBlock); },
+         [](VLK4SequencerTrack& track)
+         {
+             VLK4AudioTrackTransfer transfer(nullptr, 6400, 6400);
+             return static_cast<VLK4AudioTrack&>(track).TransferAudioBuffer(transfer);
+         },
+         2, -2},
+        {"frame", [&] { return VLK4MakeTrack<VLK4FrameTrack>(mDevice, &slotBlock); },
+         [](VLK4SequencerTrack& track)
+         {
+             return static_cast<VLK4FrameTrack&>(track).TransferTrackBuffer(
+                 static_cast<VLK4FrameTrackTransfer*>(nullptr));
+         },
+         2, -2},
+        {"effect", [&] { return VLK4MakeTrack<VLK4EffectTrack>(mDevice, &effectBlock); },
+         [](VLK4SequencerTrack& track)
+         { return static_cast<VLK4EffectTrack&>(track).TransferEffect(nullptr); },
+         -107, -2},
+        {"time code write", [&] { return VLK4MakeTrack<VLK4TimeCodeWriteTrack>(mDevice, &timeCodeWriter); },
+         [](VLK4SequencerTrack& track)
+         {
+             VLK4TimeCodeWriteTrackData timeCode;
+             return static_cast<VLK4TimeCodeWriteTrack&>(track).TransferTimeCodeData(&timeCode);
+         },
+         -107, -2},
+        {"time code read", [&] { return VLK4MakeTrack<VLK4TimeCodeReadTrack>(mDevice, &timeCodeReader); },
+         [](VLK4SequencerTrack& track)
+         {
+             VLK4TimeCodeReadTrackData timeCode;
+             return static_cast<VLK4TimeCodeReadTrack&>(track).TransferTimeCodeData(&timeCode);
+         },
+         -107, -2},
+        {"a track of the base's",
+         [&]
+         {
+             auto track = std::make_unique<VLK4TestTrack>();
+             track->tasks = 1;
+             track->taskInit = true;
+             return std::unique_ptr<VLK4SequencerTrack>(std::move(track));
+         },
+         [](VLK4SequencerTrack& track)
+         {
+             // Signals the clock event it was handed, if it still holds one.
+             static_cast<VLK4TestTrack&>(track).Kick();
+             return EKV_STATUS_SUCCESS;
+         },
+         2, 2},
+    };
+
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        for (const auto& order : orders)
+        {
+            SCOPED_TRACE(order.name);
+            // Listed after the track: its TaskInit fails when asked to, after the track's.
+            VLK4TestTrack after;
+            after.tasks = 1;
+            after.taskInit = true;
+            std::unique_ptr<VLK4SequencerTrack> track = kind.make();
+            ASSERT_NE(nullptr, track);
+            auto sequencer = std::make_unique<VLK4Sequencer>("Lifetimes");
+            ASSERT_EQ(2, sequencer->Initialize(&mDevice));
+            ASSERT_EQ(2, sequencer->SetClockSource(VLK4_InterruptSource_VideoOutput));
+            ASSERT_EQ(2, sequencer->SetQueueSize(4));
+            ASSERT_EQ(2, sequencer->AddTrack(track.get()));
+            ASSERT_EQ(2, sequencer->AddTrack(&after));
+            bool freeRun = false;
+            for (Step step : order.steps)
+            {
+                switch (step)
+                {
+                case Prepare:
+                case PrepareFreeRun:
+                    freeRun = step == PrepareFreeRun;
+                    ASSERT_EQ(2, sequencer->SetSequencerMode(freeRun ? VLK4_SequencerMode_FreeRun
+                                                                     : VLK4_SequencerMode_ValidWait));
+                    ASSERT_EQ(2, sequencer->Prepare());
+                    break;
+                case FailPrepare:
+                    after.taskInitResult = -11;
+                    ASSERT_EQ(-11, sequencer->Prepare());
+                    after.taskInitResult = 2;
+                    break;
+                case Release:
+                    ASSERT_EQ(2, sequencer->Release());
+                    break;
+                case Remove:
+                    ASSERT_EQ(2, sequencer->RemoveTrack(track.get()));
+                    // Gone from the list: a second removal finds nothing.
+                    EXPECT_EQ(-2, sequencer->RemoveTrack(track.get()));
+                    break;
+                case Transfer:
+                    EXPECT_EQ(freeRun ? kind.freeRun : kind.letGo, kind.transfer(*track));
+                    break;
+                case DestroyTrack:
+                    track.reset();
+                    break;
+                case DestroySequencer:
+                    // Outliving its track, it serves on with the track left.
+                    if (track == nullptr)
+                    {
+                        ASSERT_EQ(2, sequencer->Release());
+                        ASSERT_EQ(2, sequencer->SetSequencerMode(VLK4_SequencerMode_ValidWait));
+                        EXPECT_EQ(2, sequencer->Prepare());
+                        EXPECT_EQ(2, sequencer->Release());
+                    }
+                    sequencer.reset();
+                    break;
+                }
+            }
+        }
     }
 }
 

@@ -271,6 +271,13 @@ public:
         mLastDone = data->slot;
         return EKV_STATUS_SUCCESS;
     }
+    // The clock event may go with the sequencer: Kick no longer reaches it.
+    void SlotTasksFreed() override
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mCalls.push_back({"SlotTasksFreed", 0, {}});
+        mpClock = nullptr;
+    }
 
 private:
     void Record(const char* what, unsigned slot, const VLK4SequencerData* data)

@@ -469,6 +469,102 @@ TEST_F(VLK4RegSequenceRoadTest, AFlushMarksTheQueuedSlotsOutsideThePipelineFlush
     EXPECT_EQ(1u, (Block(2) >> 16) & 0xFF); // last queued
 }
 
+// A slot valid for two ticks, stopped after its first, is started again without a close: the new run's first
+// advance keeps it current for its second tick, so it is not finished (done, which hands it back to the
+// program) until a tick has moved past it. Each slot's one task writes a register of its own at the newest
+// stage, so the board's writes show which slots entered the pipeline at each tick.
+TEST_F(VLK4RegSequenceRoadTest, ASlotStoppedWithTicksLeftIsFinishedOnlyOnceTheRunStartedAgainMovedPastIt)
+{
+    struct Step
+    {
+        bool startAgain; // before this tick
+        std::vector<unsigned int> entered;
+        int done; // of the slot valid for two ticks, after this tick
+    };
+    struct Case
+    {
+        const char* name;
+        unsigned int depth;
+        std::vector<int> repeats; // of slots 0, 1, ...
+        // Ticks of the case, from 1.
+        long long start;
+        long long stop;
+        long long startAgain;
+        unsigned int twoTicks;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Runs at tick 1, stops at 2; takes up its second tick at 3; slot 1 follows at 4.
+        {"depth 0",
+         0,      // depth
+         {2, 1}, // repeats
+         1,      // start
+         1,      // stop
+         1,      // start again
+         0,      // the slot valid for two ticks
+         {{false, {0}, 0}, {false, {}, 0}, {true, {0}, 0}, {false, {1}, 1}}},
+        // Enters at tick 2, the stop flushes it down to stage 0 (ticks 3 and 4) and stops at 5. Filling again
+        // from tick 6, it enters again, then moves down and leaves stage 0 at tick 9.
+        {"depth 2",
+         2,            // depth
+         {1, 2, 1, 1}, // repeats
+         3,            // start
+         4,            // stop
+         8,            // start again
+         1,            // the slot valid for two ticks
+         {{false, {0}, 0},
+          {false, {1}, 0},
+          {false, {}, 0},
+          {false, {}, 0},
+          {false, {}, 0},
+          {true, {1}, 0},
+          {false, {2}, 0},
+          {false, {3}, 0},
+          {false, {3}, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        unsigned int number = 0;
+        const auto slots = static_cast<unsigned int>(c.repeats.size());
+        ASSERT_EQ(2, Open(number, slots, 1));
+        for (unsigned int slot = 0; slot < slots; slot++)
+        {
+            std::vector<_VLK4RegSequenceTask> tasks = {
+                Task(1, static_cast<int32_t>(c.depth), kReg + slot, 1)};
+            ASSERT_EQ(2, WriteTasks(number, slot, tasks));
+            ASSERT_EQ(2, Queue(number, slot, c.repeats[slot]));
+        }
+        ASSERT_EQ(2, Control(number, kDepth, 0, 0, 0, nullptr, 0, 0, 0, c.depth));
+        // The times count the clock's ticks, which go on from case to case: the case's tick 1 is base + 1.
+        const auto base = static_cast<long long>(mMachine.Device().SequenceClock().Ticks());
+        ASSERT_EQ(2, Control(number, kStartTime | kStopTime, base + c.start, base + c.stop));
+        unsigned int tick = 0;
+        for (const Step& step : c.steps)
+        {
+            SCOPED_TRACE("tick " + std::to_string(++tick));
+            if (step.startAgain)
+            {
+                ASSERT_EQ(kStop, StatusOf(number).state);
+                ASSERT_EQ(2, Control(number, kStartTime | kStopTime, base + c.startAgain, 0));
+            }
+            Board().StartWriteLog();
+            Tick();
+            std::vector<unsigned int> entered;
+            for (const auto& write : Board().TakeWriteLog())
+            {
+                if (write.first >= kReg && write.first < kReg + slots)
+                {
+                    entered.push_back(write.first - kReg);
+                }
+            }
+            EXPECT_EQ(step.entered, entered);
+            EXPECT_EQ(step.done, StatusOf(number, c.twoTicks).slotDone);
+        }
+        ASSERT_EQ(2, Close(number));
+    }
+}
+
 TEST_F(VLK4RegSequenceRoadTest, OutOfRangeCommandsAreRefusedWithNothingChanged)
 {
     unsigned int number = 0;
