@@ -632,8 +632,10 @@ void Skirvandel::ConnectFileWriter()
                 return;
             }
             QMetaObject::invokeMethod(
-                this, [this, errorNumber, errorString, ofRecording]
-                { HandleCaptureError(errorNumber, errorString, ofRecording); }, Qt::QueuedConnection);
+                this,
+                [this, errorNumber, errorString, ofRecording]
+                { HandleCaptureError(errorNumber, errorString, ofRecording); },
+                Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
