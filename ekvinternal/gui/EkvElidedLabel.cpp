@@ -134,14 +134,15 @@ bool EkvElidedLabel::Elide(QTextDocument& document) const
     {
         longest = std::max(longest, static_cast<int>(part.size()));
     }
-    if (longest > kMinimumKept)
+    if (longest > 0)
     {
-        // The most characters each part can keep with its line in view; when even the shortest parts
-        // leave it too wide, they stay that short and the line's end is cut too.
+        // The most characters each part can keep with its line in view, down to none: what follows a path
+        // (the cause of a failure) says more than the path. When even that leaves the line too wide, its
+        // end is cut too.
         QList<int> lines;
-        std::unique_ptr<QTextDocument> best = Shortened(document, kMinimumKept, lines);
-        int low = kMinimumKept;
-        int high = LinesFit(*best, lines) ? longest - 1 : kMinimumKept;
+        std::unique_ptr<QTextDocument> best = Shortened(document, 0, lines);
+        int low = 0;
+        int high = LinesFit(*best, lines) ? longest - 1 : 0;
         while (low < high)
         {
             const int kept = (low + high + 1) / 2;

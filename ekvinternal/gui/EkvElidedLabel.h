@@ -14,15 +14,13 @@ class QTextDocument;
 // A label whose text never widens its window: it asks for no more width than an ellipsis, and a line of
 // the text (a paragraph, never wrapped) that does not fit the width it was given is drawn cut with an
 // ellipsis, its colours kept. The parts of the text named shortenable (paths, whose ends say most) are cut
-// in the middle first, as far as their lines need and to no fewer than kMinimumKept characters each; what
-// still does not fit is cut at the line's end. text() is always the whole text.
+// in the middle first, as far as their lines need, down to the ellipsis alone; what still does not fit is
+// cut at the line's end. text() is always the whole text.
 class EkvElidedLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    static constexpr int kMinimumKept = 20;
-
     explicit EkvElidedLabel(const QString& text, QWidget* parent = nullptr);
     ~EkvElidedLabel() override;
 

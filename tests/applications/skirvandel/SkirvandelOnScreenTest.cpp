@@ -122,7 +122,7 @@ TEST_F(SkirvandelOnScreenCamera, ALongErrorLeavesTheWindowNoWiderAndRecordClicka
     EXPECT_TRUE(label->isElided());
     // The path gives way in its middle; the cause that follows it stays in view.
     const QString shown = label->shownText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure /record"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure /"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(suffix)) << shown.toStdString();
     EXPECT_LE(label->geometry().right(), window.centralWidget()->width());
@@ -198,9 +198,11 @@ TEST_F(SkirvandelOnScreenCamera, AClipThatLostFramesShowsHowManyUntilTheNextReco
                        "<font color=\"#B53931\">; %1 frame%2 dropped</font>")
             .arg(lost)
             .arg(lost == 1 ? QString() : QStringLiteral("s")));
+    Settle();
     EXPECT_TRUE(
         window.mpFreeSpaceLabel->shownText().contains(QStringLiteral("[under 2 minutes available]; ")))
-        << window.mpFreeSpaceLabel->shownText().toStdString();
+        << window.mpFreeSpaceLabel->shownText().toStdString() << " in " << window.mpFreeSpaceLabel->width()
+        << " px beside a choice of " << window.mpDestinationChoice->width() << " px";
     window.fakeFreeSpace = 500.0;
 
     // The count stands while previewing, and goes with the next Record.

@@ -51,9 +51,8 @@ TEST(EkvElidedLabel, AShortenablePartIsCutInTheMiddleSoThatWhatFollowsItStaysInV
     EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure /media"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("/BARCLIP/00000012.dng") + cCause)) << shown.toStdString();
     EXPECT_EQ(shown.count(cEllipsis), 1) << shown.toStdString();
-    // The path keeps as much as the width allows, more than the least.
-    EXPECT_GT(shown.size(),
-              QStringLiteral("DNG Write Failure ").size() + EkvElidedLabel::kMinimumKept + 1 + cCause.size())
+    // The path keeps as much as the width allows: a good part of it.
+    EXPECT_GT(shown.size(), QStringLiteral("DNG Write Failure ").size() + 30 + cCause.size())
         << shown.toStdString();
     EXPECT_EQ(label.text(), QStringLiteral("<font color=\"#B53931\">%1</font>").arg(failure.text))
         << "the text itself is whole";
@@ -66,11 +65,17 @@ TEST(EkvElidedLabel, WhenTheShortestPartsStillDoNotFitTheEndIsCutToo)
     label.setShortenable({failure.path});
     const QFontMetrics metrics(label.font());
 
-    // Room for the start of the text and a little of the path only.
+    // Room for the start of the text only: the path is no more than its ellipsis, and the line's end is
+    // cut.
     label.resize(metrics.horizontalAdvance(QStringLiteral("DNG Write Failure /media/recordings")), 20);
     const QString shown = label.shownText();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure /"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure ") + cEllipsis)) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(cEllipsis)) << shown.toStdString();
+
+    // Room for the cause but not for any of the path: the cause stays in view.
+    label.resize(metrics.horizontalAdvance(QStringLiteral("DNG Write Failure ") + cEllipsis + cCause) + 2,
+                 20);
+    EXPECT_EQ(label.shownText(), QStringLiteral("DNG Write Failure ") + cEllipsis + cCause);
 
     // A text that fits is left whole, whatever may be shortened.
     label.resize(metrics.horizontalAdvance(failure.text) + 10, 20);
