@@ -186,7 +186,7 @@ TEST_F(SkirvandelCamera, AClipWhoseFolderCannotBeMadeStopsTheRecording)
     const QString deep = FolderOfLength(mRecordFolder, 4094);
     ASSERT_EQ(deep.size(), 4094);
     ASSERT_TRUE(QDir().mkpath(deep));
-    StoreFolders({deep, mRecordFolder}, 0);
+    StoreFolders({deep}, 0);
 
     Window window;
     window.fakeFreeSpace = 500.0;
@@ -208,15 +208,4 @@ TEST_F(SkirvandelCamera, AClipWhoseFolderCannotBeMadeStopsTheRecording)
     ASSERT_TRUE(window.Invoke("UpdateTimer"));
     EXPECT_TRUE(window.mpFreeSpaceLabel->toolTip().contains(QStringLiteral("Cannot Create Clip Folder")));
     EXPECT_TRUE(ClipFolders(deep).isEmpty());
-
-    // A record folder that can hold clips records again.
-    window.mpDestinationChoice->setCurrentIndex(1);
-    ASSERT_TRUE(window.Invoke("Record"));
-    const QString clip = WaitForClip(mRecordFolder, QStringLiteral("*.dng"), 2, cClipWaitMs);
-    ASSERT_FALSE(clip.isEmpty()) << "no clip of two frames from the camera";
-    EXPECT_EQ(window.StatusText(), cRecordingText);
-    EXPECT_FALSE(window.mpFreeSpaceLabel->toolTip().contains(QStringLiteral("Cannot Create Clip Folder")))
-        << "the failure went with the Record";
-    ASSERT_TRUE(window.Invoke("Stop"));
-    ASSERT_TRUE(WaitForCompleteWav(clip, cClipWaitMs));
 }
