@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <type_traits>
 
@@ -73,11 +74,22 @@ const char* const cDestinationMissingTitle = "Capture Destination Not Found";
 // The colour of the free-space label's warnings.
 const char* const cWarningText = "<font color=\"#B53931\">%1</font>";
 const char* const cNoDevice = "no device present: cannot record";
+const char* const cUnrecordable = "this device cannot be recorded from";
 const char* const cDiskFullStop = "recording stopped: disk full";
 const char* const cNoDeviceStatus = "<font color=\"#888888\">No Device Present</font>";
-// The oops numbers of a device set-up that failed.
+const char* const cUnrecordableStatus = "<font color=\"#888888\">Cannot Record From This Device</font>";
+// Whose an error is that is not the clip's: one that came while previewing after a clip, and one of a
+// clip before the one being recorded.
+const char* const cAfterTheClip = "after the clip";
+const char* const cPreviousClip = "previous clip";
+// The clip's errors shown; the others are counted (the console has every one).
+constexpr qsizetype cKeptClipErrors = 5;
+// The characters of a record folder that its choice asks room for.
+constexpr int cDestinationCharacters = 8;
+// The oops numbers of a device set-up that failed; the engine found no device at all.
 constexpr int cFirstSetupFailure = 1;
 constexpr int cLastSetupFailure = 4;
+constexpr int cNoDeviceFound = 2;
 
 // The free-space thresholds are single-precision numbers compared with the double result; they stand
 // while the device's data rate is not known.
@@ -115,6 +127,24 @@ QHBoxLayout* CaptionedRow(const QString& caption, QWidget* field, QWidget* paren
     return row;
 }
 
+// The path in an error's text, which may be shortened in the middle to keep the rest in view: from its
+// first "/" after a blank (or at the start) to the ": " that gives the cause, or to the end. Empty when
+// there is none.
+QString PathIn(const QString& error)
+{
+    qsizetype start = error.startsWith(QLatin1Char('/')) ? 0 : error.indexOf(QLatin1String(" /"));
+    if (start < 0)
+    {
+        return QString();
+    }
+    if (error.at(start) == QLatin1Char(' '))
+    {
+        ++start;
+    }
+    const qsizetype cause = error.indexOf(QLatin1String(": "), start);
+    return error.mid(start, cause < 0 ? -1 : cause - start);
+}
+
 QScreen* MainScreen()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
@@ -125,9 +155,10 @@ QScreen* MainScreen()
 
 Skirvandel::Skirvandel(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), mDeviceKind(kDeviceOther), mDeviceIndex(0), mCameraControlType(0),
-      mCaptureAllowed(true), mReady(false), mpEngine(nullptr), mEnginePreview(true), mStoppedForSpace(false),
-      mFreeSpaceText(QStringLiteral("free space here")), mDevicesListed(false), mDeviceSetupFailed(false),
-      mpCentralWidget(nullptr), mpCentralLayout(nullptr), mpTimer(nullptr)
+      mCaptureAllowed(true), mReady(false), mpEngine(nullptr), mEnginePreview(true), mClipRecorded(false),
+      mStoppedForSpace(false), mFreeSpaceText(QStringLiteral("free space here")), mFreeSpaceWarns(false),
+      mDevicesListed(false), mDeviceSetupFailed(false), mDeviceUnrecordable(false),
+      mPreviewMinimumHeight(450), mpCentralWidget(nullptr), mpCentralLayout(nullptr), mpTimer(nullptr)
 {
     AddVideoPreviewAndStatusGroupBox();
     AddTransportControls();
@@ -215,7 +246,7 @@ void Skirvandel::AddVideoPreviewAndStatusGroupBox()
 
     mpPreview = new EKVPreviewWidget(mpPreviewGroup);
     mpPreview->setStyleSheet(QStringLiteral("QFrame {border-image: none;}"));
-    mpPreview->setMinimumSize(800, 450);
+    mpPreview->setMinimumSize(800, mPreviewMinimumHeight);
 
     mpTransportFrame = new QFrame(mpPreviewGroup);
     mpTransportFrame->setObjectName(QStringLiteral("transport"));
@@ -346,6 +377,10 @@ void Skirvandel::AddFolderGroupBox()
     mpDestinationCaption->setMinimumWidth(75);
     mpDestinationChoice = new EkvComboBox(mpFolderGroup);
     mpDestinationChoice->setMaxCount(kMaxRecordFolders);
+    // A long folder must not take the room of what stands in the free-space label, nor widen the window:
+    // the choice asks for a few characters' width and takes what the row leaves.
+    mpDestinationChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mpDestinationChoice->setMinimumContentsLength(cDestinationCharacters);
     mpAddFolderButton = new EkvPushButton(QString(), mpFolderGroup);
     mpAddFolderButton->setObjectName(QStringLiteral("plusButton"));
     mpRemoveFolderButton = new EkvPushButton(QString(), mpFolderGroup);
@@ -535,6 +570,7 @@ void Skirvandel::StartRecordThread()
     connect(mpEngine, &VLK4RecordRAW::recordDuration, this, &Skirvandel::SetDeviceCaptureRecordDuration);
     connect(mpEngine, &VLK4RecordRAW::currentbufferLevel, this, &Skirvandel::SetDeviceCaptureBufferLevel);
     connect(mpEngine, &VLK4RecordRAW::oops, this, &Skirvandel::SetDeviceCaptureError);
+    connect(mpEngine, &VLK4RecordRAW::recordingFailed, this, &Skirvandel::RecordingFailed);
     connect(this, &Skirvandel::SetCameraControl, mpEngine, &VLK4RecordRAW::SetCameraControl);
     connect(this, &Skirvandel::SetCaptureDirectory, mpEngine, &VLK4RecordRAW::SetCaptureDirectory);
 
@@ -596,8 +632,10 @@ void Skirvandel::ConnectFileWriter()
                 return;
             }
             QMetaObject::invokeMethod(
-                this, [this, errorNumber, errorString, ofRecording]
-                { HandleCaptureError(errorNumber, errorString, ofRecording); }, Qt::QueuedConnection);
+                this,
+                [this, errorNumber, errorString, ofRecording]
+                { HandleCaptureError(errorNumber, errorString, ofRecording); },
+                Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
@@ -674,7 +712,7 @@ void Skirvandel::NewCameraControlChoice(int cameraChoiceIndex)
     }
     const bool byHand = cameraChoiceIndex == 0;
     mpRecordButton->setEnabled(byHand && !NoDevice());
-    mpStopButton->setEnabled(byHand);
+    mpStopButton->setEnabled(byHand && !NoDevice());
     emit SetCameraControl(cameraChoiceIndex != 0);
 }
 
@@ -712,7 +750,7 @@ void Skirvandel::UpdateTimer()
     if (mpDestinationChoice->currentIndex() < 0)
     {
         SetFreeSpaceText(
-            QStringLiteral("<font color=\"#B53931\">warning: no capture destination set!</font>"));
+            QStringLiteral("<font color=\"#B53931\">warning: no capture destination set!</font>"), true);
         return;
     }
     double freeSpace = 0.0;
@@ -742,7 +780,8 @@ void Skirvandel::UpdateTimer()
         }
         SetFreeSpaceText(
             QStringLiteral("only %1 GB free for capture <font color=\"#B53931\">not enough space</font>")
-                .arg(amount));
+                .arg(amount),
+            true);
     }
     else if (freeSpace < twoMinutes)
     {
@@ -751,55 +790,122 @@ void Skirvandel::UpdateTimer()
             QStringLiteral("%1 GB free for capture <font color=\"#B53931\"> [under %2 %3 %4]</font>")
                 .arg(amount, underOne ? QStringLiteral("1") : QStringLiteral("2"),
                      underOne ? QStringLiteral("minute") : QStringLiteral("minutes"),
-                     recording ? QStringLiteral("remaining") : QStringLiteral("available")));
+                     recording ? QStringLiteral("remaining") : QStringLiteral("available")),
+            true);
     }
     else
     {
-        SetFreeSpaceText(QStringLiteral("%1 GB free for capture").arg(amount));
+        SetFreeSpaceText(QStringLiteral("%1 GB free for capture").arg(amount), false);
     }
 }
 
-void Skirvandel::SetFreeSpaceText(const QString& text)
+void Skirvandel::SetFreeSpaceText(const QString& text, bool warning)
 {
     mFreeSpaceText = text;
+    mFreeSpaceWarns = warning;
     RefreshFreeSpaceLabel();
 }
 
-void Skirvandel::ShowError(const QString& text)
+void Skirvandel::ShowClipError(const QString& text)
 {
-    mErrorText = text;
+    // A failure that repeats with every frame is one failure.
+    if (!mClipErrors.contains(text))
+    {
+        mClipErrors << text;
+    }
     RefreshFreeSpaceLabel();
 }
 
-QString Skirvandel::StandingText() const
+void Skirvandel::ShowOtherError(const QString& text, const QString& whose)
 {
-    QStringList standing;
+    mOtherError = text;
+    mOtherErrorWhose = whose;
+    RefreshFreeSpaceLabel();
+}
+
+QString Skirvandel::StandingLoss() const
+{
+    QStringList loss;
     const uint32_t dropped = mpEngine != nullptr ? mpEngine->mClipFramesDropped.load() : 0;
     if (dropped == 1)
     {
-        standing << QStringLiteral("1 frame dropped");
+        loss << QStringLiteral("1 frame dropped");
     }
     else if (dropped > 1)
     {
-        standing << QStringLiteral("%1 frames dropped").arg(dropped);
+        loss << QStringLiteral("%1 frames dropped").arg(dropped);
     }
     if (mStoppedForSpace)
     {
-        standing << QString::fromLatin1(cDiskFullStop);
+        loss << QString::fromLatin1(cDiskFullStop);
     }
-    if (!mErrorText.isEmpty())
+    return loss.join(QStringLiteral("; "));
+}
+
+QString Skirvandel::StandingErrors() const
+{
+    QStringList errors = mClipErrors.mid(0, cKeptClipErrors);
+    const qsizetype more = mClipErrors.size() - errors.size();
+    if (more == 1)
     {
-        standing << mErrorText;
+        errors << QStringLiteral("1 more error");
     }
-    return standing.join(QStringLiteral("; "));
+    else if (more > 1)
+    {
+        errors << QStringLiteral("%1 more errors").arg(more);
+    }
+    if (!mOtherError.isEmpty())
+    {
+        errors << (mOtherErrorWhose.isEmpty() ? mOtherError
+                                              : QStringLiteral("%1: %2").arg(mOtherErrorWhose, mOtherError));
+    }
+    return errors.join(QStringLiteral("; "));
 }
 
 void Skirvandel::RefreshFreeSpaceLabel()
 {
-    const QString standing = StandingText();
     // The error texts carry paths, which may hold anything: they are shown as they are, not read as markup.
-    const QString text =
-        standing.isEmpty() ? mFreeSpaceText : QString::fromLatin1(cWarningText).arg(standing.toHtmlEscaped());
+    const auto warning = [](const QString& text)
+    { return QString::fromLatin1(cWarningText).arg(text.toHtmlEscaped()); };
+    const QString loss = StandingLoss();
+    const QString errors = StandingErrors();
+    // The first line: the disk guard's warning and the clip's data loss; the second: the errors, the
+    // clip's first, each with its cause. Plain free space gives way to what stands.
+    QStringList lines;
+    if (mFreeSpaceWarns && !(loss.isEmpty() && errors.isEmpty()))
+    {
+        lines << mFreeSpaceText + (loss.isEmpty() ? QString() : warning(QStringLiteral("; ") + loss));
+    }
+    else if (!loss.isEmpty())
+    {
+        lines << warning(loss);
+    }
+    if (!errors.isEmpty())
+    {
+        lines << warning(errors);
+    }
+    QString text = mFreeSpaceText;
+    if (lines.size() == 1)
+    {
+        text = lines.first();
+    }
+    else if (lines.size() > 1)
+    {
+        text = QStringLiteral("<div>%1</div>").arg(lines.join(QStringLiteral("</div><div>")));
+    }
+    // The paths give way before the causes that follow them.
+    QStringList paths;
+    QStringList shown = mClipErrors.mid(0, cKeptClipErrors);
+    shown << mOtherError;
+    for (const QString& error : shown)
+    {
+        const QString path = PathIn(error);
+        if (!path.isEmpty())
+        {
+            paths << path;
+        }
+    }
+    mpFreeSpaceLabel->setShortenable(paths);
     if (mpFreeSpaceLabel->text() != text)
     {
         mpFreeSpaceLabel->setText(text);
@@ -814,7 +920,13 @@ bool Skirvandel::NoDevice() const
 
 void Skirvandel::UpdateRecordButton()
 {
-    mpRecordButton->setEnabled(mCaptureAllowed && mpCameraControlChoice->currentIndex() == 0 && !NoDevice());
+    const bool byHand = mpCameraControlChoice->currentIndex() == 0;
+    mpRecordButton->setEnabled(mCaptureAllowed && byHand && !NoDevice());
+    // Nothing records without a device, so there is nothing to stop.
+    if (NoDevice())
+    {
+        mpStopButton->setEnabled(false);
+    }
 }
 
 double Skirvandel::CaptureBytesPerSecond(int32_t deviceKind, const QString& videoFormat)
@@ -870,7 +982,10 @@ void Skirvandel::Record()
     {
         return;
     }
-    mErrorText.clear();
+    mClipErrors.clear();
+    mOtherError.clear();
+    mOtherErrorWhose.clear();
+    mClipRecorded = false;
     mStoppedForSpace = false;
     const QString folder = mpDestinationChoice->currentText();
     const QFileInfo info(folder);
@@ -887,11 +1002,12 @@ void Skirvandel::Record()
     // Without a device the engine has no writer: a recording would only look like one.
     if (EngineFileWriter() == nullptr)
     {
-        ShowError(QString::fromLatin1(cNoDevice));
+        ShowOtherError(QString::fromLatin1(mDeviceUnrecordable ? cUnrecordable : cNoDevice), QString());
         RefuseRecord();
         return;
     }
-    // Only a recording that starts listens to the writer, so the stop that follows is the one that lets go.
+    // Only a recording that starts listens to the writer: to its timecode and duration until the stop, to
+    // its errors from then on too, as it completes the clip after the stop.
     ConnectFileWriter();
     if (mpEngine != nullptr)
     {
@@ -910,6 +1026,7 @@ void Skirvandel::Record()
         mpEngine->setPreview(false);
         mEnginePreview = false;
     }
+    mClipRecorded = true;
     UpdateCaptureStateUi(true);
     RefreshFreeSpaceLabel();
 }
@@ -941,8 +1058,12 @@ void Skirvandel::UpdateCaptureStateUi(bool recording)
     else
     {
         mpStatusIcon->setPixmap(QPixmap(QString::fromLatin1(cCaptureIcon)));
-        mpStatusText->setText(NoDevice() ? QString::fromLatin1(cNoDeviceStatus)
-                                         : QStringLiteral("<font color=\"#888888\">Previewing</font>"));
+        QString status = QStringLiteral("<font color=\"#888888\">Previewing</font>");
+        if (NoDevice())
+        {
+            status = QString::fromLatin1(mDeviceUnrecordable ? cUnrecordableStatus : cNoDeviceStatus);
+        }
+        mpStatusText->setText(status);
     }
 }
 
@@ -1026,7 +1147,7 @@ void Skirvandel::SetEnableCapture(bool enable)
         QString::fromLatin1(enable ? cFormatAllowedSheet : cFormatRefusedSheet));
     const bool buttons = enable && mpCameraControlChoice->currentIndex() == 0;
     mpRecordButton->setEnabled(buttons && !NoDevice());
-    mpStopButton->setEnabled(buttons);
+    mpStopButton->setEnabled(buttons && !NoDevice());
 }
 
 void Skirvandel::SetDeviceCaptureTimeCode(QString state)
@@ -1046,10 +1167,19 @@ void Skirvandel::SetDeviceCaptureBufferLevel(int bufferLevel)
 
 void Skirvandel::SetDeviceCaptureError(int errorNumber, QString errorString)
 {
-    HandleCaptureError(errorNumber, errorString, false);
+    HandleCaptureError(errorNumber, errorString, false, true);
 }
 
-void Skirvandel::HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording)
+void Skirvandel::RecordingFailed()
+{
+    if (mpEngine != nullptr && !mEnginePreview)
+    {
+        Stop();
+    }
+}
+
+void Skirvandel::HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording,
+                                    bool ofTheEngine)
 {
     qDebug().noquote() << QStringLiteral("\"%1\" ->Error Number %2").arg(errorString).arg(errorNumber);
     if (errorNumber == 0)
@@ -1063,8 +1193,10 @@ void Skirvandel::HandleCaptureError(int errorNumber, const QString& errorString,
     }
     if (errorNumber >= cFirstSetupFailure && errorNumber <= cLastSetupFailure)
     {
-        // The engine opens one device once: without it there is nothing to record until the next start.
+        // The engine opens one device once: without it there is nothing to record until the next start. A
+        // device that is there and fails its set-up is one the engine cannot record from.
         mDeviceSetupFailed = true;
+        mDeviceUnrecordable = mDevicesListed && errorNumber != cNoDeviceFound;
         if (mpEngine == nullptr || mEnginePreview)
         {
             UpdateCaptureStateUi(false);
@@ -1073,10 +1205,25 @@ void Skirvandel::HandleCaptureError(int errorNumber, const QString& errorString,
     }
     if (errorNumber != 6)
     {
-        ShowError(errorString);
+        const bool recording = mpEngine != nullptr && !mEnginePreview;
+        // The engine's errors are the clip's while it records; the writer's are of the clip it writes, or
+        // of the one it completes after the stop, unless another recording has begun since.
+        const bool ofTheClip = ofTheEngine ? recording : failsTheRecording || !recording;
+        if (ofTheClip)
+        {
+            ShowClipError(errorString);
+        }
+        else if (ofTheEngine)
+        {
+            ShowOtherError(errorString, mClipRecorded ? QString::fromLatin1(cAfterTheClip) : QString());
+        }
+        else
+        {
+            // The writer completing a clip that ended before this recording began.
+            ShowOtherError(errorString, QString::fromLatin1(cPreviousClip));
+        }
         // A writer that cannot write makes every further frame a loss too: the recording stops, as it does
         // when the disk runs low.
-        const bool recording = mpEngine != nullptr && !mEnginePreview;
         if (recording && errorNumber == VLK4FileWriterRaw::kOopsWriteFailure && failsTheRecording)
         {
             Stop();
@@ -1109,6 +1256,8 @@ void Skirvandel::ToggleDebugGroupBox()
 {
     if (mpCentralLayout->indexOf(mpDebugGroup) < 0)
     {
+        // Before the group is shown: showing it lays the window out at once.
+        FitDebugGroupOnScreen();
         mpCentralLayout->addWidget(mpDebugGroup, 0);
         mpDebugGroup->show();
     }
@@ -1116,7 +1265,34 @@ void Skirvandel::ToggleDebugGroupBox()
     {
         delete mpCentralLayout->takeAt(mpCentralLayout->count() - 1);
         mpDebugGroup->hide();
+        mpPreview->setMinimumHeight(mPreviewMinimumHeight);
     }
+}
+
+void Skirvandel::FitDebugGroupOnScreen()
+{
+    const int available = AvailableScreenHeight();
+    if (available <= 0)
+    {
+        return;
+    }
+    // The window grows to the height its layout needs with the group below the others; what that would put
+    // past the screen, or past the window's height where that already is more, comes off the preview, which
+    // scales its picture to whatever it is given.
+    const int group = mpDebugGroup->minimumSizeHint().height() + std::max(0, mpCentralLayout->spacing());
+    const int growth = mpCentralLayout->totalMinimumSize().height() + group - mpCentralWidget->height();
+    const int wanted = frameGeometry().height() + std::max(0, growth);
+    const int over = wanted - std::max(available, frameGeometry().height());
+    if (over > 0)
+    {
+        mpPreview->setMinimumHeight(std::max(0, mPreviewMinimumHeight - over));
+    }
+}
+
+int Skirvandel::AvailableScreenHeight() const
+{
+    QScreen* shownOn = screen();
+    return shownOn != nullptr ? shownOn->availableGeometry().height() : 0;
 }
 
 void Skirvandel::OpenAbout()

@@ -117,25 +117,40 @@ protected:
     void DisconnectFileWriter();
     // After a stop, lets the engine's writer close the clip it was writing, for at most the given time.
     void WaitForClipClosed(int milliseconds);
-    // The free-space label shows the text, or what stands until the next Record.
-    void SetFreeSpaceText(const QString& text);
-    // The error stands in the free-space label until the next Record.
-    void ShowError(const QString& text);
-    // What stands in the free-space label until the next Record, in place of the free space: the clip's
-    // lost frames, a stop for want of space, the last error. Empty when nothing stands.
-    QString StandingText() const;
+    // The free space as the timer worked it out; a warning (too little space, no destination) is shown
+    // beside whatever stands until the next Record, plain free space only when nothing stands.
+    void SetFreeSpaceText(const QString& text, bool warning);
+    // An error of the clip being recorded, or of the clip last recorded: it stands until the next Record,
+    // beside the clip's others.
+    void ShowClipError(const QString& text);
+    // An error that is not the clip's (it came while previewing, or belongs to a clip before it): it stands
+    // after the clip's own until the next Record or the next such error, saying whose it is.
+    void ShowOtherError(const QString& text, const QString& whose);
+    // What stands in the free-space label until the next Record, each empty when nothing stands: the
+    // clip's data loss (its lost frames, a stop for want of space), and the errors (the clip's, then any
+    // other).
+    QString StandingLoss() const;
+    QString StandingErrors() const;
     void RefreshFreeSpaceLabel();
     // No device to record from: none was listed, or the engine could not set up the one it opened, and it
     // has no file writer.
     bool NoDevice() const;
-    // Record is clickable when the user drives recording, the format can be captured and a device is there.
+    // Record is clickable when the user drives recording, the format can be captured and there is a device
+    // to record from; without a device to record from nothing records, and Stop is not clickable either.
     void UpdateRecordButton();
     // A Record that is refused also ends a recording the camera started in the engine.
     void RefuseRecord();
     // An error of the engine or its writer. A write failure of the clip being recorded stops the recording,
     // since every further frame would be lost too; one of a clip that has ended does not, as it may arrive
-    // once the next recording has begun.
-    void HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording);
+    // once the next recording has begun. The engine's own errors belong to the clip while it records.
+    void HandleCaptureError(int errorNumber, const QString& errorString, bool failsTheRecording,
+                            bool ofTheEngine = false);
+    // The engine cannot write the clip being recorded: the recording stops, as on a write failure.
+    void RecordingFailed();
+    // The debug group is shown only as far as the screen lets the window grow for it.
+    void FitDebugGroupOnScreen();
+    // The height the window may take on its screen, its frame included; 0 when there is no screen.
+    virtual int AvailableScreenHeight() const;
 
     int32_t mDeviceKind;
     int32_t mDeviceIndex;
@@ -146,15 +161,26 @@ protected:
     VLK4RecordRAW* mpEngine;
     // What the window last told the engine through setPreview; the engine starts with previews on.
     bool mEnginePreview;
-    // The engine's or writer's last error, shown instead of the free space; empty when none stands.
-    QString mErrorText;
+    // The errors of the clip being or last recorded, in the order they came, each once.
+    QStringList mClipErrors;
+    // The last error that is not the clip's, with whose it is ("after the clip", "previous clip"); empty
+    // when none stands.
+    QString mOtherError;
+    QString mOtherErrorWhose;
+    // A recording began since the last Record: errors while previewing come after its clip.
+    bool mClipRecorded;
     // The free-space guard stopped the last recording.
     bool mStoppedForSpace;
-    // The free space as the timer last worked it out.
+    // The free space as the timer last worked it out, and whether it warns.
     QString mFreeSpaceText;
-    // The device listing found a device; the engine reported that it could not set one up.
+    bool mFreeSpaceWarns;
+    // The device listing found a device; the engine reported that it could not set one up; and that
+    // failure was of a device that is there, which the engine cannot record from.
     bool mDevicesListed;
     bool mDeviceSetupFailed;
+    bool mDeviceUnrecordable;
+    // The preview's own minimum height, which the debug group may borrow from on a small screen.
+    int mPreviewMinimumHeight;
     VLK4TrivakUltraSetupUtility mSetupUtility;
     // The writer whose reports the window hears, and that connection; null once that writer is gone.
     QPointer<VLK4FileWriterRaw> mpReportingWriter;

@@ -4,9 +4,12 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -51,43 +54,157 @@ void EkvElidedLabel::LayOut(QTextDocument& document) const
     }
 }
 
+void EkvElidedLabel::setShortenable(const QStringList& parts)
+{
+    if (parts != mShortenable)
+    {
+        mShortenable = parts;
+        update();
+    }
+}
+
+std::unique_ptr<QTextDocument> EkvElidedLabel::Shortened(const QTextDocument& document, int kept,
+                                                         QList<int>& lines) const
+{
+    std::unique_ptr<QTextDocument> shortened(document.clone());
+    lines.clear();
+    int from = 0;
+    for (const QString& part : mShortenable)
+    {
+        if (part.isEmpty())
+        {
+            continue;
+        }
+        const QTextCursor found = shortened->find(part, from, QTextDocument::FindCaseSensitively);
+        if (found.isNull())
+        {
+            continue;
+        }
+        lines << found.block().blockNumber();
+        from = found.selectionEnd();
+        if (part.size() <= kept)
+        {
+            continue;
+        }
+        // The end of a path names the file; its start only where it lies.
+        const int head = kept / 4;
+        const int tail = kept - head;
+        QTextCursor cut(shortened.get());
+        cut.setPosition(found.selectionStart() + head);
+        cut.setPosition(found.selectionEnd() - tail, QTextCursor::KeepAnchor);
+        cut.insertText(QString(cEllipsis));
+        from = cut.position() + tail;
+    }
+    return shortened;
+}
+
+bool EkvElidedLabel::LinesFit(QTextDocument& document, const QList<int>& lines) const
+{
+    for (int line : lines)
+    {
+        if (LineWidth(document, line) > AvailableWidth())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+qreal EkvElidedLabel::LineWidth(QTextDocument& document, int line)
+{
+    // Asking for the document's width lays it out; each line is a paragraph that is never wrapped.
+    document.idealWidth();
+    const QTextLayout* layout = document.findBlockByNumber(line).layout();
+    qreal width = 0;
+    for (int i = 0; layout != nullptr && i < layout->lineCount(); ++i)
+    {
+        width = std::max(width, layout->lineAt(i).naturalTextWidth());
+    }
+    return width;
+}
+
 bool EkvElidedLabel::Elide(QTextDocument& document) const
 {
-    const qreal available = AvailableWidth();
-    if (document.idealWidth() <= available)
+    if (document.idealWidth() <= AvailableWidth())
     {
         return false;
     }
-    // The most characters that still fit with the ellipsis behind them; the formats of those kept stay.
-    const int characters = document.characterCount() - 1;
-    std::unique_ptr<QTextDocument> best(document.clone());
+    int longest = 0;
+    for (const QString& part : mShortenable)
     {
-        QTextCursor cursor(best.get());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(QString(cEllipsis));
+        longest = std::max(longest, static_cast<int>(part.size()));
     }
-    int low = 0;
-    int high = characters;
-    while (low < high)
+    if (longest > 0)
     {
-        const int keep = (low + high + 1) / 2;
-        std::unique_ptr<QTextDocument> trial(document.clone());
-        QTextCursor cursor(trial.get());
-        cursor.setPosition(keep);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.insertText(QString(cEllipsis));
-        if (trial->idealWidth() <= available)
+        // The most characters each part can keep with its line in view, down to none: what follows a path
+        // (the cause of a failure) says more than the path. When even that leaves the line too wide, its
+        // end is cut too.
+        QList<int> lines;
+        std::unique_ptr<QTextDocument> best = Shortened(document, 0, lines);
+        int low = 0;
+        int high = LinesFit(*best, lines) ? longest - 1 : 0;
+        while (low < high)
         {
-            low = keep;
-            best = std::move(trial);
+            const int kept = (low + high + 1) / 2;
+            std::unique_ptr<QTextDocument> trial = Shortened(document, kept, lines);
+            if (LinesFit(*trial, lines))
+            {
+                low = kept;
+                best = std::move(trial);
+            }
+            else
+            {
+                high = kept - 1;
+            }
         }
-        else
-        {
-            high = keep - 1;
-        }
+        document.setHtml(best->toHtml());
     }
-    document.setHtml(best->toHtml());
+    CutLineEnds(document);
     return true;
+}
+
+void EkvElidedLabel::CutLineEnds(QTextDocument& document) const
+{
+    const qreal available = AvailableWidth();
+    for (int line = 0; line < document.blockCount(); ++line)
+    {
+        if (LineWidth(document, line) <= available)
+        {
+            continue;
+        }
+        // The most characters of the line that still fit with the ellipsis behind them; the formats of
+        // those kept stay.
+        const QTextBlock block = document.findBlockByNumber(line);
+        const int start = block.position();
+        const int characters = block.length() - 1;
+        const auto cut = [&](int keep)
+        {
+            std::unique_ptr<QTextDocument> trial(document.clone());
+            QTextCursor cursor(trial.get());
+            cursor.setPosition(start + keep);
+            cursor.setPosition(start + characters, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(cEllipsis));
+            return trial;
+        };
+        std::unique_ptr<QTextDocument> best = cut(0);
+        int low = 0;
+        int high = characters;
+        while (low < high)
+        {
+            const int keep = (low + high + 1) / 2;
+            std::unique_ptr<QTextDocument> trial = cut(keep);
+            if (LineWidth(*trial, line) <= available)
+            {
+                low = keep;
+                best = std::move(trial);
+            }
+            else
+            {
+                high = keep - 1;
+            }
+        }
+        document.setHtml(best->toHtml());
+    }
 }
 
 bool EkvElidedLabel::isElided() const

@@ -56,6 +56,9 @@ constexpr int kOopsCreateDevice = 1;
 constexpr int kOopsNoDevice = 2;
 constexpr int kOopsOpenDevice = 3;
 constexpr int kOopsWidgets = 4;
+// A device the engine has no writer for fails its set-up as one that lacks the blocks the engine needs:
+// the engine cannot record from it.
+constexpr int kOopsNoWriter = kOopsWidgets;
 constexpr int kOopsRawSize = 5;
 constexpr int kOopsConnection = 6;
 constexpr int kOopsFailure = 0x10000;
@@ -260,7 +263,7 @@ bool VLK4RecordRAW::SetupDevice()
         emit oops(kOopsWidgets, "Can't Get needed Widgets");
         return false;
     }
-    mBoardID = mDevice->GetBoardID();
+    mBoardID = DeviceBoardID();
     if (mBoardID == kCanonRecorderBoardID)
     {
         mFileWriter = new VLK4FileWriterRmf(true, 16);
@@ -285,12 +288,17 @@ bool VLK4RecordRAW::SetupDevice()
     {
         // Without a writer there is nothing to record with: the engine stops here rather than run loops
         // that could only throw the frames away.
-        emit oops(kOopsFailure,
+        emit oops(kOopsNoWriter,
                   QString("No File Writer For Board ID 0x%1").arg(mBoardID, 8, 16, QLatin1Char('0')));
         return false;
     }
     mFileWriter.load()->SetStageObserver(mStageObserver);
     return true;
+}
+
+uint32_t VLK4RecordRAW::DeviceBoardID()
+{
+    return mDevice->GetBoardID();
 }
 
 bool VLK4RecordRAW::AllocateUnpackedBuffer()
@@ -804,6 +812,7 @@ void VLK4RecordRAW::WriteThreadLoop()
                 if (clipFolder.isEmpty())
                 {
                     clipFailed = true;
+                    emit recordingFailed();
                 }
                 else
                 {

@@ -83,6 +83,9 @@ signals:
     void currentbufferLevel(int bufferLevel);
     void oops(int oopsNumber, QString oopsString);
     void captureState(bool recording);
+    // The clip being recorded can have no files (its folder could not be made): recording it any further
+    // would only look like a recording. Follows the oops that says why.
+    void recordingFailed();
 
 protected:
     VLK4MetaDataRaw* mMetaData;
@@ -143,6 +146,9 @@ protected:
     // Gives the calling thread, the DMA thread or the writer thread, the base services' highest priority;
     // 2 when granted.
     virtual EKVStatus RaiseThreadPriority();
+    // The opened device's board id, which chooses the writer; tests stand in a device the engine has no
+    // writer for.
+    virtual uint32_t DeviceBoardID();
     // Moves bytes of the slot's frame from card memory into the slot; 2 when all of them arrived.
     virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.

@@ -1,11 +1,13 @@
 // The window with the simulated camera (EKV_SIM_DEVICES=Pemto): the device list, the camera's controls,
-// the writer's reports, and clips recorded by hand and completed when the program quits mid-clip.
+// the writer's reports, clips recorded by hand and completed when the program quits mid-clip, and a clip
+// that cannot be written.
 
 #include "tests/applications/skirvandel/PemtoRecordTest.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace SkirvandelTest;
@@ -20,6 +22,23 @@ constexpr int cClipWaitMs = 120000;
 class SkirvandelCamera : public PemtoRecordTest
 {
 };
+
+// A folder under the base whose path is exactly that many characters long.
+QString FolderOfLength(const QString& base, qsizetype length)
+{
+    QString path = base;
+    while (path.size() < length)
+    {
+        // Components of at most 200 characters, the last one what is left; never one of nothing.
+        qsizetype component = std::min<qsizetype>(200, length - path.size() - 1);
+        if (length - path.size() - 1 - component == 1)
+        {
+            component -= 1;
+        }
+        path += QLatin1Char('/') + QString(component, QLatin1Char('d'));
+    }
+    return path;
+}
 } // namespace
 
 TEST_F(SkirvandelCamera, ListsTheCameraAndOffersItsControls)
@@ -56,7 +75,7 @@ TEST_F(SkirvandelCamera, AStoredCameraControlHandsRecordingToTheCamera)
     EXPECT_FALSE(window.mpStopButton->isEnabled());
 }
 
-TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileRecording)
+TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErrorsAlsoAfterTheStop)
 {
     Window window;
     ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs))
@@ -131,4 +150,62 @@ TEST_F(SkirvandelCamera, QuittingDuringARecordingCompletesTheClip)
     // Nothing runs any more: whatever the files say now is what the user keeps.
     ExpectCompleteWav(clip);
     EXPECT_EQ(StoredFolders(), QStringList{mRecordFolder}) << "the settings were saved on the way out";
+}
+
+TEST_F(SkirvandelCamera, RecordFollowsTheFormatsAllowanceAndTheCameraControlWithTheCameraThere)
+{
+    Window window;
+    ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ModalCloser closer;
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    EXPECT_TRUE(window.mpStopButton->isEnabled());
+
+    // Recording by hand is offered for the camera's formats only, and only while the user drives it.
+    ASSERT_TRUE(
+        window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QStringLiteral("1920x1080p 23.98"))));
+    EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Unsupported Format")});
+    EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled());
+    ASSERT_TRUE(
+        window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QStringLiteral("3840x2160p 29.97"))));
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    EXPECT_TRUE(window.mpStopButton->isEnabled());
+
+    window.mpCameraControlChoice->setCurrentIndex(1);
+    EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled());
+    window.mpCameraControlChoice->setCurrentIndex(0);
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    EXPECT_TRUE(window.mpStopButton->isEnabled());
+}
+
+TEST_F(SkirvandelCamera, AClipWhoseFolderCannotBeMadeStopsTheRecording)
+{
+    // A record folder so deep that no clip folder's path fits under it: the system refuses every name the
+    // engine tries, to root as to anyone.
+    const QString deep = FolderOfLength(mRecordFolder, 4094);
+    ASSERT_EQ(deep.size(), 4094);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    StoreFolders({deep}, 0);
+
+    Window window;
+    window.fakeFreeSpace = 500.0;
+    ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    ASSERT_TRUE(window.Invoke("Record"));
+    ASSERT_EQ(window.StatusText(), cRecordingText);
+
+    // The window does not say Recording while nothing is written: the recording stops and the failure
+    // stands.
+    ASSERT_TRUE(WaitFor([&] { return window.StatusText() == cPreviewingText; }, cClipWaitMs))
+        << "still " << window.StatusText().toStdString() << ", "
+        << window.mpFreeSpaceLabel->toolTip().toStdString();
+    EXPECT_FALSE(window.EngineRecording());
+    const QStringList reports =
+        DebugLines::All().filter(QStringLiteral("\"Cannot Create Clip Folder %1/").arg(deep));
+    EXPECT_EQ(reports.size(), 1) << DebugLines::All().join('\n').toStdString();
+    EXPECT_TRUE(window.mpFreeSpaceLabel->toolTip().contains(
+        QStringLiteral("Cannot Create Clip Folder %1/").arg(deep)));
+    ASSERT_TRUE(window.Invoke("UpdateTimer"));
+    EXPECT_TRUE(window.mpFreeSpaceLabel->toolTip().contains(QStringLiteral("Cannot Create Clip Folder")));
+    EXPECT_TRUE(ClipFolders(deep).isEmpty());
 }

@@ -120,8 +120,11 @@ TEST_F(SkirvandelOnScreenCamera, ALongErrorLeavesTheWindowNoWiderAndRecordClicka
     auto* label = window.mpFreeSpaceLabel;
     EXPECT_EQ(label->toolTip(), QStringLiteral("<font color=\"#B53931\">%1</font>").arg(error));
     EXPECT_TRUE(label->isElided());
-    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << label->shownText().toStdString();
-    EXPECT_TRUE(error.startsWith(label->shownText().chopped(1)));
+    // The path gives way in its middle; the cause that follows it stays in view.
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("DNG Write Failure /"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(suffix)) << shown.toStdString();
     EXPECT_LE(label->geometry().right(), window.centralWidget()->width());
 
     ASSERT_TRUE(RecordReachable(window));
@@ -185,6 +188,23 @@ TEST_F(SkirvandelOnScreenCamera, AClipThatLostFramesShowsHowManyUntilTheNextReco
     // The console line stays as it was.
     EXPECT_GE(DebugLines::All().filter(QStringLiteral("Frame Dropped after")).size(), 1);
 
+    // The disk guard's warning is shown with the count, in front of it: 30 GB are under two minutes of the
+    // camera at any of its rates, and over one.
+    window.fakeFreeSpace = 30.0;
+    ASSERT_TRUE(window.Invoke("UpdateTimer"));
+    EXPECT_EQ(
+        window.mpFreeSpaceLabel->text(),
+        QStringLiteral("30.0 GB free for capture <font color=\"#B53931\"> [under 2 minutes available]</font>"
+                       "<font color=\"#B53931\">; %1 frame%2 dropped</font>")
+            .arg(lost)
+            .arg(lost == 1 ? QString() : QStringLiteral("s")));
+    Settle();
+    EXPECT_TRUE(
+        window.mpFreeSpaceLabel->shownText().contains(QStringLiteral("[under 2 minutes available]; ")))
+        << window.mpFreeSpaceLabel->shownText().toStdString() << " in " << window.mpFreeSpaceLabel->width()
+        << " px beside a choice of " << window.mpDestinationChoice->width() << " px";
+    window.fakeFreeSpace = 500.0;
+
     // The count stands while previewing, and goes with the next Record.
     ASSERT_TRUE(window.Invoke("UpdateTimer"));
     EXPECT_EQ(window.mpFreeSpaceLabel->text(), shown);
@@ -209,6 +229,7 @@ TEST(SkirvandelOnScreenNoDevice, WithoutADeviceRecordIsDisabledAndTheStatusSaysS
     const QString noDevice = QStringLiteral("<font color=\"#888888\">No Device Present</font>");
     EXPECT_EQ(window.StatusText(), noDevice);
     EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled()) << "nothing records, nothing to stop";
     QTest::mouseClick(window.mpRecordButton, Qt::LeftButton);
     EXPECT_FALSE(window.EngineRecording());
 
@@ -217,6 +238,7 @@ TEST(SkirvandelOnScreenNoDevice, WithoutADeviceRecordIsDisabledAndTheStatusSaysS
     Settle();
     EXPECT_EQ(window.StatusText(), noDevice);
     EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled());
     ASSERT_TRUE(window.Invoke("Stop"));
     EXPECT_EQ(window.StatusText(), noDevice);
     EXPECT_FALSE(window.mpRecordButton->isEnabled());

@@ -168,7 +168,7 @@ TEST_F(SkirvandelRecorder, AFileSystemThatRunsOutOfSpaceStopsTheRecordingAndKeep
         << "the recording went on when no frame could be written";
     EXPECT_FALSE(window->EngineRecording());
     const QString label = window->mpFreeSpaceLabel->text();
-    EXPECT_TRUE(label.startsWith(QStringLiteral("<font color=\"#B53931\">")) &&
+    EXPECT_TRUE(label.contains(QStringLiteral("<font color=\"#B53931\">")) &&
                 label.contains(QStringLiteral("Failure")))
         << label.toStdString();
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
@@ -237,7 +237,9 @@ TEST_F(SkirvandelRecorder, AClipDescriptionThatCannotBeWrittenIsShownAndLogged)
     const QString failure = QStringLiteral("Can't Write %1: No space left on device").arg(description);
     ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(failure); }, cClipWaitMs))
         << window->mpFreeSpaceLabel->text().toStdString();
-    EXPECT_TRUE(window->mpFreeSpaceLabel->text().startsWith(QStringLiteral("<font color=\"#B53931\">")));
+    EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(
+        QStringLiteral("<font color=\"#B53931\">Can't Create Frame File")))
+        << "the clip's first failure leads its line";
     EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(failure)), 1);
     EXPECT_FALSE(QFileInfo::exists(description));
 

@@ -94,8 +94,15 @@ public:
 
     std::optional<double> fakeFreeSpace;
     bool failFreeSpace = false;
+    // The height of the screen the window is on, as the test sets it.
+    std::optional<int> fakeScreenHeight;
 
 protected:
+    int AvailableScreenHeight() const override
+    {
+        return fakeScreenHeight ? *fakeScreenHeight : Skirvandel::AvailableScreenHeight();
+    }
+
     bool QueryFreeSpace(const QString& path, double& freeSpace) override
     {
         if (failFreeSpace)

@@ -2,6 +2,7 @@
 // folders, disk-space guard, keys and boxes. The engine runs, finds nothing and says so.
 
 #include "applications/skirvandel/SkirvandelAbout.h"
+#include "ekvinternal/gui/EKVPreviewWidget.h"
 #include "tests/applications/skirvandel/SkirvandelTestTools.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
@@ -74,9 +75,11 @@ protected:
 TEST_F(SkirvandelWindow, StartsWithItsControlsInPlaceAndSaysThatThereIsNoDevice)
 {
     Window window;
-    // With no device to preview, the status says so from the start, and Record waits for a device.
+    // With no device to preview, the status says so from the start, and Record waits for a device; with
+    // nothing recording there is nothing to stop.
     EXPECT_EQ(window.StatusText(), QStringLiteral("<font color=\"#888888\">No Device Present</font>"));
     EXPECT_FALSE(window.mpRecordButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled());
     EXPECT_EQ(window.mpTimecodeLabel->text(), QStringLiteral("00:00:00:00"));
     EXPECT_EQ(window.mpDurationLabel->text(), QStringLiteral("00:00:00:00"));
     EXPECT_EQ(window.mpDurationLabel->objectName(), QStringLiteral("yellowText"));
@@ -296,8 +299,11 @@ TEST_F(SkirvandelWindow, DiskSpaceGuardTextsAndTheStopBelowOneGigabyte)
         {1.0, false, "1.0 GB free for capture <font color=\"#B53931\"> [under 1 minute available]</font>",
          false},
         {0.9, false, "only 0.9 GB free for capture <font color=\"#B53931\">not enough space</font>", false},
-        // The stop stands in the label until the next Record.
-        {0.9, true, "<font color=\"#B53931\">recording stopped: disk full</font>", false},
+        // The stop stands in the label until the next Record, after the guard's warning.
+        {0.9, true,
+         "only 0.9 GB free for capture <font color=\"#B53931\">not enough space</font><font "
+         "color=\"#B53931\">; recording stopped: disk full</font>",
+         false},
         {50.0, false, "<font color=\"#B53931\">recording stopped: disk full</font>", false},
     };
     QString folder;
@@ -390,7 +396,7 @@ TEST_F(SkirvandelWindow, AStoredCameraControlThatThisDeviceLacksFallsBackToNone)
         Settings().setValue(QStringLiteral("CameraControlIndex"), stored);
         Window window;
         EXPECT_EQ(window.mpCameraControlChoice->currentIndex(), 0) << stored;
-        EXPECT_TRUE(window.mpStopButton->isEnabled()) << stored;
+        EXPECT_FALSE(window.mpStopButton->isEnabled()) << stored << ": nothing records, nothing to stop";
         EXPECT_FALSE(window.mpRecordButton->isEnabled()) << stored << ": no device to record from";
     }
 }
@@ -406,7 +412,7 @@ TEST_F(SkirvandelWindow, CameraControlChoiceEnablesTheButtonsOnlyForNone)
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().at(0).toBool());
     window.mpCameraControlChoice->setCurrentIndex(0);
-    EXPECT_TRUE(window.mpStopButton->isEnabled());
+    EXPECT_FALSE(window.mpStopButton->isEnabled()) << "nothing records, nothing to stop";
     EXPECT_FALSE(window.mpRecordButton->isEnabled()) << "no device to record from";
     EXPECT_FALSE(told.last().at(0).toBool());
 }
@@ -439,7 +445,7 @@ TEST_F(SkirvandelWindow, AnUnsupportedCameraFormatWarnsOnceAndRefusesCapture)
         ASSERT_TRUE(
             window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QString::fromLatin1(format))));
         EXPECT_EQ(window.mCaptureAllowed, allowed) << format;
-        EXPECT_EQ(window.mpStopButton->isEnabled(), allowed) << format;
+        EXPECT_FALSE(window.mpStopButton->isEnabled()) << format << ": nothing records, nothing to stop";
         EXPECT_FALSE(window.mpRecordButton->isEnabled()) << format << ": no device to record from";
     }
     EXPECT_EQ(closer.seen().size(), 3u);
@@ -669,12 +675,12 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
     EXPECT_EQ(window->mpFreeSpaceLabel->text(),
               QStringLiteral("<font color=\"#B53931\">Video DMA Failure</font>"));
 
-    // The writer's failure stops it, as the low-disk guard would.
+    // The writer's failure stops it, as the low-disk guard would; both are the clip's and stand together.
     const QString failure = QStringLiteral("Frame File Write Failure /record/A001C001/00000004.RMF");
     emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
     EXPECT_FALSE(window->EngineRecording());
     EXPECT_EQ(window->StatusText(), cPreviewingText);
-    const QString shown = QStringLiteral("<font color=\"#B53931\">%1</font>").arg(failure);
+    const QString shown = QStringLiteral("<font color=\"#B53931\">Video DMA Failure; %1</font>").arg(failure);
     EXPECT_EQ(window->mpFreeSpaceLabel->text(), shown);
     EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(failure)), 1);
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
@@ -708,6 +714,9 @@ TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunnin
         << window->mpFreeSpaceLabel->text().toStdString();
     EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(late)), 1);
     EXPECT_TRUE(window->EngineRecording());
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(),
+              QStringLiteral("<font color=\"#B53931\">previous clip: %1</font>").arg(late))
+        << "it reads as not this clip's";
 
     // A failure of the clip being recorded, from the same thread, stops it.
     const QString now = QStringLiteral("Frame File Write Failure /record/A001C002/00000004.RMF");
@@ -782,7 +791,7 @@ TEST_F(SkirvandelWindow, TheMinutesLeftComeFromTheDevicesDataRate)
     }
 }
 
-TEST_F(SkirvandelWindow, TheClipsLostFramesStandWithTheErrorsUntilTheNextRecord)
+TEST_F(SkirvandelWindow, TheClipsLostFramesStandWithTheErrorsAndTheDiskGuardsWarningUntilTheNextRecord)
 {
     QString folder;
     auto window = WindowWithFolder(folder);
@@ -791,23 +800,39 @@ TEST_F(SkirvandelWindow, TheClipsLostFramesStandWithTheErrorsUntilTheNextRecord)
     ASSERT_TRUE(window->Invoke("Record"));
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
 
+    // Each row adds to the clip: the lost frames as counted, an error of the clip, the free space. The
+    // clip's errors stand together on a line of their own; the disk guard's warning keeps its place in
+    // front of the lost frames (no device: the guard's minutes are 31.8 and 15.9 GB).
     const struct
     {
         uint32_t lost;
         const char* error;
+        double freeSpace;
         const char* shown;
     } cases[] = {
-        {0, nullptr, "120.0 GB free for capture"},
-        {1, nullptr, "<font color=\"#B53931\">1 frame dropped</font>"},
-        {29, nullptr, "<font color=\"#B53931\">29 frames dropped</font>"},
-        {29, "Video DMA Failure", "<font color=\"#B53931\">29 frames dropped; Video DMA Failure</font>"},
+        {0, nullptr, 120.0, "120.0 GB free for capture"},
+        {1, nullptr, 120.0, "<font color=\"#B53931\">1 frame dropped</font>"},
+        {29, nullptr, 120.0, "<font color=\"#B53931\">29 frames dropped</font>"},
+        {29, nullptr, 20.0,
+         "20.0 GB free for capture <font color=\"#B53931\"> [under 2 minutes remaining]</font><font "
+         "color=\"#B53931\">; 29 frames dropped</font>"},
+        {29, "Video DMA Failure", 10.0,
+         "<div>10.0 GB free for capture <font color=\"#B53931\"> [under 1 minute remaining]</font><font "
+         "color=\"#B53931\">; 29 frames dropped</font></div><div><font color=\"#B53931\">Video DMA "
+         "Failure</font></div>"},
+        {29, "Video DMA Failure", 120.0,
+         "<div><font color=\"#B53931\">29 frames dropped</font></div><div><font color=\"#B53931\">Video DMA "
+         "Failure</font></div>"},
         // A path is shown as it is, not read as markup.
-        {2, "Can't Write /a<b>&c/CLIPINFO.XML",
-         "<font color=\"#B53931\">2 frames dropped; Can't Write /a&lt;b&gt;&amp;c/CLIPINFO.XML</font>"},
+        {2, "Can't Write /a<b>&c/CLIPINFO.XML", 120.0,
+         "<div><font color=\"#B53931\">2 frames dropped</font></div><div><font color=\"#B53931\">Video DMA "
+         "Failure; Can't Write /a&lt;b&gt;&amp;c/CLIPINFO.XML</font></div>"},
     };
     for (const auto& c : cases)
     {
         window->mpEngine->mClipFramesDropped = c.lost;
+        window->fakeFreeSpace = c.freeSpace;
+        ASSERT_TRUE(window->Invoke("UpdateTimer"));
         if (c.error != nullptr)
         {
             ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000),
@@ -828,4 +853,145 @@ TEST_F(SkirvandelWindow, TheClipsLostFramesStandWithTheErrorsUntilTheNextRecord)
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
     ASSERT_TRUE(window->Invoke("Stop"));
+}
+
+TEST_F(SkirvandelWindow, TheClipsFailuresStandUntilTheNextRecordAndALaterErrorIsShownApart)
+{
+    VLK4FileWriterRaw* writer = nullptr;
+    auto window = RecordingWindow(writer);
+    ASSERT_NE(writer, nullptr);
+    window->mpEngine->mClipFramesDropped = 2;
+
+    // The clip runs out of space: its frame file fails, which stops it, and its description, which the
+    // writer completes after the stop.
+    const QString frame =
+        QStringLiteral("Can't Create Frame File /record/A001C001/00000031.RMF: No space left on device");
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, frame);
+    ASSERT_FALSE(window->EngineRecording());
+    const QString description =
+        QStringLiteral("Can't Write /record/A001C001/CLIPINFO.XML: No space left on device");
+    std::thread(
+        [&]
+        {
+            writer->SetClosingClip(true);
+            emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, description);
+            writer->SetClosingClip(false);
+        })
+        .join();
+    const QString clips =
+        QStringLiteral("<div><font color=\"#B53931\">2 frames dropped</font></div><div><font "
+                       "color=\"#B53931\">%1; %2")
+            .arg(frame, description);
+    ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(description); }, 10000));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), clips + QStringLiteral("</font></div>"));
+
+    // The engine's errors while previewing come after the clip: they stand after its own, each in place of
+    // the one before, and say so.
+    for (const char* later : {"Video DMA Failure", "ANC DMA Failure"})
+    {
+        ASSERT_TRUE(window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000),
+                                   Q_ARG(QString, QString::fromLatin1(later))));
+        ASSERT_TRUE(window->Invoke("UpdateTimer"));
+        EXPECT_EQ(window->mpFreeSpaceLabel->text(),
+                  QStringLiteral("%1; after the clip: %2</font></div>").arg(clips, later));
+    }
+    EXPECT_FALSE(window->EngineRecording());
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"Video DMA Failure\" ->Error Number 65536")), 1);
+
+    // The next Record clears them all.
+    ASSERT_TRUE(window->Invoke("Record"));
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    EXPECT_EQ(window->mpFreeSpaceLabel->text(), QStringLiteral("120.0 GB free for capture"));
+
+    // A failure that repeats is shown once; past five the rest are counted (the console has them all).
+    QStringList shown;
+    for (int frame = 1; frame <= 7; ++frame)
+    {
+        const QString failure = QStringLiteral("Frame File Write Failure /record/A001C002/%1.RMF").arg(frame);
+        for (int again = 0; again < 2; ++again)
+        {
+            ASSERT_TRUE(
+                window->Invoke("SetDeviceCaptureError", Q_ARG(int, 0x10000), Q_ARG(QString, failure)));
+        }
+        shown << failure;
+    }
+    EXPECT_EQ(
+        window->mpFreeSpaceLabel->text(),
+        QStringLiteral("<font color=\"#B53931\">%1; 2 more errors</font>").arg(shown.mid(0, 5).join("; ")));
+    ASSERT_TRUE(window->Invoke("Stop"));
+}
+
+TEST_F(SkirvandelWindow, TheCauseOfAFailureIsInViewAtTheWindowsDefaultWidth)
+{
+    VLK4FileWriterRaw* writer = nullptr;
+    auto window = RecordingWindow(writer);
+    ASSERT_NE(writer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int width = window->width();
+
+    // A record folder of a real volume's depth, a clip that lost frames on a disk that is nearly full.
+    const QString recordFolder = QStringLiteral("/media/recordings/Skirvandel Project/Day 03/Camera A");
+    const QString failure =
+        QStringLiteral("DNG Write Failure %1/BARCLIP/00000012.dng: No space left on device")
+            .arg(recordFolder);
+    window->mpEngine->mClipFramesDropped = 3;
+    window->fakeFreeSpace = 20.0;
+    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
+    ASSERT_FALSE(window->EngineRecording());
+    ASSERT_TRUE(window->Invoke("UpdateTimer"));
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->width(), width) << "the window keeps its width";
+    auto* label = window->mpFreeSpaceLabel;
+    // In view: the disk guard's warning, the clip's loss, the failure and its cause; the file's path is
+    // what gives way, in its middle.
+    const QString shown = label->shownText();
+    for (const char* part : {"20.0 GB free for capture", "[under 2 minutes available]", "3 frames dropped",
+                             "DNG Write Failure /", "/00000012.dng: No space left on device"})
+    {
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(part)))
+            << part << " not in view: " << shown.toStdString() << " (" << label->width() << " px)";
+    }
+    EXPECT_TRUE(label->isElided());
+    // The whole text stays in the tool tip and on the console.
+    EXPECT_TRUE(label->toolTip().contains(failure.toHtmlEscaped()));
+    EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(failure)), 1);
+}
+
+TEST_F(SkirvandelWindow, TheDebugGroupNeverGrowsTheWindowPastItsScreen)
+{
+    Window window;
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int height = window.frameGeometry().height();
+    const int previewHeight = window.mpPreview->minimumHeight();
+
+    // A screen with a little room below the window, less than the debug group takes.
+    window.fakeScreenHeight = height + 20;
+    window.Invoke("ToggleDebugGroupBox");
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mpDebugGroup->isVisible());
+    EXPECT_GT(window.mpDebugGroup->height(), 20);
+    EXPECT_LE(window.frameGeometry().height(), height + 20) << "the window grew past its screen";
+    EXPECT_LT(window.mpPreview->minimumHeight(), previewHeight) << "the preview gave the room";
+
+    // Hidden again, the preview has its own minimum back.
+    window.Invoke("ToggleDebugGroupBox");
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.mpDebugGroup->isVisible());
+    EXPECT_EQ(window.mpPreview->minimumHeight(), previewHeight);
+    EXPECT_LE(window.frameGeometry().height(), height + 20);
+
+    // With room enough the window grows for the group as it did, and the preview keeps its minimum.
+    window.fakeScreenHeight = height + 1000;
+    window.Invoke("ToggleDebugGroupBox");
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mpDebugGroup->isVisible());
+    EXPECT_EQ(window.mpPreview->minimumHeight(), previewHeight);
+    window.Invoke("ToggleDebugGroupBox");
 }

@@ -856,6 +856,8 @@ TEST_F(VLK4RecordRAWRecorderTest, AClipWhoseFolderCannotBeMadeWritesNothing)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, 0x10000);
     EXPECT_TRUE(Read<std::vector<std::string>>([](const RecordedSignals& s) { return s.clipNames; }).empty());
+    // The window is told that this recording can write nothing, once.
+    EXPECT_EQ(Read<int>([](const RecordedSignals& s) { return s.recordingFailures; }), 1);
     // Every slot went back to the ring: the engine goes on taking frames, more than the ring holds.
     for (uint32_t number = 5; number < 5 + 20; ++number)
     {
@@ -869,19 +871,25 @@ TEST_F(VLK4RecordRAWDeviceTest, TheEngineEndsWhenItHasNoDeviceToRecordFrom)
     struct Case
     {
         const char* devices;
+        // The board id the device gives; 0 for its own.
+        uint32_t boardID;
         int code;
         const char* text;
     };
     const Case cases[] = {
-        {"", 2, "Zero Local Device"},
+        {"", 0, 2, "Zero Local Device"},
         // A board without the mailbox and the DMA block the engine needs.
-        {"TrivakUltra", 4, "Can't Get needed Widgets"},
+        {"TrivakUltra", 0, 4, "Can't Get needed Widgets"},
+        // A board with them that the engine has no writer for fails its set-up too, its text kept: the
+        // window tells the device-level failures from the DMA and write failures by their number.
+        {"Pemto", 0x10422200, 4, "No File Writer For Board ID 0x10422200"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.devices);
         Machine(c.devices);
         VLK4RecordRAWProbe engine(0, QString::fromStdString(mDirectory.Path()), false, VandelControl_None);
+        engine.mStandInBoardID = c.boardID;
         RecordedSignals emitted(engine);
         engine.start(QThread::InheritPriority);
         ASSERT_TRUE(engine.wait(QDeadlineTimer(20000)));

@@ -127,6 +127,13 @@ public:
 
     // Set before start(): the system refuses every raise of a thread's priority.
     bool mPriorityRefused = false;
+    // Set before start(): the board id the opened device gives, in place of its own; 0 keeps its own.
+    uint32_t mStandInBoardID = 0;
+
+    uint32_t DeviceBoardID() override
+    {
+        return mStandInBoardID != 0 ? mStandInBoardID : VLK4RecordRAW::DeviceBoardID();
+    }
 
     EKVStatus RaiseThreadPriority() override
     {
@@ -170,6 +177,9 @@ public:
         QObject::connect(
             &engine, &VLK4RecordRAW::oops, &engine,
             [this](int code, QString text) { Add([&] { oops.emplace_back(code, text.toStdString()); }); },
+            direct);
+        QObject::connect(
+            &engine, &VLK4RecordRAW::recordingFailed, &engine, [this] { Add([&] { ++recordingFailures; }); },
             direct);
         QObject::connect(
             &engine, &VLK4RecordRAW::captureState, &engine,
@@ -222,6 +232,8 @@ public:
     std::vector<Image> images;
     QImage lastImage;
     std::vector<std::pair<int, std::string>> oops;
+    // Times the engine said that the clip being recorded can have no files.
+    int recordingFailures = 0;
     std::vector<bool> captureStates;
     std::vector<std::string> unitNames;
     std::vector<std::string> clipNames;
