@@ -282,8 +282,10 @@ TEST_F(VLK4Scaler4kThreadsTest, EachSlotCarriesOneConfigurationWhole)
             << "tasks from " << first;
     }
 
-    constexpr int kRounds = 400;
+    // Effects go on for as long as the client changes the configuration, and for a number of their own.
+    constexpr int kRounds = 1000;
     std::atomic<bool> go{false};
+    std::atomic<bool> done{false};
     std::thread client(
         [&]
         {
@@ -295,10 +297,11 @@ TEST_F(VLK4Scaler4kThreadsTest, EachSlotCarriesOneConfigurationWhole)
             {
                 EXPECT_EQ(2, mScaler->SetConfiguration(round % 2 == 0 ? whole : part));
             }
+            done.store(true);
         });
     go.store(true);
     int mixed = 0;
-    for (int round = 0; round < kRounds; round++)
+    for (int round = 0; round < kRounds || !done.load(); round++)
     {
         const Writes writes = Transfer();
         if (writes != wholeWrites && writes != partWrites)
