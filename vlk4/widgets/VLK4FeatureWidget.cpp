@@ -58,10 +58,18 @@ EKVStatus VLK4FeatureWidget::Initialize(VLK4DeviceControl* control, unsigned lon
     {
         return status;
     }
-    if (mVirtualRequired &&
-        (mVirtualFeature == cNoFeature || instance >= mpDeviceFeatures->QueryNumValues(mVirtualFeature)))
+    if (mVirtualRequired)
     {
-        return EKV_STATUS_MISSING;
+        if (mVirtualFeature == cNoFeature || instance >= mpDeviceFeatures->QueryNumValues(mVirtualFeature))
+        {
+            return EKV_STATUS_MISSING;
+        }
+        // The block's value counts from the base: without it the words would land on hardware registers
+        // as surely as without the value.
+        if (!mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase))
+        {
+            return EKV_STATUS_ABSENT;
+        }
     }
     mRegisterOffset = base;
     if (mVirtualFeature != cNoFeature)

@@ -42,15 +42,17 @@ public:
 
     // The base's Initialize, then the register base from the features: -12 when the block feature,
     // its instance or the base it counts from is absent. The virtual registers are optional: a device
-    // whose table does not place them keeps 0, unless the block needs them (-6 then).
+    // whose table does not place them keeps 0, unless the block needs them: then -6 without the virtual
+    // feature's value for the instance, -12 without VirtualRegisterBase.
     EKVStatus Initialize(VLK4DeviceControl* control, unsigned long instance) override;
 
     unsigned long GetVirtualRegisterOffset() const;
 
 protected:
     // Called by the constructor of a block that keeps its state in its virtual registers: without the
-    // virtual feature's value for the instance its "virtual" words would land on the hardware's registers
-    // from 0 on, so Initialize refuses the block (-6) before anything is written.
+    // virtual feature's value for the instance, or without the base it counts from, its "virtual" words
+    // would land on the hardware's registers from 0 on, so Initialize refuses the block (-6, -12) before
+    // anything is written.
     void NeedVirtualRegisters();
 
     bool mVirtualRequired = false;

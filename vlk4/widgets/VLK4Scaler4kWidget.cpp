@@ -41,6 +41,8 @@ VLK4Scaler4kWidget::VLK4Scaler4kWidget()
       mVirtualShadow{}, mVirtualShadowSet(false), mCoefficientsPending(false), mSequenceCount(0),
       mImmediatePlayoutBank(0), mSequencePlayoutBank(0), mTotalTasks(0)
 {
+    // The crops and their check word live in the virtual words.
+    NeedVirtualRegisters();
 }
 
 EKVStatus VLK4Scaler4kWidget::Initialize(VLK4DeviceControl* control, unsigned long instance)
@@ -50,8 +52,7 @@ EKVStatus VLK4Scaler4kWidget::Initialize(VLK4DeviceControl* control, unsigned lo
     {
         return status;
     }
-    if (!mpDeviceFeatures->QueryExist(VLK4_Feature_VirtualRegisterBase) ||
-        mpDeviceFeatures->QueryNumValues(VLK4_Feature_Scaler4kWidget_Processor_Offset) < cCoreCount ||
+    if (mpDeviceFeatures->QueryNumValues(VLK4_Feature_Scaler4kWidget_Processor_Offset) < cCoreCount ||
         mpDeviceFeatures->QueryNumValues(VLK4_Feature_Scaler4kWidget_Coefficient_SubpixelBits) < cCoreCount ||
         mpDeviceFeatures->QueryNumValues(VLK4_Feature_Scaler4kWidget_Coefficient_Taps) < cCoreCount)
     {
@@ -171,6 +172,9 @@ EKVStatus VLK4Scaler4kWidget::SetConfiguration(VLK4Scaler4KConfiguration& config
                "VLK4Scaler4kWidget::SetScaler4KConfiguration widget=%d l=%f r=%f t=%f b=%f",
                static_cast<int>(mIndex), in.left, in.right, in.top, in.bottom);
     configuration.Compute();
+    // The sequencer thread turns the cores' element sets and the crops into a slot's tasks under the same
+    // lock: a slot carries this configuration whole or not at all, never part of it beside the last one.
+    EKVAutoLock lock(&mLock);
     for (unsigned core = 0; core < cCoreCount; core++)
     {
         ScalerElementDvr element = configuration.GetElement(core);
@@ -186,16 +190,15 @@ EKVStatus VLK4Scaler4kWidget::SetConfiguration(VLK4Scaler4KConfiguration& config
 EKVStatus VLK4Scaler4kWidget::WriteVirtualRegs(const virtualBlockRegs* registers)
 {
     const unsigned base = static_cast<unsigned>(mVirtualRegisterOffset);
+    // Held through the immediate writes too: a crop read waits for the whole set and its check word.
+    EKVAutoLock lock(&mLock);
+    // The shadow keeps the latest crops whether or not a sequence runs, so that a sequence prepared after
+    // an immediate configuration sends the crops the block has rather than empty pairs.
+    for (unsigned i = 0; i < VLK4Scaler4KConfiguration::cVirtualCount; i++)
     {
-        // The shadow keeps the latest crops whether or not a sequence runs, so that a sequence prepared
-        // after an immediate configuration sends the crops the block has rather than empty pairs.
-        EKVAutoLock lock(&mLock);
-        for (unsigned i = 0; i < VLK4Scaler4KConfiguration::cVirtualCount; i++)
-        {
-            mVirtualShadow[i] = {base + registers[i].offset, registers[i].data};
-        }
-        mVirtualShadowSet = true;
+        mVirtualShadow[i] = {base + registers[i].offset, registers[i].data};
     }
+    mVirtualShadowSet = true;
     if (mSequenceCount != 0)
     {
         return EKV_STATUS_SUCCESS;
@@ -222,10 +225,11 @@ EKVStatus VLK4Scaler4kWidget::GenerateCoefficients(double a, double b, double c,
 {
     EKV_REPORT(cReportGroup, cSeverityInfo, "VLK4Scaler4kWidget::GenerateCoefficients widget=%d",
                static_cast<int>(mIndex));
+    // The sequencer thread copies the tables into tasks under the same lock, and a prepare or release
+    // changes the mode under it.
+    EKVAutoLock lock(&mLock);
     if (mSequenceCount != 0)
     {
-        // The sequencer thread copies the tables into tasks under the same lock.
-        EKVAutoLock lock(&mLock);
         const EKVStatus status = mGenerator.generateCoefficients(a, b);
         if (status <= 0)
         {
@@ -356,6 +360,8 @@ EKVStatus VLK4Scaler4kWidget::GetCurrentCrops(VLK4ScalerCrop& input, VLK4ScalerC
 
 EKVStatus VLK4Scaler4kWidget::PrepareSequence(bool, unsigned)
 {
+    // A configuration goes wholly to the registers or wholly to the shadow lists, never half and half.
+    EKVAutoLock lock(&mLock);
     const EKVStatus status = mCores[cLH].GetCoeffPlayoutBank(mSequencePlayoutBank);
     if (status <= 0)
     {
@@ -371,6 +377,7 @@ EKVStatus VLK4Scaler4kWidget::PrepareSequence(bool, unsigned)
 
 EKVStatus VLK4Scaler4kWidget::ReleaseSequence(bool, unsigned)
 {
+    EKVAutoLock lock(&mLock);
     if (mSequenceCount > 0)
     {
         mSequenceCount--;

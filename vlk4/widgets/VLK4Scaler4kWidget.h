@@ -30,6 +30,8 @@ public:
     // "Scaler <core> / <section> / " + the register, at offsets relative to the block.
     EKVStatus BuildRegisterIndex() override;
 
+    // The four cores' element sets and the crops, as one change under the block's lock: a slot's tasks,
+    // filled under it on the sequencer's thread, carry one configuration whole.
     virtual EKVStatus SetConfiguration(VLK4Scaler4KConfiguration& configuration);
     // New coefficients for the ratio b / a; c and d do not enter. Outside a sequence they are written
     // into the bank not on air, which then goes on air; inside one they wait for the next slot.

@@ -20,6 +20,7 @@
 #include "vlk4/widgets/VLK4SDIInputV3Widget.h"
 #include "vlk4/widgets/VLK4SDIOutputV2Widget.h"
 #include "vlk4/widgets/VLK4Scaler4k2kWidget.h"
+#include "vlk4/widgets/VLK4Scaler4kWidget.h"
 #include "vlk4/widgets/VLK4SequencerWidget.h"
 #include "vlk4/widgets/VLK4SyncGeneratorWidget.h"
 #include "vlk4/widgets/VLK4TUDeinterlacerWidget.h"
@@ -134,8 +135,10 @@ private:
 
 // Every block that keeps its state in virtual registers placed by a feature value of its own (found by
 // a sweep of the blocks for the virtual offsets they write through): on a board whose table places the
-// block but lacks that value, Initialize refuses with -6 and the board sees no write; with the value, the
-// same block is placed.
+// block but lacks that value, Initialize refuses with -6 and the board sees no write; lacking the
+// VirtualRegisterBase the value counts from, it refuses as well (-12 from the check the blocks share, -6
+// from the two Trivak Ultra blocks that look for their words themselves); with both, the same block is
+// placed.
 TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefusedBeforeAnyWrite)
 {
     struct Row
@@ -144,6 +147,7 @@ TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefu
         std::function<VLK4Widget*()> make;
         _VLK4Feature virtualFeature;
         unsigned long instance;
+        EKVStatus withoutBase;
     };
     struct Board
     {
@@ -156,25 +160,30 @@ TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefu
          VLK4_FeatureTable_Pemto,
          {
              {"interrupt control", [] { return new VLK4InterruptControlWidget; },
-              VLK4_Feature_InterruptControlVirtual, 0},
+              VLK4_Feature_InterruptControlVirtual, 0, -12},
              {"sync generator", [] { return new VLK4SyncGeneratorWidget; }, VLK4_Feature_SyncGeneratorVirtual,
-              0},
-             {"colour converter", [] { return new VLK4CSCWidget; }, VLK4_Feature_CSCVirtual, 0},
+              0, -12},
+             {"colour converter", [] { return new VLK4CSCWidget; }, VLK4_Feature_CSCVirtual, 0, -12},
              {"SDI output, second generation", [] { return new VLK4SDIOutputV2Widget; },
-              VLK4_Feature_SDIOutputVirtual, 0},
-             {"4K-to-2K scaler", [] { return new VLK4Scaler4k2kWidget; }, VLK4_Feature_Scaler4k2kVirtual, 0},
+              VLK4_Feature_SDIOutputVirtual, 0, -12},
+             {"4K-to-2K scaler", [] { return new VLK4Scaler4k2kWidget; }, VLK4_Feature_Scaler4k2kVirtual, 0,
+              -12},
              {"front-panel display", [] { return new VLK4PanelDisplayWidget; },
-              VLK4_Feature_PanelDisplayVirtual, 0},
+              VLK4_Feature_PanelDisplayVirtual, 0, -12},
              {"timecode generator", [] { return new VLK4TimeCodeGenWidget; }, VLK4_Feature_TimeCodeGenVirtual,
-              0},
+              0, -12},
          }},
         {"TrivakUltra",
          VLK4_FeatureTable_TrivakUltraMain,
          {
              {"TU de-interlacer", [] { return new VLK4TUDeinterlacerWidget; },
-              VLK4_Feature_TUDeinterlacerVirtual, 0},
+              VLK4_Feature_TUDeinterlacerVirtual, 0, -6},
              {"Trivak Ultra control", [] { return new VLK4TrivakUltraControlWidget; },
-              VLK4_Feature_TrivakUltraControlVirtual, 0},
+              VLK4_Feature_TrivakUltraControlVirtual, 0, -6},
+             // Its crops and their check word: without a place of their own, word 0 is the interrupt
+             // enable.
+             {"4K scaler 0", [] { return new VLK4Scaler4kWidget; }, VLK4_Feature_Scaler4kVirtual, 0, -12},
+             {"4K scaler 1", [] { return new VLK4Scaler4kWidget; }, VLK4_Feature_Scaler4kVirtual, 1, -12},
          }},
     };
     for (const Board& b : boards)
@@ -190,12 +199,20 @@ TEST(VLK4FeatureWidgetVirtualTest, ABlockWithoutTheVirtualRegistersItNeedsIsRefu
         for (const Row& r : b.rows)
         {
             SCOPED_TRACE(r.what);
+            const struct
             {
-                FeaturesWithout lacking(b.table, r.virtualFeature);
+                _VLK4Feature missing;
+                EKVStatus result;
+            } lacks[] = {{r.virtualFeature, -6}, {VLK4_Feature_VirtualRegisterBase, r.withoutBase}};
+            for (const auto& lack : lacks)
+            {
+                SCOPED_TRACE(lack.missing == VLK4_Feature_VirtualRegisterBase ? "without the base"
+                                                                              : "without the value");
+                FeaturesWithout lacking(b.table, lack.missing);
                 VLK4ControlWithFeatures control(device.GetDeviceControl(), &lacking);
                 std::unique_ptr<VLK4Widget> block(r.make());
                 registers.StartWriteLog();
-                EXPECT_EQ(-6, block->Initialize(&control, r.instance));
+                EXPECT_EQ(lack.result, block->Initialize(&control, r.instance));
                 EXPECT_TRUE(registers.TakeWriteLog().empty());
             }
             FeaturesWithout whole(b.table, cNoFeatureForTest);

@@ -6,13 +6,19 @@
 #include "platform/sim/SimRegisterSpace.h"
 #include "tests/vlk4/sequencer/VLK4FrameTrackTestBlocks.h"
 #include "tests/vlk4/sequencer/VLK4SequencerTestSupport.h"
+#include "tests/vlk4/sequencer/VLK4SlotData.h"
 #include "tests/vlk4/widgets/VLK4BlockOnBoardTest.h"
 #include "vlk4/sequencer/VLK4EffectTrack.h"
 #include "vlk4/widgets/VLK4Scaler4kWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -202,6 +208,109 @@ TEST_F(VLK4Scaler4kSequenceTest, SlotsSendTheBlocksCurrentSettingsAndReachOnlyIt
         ASSERT_EQ(2, mSequencer.Release());
         ASSERT_EQ(2, mTrack.Release());
     }
+}
+
+// The client's thread sets configurations while the sequencer's thread fills slots from the block's
+// settings (here the test calls the track as the sequencer does): each slot carries one configuration
+// whole, its four cores' element writes and crops together, never some of one beside some of the other.
+class VLK4Scaler4kThreadsTest : public VLK4Scaler4kSequenceTest
+{
+protected:
+    // A slot's core and crop tasks as {register, value}; the coefficient tasks after them are left out.
+    using Writes = std::vector<std::pair<uint32_t, uint32_t>>;
+    static constexpr unsigned kSettingTasks = 4 * 23 + 17;
+
+    void PrepareDirect()
+    {
+        ASSERT_EQ(2, mTrack.AddWidget(mScaler));
+        mTaskCount = mTrack.NumTasksRequired();
+        ASSERT_LE(kSettingTasks, mTaskCount);
+        ASSERT_EQ(2, mTrack.Prepare(VLK4_SequencerMode_ValidWait, kSlots, 30, 1, nullptr));
+        mTasks.assign(kSlots * mTaskCount, _VLK4RegSequenceTask{});
+        for (unsigned slot = 0; slot < kSlots; slot++)
+        {
+            ASSERT_EQ(2, mTrack.TaskInit(slot, &mTasks[slot * mTaskCount]));
+        }
+    }
+
+    // One effect: the slot it was filled into, read, then run and handed back.
+    Writes Transfer()
+    {
+        unsigned effect = 0;
+        EXPECT_EQ(2, mTrack.TransferEffect(&effect));
+        const unsigned slot = effect % kSlots;
+        Writes writes;
+        for (unsigned t = 0; t < kSettingTasks; t++)
+        {
+            const _VLK4RegSequenceTask& task = mTasks[slot * mTaskCount + t];
+            writes.emplace_back(task.registerNumber, task.value);
+        }
+        VLK4SequencerData data = VLK4SlotData(slot);
+        EXPECT_EQ(2, mTrack.SlotValid(&data));
+        EXPECT_EQ(2, mTrack.SlotDone(&data));
+        return writes;
+    }
+
+    static constexpr unsigned kSlots = 2;
+    unsigned mTaskCount = 0;
+    std::vector<_VLK4RegSequenceTask> mTasks;
+};
+
+TEST_F(VLK4Scaler4kThreadsTest, EachSlotCarriesOneConfigurationWhole)
+{
+    // Two configurations that differ in every core's ratio and in every crop.
+    VLK4Scaler4KConfiguration whole(VLK4_VideoFormat_3840x2160p_2398_Quad);
+    ASSERT_EQ(2, whole.SetInputRect({0, 3839, 0, 2159}));
+    ASSERT_EQ(2, whole.SetOutputRect({0, 1919, 0, 1079}));
+    VLK4Scaler4KConfiguration part(VLK4_VideoFormat_3840x2160p_2398_Quad);
+    ASSERT_EQ(2, part.SetInputRect({960, 2879, 540, 1619}));
+    ASSERT_EQ(2, part.SetOutputRect({100, 3739, 50, 2109}));
+    ASSERT_NO_FATAL_FAILURE(PrepareDirect());
+
+    // What a slot holds with each alone.
+    ASSERT_EQ(2, mScaler->SetConfiguration(whole));
+    const Writes wholeWrites = Transfer();
+    ASSERT_EQ(2, mScaler->SetConfiguration(part));
+    const Writes partWrites = Transfer();
+    // Each core's 23 writes and the crops tell the two apart, so a slot of both is neither.
+    for (unsigned first = 0; first < kSettingTasks; first += 23)
+    {
+        const auto from = static_cast<std::ptrdiff_t>(first);
+        const auto to = static_cast<std::ptrdiff_t>(std::min(first + 23, kSettingTasks));
+        ASSERT_NE(Writes(wholeWrites.begin() + from, wholeWrites.begin() + to),
+                  Writes(partWrites.begin() + from, partWrites.begin() + to))
+            << "tasks from " << first;
+    }
+
+    // Effects go on for as long as the client changes the configuration, and for a number of their own.
+    constexpr int kRounds = 1000;
+    std::atomic<bool> go{false};
+    std::atomic<bool> done{false};
+    std::thread client(
+        [&]
+        {
+            while (!go.load())
+            {
+                std::this_thread::yield();
+            }
+            for (int round = 0; round < kRounds; round++)
+            {
+                EXPECT_EQ(2, mScaler->SetConfiguration(round % 2 == 0 ? whole : part));
+            }
+            done.store(true);
+        });
+    go.store(true);
+    int mixed = 0;
+    for (int round = 0; round < kRounds || !done.load(); round++)
+    {
+        const Writes writes = Transfer();
+        if (writes != wholeWrites && writes != partWrites)
+        {
+            mixed++;
+        }
+    }
+    client.join();
+    EXPECT_EQ(0, mixed);
 }
 
 TEST_F(VLK4Scaler4kSequenceTest, ACoreRefusesANullElement)

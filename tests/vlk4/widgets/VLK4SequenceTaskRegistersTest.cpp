@@ -12,6 +12,7 @@
 #include "tests/vlk4/widgets/VLK4ProductOnBoard.h"
 #include "vlk4/common/VLK4FrameBufferConfiguration.h"
 #include "vlk4/common/VLK4Scaler4KConfiguration.h"
+#include "vlk4/device/VLK4KelpoDevice.h"
 #include "vlk4/device/VLK4PemtoDevice.h"
 #include "vlk4/device/VLK4TrivakUltraDevice.h"
 #include "vlk4/device/VLK4ZefraQuadDevice.h"
@@ -46,7 +47,8 @@ enum class Product
 {
     Pemto,
     TrivakUltra,
-    ZefraQuad
+    ZefraQuad,
+    Kelpo
 };
 
 enum class Track
@@ -68,9 +70,11 @@ struct Window
     uint32_t count;
 };
 
-// The block's own register window from the product's feature table (video register base 0 on both; the
+// The block's own register window from the product's feature table (video register base 0 on all; the
 // 4K scaler's four cores lie 0x2000 apart from its first register); `elsewhere` lists registers outside
-// it that the block's tasks write by design.
+// it that the block's tasks write by design; `ownWrites` how many of the ticks' writes land in its own
+// window: none (0) for a block whose tasks only read its registers or write only virtual words, else at
+// least that many.
 struct Row
 {
     const char* name;
@@ -80,6 +84,7 @@ struct Row
     Track track;
     Window own;
     std::vector<Window> elsewhere;
+    size_t ownWrites;
 };
 
 const Row kRows[] = {
@@ -89,36 +94,41 @@ const Row kRows[] = {
      0,
      Track::VideoCapture,
      {512, 64},
-     {}},
+     {},
+     16},
     {"Pemto playback frame buffer 0",
      Product::Pemto,
      VLK4_WidgetType_FrameBufferPlay,
      0,
      Track::VideoPlayback,
      {256, 64},
-     {}},
+     {},
+     16},
     {"Pemto audio buffer",
      Product::Pemto,
      VLK4_WidgetType_AudioBuffer,
      0,
      Track::AudioCapture,
      {3008, 64},
-     {}},
+     {},
+     9},
     {"Pemto ProRes encoder",
      Product::Pemto,
      VLK4_WidgetType_ProResEncoder,
      0,
      Track::ProResEncoder,
      {98304, 16384},
-     {}},
+     {},
+     8},
     {"Pemto ProRes decoder",
      Product::Pemto,
      VLK4_WidgetType_ProResDecoder,
      0,
      Track::ProResDecoder,
      {2816, 64},
-     {}},
-    {"Pemto LTC port", Product::Pemto, VLK4_WidgetType_LTCIO, 0, Track::Register, {3200, 64}, {}},
+     {},
+     8},
+    {"Pemto LTC port", Product::Pemto, VLK4_WidgetType_LTCIO, 0, Track::Register, {3200, 64}, {}, 16},
     // Made only by the Zefra boards: its 64 words from 3328.
     {"Zefra Quad timecode burn-in",
      Product::ZefraQuad,
@@ -126,72 +136,100 @@ const Row kRows[] = {
      0,
      Track::Register,
      {3328, 64},
-     {}},
+     {},
+     16},
     // Its registers are all virtual words: nothing of it may reach the board.
-    {"Pemto timecode generator", Product::Pemto, VLK4_WidgetType_TimeCodeGen, 0, Track::Register, {0, 0}, {}},
+    {"Pemto timecode generator",
+     Product::Pemto,
+     VLK4_WidgetType_TimeCodeGen,
+     0,
+     Track::Register,
+     {0, 0},
+     {},
+     0},
     {"Trivak Ultra 4K scaler 0",
      Product::TrivakUltra,
      VLK4_WidgetType_Scaler4k,
      0,
      Track::Effect,
      {0x214000, 0x8000},
-     {}},
+     {},
+     2484},
     {"Trivak Ultra 4K scaler 1",
      Product::TrivakUltra,
      VLK4_WidgetType_Scaler4k,
      1,
      Track::Effect,
      {0x224000, 0x8000},
-     {}},
+     {},
+     2484},
     {"Trivak Ultra capture frame buffer 0",
      Product::TrivakUltra,
      VLK4_WidgetType_FrameBufferCapture,
      0,
      Track::VideoCapture,
      {2944, 64},
-     {}},
+     {},
+     16},
     {"Trivak Ultra audio buffer",
      Product::TrivakUltra,
      VLK4_WidgetType_AudioBuffer,
      0,
      Track::AudioCapture,
      {192, 64},
-     {}},
+     {},
+     9},
     {"Trivak Ultra ancillary extractor",
      Product::TrivakUltra,
      VLK4_WidgetType_AncExtractor,
      0,
      Track::AncExtractor,
      {2624, 64},
-     {}},
+     {},
+     32},
     {"Trivak Ultra ancillary inserter",
      Product::TrivakUltra,
      VLK4_WidgetType_AncInserter,
      0,
      Track::AncInserter,
      {2560, 64},
-     {}},
+     {},
+     24},
+    // Its tasks only read its timecode words back.
     {"Trivak Ultra SDI input 0",
      Product::TrivakUltra,
      VLK4_WidgetType_SDIInput,
      0,
      Track::Register,
      {512, 64},
-     {}},
+     {},
+     0},
     {"Trivak Ultra SDI output 0",
      Product::TrivakUltra,
      VLK4_WidgetType_SDIOutput,
      0,
      Track::Register,
      {512, 64},
-     {}},
+     {},
+     16},
+    // The generic frame buffer of the Dravine, Kelpo and Oskel, on the one of them the simulator has a
+    // board for.
+    {"Kelpo frame buffer 0",
+     Product::Kelpo,
+     VLK4_WidgetType_FrameBuffer,
+     0,
+     Track::VideoCapture,
+     {256, 64},
+     {},
+     16},
     {"Trivak Ultra LTC port",
      Product::TrivakUltra,
      VLK4_WidgetType_LTCIO,
      0,
      Track::Register,
      {2097216, 64},
-     {}},
+     {},
+     16},
 };
 
 // A failing row names itself.
@@ -441,6 +479,14 @@ template <class Device> void Sweep(const Row& row, const char* board, _VLK4Devic
         EXPECT_TRUE(listed) << text.str();
     }
     ::testing::Test::RecordProperty(row.name, static_cast<int>(own));
+    if (row.ownWrites == 0)
+    {
+        EXPECT_EQ(0u, own);
+    }
+    else
+    {
+        EXPECT_LE(row.ownWrites, own);
+    }
 }
 
 class VLK4SequenceTaskRegistersTest : public ::testing::TestWithParam<Row>
@@ -458,9 +504,13 @@ TEST_P(VLK4SequenceTaskRegistersTest, TasksOfAPreparedSequenceReachOnlyTheBlocks
     {
         Sweep<VLK4TrivakUltraDevice>(row, "TrivakUltra", VLK4_DeviceType_TrivakUltra);
     }
-    else
+    else if (row.product == Product::ZefraQuad)
     {
         Sweep<VLK4ZefraQuadDevice>(row, "ZefraQuad", VLK4_DeviceType_ZefraQuad);
+    }
+    else
+    {
+        Sweep<VLK4KelpoDevice>(row, "Kelpo", VLK4_DeviceType_Kelpo);
     }
 }
 
