@@ -42,6 +42,13 @@ EKVStatus PollUntilTerminate(EKVThread* thread, void* context)
     return EKV_STATUS_SUCCESS;
 }
 
+// Raises itself to a real-time rank before it tells its id, then polls as PollUntilTerminate does.
+EKVStatus RaiseToRealtimeThenPoll(EKVThread* thread, void* context)
+{
+    EKVThread::SetCurrentThreadRealtime(7);
+    return PollUntilTerminate(thread, context);
+}
+
 EKVStatus Throws(EKVThread*, void*)
 {
     throw std::runtime_error("thread body failed");
@@ -405,16 +412,19 @@ TEST(EKVThread, UnderARealtimePolicyTheRaiseKeepsTheRankAndALowerPriorityLeavesI
             const int nice = CurrentScheduling().nice;
             ASSERT_EQ(EKVThread::SetCurrentThreadScheduling({rank.policy, rank.rank, nice}),
                       EKV_STATUS_SUCCESS);
-            // A thread started from here inherits the rank, and its own priority follows the same rule.
+            // A thread's own priority follows the same rule once the thread runs at a real-time rank.
             RunState state;
             EKVThread thread;
-            thread.Attach(PollUntilTerminate, &state);
-            thread.SetPriority(1);
-            threadStatus = thread.Start() == EKV_STATUS_SUCCESS ? thread.SetPriority(1) : EKV_STATUS_FAILED;
+            thread.Attach(RaiseToRealtimeThenPoll, &state);
+            if (thread.Start() != EKV_STATUS_SUCCESS)
+            {
+                return;
+            }
             while (state.tid == 0)
             {
                 EKVTime::Sleep(1);
             }
+            threadStatus = thread.SetPriority(1);
             sched_param parameters{};
             threadOutcome.policy = sched_getscheduler(state.tid);
             sched_getparam(state.tid, &parameters);

@@ -297,8 +297,9 @@ std::ostream& operator<<(std::ostream& out, const Scheduling& s)
     return out << "{policy " << s.policy << ", rank " << s.rank << ", nice " << s.nice << "}";
 }
 
-// The scheduling of each of the process's threads that bears the name, as the kernel shows it.
-std::vector<Scheduling> SchedulingOfThreads(const std::string& name)
+// The scheduling of each of the process's threads that bears the name, or has the id, as the kernel
+// shows it. A thread's name is handed down to the threads it starts.
+std::vector<Scheduling> SchedulingOfThreads(const std::string& name, pid_t id = 0)
 {
     std::vector<Scheduling> values;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
@@ -306,7 +307,7 @@ std::vector<Scheduling> SchedulingOfThreads(const std::string& name)
         std::ifstream comm(task.path() / "comm");
         std::string threadName;
         std::getline(comm, threadName);
-        if (threadName != name)
+        if (id != 0 ? task.path().filename() != std::to_string(id) : threadName != name)
         {
             continue;
         }
@@ -384,7 +385,13 @@ TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecording
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const bool realtime = machine.realtime && !c.refuseRealtime && !c.refuseAll;
+        const bool nice = machine.nice && !c.refuseAll;
+        bool startedRealtime = false;
+        // The console is taken back whatever the case's checks do.
         testing::internal::CaptureStdout();
+        [&]
+        {
         Machine("ZefraQuad");
         mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), false,
                                                        VandelControl_None);
@@ -397,7 +404,9 @@ TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecording
         Send(MakeFrame(1));
         ASSERT_TRUE(WaitForSlots(1));
         ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
-        const std::vector<Scheduling> dmaBefore = SchedulingOfThreads(kDmaThread);
+        const pid_t dmaId = mEngine->mEngineThreadId;
+        ASSERT_NE(dmaId, 0);
+        const std::vector<Scheduling> dmaBefore = SchedulingOfThreads(kDmaThread, dmaId);
         const std::vector<Scheduling> writerBefore = SchedulingOfThreads(kWriterThread);
         ASSERT_EQ(dmaBefore.size(), 1u);
         ASSERT_EQ(writerBefore.size(), 1u);
@@ -411,9 +420,7 @@ TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecording
         Send(MakeFrame(3));
         ASSERT_TRUE(WaitForSlots(2));
         ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
-        const bool startedRealtime = started.policy == SCHED_RR || started.policy == SCHED_FIFO;
-        const bool realtime = machine.realtime && !c.refuseRealtime && !c.refuseAll;
-        const bool nice = machine.nice && !c.refuseAll;
+        startedRealtime = started.policy == SCHED_RR || started.policy == SCHED_FIFO;
         Scheduling dma = started;
         Scheduling writer = started;
         if (!startedRealtime)
@@ -430,12 +437,12 @@ TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecording
             writer.nice = nice ? -10 : started.nice;
         }
         EXPECT_TRUE(
-            Eventually([&] { return SchedulingOfThreads(kDmaThread) == std::vector<Scheduling>{dma}; }))
-            << SchedulingOfThreads(kDmaThread)[0] << " for " << dma;
+            Eventually([&] { return SchedulingOfThreads(kDmaThread, dmaId) == std::vector<Scheduling>{dma}; }))
+            << SchedulingOfThreads(kDmaThread, dmaId)[0] << " for " << dma;
         EXPECT_EQ(SchedulingOfThreads(kWriterThread), std::vector<Scheduling>{writer});
         if (!startedRealtime)
         {
-            EXPECT_LT(SchedulingOfThreads(kDmaThread)[0].rank, static_cast<int>(RealtimeRank::DeviceEngine))
+            EXPECT_LT(SchedulingOfThreads(kDmaThread, dmaId)[0].rank, static_cast<int>(RealtimeRank::DeviceEngine))
                 << "the device's own threads stay ahead of the DMA thread";
         }
 
@@ -446,11 +453,12 @@ TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecording
         ASSERT_TRUE(WaitForSlots(4));
         ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
         EXPECT_TRUE(
-            Eventually([&] { return SchedulingOfThreads(kDmaThread) == std::vector<Scheduling>{started}; }));
+            Eventually([&] { return SchedulingOfThreads(kDmaThread, dmaId) == std::vector<Scheduling>{started}; }));
         EXPECT_EQ(SchedulingOfThreads(kWriterThread), std::vector<Scheduling>{started});
+        }();
         StopEngine();
-
         const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(HasFatalFailure()) << printed;
         const size_t said = Occurrences(printed, "(see the README's \"Recording priority\")");
         if (startedRealtime || (realtime && nice))
         {
@@ -1085,6 +1093,7 @@ TEST_F(VLK4RecordRAWDeviceTest, AFailedMailboxWaitEndsTheLoopsOrIsWaitedOutNever
             EXPECT_TRUE(Oops().empty());
         }
         StopEngine();
+        mDevices.reset();
     }
 }
 

@@ -12,8 +12,11 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <sys/syscall.h>
+#include <sys/types.h>
 #include <string>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 // The engine with its inner state in reach of a test.
@@ -67,8 +70,12 @@ public:
         mCapacities[2] = anc;
     }
 
+    // The kernel's id of the engine's own thread (the DMA thread), which chooses the capacities first.
+    std::atomic<pid_t> mEngineThreadId{0};
+
     void ChooseSlotCapacities() override
     {
+        mEngineThreadId = static_cast<pid_t>(syscall(SYS_gettid));
         VLK4RecordRAW::ChooseSlotCapacities();
         mVideoBufferSize = mCapacities[0] != 0 ? mCapacities[0] : mVideoBufferSize;
         mAudioBufferSize = mCapacities[1] != 0 ? mCapacities[1] : mAudioBufferSize;
