@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
 #include <string>
 
 using ekv::vlk4tandemrecord::BaseMessage;
@@ -726,6 +727,12 @@ void VLK4RecordRAW::FollowRecording(RecordingPriority& priority, bool recording)
         return;
     }
     priority.raised = true;
+    if (priority.before.policy == SCHED_RR || priority.before.policy == SCHED_FIFO)
+    {
+        // Started under a real-time policy (the program run with chrt): the thread already runs ahead of
+        // everything a raise could give it, and nothing is refused.
+        return;
+    }
     const bool realtime = priority.realtime && RaiseThreadToRealtime() == EKV_STATUS_SUCCESS;
     if (realtime || RaiseThreadPriority() == EKV_STATUS_SUCCESS)
     {

@@ -391,12 +391,17 @@ TEST(EKVThread, UnderARealtimePolicyTheRaiseKeepsTheRankAndALowerPriorityLeavesI
     EKVStatus threadStatus = 0;
     Scheduling threadOutcome{};
     bool realtime = false;
+    bool refusedUnchanged = false;
     std::thread(
         [&]
         {
+            const Scheduling before = CurrentScheduling();
             realtime = EKVThread::SetCurrentThreadRealtime(7) == EKV_STATUS_SUCCESS;
             if (!realtime)
             {
+                const Scheduling after = CurrentScheduling();
+                refusedUnchanged = after.policy == before.policy && after.rank == before.rank &&
+                                   after.nice == before.nice;
                 return;
             }
             const Scheduling rank = CurrentScheduling();
@@ -434,8 +439,9 @@ TEST(EKVThread, UnderARealtimePolicyTheRaiseKeepsTheRankAndALowerPriorityLeavesI
         .join();
     if (!realtime)
     {
-        // Refused: the system leaves the thread as it was, which the other tests see.
-        GTEST_SKIP() << "this user is granted no real-time rank";
+        // This user is granted no real-time rank: the refusal leaves the thread as it was.
+        EXPECT_TRUE(refusedUnchanged);
+        return;
     }
     const bool startedRealtime = IsRealtime(sched_getscheduler(0));
     for (EKVThreadPriority priority = 1; priority <= 2; ++priority)
