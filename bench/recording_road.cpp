@@ -513,7 +513,7 @@ public:
             Qt::DirectConnection);
         QObject::connect(
             mEngine.get(), &VLK4RecordRAW::oops, mEngine.get(),
-            [this](int code, QString)
+            [this](int code, QString text)
             {
                 if (code == 0)
                 {
@@ -521,6 +521,8 @@ public:
                 }
                 else
                 {
+                    // The counter says how many; the report says which.
+                    std::fprintf(stderr, "failure %d: %s\n", code, text.toLocal8Bit().constData());
                     mFailures++;
                 }
             },
@@ -836,7 +838,7 @@ double ResidentBytes()
 
 // Whether each of the process's threads that bears the name (the kernel's 15 characters) runs above the
 // normal priority: under a real-time policy or at a negative nice value.
-std::vector<bool> RaisedThreads(const std::string& name)
+std::vector<bool> RaisedThreads(const std::string& name, pid_t id = 0)
 {
     std::vector<bool> values;
     std::error_code error;
@@ -850,7 +852,8 @@ std::vector<bool> RaisedThreads(const std::string& name)
         std::string stat;
         std::getline(statFile, stat);
         const size_t close = stat.rfind(')');
-        if (threadName != name || close == std::string::npos)
+        const bool chosen = id != 0 ? task->path().filename() == std::to_string(id) : threadName == name;
+        if (!chosen || close == std::string::npos)
         {
             continue;
         }
@@ -870,14 +873,14 @@ std::vector<bool> RaisedThreads(const std::string& name)
     return values;
 }
 
-// Whether the engine's DMA thread and writer thread both run raised, as they ask to while recording.
-bool RecordingPriorityGranted()
+// Whether the engine's DMA thread (known by its id) and its writer thread both run raised, as they ask to
+// while recording. A thread's name is handed down to the threads it starts, the pool's workers among them,
+// which run at the normal priority: of the threads named after the writer, one is raised.
+bool RecordingPriorityGranted(pid_t dmaThread)
 {
-    const std::vector<bool> dma = RaisedThreads("VLK4RecordRAW");
+    const std::vector<bool> dma = RaisedThreads("", dmaThread);
     const std::vector<bool> writer = RaisedThreads("WriteFilesThrea");
-    auto raised = [](const std::vector<bool>& values)
-    { return !values.empty() && std::all_of(values.begin(), values.end(), [](bool v) { return v; }); };
-    return raised(dma) && raised(writer);
+    return dma == std::vector<bool>{true} && std::any_of(writer.begin(), writer.end(), [](bool v) { return v; });
 }
 
 // Processes that keep every core busy at normal priority, as the user's other programs may, for as long
@@ -967,7 +970,7 @@ void RecordRealTime(benchmark::State& state, unsigned busy)
         const uint32_t written = road.Engine().getFramesWritten();
         const uint32_t published = stages.Count(VLK4RecordStage::SlotPublished, start, stop);
         // Asked while the recording runs: the threads are raised only then.
-        const bool granted = RecordingPriorityGranted();
+        const bool granted = RecordingPriorityGranted(road.Engine().mEngineThreadId);
         road.Engine().mRecord = false;
         const double elapsed = Seconds(stop - start);
 
@@ -1069,7 +1072,7 @@ void RecordClipStarts(benchmark::State& state, int clips, unsigned busy)
                 longest[i] = std::max(longest[i], spans[i]);
             }
             std::this_thread::sleep_until(start + std::chrono::duration<double>(kClipSeconds));
-            granted = granted && RecordingPriorityGranted();
+            granted = granted && RecordingPriorityGranted(road.Engine().mEngineThreadId);
             road.Engine().mRecord = false;
             std::this_thread::sleep_until(start +
                                           std::chrono::duration<double>(kClipSeconds + kPauseSeconds));
