@@ -69,6 +69,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -512,7 +513,7 @@ public:
             Qt::DirectConnection);
         QObject::connect(
             mEngine.get(), &VLK4RecordRAW::oops, mEngine.get(),
-            [this](int code, QString)
+            [this](int code, QString text)
             {
                 if (code == 0)
                 {
@@ -520,6 +521,8 @@ public:
                 }
                 else
                 {
+                    // The counter says how many; the report says which.
+                    std::fprintf(stderr, "failure %d: %s\n", code, text.toLocal8Bit().constData());
                     mFailures++;
                 }
             },
@@ -833,10 +836,11 @@ double ResidentBytes()
     return 0.0;
 }
 
-// The nice value of each of the process's threads that bears the name (the kernel's 15 characters).
-std::vector<int> NiceValuesOfThreads(const std::string& name)
+// Whether each of the process's threads that bears the name (the kernel's 15 characters) runs above the
+// normal priority: under a real-time policy or at a negative nice value.
+std::vector<bool> RaisedThreads(const std::string& name, pid_t id = 0)
 {
-    std::vector<int> values;
+    std::vector<bool> values;
     std::error_code error;
     for (std::filesystem::directory_iterator task("/proc/self/task", error), end; !error && task != end;
          task.increment(error))
@@ -848,29 +852,35 @@ std::vector<int> NiceValuesOfThreads(const std::string& name)
         std::string stat;
         std::getline(statFile, stat);
         const size_t close = stat.rfind(')');
-        if (threadName != name || close == std::string::npos)
+        const bool chosen = id != 0 ? task->path().filename() == std::to_string(id) : threadName == name;
+        if (!chosen || close == std::string::npos)
         {
             continue;
         }
-        // After the name: the state is the third field, the nice value the nineteenth.
+        // After the name, from the third field (the state): the nice value is the nineteenth, the policy
+        // the forty-first.
         std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        for (int i = 3; i <= 19 && fields >> field; ++i)
+        std::vector<std::string> field(3);
+        std::string value;
+        while (fields >> value)
         {
+            field.push_back(value);
         }
-        values.push_back(std::atoi(field.c_str()));
+        const int nice = field.size() > 19 ? std::atoi(field[19].c_str()) : 0;
+        const int policy = field.size() > 41 ? std::atoi(field[41].c_str()) : SCHED_OTHER;
+        values.push_back(nice < 0 || policy == SCHED_RR || policy == SCHED_FIFO);
     }
     return values;
 }
 
-// Whether the engine's DMA thread and writer thread both run at the highest priority they ask for.
-bool RecordingPriorityGranted()
+// Whether the engine's DMA thread (known by its id) and its writer thread both run raised, as they ask to
+// while recording. A thread's name is handed down to the threads it starts, the pool's workers among them,
+// which run at the normal priority: of the threads named after the writer, one is raised.
+bool RecordingPriorityGranted(pid_t dmaThread)
 {
-    const std::vector<int> dma = NiceValuesOfThreads("VLK4RecordRAW");
-    const std::vector<int> writer = NiceValuesOfThreads("WriteFilesThrea");
-    auto raised = [](const std::vector<int>& values)
-    { return !values.empty() && std::all_of(values.begin(), values.end(), [](int v) { return v < 0; }); };
-    return raised(dma) && raised(writer);
+    const std::vector<bool> dma = RaisedThreads("", dmaThread);
+    const std::vector<bool> writer = RaisedThreads("WriteFilesThrea");
+    return dma == std::vector<bool>{true} && std::any_of(writer.begin(), writer.end(), [](bool v) { return v; });
 }
 
 // Processes that keep every core busy at normal priority, as the user's other programs may, for as long
@@ -959,6 +969,8 @@ void RecordRealTime(benchmark::State& state, unsigned busy)
         // The clip's files at the end of the run against the frames it had been given.
         const uint32_t written = road.Engine().getFramesWritten();
         const uint32_t published = stages.Count(VLK4RecordStage::SlotPublished, start, stop);
+        // Asked while the recording runs: the threads are raised only then.
+        const bool granted = RecordingPriorityGranted(road.Engine().mEngineThreadId);
         road.Engine().mRecord = false;
         const double elapsed = Seconds(stop - start);
 
@@ -970,7 +982,7 @@ void RecordRealTime(benchmark::State& state, unsigned busy)
         state.counters["dropped_on_device"] = static_cast<double>(dropped);
         state.counters["drops_reported"] = road.DropReports();
         state.counters["failures"] = road.Failures();
-        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+        state.counters["priority_granted"] = granted ? 1 : 0;
         if (busy != 0)
         {
             state.counters["busy_processes"] = static_cast<double>(others.Count());
@@ -999,43 +1011,45 @@ void RecordingRoadUnderLoad(benchmark::State& state)
 }
 BENCHMARK(RecordingRoadUnderLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Clips started one after another, the camera at 30 fps on an otherwise idle machine: each clip recorded
-// for two seconds, then a second of previewing before the next. A clip's start makes its folder, its WAV
-// file and its first frame files; none of that may hold up the road. first_second_drops counts the frames
-// dropped on the device in the first second of all the clips together, worst_clip_drops those of the
-// clip that dropped most; the longest waits of a frame of those seconds for the engine's thread (from the
-// device's notice to the thread's waking) and for the writer (from its slot's publication to the writer's
-// taking it) tell which side held the road up, and first_second_<stage>_max_ms each stage's longest.
-// first_clip_setup_ms (the engine's first clip) and later_clip_setup_max_ms are the writer's time from
-// taking a clip's second frame to the first frame's file being written: the clip's folder, its WAV file
-// and its first frame file, the frame's own conversion and write included (a few milliseconds alone).
-void RecordingRoadClipStarts(benchmark::State& state)
+// Clips started one after another, the camera at 30 fps beside that many busy processes (none: an otherwise
+// idle machine): each clip recorded for two seconds, then a second of previewing before the next. A clip's
+// start makes its folder, its WAV file and its first frame files; none of that may hold up the road.
+// first_second_drops counts the frames dropped on the device in the first second of all the clips together,
+// worst_clip_drops those of the clip that dropped most; the longest waits of a frame of those seconds for
+// the engine's thread (from the device's notice to the thread's waking) and for the writer (from its slot's
+// publication to the writer's taking it) tell which side held the road up, and first_second_<stage>_max_ms
+// each stage's longest. first_clip_setup_ms (the engine's first clip) and later_clip_setup_max_ms are the
+// writer's time from taking a clip's second frame to the first frame's file being written: the clip's
+// folder, its WAV file and its first frame file, the frame's own conversion and write included (a few
+// milliseconds alone).
+void RecordClipStarts(benchmark::State& state, int clips, unsigned busy)
 {
-    constexpr int kClips = 8;
     constexpr double kClipSeconds = 2.0;
     constexpr double kFirstSecond = 1.0;
     constexpr double kPauseSeconds = 1.0;
     for (auto _ : state)
     {
-        StageTimes stages(static_cast<uint32_t>(30 * (kClips * (kClipSeconds + kPauseSeconds) + 10)));
+        StageTimes stages(static_cast<uint32_t>(30 * (clips * (kClipSeconds + kPauseSeconds) + 10)));
         Road road("Pemto:rate=30", false, &stages);
         if (!ReadyToRecord(state, road))
         {
             return;
         }
         SimDeviceProcessor& processor = road.Devices().Processor();
+        const BusyProcesses others(busy);
         std::this_thread::sleep_for(std::chrono::duration<double>(kPauseSeconds));
         double engineWait = 0.0;
         double writerWait = 0.0;
         std::array<double, StageTimes::kPoints - 1> longest{};
         double firstSetup = 0.0;
         double setupMax = 0.0;
+        bool granted = true;
 
         const uint64_t droppedBefore = processor.FramesDropped();
         const Clock::time_point began = Clock::now();
         uint64_t firstSeconds = 0;
         uint64_t worst = 0;
-        for (int clip = 0; clip < kClips; ++clip)
+        for (int clip = 0; clip < clips; ++clip)
         {
             const uint64_t atStart = processor.FramesDropped();
             const Clock::time_point start = Clock::now();
@@ -1058,12 +1072,13 @@ void RecordingRoadClipStarts(benchmark::State& state)
                 longest[i] = std::max(longest[i], spans[i]);
             }
             std::this_thread::sleep_until(start + std::chrono::duration<double>(kClipSeconds));
+            granted = granted && RecordingPriorityGranted(road.Engine().mEngineThreadId);
             road.Engine().mRecord = false;
             std::this_thread::sleep_until(start +
                                           std::chrono::duration<double>(kClipSeconds + kPauseSeconds));
         }
         state.SetIterationTime(Seconds(Clock::now() - began));
-        state.counters["clips"] = kClips;
+        state.counters["clips"] = clips;
         state.counters["first_second_drops"] = static_cast<double>(firstSeconds);
         state.counters["worst_clip_drops"] = static_cast<double>(worst);
         state.counters["first_second_engine_wait_max_ms"] = engineWait;
@@ -1079,10 +1094,27 @@ void RecordingRoadClipStarts(benchmark::State& state)
         state.counters["dropped_on_device"] = static_cast<double>(processor.FramesDropped() - droppedBefore);
         state.counters["drops_reported"] = road.DropReports();
         state.counters["failures"] = road.Failures();
-        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+        state.counters["priority_granted"] = granted ? 1 : 0;
+        if (busy != 0)
+        {
+            state.counters["busy_processes"] = static_cast<double>(others.Count());
+        }
     }
 }
+
+void RecordingRoadClipStarts(benchmark::State& state)
+{
+    RecordClipStarts(state, 8, 0);
+}
 BENCHMARK(RecordingRoadClipStarts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Twenty clip starts beside four busy processes at normal priority, a moderately loaded machine: the
+// frames a clip's start loses there, which an idle machine does not show.
+void RecordingRoadClipStartsLoaded(benchmark::State& state)
+{
+    RecordClipStarts(state, 20, 4);
+}
+BENCHMARK(RecordingRoadClipStartsLoaded)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The camera at 30 fps recorded for a minute: the resident size at the end over the size after 10 s. The
 // ring, its slots and the preview images are allocated once, so it stays flat.

@@ -48,6 +48,26 @@ EKVStatus EKVThread::SetCurrentThreadPriority(EKVThreadPriority priority)
     return EKVThreadImpl::SetCurrentThreadPriority(priority);
 }
 
+EKVStatus EKVThread::GetCurrentThreadScheduling(EKVThreadScheduling* scheduling)
+{
+    return EKVThreadImpl::GetCurrentThreadScheduling(scheduling);
+}
+
+EKVStatus EKVThread::SetCurrentThreadScheduling(const EKVThreadScheduling& scheduling)
+{
+    return EKVThreadImpl::SetCurrentThreadScheduling(scheduling);
+}
+
+EKVStatus EKVThread::SetCurrentThreadRealtime(int rank)
+{
+    return EKVThreadImpl::SetCurrentThreadRealtime(rank);
+}
+
+EKVStatus EKVThread::KeepCurrentThreadAtProcessPriority()
+{
+    return EKVThreadImpl::KeepCurrentThreadAtProcessPriority();
+}
+
 EKVStatus EKVThread::GetPriority(EKVThreadPriority* priority)
 {
     return mpImpl ? mpImpl->GetPriority(priority) : EKV_STATUS_FAILED;

@@ -258,13 +258,10 @@ bool VLK4InterruptLink::HardwareStopped()
 EKVStatus VLK4InterruptLink::HardwareStillAnswers()
 {
     bool running = false;
-    const EKVStatus status = QueryHardwareRunning(running);
-    if (status <= 0)
-    {
-        return status;
-    }
-    // Stopped or powered down, the caller has lost the device.
-    return running ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+    // Stopped or powered down, the caller has lost the device; so has it when the driver, having just
+    // ended the wait as it does when the hardware leaves its running state, cannot say how the hardware
+    // stands. A caller told a lost device stops waiting; any other failure would send it round again.
+    return QueryHardwareRunning(running) > 0 && running ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
 EKVStatus VLK4InterruptLink::WaitForInterrupt(unsigned long long mask, unsigned int timeoutMs,

@@ -98,8 +98,8 @@ private:
     EKVStatus DirectWait(unsigned long long mask, unsigned int timeoutMs, _VLK4InterruptStatus* status,
                          unsigned long long flags, bool* sent);
     EKVStatus DirectSignal(unsigned long long mask, unsigned long long flags);
-    // After a wait that ended with nothing fired: 2 when the device's hardware still answers, so that the
-    // wait may go on; otherwise the failure to hand the caller.
+    // After a wait that ended with nothing fired: 2 when the device's hardware still runs, so that the
+    // wait may go on; otherwise -2, the device lost.
     EKVStatus HardwareStillAnswers();
     // True only when the driver answers that the hardware neither runs nor is being configured.
     bool HardwareStopped();

@@ -7,6 +7,7 @@
 #include "ekvstuff/common/EKVTimer.h"
 #include "ekvstuff/system/EKVMemory.h"
 #include "ekvstuff/system/EKVThread.h"
+#include "ekvstuff/system/EKVTime.h"
 #include "vlk4/common/VLK4PixelFormat.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/device/VLK4Device.h"
@@ -27,12 +28,15 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
 #include <string>
 
 using ekv::vlk4tandemrecord::BaseMessage;
@@ -72,12 +76,16 @@ constexpr VLK4_P2PCommSenderID kHostSender = 1;
 
 constexpr unsigned kPreviewEvery = 10;
 
-// The base services' highest priority (nice -10 under the normal policy). The DMA thread must take each
-// notice before the device's next frame and the writer must keep up with the device: at a normal priority
-// they get no more than a fair share beside the user's other busy programs, and frames are lost. Not a
-// real-time policy: at -10 they preempt ordinary work as they wake yet cannot starve the machine, and the
-// stand-in's interrupt and work-loop threads stay ahead of them.
+// While a recording runs the DMA thread must take each notice before the device's next frame and the
+// writer must keep up with the device: at a normal priority they get no more than a fair share beside the
+// user's other busy programs, and frames are lost. The writer takes the base services' highest priority
+// (nice -10 under the normal policy): it preempts ordinary work as it wakes yet cannot starve the machine.
+// The DMA thread, which only waits and moves a frame by DMA, takes a real-time rank where the system
+// grants one, and nice -10 where not: even at -10 a crowded machine wakes it late now and then. Its rank
+// is the lowest but few, so that the kernel's and the driver's own real-time work stays ahead of it.
+// While the engine only previews, both run at the priority they were started with.
 constexpr EKVThreadPriority kRecordingThreadPriority = 1;
+constexpr int kFrameNoticeRealtimeRank = 5;
 
 // Canon RAW: the recorder's word-aligned frame and the packed frame it becomes.
 constexpr uint32_t kCanonAlignedBytes = 11212344;
@@ -372,9 +380,11 @@ void VLK4RecordRAW::DmaThreadLoop()
     // The stop flag is not cleared here: a stop asked for while the device was being set up must still
     // end the loops.
     mFramesDropped = 0;
-    RunAtRecordingPriority();
+    // The writer is started before this thread is raised by any recording, so that it never inherits that.
     mWriteThread = new WriteFilesThread(this);
     mWriteThread->start(QThread::InheritPriority);
+    RecordingPriority priority;
+    priority.realtime = true;
 
     {
         VLK4_P2PCommProtocol protocol = 0;
@@ -393,13 +403,17 @@ void VLK4RecordRAW::DmaThreadLoop()
 
     while (!mStop)
     {
-        const EKVStatus waited = mP2PComm->IncomingInterruptWait(kMailboxWaitMilliseconds);
+        const auto waitBegun = std::chrono::steady_clock::now();
+        const EKVStatus waited = WaitForMailbox(kMailboxWaitMilliseconds);
         const VLK4RecordStageObserver::Clock::time_point woken = VLK4RecordStageObserver::Clock::now();
+        // Before the notice is handled: the first frame of a recording is already taken raised, and this
+        // thread has raised itself before the writer takes the frame.
+        FollowRecording(priority, mRecord);
         if (waited == EKV_STATUS_TIMEOUT)
         {
             PrintLine("Timeout");
         }
-        else if (waited == EKV_STATUS_FAILED)
+        else if (waited == EKV_STATUS_FAILED || waited == EKV_STATUS_DEVICE_GONE)
         {
             emit oops(kOopsConnection, "Device connection terminated");
             mStop = true;
@@ -413,6 +427,16 @@ void VLK4RecordRAW::DmaThreadLoop()
         // further messages.
         if (mP2PComm->CheckAndReadMessage(protocol, sender, bytes) != EKV_STATUS_SUCCESS)
         {
+            if (waited <= 0 && waited != EKV_STATUS_TIMEOUT)
+            {
+                // A wait that failed at once and brought nothing must not send the loop round again at
+                // once: at a raised priority the loop would hold a processor for as long as the failure
+                // lasts. It waits out the wait's time instead, as a wait that timed out would have.
+                const auto spent = std::chrono::steady_clock::now() - waitBegun;
+                const auto left = std::chrono::milliseconds(kMailboxWaitMilliseconds) - spent;
+                PauseAfterFailedWait(static_cast<uint32_t>(
+                    std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count())));
+            }
             continue;
         }
         const VLK4RecordStageObserver::Clock::time_point read = VLK4RecordStageObserver::Clock::now();
@@ -478,6 +502,7 @@ void VLK4RecordRAW::DmaThreadLoop()
 
     mWriteThread->wait();
     static_cast<void>(mWriterEnded.load(std::memory_order_acquire));
+    FollowRecording(priority, false);
 }
 
 uint32_t VLK4RecordRAW::FitToCapacity(uint32_t length, uint64_t capacity, const char* report)
@@ -686,13 +711,70 @@ EKVStatus VLK4RecordRAW::RaiseThreadPriority()
     return EKVThread::SetCurrentThreadPriority(kRecordingThreadPriority);
 }
 
-void VLK4RecordRAW::RunAtRecordingPriority()
+EKVStatus VLK4RecordRAW::RaiseThreadToRealtime()
 {
-    if (RaiseThreadPriority() != EKV_STATUS_SUCCESS && !mPriorityRefusalSaid.exchange(true))
+    return EKVThread::SetCurrentThreadRealtime(kFrameNoticeRealtimeRank);
+}
+
+void VLK4RecordRAW::FollowRecording(RecordingPriority& priority, bool recording)
+{
+    if (recording == priority.raised)
     {
-        PrintLine("Recording at normal priority: the system refused the recording threads a higher one "
-                  "(see the README's \"Recording priority\")");
+        return;
     }
+    if (!recording)
+    {
+        // Going back to a lower priority needs no privilege.
+        EKVThread::SetCurrentThreadScheduling(priority.before);
+        priority.raised = false;
+        return;
+    }
+    if (EKVThread::GetCurrentThreadScheduling(&priority.before) != EKV_STATUS_SUCCESS)
+    {
+        // What the thread has cannot be known, so it could not be given back: the thread stays as it is.
+        return;
+    }
+    priority.raised = true;
+    if (priority.before.policy == SCHED_RR || priority.before.policy == SCHED_FIFO)
+    {
+        // Started under a real-time policy (the program run with chrt): the thread already runs ahead of
+        // everything a raise could give it, and nothing is refused.
+        return;
+    }
+    const bool realtime = priority.realtime && RaiseThreadToRealtime() == EKV_STATUS_SUCCESS;
+    if (realtime || RaiseThreadPriority() == EKV_STATUS_SUCCESS)
+    {
+        if (priority.realtime && !realtime)
+        {
+            SayPriorityRefused("Recording with the frame notices at nice -10: the system refused them a "
+                               "real-time rank (see the README's \"Recording priority\")");
+        }
+        return;
+    }
+    // The nice value is refused to the whole process, so a refused DMA thread speaks for both threads.
+    SayPriorityRefused(priority.realtime
+                           ? "Recording at normal priority: the system refused the recording threads a "
+                             "higher one (see the README's \"Recording priority\")"
+                           : "Writing the recording at normal priority: the system refused the writer nice "
+                             "-10 (see the README's \"Recording priority\")");
+}
+
+void VLK4RecordRAW::SayPriorityRefused(const char* line)
+{
+    if (!mPriorityRefusalSaid.exchange(true))
+    {
+        PrintLine("%s", line);
+    }
+}
+
+EKVStatus VLK4RecordRAW::WaitForMailbox(unsigned milliseconds)
+{
+    return mP2PComm->IncomingInterruptWait(milliseconds);
+}
+
+void VLK4RecordRAW::PauseAfterFailedWait(uint32_t milliseconds)
+{
+    EKVTime::Sleep(static_cast<int32_t>(milliseconds));
 }
 
 EKVStatus VLK4RecordRAW::MoveFromCard(EKVRAWDataBuffer*, void* host, uint32_t cardAddress, uint32_t length)
@@ -738,7 +820,7 @@ void VLK4RecordRAW::WriteThreadLoop()
     {
         return;
     }
-    RunAtRecordingPriority();
+    RecordingPriority priority;
 
     // A slot that the drain below took and that belongs to a recording: it is dealt with next.
     EKVRAWDataBuffer* next = nullptr;
@@ -788,6 +870,7 @@ void VLK4RecordRAW::WriteThreadLoop()
             emit recordDuration("00:00:00:00");
             recording = false;
         }
+        FollowRecording(priority, recording);
         mSlotsTaken++;
 
         bool previewDue = false;
@@ -892,6 +975,7 @@ void VLK4RecordRAW::WriteThreadLoop()
     {
         CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
     }
+    FollowRecording(priority, false);
 }
 
 void VLK4RecordRAW::CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ekvstuff/system/EKVStatus.h"
+#include "ekvstuff/system/EKVThread.h"
 #include "vlk4/utility/EKVCircularBuffer.h"
 #include "vlk4/utility/EKVRAWDataBuffer.h"
 #include "vlk4/utility/VLK4Record.h"
@@ -143,12 +144,19 @@ protected:
 
     // Sets the slot capacities: the largest frame, audio and ancillary data a device announces.
     virtual void ChooseSlotCapacities();
-    // Gives the calling thread, the DMA thread or the writer thread, the base services' highest priority;
-    // 2 when granted.
+    // Give the calling thread, the DMA thread or the writer thread, the base services' highest priority,
+    // or a real-time rank; 2 when granted.
     virtual EKVStatus RaiseThreadPriority();
     // The opened device's board id, which chooses the writer; tests stand in a device the engine has no
     // writer for.
     virtual uint32_t DeviceBoardID();
+    virtual EKVStatus RaiseThreadToRealtime();
+    // Waits at most the time given for the device's next mailbox message: 2 when one came, -3 when none
+    // did, -2 or -20 when the device is lost, another failure when the wait could not be made.
+    virtual EKVStatus WaitForMailbox(unsigned milliseconds);
+    // Called after a mailbox wait that failed other than by a timeout or a lost device and brought no
+    // message: holds the DMA thread for the rest of the wait's time.
+    virtual void PauseAfterFailedWait(uint32_t milliseconds);
     // Moves bytes of the slot's frame from card memory into the slot; 2 when all of them arrived.
     virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
@@ -171,8 +179,18 @@ private:
     void CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFolder, const QString& startTimecode,
                    const QString& lastTimecode);
     void EmitStatus();
-    // Raises the calling thread's priority; a refusal leaves it as it was and is said once an engine.
-    void RunAtRecordingPriority();
+    // One engine thread's raise for a recording: whether it asks for a real-time rank, whether it is
+    // raised, and what it had before.
+    struct RecordingPriority
+    {
+        bool realtime = false;
+        bool raised = false;
+        EKVThreadScheduling before;
+    };
+    // Raises the calling thread when a recording starts and gives it back what it had when it stops; a
+    // refusal leaves it as it was and is said once an engine.
+    void FollowRecording(RecordingPriority& priority, bool recording);
+    void SayPriorityRefused(const char* line);
     // Adds the frames that the clip skips before this slot, which the writer expects as that frame.
     void CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame);
     void PassStage(VLK4RecordStage stage, uint32_t frameNumber,

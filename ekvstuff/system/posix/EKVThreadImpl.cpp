@@ -4,6 +4,7 @@
 #include "ekvstuff/system/EKVDebug.h"
 #include "ekvstuff/system/EKVTime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <exception>
@@ -132,6 +133,10 @@ void EKVThreadImpl::ThreadProc()
     // exit mutex held; the thread becomes cancellable only once its function runs.
     int cancelState = PTHREAD_CANCEL_ENABLE;
     pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState);
+    // A new thread inherits its creator's scheduling: one started by a thread raised for a while (a
+    // recording's real-time rank) would keep that raise for good. It starts from the process's own
+    // scheduling, and Start then applies its own priority.
+    KeepCurrentThreadAtProcessPriority();
     pthread_mutex_lock(&mExitMutex);
     mTid = static_cast<pid_t>(syscall(SYS_gettid));
     mStarted = true;
@@ -313,17 +318,7 @@ EKVStatus EKVThreadImpl::ApplyPriority()
                    error);
         return EKV_STATUS_FAILED;
     }
-    const int value = PriorityValue(mPriority);
-    if (policy == SCHED_FIFO || policy == SCHED_RR)
-    {
-        parameters.sched_priority = value;
-        error = pthread_setschedparam(mThread, policy, &parameters);
-    }
-    else
-    {
-        // Under the time-sharing policies the only per-thread knob is the thread's nice value.
-        error = setpriority(PRIO_PROCESS, static_cast<id_t>(mTid), value) == 0 ? 0 : errno;
-    }
+    error = ApplyPriorityValue(mThread, mTid, PriorityValue(mPriority));
     if (error != 0)
     {
         EKV_REPORT(0, 3, "EKVThread(%p)::SetPriority: error %d setting sched param", static_cast<void*>(mpOwner),
@@ -333,11 +328,59 @@ EKVStatus EKVThreadImpl::ApplyPriority()
     return EKV_STATUS_SUCCESS;
 }
 
+int EKVThreadImpl::ApplyPriorityValue(pthread_t thread, pid_t tid, int value)
+{
+    int policy = 0;
+    sched_param parameters{};
+    int error = pthread_getschedparam(thread, &policy, &parameters);
+    if (error != 0)
+    {
+        return error;
+    }
+    if (IsRealtimePolicy(policy))
+    {
+        // The values are nice values, which a real-time policy has none of. A thread under a real-time
+        // policy (one the program was started under, or one asked for) already runs ahead of every thread
+        // at a nice value: the default and the raise are granted as they stand. A priority below the
+        // default has nothing below it on the real-time scale but the normal policy: the thread leaves
+        // the real-time policy for the normal one at that nice value, which any thread may do.
+        if (value <= 0)
+        {
+            return 0;
+        }
+        sched_param normal{};
+        error = pthread_setschedparam(thread, SCHED_OTHER, &normal);
+        if (error != 0)
+        {
+            return error;
+        }
+    }
+    // Under the time-sharing policies the only per-thread knob is the thread's nice value.
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), value) == 0 ? 0 : errno;
+}
+
+bool EKVThreadImpl::IsRealtimePolicy(int policy)
+{
+    policy &= ~SCHED_RESET_ON_FORK;
+    return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
 EKVStatus EKVThreadImpl::SetCurrentThreadPriority(EKVThreadPriority priority)
 {
     if (priority < 1 || priority > 5)
     {
         return EKV_STATUS_OUT_OF_RANGE;
+    }
+    const auto tid = static_cast<pid_t>(syscall(SYS_gettid));
+    return ApplyPriorityValue(pthread_self(), tid, PriorityValue(priority)) == 0 ? EKV_STATUS_SUCCESS
+                                                                                 : EKV_STATUS_FAILED;
+}
+
+EKVStatus EKVThreadImpl::GetCurrentThreadScheduling(EKVThreadScheduling* scheduling)
+{
+    if (scheduling == nullptr)
+    {
+        return EKV_STATUS_NOT_OPEN;
     }
     int policy = 0;
     sched_param parameters{};
@@ -345,15 +388,96 @@ EKVStatus EKVThreadImpl::SetCurrentThreadPriority(EKVThreadPriority priority)
     {
         return EKV_STATUS_FAILED;
     }
-    const int value = PriorityValue(priority);
-    if (policy == SCHED_FIFO || policy == SCHED_RR)
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    if (nice == -1 && errno != 0)
     {
-        parameters.sched_priority = value;
-        return pthread_setschedparam(pthread_self(), policy, &parameters) == 0 ? EKV_STATUS_SUCCESS
-                                                                               : EKV_STATUS_FAILED;
+        return EKV_STATUS_FAILED;
     }
+    scheduling->policy = policy & ~SCHED_RESET_ON_FORK;
+    scheduling->rank = IsRealtimePolicy(policy) ? parameters.sched_priority : 0;
+    scheduling->nice = nice;
+    return EKV_STATUS_SUCCESS;
+}
+
+EKVStatus EKVThreadImpl::SetCurrentThreadScheduling(const EKVThreadScheduling& scheduling)
+{
+    sched_param parameters{};
+    parameters.sched_priority = IsRealtimePolicy(scheduling.policy) ? scheduling.rank : 0;
+    if (pthread_setschedparam(pthread_self(), scheduling.policy, &parameters) != 0)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    // The nice value counts again once the thread is back under a time-sharing policy.
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-    return setpriority(PRIO_PROCESS, tid, value) == 0 ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+    return setpriority(PRIO_PROCESS, tid, scheduling.nice) == 0 ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+}
+
+EKVStatus EKVThreadImpl::SetCurrentThreadRealtime(int rank)
+{
+    int policy = 0;
+    sched_param parameters{};
+    if (pthread_getschedparam(pthread_self(), &policy, &parameters) != 0)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    if (IsRealtimePolicy(policy))
+    {
+        // Whoever started the program under a real-time policy chose its rank; it is kept.
+        return EKV_STATUS_SUCCESS;
+    }
+    if (rank < sched_get_priority_min(SCHED_RR) || rank > sched_get_priority_max(SCHED_RR))
+    {
+        return EKV_STATUS_OUT_OF_RANGE;
+    }
+    // Round-robin: two threads at one rank share a processor instead of one holding it until it blocks.
+    parameters.sched_priority = rank;
+    return pthread_setschedparam(pthread_self(), SCHED_RR, &parameters) == 0 ? EKV_STATUS_SUCCESS
+                                                                             : EKV_STATUS_FAILED;
+}
+
+EKVStatus EKVThreadImpl::KeepCurrentThreadAtProcessPriority()
+{
+    EKVThreadScheduling own;
+    if (GetCurrentThreadScheduling(&own) != EKV_STATUS_SUCCESS)
+    {
+        return EKV_STATUS_FAILED;
+    }
+    // The process's own scheduling is its first thread's, whose id is the process id: what the program
+    // was started with.
+    const pid_t process = getpid();
+    const int processPolicy = sched_getscheduler(process);
+    sched_param processParameters{};
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, static_cast<id_t>(process));
+    if (processPolicy < 0 || sched_getparam(process, &processParameters) != 0 ||
+        (processNice == -1 && errno != 0))
+    {
+        return EKV_STATUS_FAILED;
+    }
+    EKVThreadScheduling allowed = own;
+    if (IsRealtimePolicy(own.policy))
+    {
+        if (!IsRealtimePolicy(processPolicy))
+        {
+            allowed.policy = processPolicy & ~SCHED_RESET_ON_FORK;
+            allowed.rank = 0;
+            allowed.nice = std::max(own.nice, processNice);
+        }
+        else if (own.rank > processParameters.sched_priority)
+        {
+            allowed.rank = processParameters.sched_priority;
+        }
+    }
+    else if (!IsRealtimePolicy(processPolicy))
+    {
+        allowed.nice = std::max(own.nice, processNice);
+    }
+    if (allowed.policy == own.policy && allowed.rank == own.rank && allowed.nice == own.nice)
+    {
+        return EKV_STATUS_SUCCESS;
+    }
+    return SetCurrentThreadScheduling(allowed);
 }
 
 EKVStatus EKVThreadImpl::GetPriority(EKVThreadPriority* priority)

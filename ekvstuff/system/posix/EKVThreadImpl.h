@@ -30,6 +30,10 @@ public:
     // Applies the priority's value to the calling thread; -4 outside 1 to 5, -2 when refused. Silent: the
     // caller decides how often a refusal is worth a report.
     static EKVStatus SetCurrentThreadPriority(EKVThreadPriority priority);
+    static EKVStatus GetCurrentThreadScheduling(EKVThreadScheduling* scheduling);
+    static EKVStatus SetCurrentThreadScheduling(const EKVThreadScheduling& scheduling);
+    static EKVStatus SetCurrentThreadRealtime(int rank);
+    static EKVStatus KeepCurrentThreadAtProcessPriority();
 
 private:
     static void* ThreadProcStatic(void* argument);
@@ -37,6 +41,9 @@ private:
     // Sets the exited flag and wakes a waiting Stop; runs as the thread ends, also when it is cancelled.
     void AnnounceEnd();
     EKVStatus ApplyPriority();
+    // Applies a value of the priority table to the thread under its policy; 0 or the system's error.
+    static int ApplyPriorityValue(pthread_t thread, pid_t tid, int value);
+    static bool IsRealtimePolicy(int policy);
 
     EKVThread* mpOwner;
     pthread_t mThread;

@@ -215,7 +215,8 @@ TEST_F(VLK4InterruptLinkTest, AWaitEndedWithNothingFiredIsNoInterrupt)
         {"woken, device stopped", {{2, 0}}, 2, 3, -2, 0, {10, 3}},
         {"woken, device running, then an interrupt", {{2, 0}, {2, 0x4}}, 2, 2, 2, 0x4, {10, 3, 10}},
         {"woken, device being configured, then an interrupt", {{2, 0}, {2, 0x4}}, 2, 4, 2, 0x4, {10, 3, 10}},
-        {"woken, the state query fails", {{2, 0}}, -20, 2, -20, 0, {10, 3}},
+        {"woken, the state query fails", {{2, 0}}, -20, 2, -2, 0, {10, 3}},
+        {"woken, the state query fails otherwise", {{2, 0}}, -5, 2, -2, 0, {10, 3}},
         {"timed out, device stopped", {{-3, 0}}, 2, 3, -2, 0, {10, 3}},
         {"timed out, device running", {{-3, 0}}, 2, 2, -3, 0, {10, 3}},
         // A transport that cannot tell the hardware's state (a networked device) keeps its timeouts.

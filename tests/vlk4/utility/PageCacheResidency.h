@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -50,11 +51,16 @@ public:
         ::munmap(map, size);
     }
 
-    // Whether files of the folder can leave the cache at all: a file system in memory is its own cache.
+    // Whether files of the folder can leave the cache at all: a file system in memory (tmpfs, ramfs) is its
+    // own cache.
     static bool CanBypass(const std::string& folder)
     {
-        constexpr long kTmpfsMagic = 0x01021994;
         struct statfs system = {};
-        return ::statfs(folder.c_str(), &system) == 0 && static_cast<long>(system.f_type) != kTmpfsMagic;
+        if (::statfs(folder.c_str(), &system) != 0)
+        {
+            return false;
+        }
+        const auto type = static_cast<unsigned long>(system.f_type);
+        return type != TMPFS_MAGIC && type != RAMFS_MAGIC;
     }
 };

@@ -15,7 +15,12 @@
 #include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
 
+#include "ekvstuff/system/EKVThread.h"
+#include "platform/iokit/kernel/RealtimeScheduling.h"
+
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -274,71 +280,207 @@ protected:
     }
 };
 
-// The nice value of each of the process's threads that bears the name, as the kernel shows it.
-std::vector<int> NiceValuesOfThreads(const std::string& name)
+// How the kernel schedules a thread: its policy, its real-time rank and its nice value.
+struct Scheduling
 {
-    std::vector<int> values;
+    int policy = SCHED_OTHER;
+    int rank = 0;
+    int nice = 0;
+    bool operator==(const Scheduling& other) const
+    {
+        return policy == other.policy && rank == other.rank && nice == other.nice;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Scheduling& s)
+{
+    return out << "{policy " << s.policy << ", rank " << s.rank << ", nice " << s.nice << "}";
+}
+
+// The scheduling of each of the process's threads that bears the name, or has the id, as the kernel
+// shows it. A thread's name is handed down to the threads it starts.
+std::vector<Scheduling> SchedulingOfThreads(const std::string& name, pid_t id = 0)
+{
+    std::vector<Scheduling> values;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
     {
         std::ifstream comm(task.path() / "comm");
         std::string threadName;
         std::getline(comm, threadName);
-        if (threadName != name)
+        if (id != 0 ? task.path().filename() != std::to_string(id) : threadName != name)
         {
             continue;
         }
         std::ifstream statFile(task.path() / "stat");
         std::string stat;
         std::getline(statFile, stat);
-        // The fields after the name in parentheses: state is the third field, nice the nineteenth.
+        // The fields after the name in parentheses, from the third (the state): the nice value is the
+        // nineteenth, the real-time rank the fortieth and the policy the forty-first.
         std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        for (int i = 3; i <= 19 && fields >> field; ++i)
+        std::vector<std::string> field(1 + 2);
+        std::string value;
+        while (fields >> value)
         {
+            field.push_back(value);
         }
-        values.push_back(std::stoi(field));
+        Scheduling scheduling;
+        scheduling.nice = std::stoi(field.at(19));
+        scheduling.rank = std::stoi(field.at(40));
+        scheduling.policy = std::stoi(field.at(41));
+        values.push_back(scheduling);
     }
     return values;
 }
 
-TEST_F(VLK4RecordRAWDeviceTest, TheDmaAndWriterThreadsRunAtTheHighestPriority)
+// What the machine grants a thread of this process: each raise is tried on a thread of its own.
+struct Grants
 {
-    // The test runs as root (or with the scheduling capability), as the program does where it is granted.
-    testing::internal::CaptureStdout();
-    Start("Pemto");
-    Frame frame;
-    frame.frameNumber = 1;
-    PostFrame(frame);
-    ASSERT_TRUE(WaitForSlots(1));
-    const std::string printed = testing::internal::GetCapturedStdout();
-    // Qt names each thread after the class of its object (the probe has no meta-object of its own), cut to
-    // the kernel's 15 characters.
-    EXPECT_EQ(NiceValuesOfThreads("VLK4RecordRAW"), std::vector<int>{-10});
-    EXPECT_EQ(NiceValuesOfThreads("WriteFilesThrea"), std::vector<int>{-10});
-    EXPECT_EQ(printed.find("Recording at normal priority"), std::string::npos) << printed;
+    bool realtime;
+    bool nice;
+};
+
+Grants MachineGrants()
+{
+    Grants grants{false, false};
+    std::thread([&] { grants.realtime = EKVThread::SetCurrentThreadRealtime(5) == EKV_STATUS_SUCCESS; })
+        .join();
+    std::thread([&] { grants.nice = EKVThread::SetCurrentThreadPriority(1) == EKV_STATUS_SUCCESS; }).join();
+    return grants;
 }
 
-TEST_F(VLK4RecordRAWDeviceTest, ARefusedPriorityIsSaidOnceAndTheEngineRecordsAsBefore)
+// Qt names each thread after the class of its object (the probe has no meta-object of its own), cut to the
+// kernel's 15 characters.
+const char* const kDmaThread = "VLK4RecordRAW";
+const char* const kWriterThread = "WriteFilesThrea";
+
+const char* const kNothingRaised =
+    "Recording at normal priority: the system refused the recording threads a higher "
+    "one (see the README's \"Recording priority\")\n";
+const char* const kNoRealtime = "Recording with the frame notices at nice -10: the system refused them a "
+                                "real-time rank (see the README's \"Recording priority\")\n";
+const char* const kWriterNotRaised =
+    "Writing the recording at normal priority: the system refused the writer nice "
+    "-10 (see the README's \"Recording priority\")\n";
+
+// The engine's threads run at the priority they were started with while it only previews. While it
+// records, the DMA thread takes a real-time rank below the device's own threads where the system grants
+// one, else nice -10, and the writer nice -10; refused, a thread stays as it was and one line says so, true
+// to what was refused. When the recording stops both go back to what they had. Each case runs on whatever
+// the machine grants: as root everything, as an ordinary user perhaps nothing, under a real-time policy the
+// program was started with the threads keep it.
+TEST_F(VLK4RecordRAWRecorderTest, TheRecordingThreadsAreRaisedOnlyWhileRecordingAsFarAsTheSystemGrants)
 {
-    testing::internal::CaptureStdout();
-    Machine("Pemto");
-    mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), false,
-                                                   VandelControl_None);
-    mEngine->mPriorityRefused = true;
-    mSignals = std::make_unique<RecordedSignals>(*mEngine);
-    mEngine->start(QThread::InheritPriority);
-    ASSERT_TRUE(
-        mSignals->WaitFor([](const RecordedSignals& s) { return !s.unitNames.empty(); }, kSetUpLimit));
-    Frame frame;
-    frame.frameNumber = 1;
-    PostFrame(frame);
-    ASSERT_TRUE(WaitForSlots(1));
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Occurrences(printed, "Recording at normal priority: the system refused the recording threads a "
-                                   "higher one (see the README's \"Recording priority\")\n"),
-              1u)
-        << printed;
-    EXPECT_EQ(NiceValuesOfThreads("WriteFilesThrea"), std::vector<int>{0});
+    struct Case
+    {
+        const char* what;
+        bool refuseRealtime;
+        bool refuseAll;
+    };
+    const Case cases[] = {
+        {"the machine's own grants", false, false},
+        {"a real-time rank refused", true, false},
+        {"every raise refused", false, true},
+    };
+    const Grants machine = MachineGrants();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const bool realtime = machine.realtime && !c.refuseRealtime && !c.refuseAll;
+        const bool nice = machine.nice && !c.refuseAll;
+        bool startedRealtime = false;
+        // The console is taken back whatever the case's checks do.
+        testing::internal::CaptureStdout();
+        [&]
+        {
+        Machine("ZefraQuad");
+        mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), false,
+                                                       VandelControl_None);
+        mEngine->mRealtimeRefused = c.refuseRealtime;
+        mEngine->mPriorityRefused = c.refuseAll;
+        mSignals = std::make_unique<RecordedSignals>(*mEngine);
+        mEngine->start(QThread::InheritPriority);
+        ASSERT_TRUE(
+            mSignals->WaitFor([](const RecordedSignals& s) { return !s.unitNames.empty(); }, kSetUpLimit));
+        Send(MakeFrame(1));
+        ASSERT_TRUE(WaitForSlots(1));
+        ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
+        const pid_t dmaId = mEngine->mEngineThreadId;
+        ASSERT_NE(dmaId, 0);
+        const std::vector<Scheduling> dmaBefore = SchedulingOfThreads(kDmaThread, dmaId);
+        const std::vector<Scheduling> writerBefore = SchedulingOfThreads(kWriterThread);
+        ASSERT_EQ(dmaBefore.size(), 1u);
+        ASSERT_EQ(writerBefore.size(), 1u);
+        const Scheduling started = dmaBefore[0];
+        EXPECT_EQ(writerBefore[0], started) << "the writer inherits nothing raised";
+
+        // The recording starts with frame 2; the DMA thread raises itself before it waits for the next
+        // notice, which it does once it has handled frame 3.
+        mEngine->mRecord = true;
+        Send(MakeFrame(2));
+        Send(MakeFrame(3));
+        ASSERT_TRUE(WaitForSlots(2));
+        ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
+        startedRealtime = started.policy == SCHED_RR || started.policy == SCHED_FIFO;
+        Scheduling dma = started;
+        Scheduling writer = started;
+        if (!startedRealtime)
+        {
+            if (realtime)
+            {
+                dma.policy = SCHED_RR;
+                dma.rank = 5;
+            }
+            else if (nice)
+            {
+                dma.nice = -10;
+            }
+            writer.nice = nice ? -10 : started.nice;
+        }
+        EXPECT_TRUE(
+            Eventually([&] { return SchedulingOfThreads(kDmaThread, dmaId) == std::vector<Scheduling>{dma}; }))
+            << SchedulingOfThreads(kDmaThread, dmaId)[0] << " for " << dma;
+        EXPECT_EQ(SchedulingOfThreads(kWriterThread), std::vector<Scheduling>{writer});
+        if (!startedRealtime)
+        {
+            EXPECT_LT(SchedulingOfThreads(kDmaThread, dmaId)[0].rank, static_cast<int>(RealtimeRank::DeviceEngine))
+                << "the device's own threads stay ahead of the DMA thread";
+        }
+
+        mEngine->mRecord = false;
+        Send(MakeFrame(4));
+        Send(MakeFrame(5));
+        ASSERT_TRUE(mSignals->WaitFor([](const RecordedSignals& s) { return s.durations.size() >= 2; }));
+        ASSERT_TRUE(WaitForSlots(4));
+        ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
+        EXPECT_TRUE(
+            Eventually([&] { return SchedulingOfThreads(kDmaThread, dmaId) == std::vector<Scheduling>{started}; }));
+        EXPECT_EQ(SchedulingOfThreads(kWriterThread), std::vector<Scheduling>{started});
+        }();
+        StopEngine();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(HasFatalFailure()) << printed;
+        const size_t said = Occurrences(printed, "(see the README's \"Recording priority\")");
+        if (startedRealtime || (realtime && nice))
+        {
+            EXPECT_EQ(said, 0u) << printed;
+        }
+        else if (!realtime && !nice)
+        {
+            EXPECT_EQ(Occurrences(printed, kNothingRaised), 1u) << printed;
+            EXPECT_EQ(said, 1u) << printed;
+        }
+        else if (nice)
+        {
+            EXPECT_EQ(Occurrences(printed, kNoRealtime), 1u) << printed;
+            EXPECT_EQ(said, 1u) << printed;
+        }
+        else
+        {
+            EXPECT_EQ(Occurrences(printed, kWriterNotRaised), 1u) << printed;
+            EXPECT_EQ(said, 1u) << printed;
+        }
+        mDevices.reset();
+    }
 }
 
 TEST_F(VLK4RecordRAWDeviceTest, GapsInTheFrameNumbersArePrintedAndReportedOnlyWhileRecording)
@@ -910,6 +1052,57 @@ TEST_F(VLK4RecordRAWDeviceTest, DestroyingTheEngineEndsBothLoops)
     ASSERT_TRUE(WaitForSlots(1));
     StopEngine();
     EXPECT_EQ(mEngine, nullptr);
+}
+
+// A mailbox wait that fails is either a lost device, which ends both loops once, or a failure that may
+// pass: then the loop waits out the wait's time before it asks again, never going round at once, and
+// takes the device's next frame when the waits work again.
+TEST_F(VLK4RecordRAWDeviceTest, AFailedMailboxWaitEndsTheLoopsOrIsWaitedOutNeverRetriedAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        EKVStatus failure;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"the device is lost", -2, true},         {"the device is gone", -20, true},
+        {"the wait target is closed", -5, false}, {"the source has no interrupt", -11, false},
+        {"the transport fails", -8, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Start("Pemto");
+        Frame frame;
+        frame.frameNumber = 1;
+        PostFrame(frame);
+        ASSERT_TRUE(WaitForSlots(1));
+        ASSERT_TRUE(mDevices->WaitForHostIdle(5000));
+        constexpr int kFailures = 3;
+        mEngine->FailMailboxWaits(c.failure, c.lost ? 1 : kFailures);
+        if (c.lost)
+        {
+            ASSERT_TRUE(mEngine->wait(QDeadlineTimer(20000))) << "the loops did not end";
+            EXPECT_TRUE(mEngine->WriterThreadFinished());
+            EXPECT_EQ(Oops(),
+                      (std::vector<std::pair<int, std::string>>{{6, "Device connection terminated"}}));
+            EXPECT_EQ(mEngine->mPauses.load(), 0);
+        }
+        else
+        {
+            ASSERT_TRUE(Eventually([this] { return mEngine->mPauses.load() >= kFailures; }));
+            EXPECT_EQ(mEngine->mFailedWaits.load(), kFailures);
+            EXPECT_EQ(mEngine->mRoundsAtOnce.load(), 0);
+            EXPECT_LE(mEngine->mLongestPause.load(), 100u);
+            frame.frameNumber = 2;
+            PostFrame(frame);
+            EXPECT_TRUE(WaitForSlots(2));
+            EXPECT_TRUE(Oops().empty());
+        }
+        StopEngine();
+        mDevices.reset();
+    }
 }
 
 // How the loops come to their end: the device leaves the bus, is powered down under the engine's wait

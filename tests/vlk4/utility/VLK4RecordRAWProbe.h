@@ -6,12 +6,17 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <sys/syscall.h>
+#include <sys/types.h>
 #include <string>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 // The engine with its inner state in reach of a test.
@@ -65,8 +70,12 @@ public:
         mCapacities[2] = anc;
     }
 
+    // The kernel's id of the engine's own thread (the DMA thread), which chooses the capacities first.
+    std::atomic<pid_t> mEngineThreadId{0};
+
     void ChooseSlotCapacities() override
     {
+        mEngineThreadId = static_cast<pid_t>(syscall(SYS_gettid));
         VLK4RecordRAW::ChooseSlotCapacities();
         mVideoBufferSize = mCapacities[0] != 0 ? mCapacities[0] : mVideoBufferSize;
         mAudioBufferSize = mCapacities[1] != 0 ? mCapacities[1] : mAudioBufferSize;
@@ -125,7 +134,7 @@ public:
         return VLK4RecordRAW::MoveFromCard(slot, host, cardAddress, length);
     }
 
-    // Set before start(): the system refuses every raise of a thread's priority.
+    // Set before start(): the system refuses every raise of a thread's priority, or only a real-time rank.
     bool mPriorityRefused = false;
     // Set before start(): the board id the opened device gives, in place of its own; 0 keeps its own.
     uint32_t mStandInBoardID = 0;
@@ -134,13 +143,61 @@ public:
     {
         return mStandInBoardID != 0 ? mStandInBoardID : VLK4RecordRAW::DeviceBoardID();
     }
+    bool mRealtimeRefused = false;
 
     EKVStatus RaiseThreadPriority() override
     {
         return mPriorityRefused ? EKV_STATUS_FAILED : VLK4RecordRAW::RaiseThreadPriority();
     }
 
+    EKVStatus RaiseThreadToRealtime() override
+    {
+        return mPriorityRefused || mRealtimeRefused ? EKV_STATUS_FAILED
+                                                    : VLK4RecordRAW::RaiseThreadToRealtime();
+    }
+
+    // The next mailbox waits, as many as given, fail at once with the status instead of waiting.
+    void FailMailboxWaits(EKVStatus status, int count)
+    {
+        mWaitFailure = status;
+        mFailingWaits = count;
+    }
+
+    EKVStatus WaitForMailbox(unsigned milliseconds) override
+    {
+        if (mPauseDue.exchange(false))
+        {
+            ++mRoundsAtOnce;
+        }
+        if (mFailingWaits.load() > 0)
+        {
+            --mFailingWaits;
+            mPauseDue = true;
+            ++mFailedWaits;
+            return mWaitFailure.load();
+        }
+        return VLK4RecordRAW::WaitForMailbox(milliseconds);
+    }
+
+    void PauseAfterFailedWait(uint32_t milliseconds) override
+    {
+        mPauseDue = false;
+        ++mPauses;
+        mLongestPause = std::max(mLongestPause.load(), milliseconds);
+        VLK4RecordRAW::PauseAfterFailedWait(milliseconds);
+    }
+
+    // Mailbox waits failed on purpose, the pauses the loop made, the times it asked the mailbox again
+    // straight after a failed wait, and the longest pause asked for.
+    std::atomic<int> mFailedWaits{0};
+    std::atomic<int> mPauses{0};
+    std::atomic<int> mRoundsAtOnce{0};
+    std::atomic<uint32_t> mLongestPause{0};
+
 private:
+    std::atomic<bool> mPauseDue{false};
+    std::atomic<int> mFailingWaits{0};
+    std::atomic<EKVStatus> mWaitFailure{EKV_STATUS_SUCCESS};
     uint32_t mCapacities[3] = {0, 0, 0};
     std::mutex mFaultLock;
     std::vector<std::pair<uint32_t, Transfer>> mFaults;
