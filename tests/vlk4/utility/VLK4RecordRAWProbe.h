@@ -136,6 +136,7 @@ public:
 
     // Set before start(): the system refuses every raise of a thread's priority, or only a real-time rank.
     bool mPriorityRefused = false;
+    bool mRealtimeRefused = false;
     // Set before start(): the board id the opened device gives, in place of its own; 0 keeps its own.
     uint32_t mStandInBoardID = 0;
 
@@ -143,7 +144,6 @@ public:
     {
         return mStandInBoardID != 0 ? mStandInBoardID : VLK4RecordRAW::DeviceBoardID();
     }
-    bool mRealtimeRefused = false;
 
     EKVStatus RaiseThreadPriority() override
     {
