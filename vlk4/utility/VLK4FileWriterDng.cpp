@@ -34,7 +34,7 @@ constexpr TimeCodeDigit kTimeCodeDigits[8] = {{14, 0x3}, {12, 0xF}, {10, 0x7}, {
 VLK4FileWriterDng::VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent)
     : VLK4FileWriterRaw(writeAudio, channels, parent), mFrameRate(VLK4_VideoRate_2997)
 {
-    mImageBuffer.AllocateBuffer(kImageBufferSize + VLK4UncachedFile::kBlockBytes, kImageBufferAlignment);
+    mImageBuffer.AllocateBuffer(kImageBufferSize + EKVUncachedFile::kBlockBytes, kImageBufferAlignment);
 }
 
 uint8_t* VLK4FileWriterDng::ImageStart()

@@ -273,7 +273,7 @@ bool VLK4FileWriterRmf::WriteFrameFile(const QString& path, const uint8_t* block
                                        const EKVRAWDataBuffer* slot)
 {
     const std::string filePath = path.toStdString();
-    VLK4UncachedFile& file = mFrameFile;
+    EKVUncachedFile& file = mFrameFile;
     if (!EKVSucceeded(file.Create(filePath, true)))
     {
         // The open's own reason, read before anything else can change it.

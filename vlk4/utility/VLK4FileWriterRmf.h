@@ -3,7 +3,7 @@
 #include "ekvstuff/common/DpxHdr.h"
 #include "ekvstuff/common/EKVBuffer.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
-#include "vlk4/utility/VLK4UncachedFile.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 
 #include <ctime>
 
@@ -52,6 +52,6 @@ private:
     DpxHdr mHeader;
     // The frame files, written past the page cache: the header and the metadata block are gathered into
     // one block-aligned piece of the image's offset, so that they and the frame go to the disk whole.
-    VLK4UncachedFile mFrameFile;
+    EKVUncachedFile mFrameFile;
     EKVBuffer mFileHead;
 };

@@ -126,19 +126,19 @@ tmsize_t ReadFile(thandle_t handle, void* buffer, tmsize_t size)
 {
     return size < 0 ? -1
                     : static_cast<tmsize_t>(
-                          static_cast<VLK4UncachedFile*>(handle)->Read(buffer, static_cast<uint64_t>(size)));
+                          static_cast<EKVUncachedFile*>(handle)->Read(buffer, static_cast<uint64_t>(size)));
 }
 
 tmsize_t WriteFile(thandle_t handle, void* bytes, tmsize_t size)
 {
-    return size >= 0 && static_cast<VLK4UncachedFile*>(handle)->Write(bytes, static_cast<uint64_t>(size))
+    return size >= 0 && static_cast<EKVUncachedFile*>(handle)->Write(bytes, static_cast<uint64_t>(size))
                ? size
                : -1;
 }
 
 toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
 {
-    auto* file = static_cast<VLK4UncachedFile*>(handle);
+    auto* file = static_cast<EKVUncachedFile*>(handle);
     const EKVFileSetFlag origin = whence == SEEK_CUR   ? EKVFileSetFlag_Current
                                   : whence == SEEK_END ? EKVFileSetFlag_End
                                                        : EKVFileSetFlag_Begin;
@@ -152,12 +152,12 @@ toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
 
 int CloseFile(thandle_t handle)
 {
-    return EKVSucceeded(static_cast<VLK4UncachedFile*>(handle)->Close()) ? 0 : -1;
+    return EKVSucceeded(static_cast<EKVUncachedFile*>(handle)->Close()) ? 0 : -1;
 }
 
 toff_t FileSize(thandle_t handle)
 {
-    return static_cast<toff_t>(static_cast<VLK4UncachedFile*>(handle)->Size());
+    return static_cast<toff_t>(static_cast<EKVUncachedFile*>(handle)->Size());
 }
 
 // A file written frame by frame is never mapped.
@@ -171,7 +171,7 @@ void UnmapFile(thandle_t, void*, toff_t) {}
 // Writes the one strip and the directory whose fields are set (fieldsSet false when one of them could not
 // be) and closes the file. False, with the file removed, unless it was written whole.
 bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet,
-                uint64_t& stripOffset, const VLK4UncachedFile* file)
+                uint64_t& stripOffset, const EKVUncachedFile* file)
 {
     // libtiff puts a directory behind the image data it was given. Written once before the strip, the
     // directory takes its place at offset 8 and the strip is appended right behind it; the final write

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ekvstuff/system/EKVStatus.h"
-#include "vlk4/utility/VLK4UncachedFile.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +61,7 @@ public:
     bool PrepareStrips(uint64_t stripBytes) { return !mUncached || mFile.PrepareSpare(stripBytes); }
     // Where in a block of memory the strip of the next file like the last one written should start for
     // its whole blocks to go to the disk straight from it (0 before the first file).
-    uint64_t StripPlacement() const { return VLK4UncachedFile::PlacementOf(mLastStripOffset); }
+    uint64_t StripPlacement() const { return EKVUncachedFile::PlacementOf(mLastStripOffset); }
 
     // The TimeCodes value of SMPTE 12M for the text: frames, seconds, minutes and hours as two BCD digits
     // each (bit 6 of the frames byte set for ";" at a rate of 29.97), then four zero bytes. Characters that
@@ -77,6 +77,6 @@ private:
 
     std::string mLastError;
     bool mUncached = true;
-    VLK4UncachedFile mFile;
+    EKVUncachedFile mFile;
     uint64_t mLastStripOffset = 0;
 };

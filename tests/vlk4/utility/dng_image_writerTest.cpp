@@ -514,7 +514,7 @@ TEST(dng_image_writerTest, CameraFramesWrittenPastThePageCacheAreTheCachedPathsB
 {
     // The camera's frame: 4096 x 2160 samples of 12 bits, and the 3840-wide format stored centred in it.
     constexpr uint64_t kStripBytes = 6144ull * 2160;
-    constexpr uint64_t kBlock = VLK4UncachedFile::kBlockBytes;
+    constexpr uint64_t kBlock = EKVUncachedFile::kBlockBytes;
     EKVTestDirectory directory;
     const std::vector<uint8_t> pattern = EKVTestPattern(kStripBytes, 11);
     // The strip from block-aligned memory, and from as far into a block as the writer asks.
