@@ -2,8 +2,8 @@
 
 #include "ekvstuff/common/DpxHdr.h"
 #include "ekvstuff/common/EKVBuffer.h"
-#include "vlk4/utility/VLK4FileWriterRaw.h"
 #include "ekvstuff/system/EKVUncachedFile.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
 
 #include <ctime>
 
@@ -43,15 +43,18 @@ private:
     void FillFrameHeader(const EKVRAWDataBuffer* slot, const QString& name, const QString& path,
                          const uint8_t* block, const QString& timeCode);
     bool WriteFrameFile(const QString& path, const uint8_t* block, const EKVRAWDataBuffer* slot);
+    // The clip description's bytes.
+    QByteArray ClipInfo(const QString& startTimecode, const QString& stopTimecode, const CanonMetaData* canon,
+                        const QString& creator) const;
     // False when the description could not be written whole, with the system's reason.
-    bool WriteClipInfo(const QString& path, const QString& startTimecode, const QString& stopTimecode,
-                       const CanonMetaData* canon, const QString& creator, QString& reason);
+    static bool WriteClipInfo(const QString& path, const QByteArray& description, QString& reason);
     uint8_t* HeaderBytes();
 
     // The header of the current frame, kept between frames: only its per-frame fields change.
     DpxHdr mHeader;
-    // The frame files, written past the page cache: the header and the metadata block are gathered into
-    // one block-aligned piece of the image's offset, so that they and the frame go to the disk whole.
+    // The frame files without a write-behind buffer, written past the page cache: the header and the metadata
+    // block are gathered into one block-aligned piece of the image's offset, so that they and the frame go to
+    // the disk whole.
     EKVUncachedFile mFrameFile;
     EKVBuffer mFileHead;
 };

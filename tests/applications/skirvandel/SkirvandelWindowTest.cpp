@@ -693,25 +693,28 @@ TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunnin
     auto window = RecordingWindow(writer);
     ASSERT_NE(writer, nullptr);
 
-    // The writer completes the last clip on its own thread after the stop; its failure arrives once the
-    // next recording has begun. It is shown and logged, and the new recording goes on.
+    // The writer writes behind the recording: a failure of the last clip arrives, on the writer's thread,
+    // once the device records the next one. It is shown and logged, and the new recording goes on.
+    writer->SetRecordingClip(2);
     const QString late = QStringLiteral("Can't Write /record/A001C001/CLIPINFO.XML: No space left on device");
-    std::thread(
-        [&]
-        {
-            writer->SetClosingClip(true);
-            emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, late);
-            writer->SetClosingClip(false);
-        })
-        .join();
+    std::thread([&] { emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, late); }).join();
     ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(late); }, 10000))
         << window->mpFreeSpaceLabel->text().toStdString();
     EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(late)), 1);
     EXPECT_TRUE(window->EngineRecording());
 
+    // Nor does a frame that clip lost stop it, with "Stop on Dropped Frame".
+    window->mpStopOnDrop->setChecked(true);
+    const QString gap = QStringLiteral("Frame Dropped after 7 Frames Written");
+    std::thread([&] { emit writer->clipOops(1, 0, gap); }).join();
+    ASSERT_TRUE(WaitFor(
+        [&] { return DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 0").arg(gap)) == 1; }, 10000));
+    EXPECT_TRUE(window->EngineRecording());
+    window->mpStopOnDrop->setChecked(false);
+
     // A failure of the clip being recorded, from the same thread, stops it.
     const QString now = QStringLiteral("Frame File Write Failure /record/A001C002/00000004.RMF");
-    std::thread([&] { emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, now); }).join();
+    std::thread([&] { emit writer->clipOops(2, VLK4FileWriterRaw::kOopsWriteFailure, now); }).join();
     ASSERT_TRUE(WaitFor([&] { return !window->EngineRecording(); }, 10000));
     EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(now));
 }
