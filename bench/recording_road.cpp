@@ -1160,7 +1160,7 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         uintmax_t size = 0;
         for (size_t i = 0; i < names.size(); ++i)
         {
-            char expected[16];
+            char expected[32];
             std::snprintf(expected, sizeof(expected), "%08zu.dng", i + 1);
             gapless = gapless && names[i] == expected;
             const uintmax_t bytes = std::filesystem::file_size(clip + "/" + names[i]);

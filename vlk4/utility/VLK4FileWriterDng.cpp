@@ -83,6 +83,9 @@ void VLK4FileWriterDng::SetupAudio(VLK4VideoFormat format, QString clipFolder, Q
 
 void VLK4FileWriterDng::CleanupVideo(QString, QString, QString, VLK4MetaDataRaw*, QString)
 {
+    // No description counts the clip's files: what the drain could not write is only reported.
+    const uint32_t clip = mClip;
+    AfterClipFiles([this, clip] { TakeDrainFailures(clip); });
     mFramesWritten = 0;
 }
 

@@ -270,8 +270,21 @@ QString VLK4FileWriterRaw::DrainFailureText(const QString& path, bool created, c
                    : QString("Can't Create Frame File %1: %2").arg(path, reason);
 }
 
+uint32_t VLK4FileWriterRaw::TakeDrainFailures(uint32_t clip)
+{
+    const auto found = mDrainFailures.find(clip);
+    if (found == mDrainFailures.end())
+    {
+        return 0;
+    }
+    const uint32_t failures = found->second;
+    mDrainFailures.erase(found);
+    return failures;
+}
+
 void VLK4FileWriterRaw::ReportDrainFailure(uint32_t clip, const std::string& path, bool created, int error)
 {
+    mDrainFailures[clip]++;
     ReportClipFailure(clip, DrainFailureText(QString::fromStdString(path), created,
                                              error != 0 ? qt_error_string(error) : QString("unknown error")));
 }

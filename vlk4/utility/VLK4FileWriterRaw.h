@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 class EKVRAWDataBuffer;
@@ -95,6 +96,9 @@ protected:
     void ReportClipFailure(uint32_t clip, const QString& text);
     // The text of a frame file that the buffer's drain could not create or write.
     virtual QString DrainFailureText(const QString& path, bool created, const QString& reason) const;
+    // The frame files of that clip the buffer's drain could not write, forgotten once told; called where
+    // the drain runs (by the clip's closing work).
+    uint32_t TakeDrainFailures(uint32_t clip);
     // Runs the clip's closing work after the clip's files are written: on the buffer's drain when there
     // is one, else at once.
     void AfterClipFiles(std::function<void()> work);
@@ -110,4 +114,6 @@ protected:
     const std::atomic<bool>* mWriteBehindAbort = nullptr;
     uint32_t mClip = 0;
     std::atomic<uint32_t> mRecordingClip{0};
+    // Touched by the buffer's drain only (or by the writer's thread when there is no buffer).
+    std::map<uint32_t, uint32_t> mDrainFailures;
 };

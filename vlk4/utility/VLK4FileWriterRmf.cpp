@@ -388,14 +388,20 @@ void VLK4FileWriterRmf::CleanupVideo(QString clipFolder, QString startTimecode, 
                                      VLK4MetaDataRaw* metadata, QString creator)
 {
     const QString path = clipFolder + "/" + kClipInfoName;
-    // Made now, from the clip's metadata; written once the clip's frames are on the disk, so that the
-    // description never counts a frame that is not.
-    const QByteArray description =
-        ClipInfo(startTimecode, stopTimecode, dynamic_cast<CanonMetaData*>(metadata), creator);
+    // The clip's texts are taken now, from the clip's metadata; the description is made and written once
+    // the clip's frames are on the disk, and counts those the disk took.
+    const CanonMetaData* canon = dynamic_cast<CanonMetaData*>(metadata);
+    const QStringList device = {BlockTextAt(canon, kSerialNoText), BlockTextAt(canon, kModelNameText),
+                                BlockTextAt(canon, kLensText), BlockTextAt(canon, kFirmVersionText)};
+    const QString dateAndTime = QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss");
+    const uint32_t handedOver = mFramesWritten;
     const uint32_t clip = mClip;
     AfterClipFiles(
-        [this, path, description, clip]
+        [this, path, startTimecode, stopTimecode, device, creator, dateAndTime, handedOver, clip]
         {
+            const uint32_t lost = std::min(TakeDrainFailures(clip), handedOver);
+            const QByteArray description =
+                ClipInfo(startTimecode, stopTimecode, device, creator, dateAndTime, handedOver - lost);
             QString reason;
             if (!WriteClipInfo(path, description, reason))
             {
@@ -425,7 +431,8 @@ bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QByteArray& des
 }
 
 QByteArray VLK4FileWriterRmf::ClipInfo(const QString& startTimecode, const QString& stopTimecode,
-                                       const CanonMetaData* canon, const QString& creator) const
+                                       const QStringList& device, const QString& creator,
+                                       const QString& dateAndTime, uint32_t frames)
 {
     QByteArray bytes;
     QBuffer file(&bytes);
@@ -441,18 +448,18 @@ QByteArray VLK4FileWriterRmf::ClipInfo(const QString& startTimecode, const QStri
     xml.writeTextElement("Description", QString());
     xml.writeStartElement("Device");
     xml.writeTextElement("Manufacturer", "CANON");
-    xml.writeTextElement("SerialNo", BlockTextAt(canon, kSerialNoText));
-    xml.writeTextElement("ModelName", BlockTextAt(canon, kModelNameText));
-    xml.writeTextElement("Lens", BlockTextAt(canon, kLensText));
-    xml.writeTextElement("FirmVersion", BlockTextAt(canon, kFirmVersionText));
+    xml.writeTextElement("SerialNo", device.value(0));
+    xml.writeTextElement("ModelName", device.value(1));
+    xml.writeTextElement("Lens", device.value(2));
+    xml.writeTextElement("FirmVersion", device.value(3));
     xml.writeEndElement();
     xml.writeStartElement("TimeInformation");
-    xml.writeTextElement("DateAndTime", QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
+    xml.writeTextElement("DateAndTime", dateAndTime);
     xml.writeTextElement("StartTimecode", XmlText(startTimecode));
     xml.writeTextElement("StopTimecode", XmlText(stopTimecode));
     xml.writeEndElement();
     xml.writeTextElement("ClipID", QString());
-    xml.writeTextElement("VideoFileCount", QString::number(mFramesWritten));
+    xml.writeTextElement("VideoFileCount", QString::number(frames));
     xml.writeTextElement("AudioFileCount", "0");
     xml.writeEndElement();
     file.close();

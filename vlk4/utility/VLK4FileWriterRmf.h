@@ -5,6 +5,8 @@
 #include "ekvstuff/system/EKVUncachedFile.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
 
+#include <QStringList>
+
 #include <ctime>
 
 class CanonMetaData;
@@ -43,9 +45,11 @@ private:
     void FillFrameHeader(const EKVRAWDataBuffer* slot, const QString& name, const QString& path,
                          const uint8_t* block, const QString& timeCode);
     bool WriteFrameFile(const QString& path, const uint8_t* block, const EKVRAWDataBuffer* slot);
-    // The clip description's bytes.
-    QByteArray ClipInfo(const QString& startTimecode, const QString& stopTimecode, const CanonMetaData* canon,
-                        const QString& creator) const;
+    // The clip description's bytes: the device's serial number, model, lens and firmware texts, and the
+    // number of the clip's frame files.
+    static QByteArray ClipInfo(const QString& startTimecode, const QString& stopTimecode,
+                               const QStringList& device, const QString& creator, const QString& dateAndTime,
+                               uint32_t frames);
     // False when the description could not be written whole, with the system's reason.
     static bool WriteClipInfo(const QString& path, const QByteArray& description, QString& reason);
     uint8_t* HeaderBytes();

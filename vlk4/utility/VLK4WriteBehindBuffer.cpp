@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <pthread.h>
 
 namespace
 {
@@ -175,6 +176,9 @@ void VLK4WriteBehindBuffer::WaitDrained()
 
 void VLK4WriteBehindBuffer::Drain()
 {
+    // Named for itself, not after the thread that took the buffer; it runs at the priority that thread had
+    // when the engine was set up.
+    pthread_setname_np(pthread_self(), "WriteBehind");
     std::unique_lock<std::mutex> hold(mLock);
     for (;;)
     {

@@ -191,6 +191,11 @@ tmsize_t WriteMemory(thandle_t handle, void* bytes, tmsize_t size)
         return -1;
     }
     uint8_t* to = file->memory + file->position;
+    // What libtiff skips (a pad byte) reads as zero in a file: so it does here, whatever the memory held.
+    if (file->position > file->size)
+    {
+        std::memset(file->memory + file->size, 0, file->position - file->size);
+    }
     // A strip made where the file puts it is already there; one made elsewhere may overlap its place.
     if (to != bytes && count != 0)
     {

@@ -67,7 +67,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileReco
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("SetCaptureState", Q_ARG(bool, true)));
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "three starts, one connection";
 
     // Whether the window still listens to the writer's timecode or duration; a connection found is cut.
@@ -82,7 +82,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileReco
     // the clip's audio and description after the stop.
     ASSERT_TRUE(window.Invoke("Stop"));
     DebugLines::Clear();
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "a failure after the stop is still reported";
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
@@ -95,7 +95,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOncePerRecordingAndOnlyWhileReco
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
     DebugLines::Clear();
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "once, however often Record ran";
 }
 

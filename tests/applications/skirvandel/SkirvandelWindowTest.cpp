@@ -669,9 +669,10 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
     EXPECT_EQ(window->mpFreeSpaceLabel->text(),
               QStringLiteral("<font color=\"#B53931\">Video DMA Failure</font>"));
 
-    // The writer's failure stops it, as the low-disk guard would.
+    // The writer's failure of the clip being recorded stops it, as the low-disk guard would.
     const QString failure = QStringLiteral("Frame File Write Failure /record/A001C001/00000004.RMF");
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
+    writer->SetRecordingClip(1);
+    emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, failure);
     EXPECT_FALSE(window->EngineRecording());
     EXPECT_EQ(window->StatusText(), cPreviewingText);
     const QString shown = QStringLiteral("<font color=\"#B53931\">%1</font>").arg(failure);
