@@ -1113,6 +1113,8 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
             },
             Qt::DirectConnection);
         SimDeviceProcessor& processor = road.Devices().Processor();
+        // Three seconds of preview first: the device and the previews take their memory as they start.
+        WaitUntil([&] { return processor.FramesProduced() >= 90; });
         const double residentBefore = ResidentBytes();
         const uint64_t producedBefore = processor.FramesProduced();
         const uint64_t droppedBefore = processor.FramesDropped();
