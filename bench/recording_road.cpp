@@ -24,8 +24,12 @@
 // whether the engine's threads were granted the higher priority they ask for (priority_granted).
 // RecordingRoadClipStarts starts clips one after another and counts the frames dropped on the device in
 // each clip's first second. RecordingRoadResidentSize records for 60 s at 30 fps and
-// compares the process's resident size with the size it had after 10 s. Clips go to $TMPDIR (else /tmp), on
-// the same disk as the sequential write, and are removed afterwards.
+// compares the process's resident size with the size it had after 10 s. RecordingRoadFrozenDisk records the
+// camera at 30 fps for 20 s onto an ext4 of its own on a loop device whose writes are frozen (fsfreeze) for
+// 2 s in the middle of the clip, and checks every frame file (gapless names, whole, read by dcraw, time codes
+// consecutive) and the resident size after the clip against before it; it needs root and is skipped
+// elsewhere. Clips go to $TMPDIR (else /tmp), on the same disk as the sequential write, and are removed
+// afterwards.
 
 #include "bench/BenchMachine.h"
 #include "ekvstuff/common/EKVBuffer.h"
@@ -1010,6 +1014,223 @@ void RecordingRoadUnderLoad(benchmark::State& state)
     RecordRealTime(state, std::max(1u, std::thread::hardware_concurrency()));
 }
 BENCHMARK(RecordingRoadUnderLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Runs a command of the system quietly; whether it succeeded.
+bool RunQuietly(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An ext4 file system of its own, on a loop device over a sparse image in $TMPDIR, mounted for as long as
+// the object lives; root only.
+class LoopExt4
+{
+public:
+    explicit LoopExt4(uint64_t gigabytes) : mBase(BenchDirectory())
+    {
+        if (mBase.empty())
+        {
+            return;
+        }
+        const std::string image = mBase + "/disk.img";
+        const std::string mount = mBase + "/mount";
+        std::filesystem::create_directory(mount);
+        if (RunQuietly("truncate -s " + std::to_string(gigabytes) + "G '" + image + "'") &&
+            RunQuietly("mkfs.ext4 -q -F '" + image + "'") &&
+            RunQuietly("mount -o loop '" + image + "' '" + mount + "'"))
+        {
+            mMount = mount;
+        }
+    }
+
+    ~LoopExt4()
+    {
+        if (!mMount.empty())
+        {
+            RunQuietly("fsfreeze -u '" + mMount + "'");
+            RunQuietly("umount '" + mMount + "'");
+        }
+        if (!mBase.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(mBase, ignored);
+        }
+    }
+
+    LoopExt4(const LoopExt4&) = delete;
+    LoopExt4& operator=(const LoopExt4&) = delete;
+
+    // Empty when it could not be made.
+    const std::string& Mount() const { return mMount; }
+    bool Freeze() { return RunQuietly("fsfreeze -f '" + mMount + "'"); }
+    bool Thaw() { return RunQuietly("fsfreeze -u '" + mMount + "'"); }
+
+private:
+    std::string mBase;
+    std::string mMount;
+};
+
+// The output of a command of the system.
+std::string OutputOf(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+    {
+        return out;
+    }
+    char chunk[4096];
+    for (size_t read = 0; (read = std::fread(chunk, 1, sizeof(chunk), pipe)) != 0;)
+    {
+        out.append(chunk, read);
+    }
+    ::pclose(pipe);
+    return out;
+}
+
+// The camera at 30 fps recorded for 20 s onto a disk that stops taking writes for 2 s in the middle of
+// the clip: the write-behind buffer holds the frames the disk does not take.
+void RecordingRoadFrozenDisk(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        if (::geteuid() != 0)
+        {
+            state.SkipWithError("needs root: it mounts an ext4 on a loop device and freezes its writes");
+            return;
+        }
+        LoopExt4 disk(12);
+        if (disk.Mount().empty())
+        {
+            state.SkipWithError("cannot mount an ext4 on a loop device here");
+            return;
+        }
+        const std::string folder = disk.Mount() + "/record";
+        std::filesystem::create_directory(folder);
+        StageTimes stages(static_cast<uint32_t>(30 * (kRealTimeSeconds + 10)));
+        Road road("Pemto:rate=30", false, &stages, folder);
+        if (!ReadyToRecord(state, road))
+        {
+            return;
+        }
+        std::atomic<int> writerFailures{0};
+        QObject::connect(
+            road.Engine().mFileWriter.load(), &VLK4FileWriterRaw::clipOops, road.Engine().mFileWriter.load(),
+            [&](quint32, int code, QString)
+            {
+                if (code != 0)
+                {
+                    writerFailures++;
+                }
+            },
+            Qt::DirectConnection);
+        SimDeviceProcessor& processor = road.Devices().Processor();
+        // Three seconds of preview first: the device and the previews take their memory as they start.
+        WaitUntil([&] { return processor.FramesProduced() >= 90; });
+        const double residentBefore = ResidentBytes();
+        const uint64_t producedBefore = processor.FramesProduced();
+        const uint64_t droppedBefore = processor.FramesDropped();
+        road.Engine().mRecord = true;
+        const Clock::time_point start = Clock::now();
+        const double frozenAt = (kRealTimeSeconds - 2.0) / 2.0;
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(frozenAt));
+        const bool frozen = disk.Freeze();
+        uint64_t heldMost = 0;
+        const Clock::time_point thaw = Clock::now() + std::chrono::seconds(2);
+        while (Clock::now() < thaw)
+        {
+            heldMost = std::max(heldMost, road.Engine().WriteBehindBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const bool thawed = disk.Thaw();
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(kRealTimeSeconds));
+        const Clock::time_point stop = Clock::now();
+        const uint64_t produced = processor.FramesProduced() - producedBefore;
+        const uint64_t dropped = processor.FramesDropped() - droppedBefore;
+        road.Engine().mRecord = false;
+        // The clip ends once its last frame is on the disk.
+        WaitUntil([&] { return road.Engine().getFramesWritten() == 0; });
+        road.Engine().WaitForWriteBehind();
+        const double residentAfter = ResidentBytes();
+        const double elapsed = Seconds(stop - start);
+
+        // Every frame file: named without a gap, whole, read by dcraw, its time code the one after the last.
+        std::vector<std::string> names;
+        std::string clip;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            clip = entry.path().string();
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(clip))
+        {
+            if (entry.path().extension() == ".dng")
+            {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        bool gapless = true;
+        bool whole = true;
+        uintmax_t size = 0;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            char expected[32];
+            std::snprintf(expected, sizeof(expected), "%08zu.dng", i + 1);
+            gapless = gapless && names[i] == expected;
+            const uintmax_t bytes = std::filesystem::file_size(clip + "/" + names[i]);
+            size = i == 0 ? bytes : size;
+            whole = whole && bytes == size && bytes > 13271040;
+        }
+        const std::string identified = OutputOf("cd '" + clip + "' && dcraw -i *.dng 2>&1");
+        size_t read = 0;
+        for (size_t at = identified.find("is a"); at != std::string::npos;
+             at = identified.find("is a", at + 1))
+        {
+            read++;
+        }
+        const std::string codes =
+            OutputOf("cd '" + clip + "' && exiftool -q -T -TimeCodes *.dng 2>/dev/null");
+        std::istringstream lines(codes);
+        std::string line;
+        long previous = -1;
+        bool consecutive = true;
+        size_t coded = 0;
+        while (std::getline(lines, line))
+        {
+            // "hh:mm:ss:ff" (or with a "." before the frames) at 30 fps.
+            int h = 0;
+            int m = 0;
+            int sec = 0;
+            int f = 0;
+            if (std::sscanf(line.c_str(), "%d:%d:%d%*[:.;]%d", &h, &m, &sec, &f) != 4)
+            {
+                consecutive = false;
+                continue;
+            }
+            const long frame = ((h * 60L + m) * 60L + sec) * 30L + f;
+            consecutive = consecutive && (previous < 0 || frame == previous + 1);
+            previous = frame;
+            coded++;
+        }
+
+        state.SetIterationTime(elapsed);
+        state.counters["frames"] = static_cast<double>(produced);
+        state.counters["dropped_on_device"] = static_cast<double>(dropped);
+        state.counters["drops_reported"] = road.DropReports();
+        state.counters["failures"] = road.Failures() + writerFailures.load();
+        state.counters["froze_2s"] = frozen && thawed ? 1 : 0;
+        state.counters["held_most_mb"] = static_cast<double>(heldMost) / 1e6;
+        state.counters["files"] = static_cast<double>(names.size());
+        state.counters["names_gapless"] = gapless ? 1 : 0;
+        state.counters["files_whole"] = whole ? 1 : 0;
+        state.counters["read_by_dcraw"] = static_cast<double>(read);
+        state.counters["timecodes_consecutive"] = consecutive && coded == names.size() ? 1 : 0;
+        state.counters["resident_before_mb"] = residentBefore / 1e6;
+        state.counters["resident_after_mb"] = residentAfter / 1e6;
+        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+    }
+}
+BENCHMARK(RecordingRoadFrozenDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Clips started one after another, the camera at 30 fps beside that many busy processes (none: an otherwise
 // idle machine): each clip recorded for two seconds, then a second of previewing before the next. A clip's

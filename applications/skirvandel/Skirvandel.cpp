@@ -619,25 +619,23 @@ void Skirvandel::ConnectFileWriter()
     }
     disconnect(mWriterReports);
     mpReportingWriter = writer;
-    // Whether a report is of the clip being recorded is known only where it is emitted, on the writer's
-    // thread: by the time a queued report arrives, a new recording may have begun.
-    mWriterReports = connect(
-        writer, &VLK4FileWriterRaw::oops, this,
-        [this, writer](int errorNumber, QString errorString)
-        {
-            const bool ofRecording = !writer->ClosingClip();
-            if (QThread::currentThread() == thread())
-            {
-                HandleCaptureError(errorNumber, errorString, ofRecording);
-                return;
-            }
-            QMetaObject::invokeMethod(
-                this,
-                [this, errorNumber, errorString, ofRecording]
-                { HandleCaptureError(errorNumber, errorString, ofRecording); },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
+    // Every report names its clip, which may have ended long before the report arrives: the writer writes
+    // behind the recording. Only a failure of the clip the device records now stops the recording.
+    mWriterReports =
+        connect(writer, &VLK4FileWriterRaw::clipOops, this,
+                [this](quint32 clip, int errorNumber, QString errorString)
+                {
+                    const VLK4FileWriterRaw* current = mpReportingWriter.data();
+                    const bool ofRecording = current != nullptr && current->RecordingClip() == clip;
+                    if (errorNumber == 0 && !ofRecording)
+                    {
+                        // A gap of a clip that has ended stops nothing recorded since.
+                        qDebug().noquote()
+                            << QStringLiteral("\"%1\" ->Error Number %2").arg(errorString).arg(errorNumber);
+                        return;
+                    }
+                    HandleCaptureError(errorNumber, errorString, ofRecording);
+                });
 }
 
 void Skirvandel::DisconnectFileWriter()
@@ -759,6 +757,12 @@ void Skirvandel::UpdateTimer()
         // The free space keeps its last text; the clip's lost frames still count on.
         RefreshFreeSpaceLabel();
         return;
+    }
+    // What the engine's write-behind buffer still holds is as good as written.
+    if (mpEngine != nullptr)
+    {
+        freeSpace =
+            std::max(0.0, freeSpace - static_cast<double>(mpEngine->WriteBehindBytes()) / cBytesPerGigabyte);
     }
     const bool recording = mpEngine != nullptr && !mEnginePreview;
     const QString amount = QString::number(freeSpace, 'f', 1);

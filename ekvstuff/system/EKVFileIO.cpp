@@ -17,10 +17,11 @@
 // - O_DIRECT: in descriptor mode a read or write whose buffer address, length and file offset are all
 //   multiples of kDirectAlignment is done with O_DIRECT, set on the descriptor for that one transfer
 //   and cleared afterwards; the data then bypass the cache.
-// - A cache-dropping hint: every other transfer of such a file (stream mode, unaligned transfers, and
-//   file systems that refuse O_DIRECT) goes through the cache normally, after which the file's dirty
-//   pages are written back (sync_file_range) and its cached pages dropped
-//   (posix_fadvise(POSIX_FADV_DONTNEED)); stream writes are flushed first so their bytes are included.
+// - Every other transfer of such a file (stream mode, unaligned transfers, and file systems that refuse
+//   O_DIRECT, which are then not asked again for that file) goes through the cache as one plain transfer,
+//   with no wait for the disk. When the file closes, what went through the cache is written back
+//   (sync_file_range) and dropped from it (posix_fadvise(POSIX_FADV_DONTNEED)); a write-back that fails
+//   fails the close. Reads only drop what they brought in.
 
 namespace
 {
@@ -110,6 +111,10 @@ EKVStatus EKVFileIO::Open(const std::string& path, int32_t flags, int32_t proper
     FILE* file = std::fopen(path.c_str(), mode);
     if (file == nullptr)
     {
+        const int error = errno;
+        Failed(error);
+        // The caller may read the reason where the system leaves it, too.
+        errno = error;
         return EKV_STATUS_FAILED;
     }
     const int descriptor = fileno(file);
@@ -120,6 +125,9 @@ EKVStatus EKVFileIO::Open(const std::string& path, int32_t flags, int32_t proper
     }
     mpFile = file;
     mNoCache = (properties & EKVFileProperties_NoCache) != 0;
+    mDirectRefused = false;
+    mWrittenCached = false;
+    mLastError = 0;
     if ((properties & EKVFileProperties_Descriptor) != 0)
     {
         mDescriptor = descriptor;
@@ -138,11 +146,17 @@ EKVStatus EKVFileIO::Close()
     {
         return EKV_STATUS_FAILED;
     }
+    const bool writtenBack = !mWrittenCached || WriteBackCached();
     const int result = std::fclose(mpFile);
+    if (result != 0)
+    {
+        Failed(errno);
+    }
     mpFile = nullptr;
     mDescriptor = -1;
     mNoCache = false;
-    return result == 0 ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
+    mWrittenCached = false;
+    return result == 0 && writtenBack ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
 uint32_t EKVFileIO::Read(void* buffer, uint32_t count)
@@ -159,16 +173,20 @@ uint32_t EKVFileIO::Read(void* buffer, uint32_t count)
             return transferred;
         }
         const ssize_t result = ::read(mDescriptor, buffer, count);
+        if (result < 0)
+        {
+            Failed(errno);
+        }
         if (mNoCache)
         {
-            DropCache(false);
+            DropCache();
         }
         return result <= 0 ? 0 : static_cast<uint32_t>(result);
     }
     const size_t items = std::fread(buffer, count, 1, mpFile);
     if (mNoCache)
     {
-        DropCache(false);
+        DropCache();
     }
     return items == 1 ? count : 0;
 }
@@ -187,17 +205,19 @@ uint32_t EKVFileIO::Write(const void* bytes, uint32_t count)
             return transferred;
         }
         const ssize_t result = ::write(mDescriptor, bytes, count);
-        if (mNoCache)
+        if (result < 0)
         {
-            DropCache(true);
+            Failed(errno);
         }
+        mWrittenCached = mWrittenCached || mNoCache;
         return result <= 0 ? 0 : static_cast<uint32_t>(result);
     }
     const size_t items = std::fwrite(bytes, count, 1, mpFile);
-    if (mNoCache)
+    if (items != 1)
     {
-        DropCache(true);
+        Failed(errno);
     }
+    mWrittenCached = mWrittenCached || mNoCache;
     return items == 1 ? count : 0;
 }
 
@@ -211,6 +231,10 @@ uint32_t EKVFileIO::Write(const std::string& text)
 // transfers through the cache.
 bool EKVFileIO::TransferDirect(void* buffer, uint32_t count, bool writing, uint32_t& transferred)
 {
+    if (mDirectRefused)
+    {
+        return false;
+    }
     const off_t offset = ::lseek(mDescriptor, 0, SEEK_CUR);
     if (count == 0 || offset < 0 || !IsAligned(reinterpret_cast<uintptr_t>(buffer)) || !IsAligned(count) ||
         !IsAligned(static_cast<uint64_t>(offset)))
@@ -220,6 +244,7 @@ bool EKVFileIO::TransferDirect(void* buffer, uint32_t count, bool writing, uint3
     const int statusFlags = ::fcntl(mDescriptor, F_GETFL);
     if (statusFlags == -1 || ::fcntl(mDescriptor, F_SETFL, statusFlags | O_DIRECT) == -1)
     {
+        mDirectRefused = true;
         return false;
     }
     const ssize_t result = writing ? ::write(mDescriptor, buffer, count) : ::read(mDescriptor, buffer, count);
@@ -227,22 +252,41 @@ bool EKVFileIO::TransferDirect(void* buffer, uint32_t count, bool writing, uint3
     ::fcntl(mDescriptor, F_SETFL, statusFlags);
     if (result < 0 && error == EINVAL)
     {
+        // The file system takes no direct transfers: the file's others go the plain way at once.
+        mDirectRefused = true;
         return false;
+    }
+    if (result < 0)
+    {
+        Failed(error);
     }
     transferred = result <= 0 ? 0 : static_cast<uint32_t>(result);
     return true;
 }
 
-void EKVFileIO::DropCache(bool written)
+void EKVFileIO::DropCache()
+{
+    posix_fadvise(fileno(mpFile), 0, 0, POSIX_FADV_DONTNEED);
+}
+
+bool EKVFileIO::WriteBackCached()
 {
     const int descriptor = fileno(mpFile);
-    if (written && mDescriptor == -1)
+    bool ok = true;
+    if (mDescriptor == -1 && std::fflush(mpFile) != 0)
     {
-        std::fflush(mpFile);
+        Failed(errno);
+        ok = false;
     }
-    sync_file_range(descriptor, 0, 0,
-                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    if (sync_file_range(descriptor, 0, 0,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) !=
+        0)
+    {
+        Failed(errno);
+        ok = false;
+    }
     posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    return ok;
 }
 
 EKVStatus EKVFileIO::Sync()

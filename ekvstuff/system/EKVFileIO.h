@@ -2,6 +2,7 @@
 
 #include "ekvstuff/system/EKVStatus.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -44,7 +45,8 @@ public:
     // -2 while a file is open, for an empty path or when the file cannot be opened; -11 for flags that
     // name no mode.
     EKVStatus Open(const std::string& path, int32_t flags, int32_t properties);
-    // -2 when nothing is open or closing fails; closed in both cases.
+    // -2 when nothing is open or closing fails (for a file kept out of the cache, also when writing its
+    // pages back failed); closed in both cases.
     EKVStatus Close();
     bool IsOpen() const { return mpFile != nullptr; }
 
@@ -72,11 +74,28 @@ public:
     // 2 when the directory can be read and holds no entry besides "." and ".."; -2 otherwise.
     static EKVStatus IsDirectoryEmpty(const std::string& directory);
 
+    // The system's error number of the last transfer, write-back or close that failed; 0 when none has
+    // since the file was opened.
+    int LastError() const { return mLastError; }
+    // Whether the open file's file system refused a direct transfer: the file's further transfers then go
+    // through the cache without trying again. RefuseDirect makes it so, as a file system that refuses them
+    // would.
+    bool DirectRefused() const { return mDirectRefused; }
+    void RefuseDirect() { mDirectRefused = true; }
+
 private:
     bool TransferDirect(void* buffer, uint32_t count, bool writing, uint32_t& transferred);
-    void DropCache(bool written);
+    void DropCache();
+    // Writes the pages that went through the cache back to the disk and drops them; false, with the
+    // system's reason kept, when that failed.
+    bool WriteBackCached();
+    void Failed(int error) { mLastError = error != 0 ? error : EIO; }
 
     FILE* mpFile = nullptr;
     int mDescriptor = -1;
     bool mNoCache = false;
+    bool mDirectRefused = false;
+    // Whether bytes of a file kept out of the cache went through it, to be written back when it closes.
+    bool mWrittenCached = false;
+    int mLastError = 0;
 };

@@ -29,4 +29,6 @@ public:
     // Whether the recording flag was set when the frame arrived: a frame belongs to the recording that ran
     // when it came, however late the writer gets to it.
     bool record = false;
+    // The engine's number of the clip the frame belongs to, 0 when it was not recorded.
+    uint32_t clip = 0;
 };

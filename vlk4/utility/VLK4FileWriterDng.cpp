@@ -5,6 +5,7 @@
 #include "vlk4/utility/EKVRAWDataBuffer.h"
 #include "vlk4/utility/VLK4CameraRawUtility.h"
 #include "vlk4/utility/VLK4MetaDataRaw.h"
+#include "vlk4/utility/VLK4WriteBehindBuffer.h"
 
 #include <cstring>
 
@@ -18,6 +19,9 @@ constexpr uint32_t kCroppedWidth = 3840;
 // The strip of the largest frame: 4096 x 2160 samples of 12 bits.
 constexpr uint64_t kLargestStripBytes = uint64_t{kStoredWidth} * 2160 * 12 / 8;
 constexpr uint32_t kTimeCodeCharacters = 11;
+// Room in a write-behind buffer for a file's header and directory before its strip: they take a few hundred
+// bytes.
+constexpr uint64_t kFileHeadRoom = 65536;
 
 constexpr uint64_t kAncillaryTimeCodeBytes = 16;
 // Hour tens to frame units: the data byte whose upper four bits hold the digit, and the digit's own bits
@@ -34,7 +38,7 @@ constexpr TimeCodeDigit kTimeCodeDigits[8] = {{14, 0x3}, {12, 0xF}, {10, 0x7}, {
 VLK4FileWriterDng::VLK4FileWriterDng(bool writeAudio, int channels, QObject* parent)
     : VLK4FileWriterRaw(writeAudio, channels, parent), mFrameRate(VLK4_VideoRate_2997)
 {
-    mImageBuffer.AllocateBuffer(kImageBufferSize + VLK4UncachedFile::kBlockBytes, kImageBufferAlignment);
+    mImageBuffer.AllocateBuffer(kImageBufferSize + EKVUncachedFile::kBlockBytes, kImageBufferAlignment);
 }
 
 uint8_t* VLK4FileWriterDng::ImageStart()
@@ -79,6 +83,9 @@ void VLK4FileWriterDng::SetupAudio(VLK4VideoFormat format, QString clipFolder, Q
 
 void VLK4FileWriterDng::CleanupVideo(QString, QString, QString, VLK4MetaDataRaw*, QString)
 {
+    // No description counts the clip's files: what the drain could not write is only reported.
+    const uint32_t clip = mClip;
+    AfterClipFiles([this, clip] { TakeDrainFailures(clip); });
     mFramesWritten = 0;
 }
 
@@ -88,13 +95,14 @@ void VLK4FileWriterDng::CleanupAudio()
 }
 
 bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, uint64_t imageWidth,
-                                     uint64_t imageHeight, QString& problem)
+                                     uint64_t imageHeight, uint8_t* image, uint64_t capacity,
+                                     QString& problem)
 {
     const VLK4PixelFormat format = static_cast<VLK4PixelFormat>(slot->pixelFormat);
     if (format != VLK4_PixelFormat_Bayer12_PACK_HS)
     {
         // Converts nothing and says so on the console; the image buffer still holds an earlier frame.
-        SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(ImageStart()), slot->videoBuffer.GetBuffer(),
+        SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(image), slot->videoBuffer.GetBuffer(),
                             static_cast<int>(slot->rowBytes), static_cast<int>(slot->width),
                             static_cast<int>(slot->height), 0);
         problem = QString("Pixel Format %1 Cannot Be Written As DNG").arg(slot->pixelFormat);
@@ -113,8 +121,8 @@ bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, 
     // The conversion works on the slot's own geometry: it must cover exactly the strip, in whole groups of
     // eight samples, and stay inside both buffers.
     if (slot->width != imageWidth || slot->height != imageHeight || slot->rowBytes != imageRowBytes ||
-        imageWidth % 8 != 0 || dataSize > slot->videoBuffer.GetBufferSize() || dataSize > ImageCapacity() ||
-        mImageBuffer.GetBuffer() == nullptr || slot->videoBuffer.GetBuffer() == nullptr)
+        imageWidth % 8 != 0 || dataSize > slot->videoBuffer.GetBufferSize() || dataSize > capacity ||
+        image == nullptr || slot->videoBuffer.GetBuffer() == nullptr)
     {
         problem = QString("DNG Frame Geometry %1 x %2 (%3 Bytes A Row) Does Not Fit Its Buffers")
                       .arg(slot->width)
@@ -122,7 +130,7 @@ bool VLK4FileWriterDng::ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, 
                       .arg(slot->rowBytes);
         return false;
     }
-    SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(ImageStart()), slot->videoBuffer.GetBuffer(),
+    SwapBeToLeFillOrder(format, reinterpret_cast<uint16_t*>(image), slot->videoBuffer.GetBuffer(),
                         static_cast<int>(slot->rowBytes), static_cast<int>(slot->width),
                         static_cast<int>(slot->height), 0);
     return true;
@@ -143,9 +151,21 @@ QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* 
     const uint32_t height = VLK4VideoFormatInfo::GetImageHeight(format);
     const uint32_t cropLeft = width == kCroppedWidth ? (kStoredWidth - kCroppedWidth) / 2 : 0;
     const uint32_t cropTop = 0;
+    // With a write-behind buffer the file is made in its memory, the frame converted straight to where the
+    // file's strip lies (known once a file has been made; the first is converted aside and copied there).
+    const uint64_t stripBytes = slot->videoBuffer.GetDataSize();
+    const uint64_t roomBytes = stripBytes + kFileHeadRoom;
+    uint8_t* room = mWriteBehind != nullptr && stripBytes <= kLargestStripBytes
+                        ? mWriteBehind->Reserve(roomBytes, mWriteBehindAbort)
+                        : nullptr;
+    const uint64_t stripOffset = mDngWriter.LastStripOffset();
+    const bool inPlace = room != nullptr && stripOffset != 0 && stripOffset % kImageStartAlignment == 0 &&
+                         stripOffset + stripBytes <= roomBytes;
+    uint8_t* image = inPlace ? room + stripOffset : ImageStart();
+    const uint64_t imageCapacity = inPlace ? roomBytes - stripOffset : ImageCapacity();
     QString problem;
-    bool written =
-        ConvertFrame(slot, bitDepth, uint64_t{width} + 2 * cropLeft, uint64_t{height} + 2 * cropTop, problem);
+    bool written = ConvertFrame(slot, bitDepth, uint64_t{width} + 2 * cropLeft,
+                                uint64_t{height} + 2 * cropTop, image, imageCapacity, problem);
 
     if (metadata != nullptr)
     {
@@ -159,17 +179,28 @@ QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* 
     {
         const QByteArray filePath = path.toUtf8();
         const QByteArray timeCode = result.left(kTimeCodeCharacters).toLatin1();
+        mDngWriter.SetMemoryTarget(room, roomBytes);
         const EKVStatus status = mDngWriter.WritePemtoDng(
-            filePath.constData(), ImageStart(), slot->videoBuffer.GetDataSize(), nullptr, bitDepth, width,
-            height, cropTop, cropLeft, timeCode.constData(),
-            static_cast<int>(VLK4VideoFormatInfo::GetVideoRateScale(mFrameRate)),
+            filePath.constData(), image, stripBytes, nullptr, bitDepth, width, height, cropTop, cropLeft,
+            timeCode.constData(), static_cast<int>(VLK4VideoFormatInfo::GetVideoRateScale(mFrameRate)),
             static_cast<int>(VLK4VideoFormatInfo::GetVideoRateDuration(mFrameRate)));
+        const uint64_t fileBytes = mDngWriter.MemoryLength();
+        mDngWriter.SetMemoryTarget(nullptr, 0);
         if (!EKVSucceeded(status))
         {
             written = false;
             problem = QString("DNG Write Failure %1: %2")
                           .arg(path, QString::fromStdString(mDngWriter.GetLastError()));
         }
+        else if (room != nullptr)
+        {
+            mWriteBehind->Commit(mClip, filePath.toStdString(), fileBytes);
+            room = nullptr;
+        }
+    }
+    if (room != nullptr)
+    {
+        mWriteBehind->Cancel();
     }
     if (!written)
     {
@@ -185,6 +216,11 @@ QString VLK4FileWriterDng::WriteBuffer(EKVRAWDataBuffer* slot, VLK4MetaDataRaw* 
         mFramesWritten += 1;
     }
     return result;
+}
+
+QString VLK4FileWriterDng::DrainFailureText(const QString& path, bool, const QString& reason) const
+{
+    return QString("DNG Write Failure %1: %2").arg(path, reason);
 }
 
 QString VLK4FileWriterDng::ParseTimecodeSmpte12m(const void* data, uint64_t length)

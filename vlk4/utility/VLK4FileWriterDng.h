@@ -36,11 +36,14 @@ public:
     // share the tens digits; a digit above 9 reads as 0. Anything but 16 bytes gives "00:00:00:00".
     static QString ParseTimecodeSmpte12m(const void* data, uint64_t length);
 
+protected:
+    QString DrainFailureText(const QString& path, bool created, const QString& reason) const override;
+
 private:
     // Checks that the slot's frame is the stored image and converts it into the image buffer; false, with
     // the reason, when it cannot become the DNG strip.
     bool ConvertFrame(EKVRAWDataBuffer* slot, uint32_t bitDepth, uint64_t imageWidth, uint64_t imageHeight,
-                      QString& problem);
+                      uint8_t* image, uint64_t capacity, QString& problem);
     // Where the frame is converted to: as far into the image buffer as the DNG writer's strip lies into a
     // block of its file, so that the strip goes to the disk from where it is.
     uint8_t* ImageStart();

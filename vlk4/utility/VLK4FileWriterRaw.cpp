@@ -6,12 +6,14 @@
 #include "vlk4/common/VLK4VideoConfiguration.h"
 #include "vlk4/common/VLK4VideoFormatInfo.h"
 #include "vlk4/utility/EKVRAWDataBuffer.h"
+#include "vlk4/utility/VLK4WriteBehindBuffer.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -90,7 +92,9 @@ void VLK4FileWriterRaw::CheckFrameOrder(const EKVRAWDataBuffer* slot, uint32_t& 
 {
     if (expectedFrame != slot->frameNumber)
     {
-        emit oops(0, QString("Frame Dropped after %1 Frames Written").arg(mFramesWritten));
+        const QString text = QString("Frame Dropped after %1 Frames Written").arg(mFramesWritten);
+        emit oops(0, text);
+        emit clipOops(mClip, 0, text);
         printf("Frame Dropped after %u Frames Written\n", mFramesWritten);
     }
     expectedFrame = slot->frameNumber + 1;
@@ -181,7 +185,27 @@ void VLK4FileWriterRaw::WriteAudio(EKVRAWDataBuffer* slot)
         }
     }
     const uint32_t count = static_cast<uint32_t>(frames * 4);
-    if (count != 0 && mpWavWriter->write(reinterpret_cast<const char*>(bytes), count) != count)
+    if (count == 0)
+    {
+        return;
+    }
+    if (mWriteBehind != nullptr)
+    {
+        // Behind the frame's file, on the buffer's drain: a disk that stands holds up no frame here.
+        EKVWavWriter* audio = mpWavWriter;
+        const uint32_t clip = mClip;
+        mWriteBehind->Queue(clip,
+                            [this, audio, clip, samples = std::vector<char>(bytes, bytes + count)]
+                            {
+                                if (audio->write(samples.data(), static_cast<uint32_t>(samples.size())) !=
+                                    samples.size())
+                                {
+                                    ReportClipFailure(clip, "WAV File Write Failure");
+                                }
+                            });
+        return;
+    }
+    if (mpWavWriter->write(reinterpret_cast<const char*>(bytes), count) != count)
     {
         ReportWriteFailure("WAV File Write Failure");
     }
@@ -193,19 +217,74 @@ void VLK4FileWriterRaw::CloseClipAudio()
     {
         return;
     }
-    const EKVStatus status = mpWavWriter->close();
-    delete mpWavWriter;
+    // The audio's header says the clip is complete: it is written once the clip's frames are.
+    EKVWavWriter* audio = mpWavWriter;
     mpWavWriter = nullptr;
-    if (!EKVSucceeded(status))
+    const uint32_t clip = mClip;
+    AfterClipFiles(
+        [this, audio, clip]
+        {
+            const EKVStatus status = audio->close();
+            delete audio;
+            if (!EKVSucceeded(status))
+            {
+                ReportClipFailure(clip, "Can't Complete WAV File");
+            }
+        });
+}
+
+void VLK4FileWriterRaw::SetWriteBehind(VLK4WriteBehindBuffer* buffer, const std::atomic<bool>* abort)
+{
+    mWriteBehind = buffer;
+    mWriteBehindAbort = abort;
+}
+
+void VLK4FileWriterRaw::AfterClipFiles(std::function<void()> work)
+{
+    if (mWriteBehind != nullptr)
     {
-        ReportWriteFailure("Can't Complete WAV File");
+        mWriteBehind->Queue(mClip, std::move(work));
+        return;
     }
+    work();
 }
 
 void VLK4FileWriterRaw::ReportWriteFailure(const QString& text)
 {
+    ReportClipFailure(mClip, text);
+}
+
+void VLK4FileWriterRaw::ReportClipFailure(uint32_t clip, const QString& text)
+{
     // Also on the console: a failure at the clip's end (its description, its audio) can come after the
     // window has stopped listening, or while the program quits.
     printf("%s\n", text.toLocal8Bit().constData());
+    fflush(stdout);
     emit oops(kOopsWriteFailure, text);
+    emit clipOops(clip, kOopsWriteFailure, text);
+}
+
+QString VLK4FileWriterRaw::DrainFailureText(const QString& path, bool created, const QString& reason) const
+{
+    return created ? QString("Frame File Write Failure %1: %2").arg(path, reason)
+                   : QString("Can't Create Frame File %1: %2").arg(path, reason);
+}
+
+uint32_t VLK4FileWriterRaw::TakeDrainFailures(uint32_t clip)
+{
+    const auto found = mDrainFailures.find(clip);
+    if (found == mDrainFailures.end())
+    {
+        return 0;
+    }
+    const uint32_t failures = found->second;
+    mDrainFailures.erase(found);
+    return failures;
+}
+
+void VLK4FileWriterRaw::ReportDrainFailure(uint32_t clip, const std::string& path, bool created, int error)
+{
+    mDrainFailures[clip]++;
+    ReportClipFailure(clip, DrainFailureText(QString::fromStdString(path), created,
+                                             error != 0 ? qt_error_string(error) : QString("unknown error")));
 }

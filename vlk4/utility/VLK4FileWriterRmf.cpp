@@ -7,7 +7,9 @@
 #include "vlk4/common/VLK4VideoConfiguration.h"
 #include "vlk4/utility/CanonMetaData.h"
 #include "vlk4/utility/EKVRAWDataBuffer.h"
+#include "vlk4/utility/VLK4WriteBehindBuffer.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -273,7 +275,22 @@ bool VLK4FileWriterRmf::WriteFrameFile(const QString& path, const uint8_t* block
                                        const EKVRAWDataBuffer* slot)
 {
     const std::string filePath = path.toStdString();
-    VLK4UncachedFile& file = mFrameFile;
+    const uint64_t fileBytes = kImageOffset + slot->videoBuffer.GetDataSize();
+    uint8_t* room = mWriteBehind != nullptr ? mWriteBehind->Reserve(fileBytes, mWriteBehindAbort) : nullptr;
+    if (room != nullptr)
+    {
+        // The file is made whole in the buffer's memory, the slot's frame copied behind the header and
+        // the metadata block; the buffer writes it.
+        std::memcpy(room, HeaderBytes(), kHeaderSize);
+        std::memcpy(room + kHeaderSize, block, kUserDataSize);
+        if (slot->videoBuffer.GetDataSize() != 0)
+        {
+            std::memcpy(room + kImageOffset, slot->videoBuffer.GetBuffer(), slot->videoBuffer.GetDataSize());
+        }
+        mWriteBehind->Commit(mClip, filePath, fileBytes);
+        return true;
+    }
+    EKVUncachedFile& file = mFrameFile;
     if (!EKVSucceeded(file.Create(filePath, true)))
     {
         // The open's own reason, read before anything else can change it.
@@ -298,12 +315,16 @@ bool VLK4FileWriterRmf::WriteFrameFile(const QString& path, const uint8_t* block
     {
         written = file.Write(slot->videoBuffer.GetBuffer(), videoBytes);
     }
-    written = EKVSucceeded(file.Close()) && written;
+    const int writeError = written ? 0 : file.LastError();
+    const bool closed = EKVSucceeded(file.Close());
+    const int error = writeError != 0 ? writeError : file.LastError();
+    written = closed && written;
     if (!written)
     {
         // A cut frame is worse than a missing one: the position is written again by the next frame.
         EKVFileIO::Delete(filePath);
-        ReportWriteFailure(QString("Frame File Write Failure %1").arg(path));
+        ReportWriteFailure(
+            DrainFailureText(path, true, error != 0 ? qt_error_string(error) : "unknown error"));
     }
     return written;
 }
@@ -367,19 +388,31 @@ void VLK4FileWriterRmf::CleanupVideo(QString clipFolder, QString startTimecode, 
                                      VLK4MetaDataRaw* metadata, QString creator)
 {
     const QString path = clipFolder + "/" + kClipInfoName;
-    QString reason;
-    if (!WriteClipInfo(path, startTimecode, stopTimecode, dynamic_cast<CanonMetaData*>(metadata), creator,
-                       reason))
-    {
-        QFile::remove(path);
-        ReportWriteFailure(QString("Can't Write %1: %2").arg(path, reason));
-    }
+    // The clip's texts are taken now, from the clip's metadata; the description is made and written once
+    // the clip's frames are on the disk, and counts those the disk took.
+    const CanonMetaData* canon = dynamic_cast<CanonMetaData*>(metadata);
+    const QStringList device = {BlockTextAt(canon, kSerialNoText), BlockTextAt(canon, kModelNameText),
+                                BlockTextAt(canon, kLensText), BlockTextAt(canon, kFirmVersionText)};
+    const QString dateAndTime = QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss");
+    const uint32_t handedOver = mFramesWritten;
+    const uint32_t clip = mClip;
+    AfterClipFiles(
+        [this, path, startTimecode, stopTimecode, device, creator, dateAndTime, handedOver, clip]
+        {
+            const uint32_t lost = std::min(TakeDrainFailures(clip), handedOver);
+            const QByteArray description =
+                ClipInfo(startTimecode, stopTimecode, device, creator, dateAndTime, handedOver - lost);
+            QString reason;
+            if (!WriteClipInfo(path, description, reason))
+            {
+                QFile::remove(path);
+                ReportClipFailure(clip, QString("Can't Write %1: %2").arg(path, reason));
+            }
+        });
     mFramesWritten = 0;
 }
 
-bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QString& startTimecode,
-                                      const QString& stopTimecode, const CanonMetaData* canon,
-                                      const QString& creator, QString& reason)
+bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QByteArray& description, QString& reason)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -387,6 +420,23 @@ bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QString& startT
         reason = file.errorString();
         return false;
     }
+    if (file.write(description) != description.size() || !file.flush())
+    {
+        reason = file.errorString();
+        return false;
+    }
+    file.close();
+    reason = file.errorString();
+    return file.error() == QFileDevice::NoError;
+}
+
+QByteArray VLK4FileWriterRmf::ClipInfo(const QString& startTimecode, const QString& stopTimecode,
+                                       const QStringList& device, const QString& creator,
+                                       const QString& dateAndTime, uint32_t frames)
+{
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartElement("VideoClip");
@@ -398,26 +448,20 @@ bool VLK4FileWriterRmf::WriteClipInfo(const QString& path, const QString& startT
     xml.writeTextElement("Description", QString());
     xml.writeStartElement("Device");
     xml.writeTextElement("Manufacturer", "CANON");
-    xml.writeTextElement("SerialNo", BlockTextAt(canon, kSerialNoText));
-    xml.writeTextElement("ModelName", BlockTextAt(canon, kModelNameText));
-    xml.writeTextElement("Lens", BlockTextAt(canon, kLensText));
-    xml.writeTextElement("FirmVersion", BlockTextAt(canon, kFirmVersionText));
+    xml.writeTextElement("SerialNo", device.value(0));
+    xml.writeTextElement("ModelName", device.value(1));
+    xml.writeTextElement("Lens", device.value(2));
+    xml.writeTextElement("FirmVersion", device.value(3));
     xml.writeEndElement();
     xml.writeStartElement("TimeInformation");
-    xml.writeTextElement("DateAndTime", QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
+    xml.writeTextElement("DateAndTime", dateAndTime);
     xml.writeTextElement("StartTimecode", XmlText(startTimecode));
     xml.writeTextElement("StopTimecode", XmlText(stopTimecode));
     xml.writeEndElement();
     xml.writeTextElement("ClipID", QString());
-    xml.writeTextElement("VideoFileCount", QString::number(mFramesWritten));
+    xml.writeTextElement("VideoFileCount", QString::number(frames));
     xml.writeTextElement("AudioFileCount", "0");
     xml.writeEndElement();
-    if (xml.hasError() || !file.flush())
-    {
-        reason = file.errorString();
-        return false;
-    }
     file.close();
-    reason = file.errorString();
-    return file.error() == QFileDevice::NoError;
+    return bytes;
 }

@@ -2,8 +2,10 @@
 
 #include "ekvstuff/common/DpxHdr.h"
 #include "ekvstuff/common/EKVBuffer.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 #include "vlk4/utility/VLK4FileWriterRaw.h"
-#include "vlk4/utility/VLK4UncachedFile.h"
+
+#include <QStringList>
 
 #include <ctime>
 
@@ -43,15 +45,20 @@ private:
     void FillFrameHeader(const EKVRAWDataBuffer* slot, const QString& name, const QString& path,
                          const uint8_t* block, const QString& timeCode);
     bool WriteFrameFile(const QString& path, const uint8_t* block, const EKVRAWDataBuffer* slot);
+    // The clip description's bytes: the device's serial number, model, lens and firmware texts, and the
+    // number of the clip's frame files.
+    static QByteArray ClipInfo(const QString& startTimecode, const QString& stopTimecode,
+                               const QStringList& device, const QString& creator, const QString& dateAndTime,
+                               uint32_t frames);
     // False when the description could not be written whole, with the system's reason.
-    bool WriteClipInfo(const QString& path, const QString& startTimecode, const QString& stopTimecode,
-                       const CanonMetaData* canon, const QString& creator, QString& reason);
+    static bool WriteClipInfo(const QString& path, const QByteArray& description, QString& reason);
     uint8_t* HeaderBytes();
 
     // The header of the current frame, kept between frames: only its per-frame fields change.
     DpxHdr mHeader;
-    // The frame files, written past the page cache: the header and the metadata block are gathered into
-    // one block-aligned piece of the image's offset, so that they and the frame go to the disk whole.
-    VLK4UncachedFile mFrameFile;
+    // The frame files without a write-behind buffer, written past the page cache: the header and the metadata
+    // block are gathered into one block-aligned piece of the image's offset, so that they and the frame go to
+    // the disk whole.
+    EKVUncachedFile mFrameFile;
     EKVBuffer mFileHead;
 };

@@ -18,6 +18,7 @@
 #include "vlk4/utility/VLK4FileWriterDng.h"
 #include "vlk4/utility/VLK4FileWriterRmf.h"
 #include "vlk4/utility/VLK4TandemRecordMessage.h"
+#include "vlk4/utility/VLK4WriteBehindBuffer.h"
 #include "vlk4/utility/WriteFilesThread.h"
 #include "vlk4/utility/vlk4tandemrecord.pb.h"
 #include "vlk4/widgets/VLK4DmaIO.h"
@@ -209,6 +210,9 @@ VLK4RecordRAW::~VLK4RecordRAW()
     delete mWriteThread;
     mWriteThread = nullptr;
     DisposeDevice();
+    // The buffer writes what it still holds and completes the clips whose ends wait behind their frames,
+    // reporting through the writer: it goes first.
+    delete mWriteBehind.exchange(nullptr);
     delete mFileWriter.exchange(nullptr);
     delete mMetaData;
     mMetaData = nullptr;
@@ -233,6 +237,7 @@ void VLK4RecordRAW::run()
     if (SetupDevice())
     {
         mFileWriter.load()->SetupVideo();
+        SetupWriteBehind();
         SetupCircularBuffer(mVideoBufferSize, mAudioBufferSize, mAncBufferSize);
         DmaThreadLoop();
     }
@@ -307,6 +312,75 @@ bool VLK4RecordRAW::SetupDevice()
 uint32_t VLK4RecordRAW::DeviceBoardID()
 {
     return mDevice->GetBoardID();
+}
+
+uint64_t VLK4RecordRAW::WriteBehindCapacity(uint32_t boardID, const char* megabytes)
+{
+    // The largest frame file of each device: the camera's DNG strip with room for its header and
+    // directory, the recorder's RMF header and its widest Canon frame.
+    constexpr uint64_t kCameraFileBytes = 13271040 + 65536;
+    constexpr uint64_t kRecorderFileBytes = 65536 + 11952864;
+    // Two seconds at 30 frames a second, and one file more for the end of the buffer left unused when the
+    // files wrap round to its start.
+    constexpr uint64_t kFiles = 2 * 30 + 1;
+    constexpr uint64_t kMegabyte = 1000000;
+    const uint64_t file = boardID == kCameraBoardID          ? kCameraFileBytes
+                          : boardID == kCanonRecorderBoardID ? kRecorderFileBytes
+                                                             : 0;
+    if (file == 0)
+    {
+        return 0;
+    }
+    uint64_t capacity = kFiles * file;
+    if (megabytes != nullptr && *megabytes != '\0')
+    {
+        char* end = nullptr;
+        const unsigned long long asked = std::strtoull(megabytes, &end, 10);
+        if (end != megabytes && *end == '\0' && asked <= UINT64_MAX / kMegabyte)
+        {
+            capacity = asked * kMegabyte;
+        }
+    }
+    // One file is made while the one before is written.
+    return std::max(capacity, 2 * file);
+}
+
+void VLK4RecordRAW::SetupWriteBehind()
+{
+    const uint64_t capacity = WriteBehindCapacity(mBoardID, std::getenv(kWriteBehindVariable));
+    auto* buffer = new VLK4WriteBehindBuffer(MakeWriteBehindFile());
+    if (capacity == 0 || !buffer->Setup(capacity))
+    {
+        delete buffer;
+        PrintLine("Cannot allocate the write-behind buffer of %llu bytes: frames are written as they come",
+                  static_cast<unsigned long long>(capacity));
+        return;
+    }
+    VLK4FileWriterRaw* writer = mFileWriter.load();
+    buffer->SetFailureReport([writer](uint32_t clip, const std::string& path, bool created, int error)
+                             { writer->ReportDrainFailure(clip, path, created, error); });
+    writer->SetWriteBehind(buffer, &mStop);
+    mWriteBehind = buffer;
+}
+
+std::unique_ptr<EKVUncachedFile> VLK4RecordRAW::MakeWriteBehindFile()
+{
+    return nullptr;
+}
+
+uint64_t VLK4RecordRAW::WriteBehindBytes() const
+{
+    const VLK4WriteBehindBuffer* buffer = mWriteBehind.load();
+    return buffer != nullptr ? buffer->HeldBytes() : 0;
+}
+
+void VLK4RecordRAW::WaitForWriteBehind()
+{
+    VLK4WriteBehindBuffer* buffer = mWriteBehind.load();
+    if (buffer != nullptr)
+    {
+        buffer->WaitDrained();
+    }
 }
 
 bool VLK4RecordRAW::AllocateUnpackedBuffer()
@@ -700,6 +774,16 @@ bool VLK4RecordRAW::HandleFrameNotice(const NewFrameMessage& frame)
         }
     }
     slot->record = mRecord;
+    if (slot->record && !mLastFrameRecorded)
+    {
+        // A new clip: the lost frames shown are its own from now on, whatever frames of the clip before
+        // the writer still has to write.
+        mClipNumber++;
+        mClipFramesDropped = 0;
+    }
+    mLastFrameRecorded = slot->record;
+    slot->clip = slot->record ? mClipNumber.load() : 0;
+    mFileWriter.load()->SetRecordingClip(slot->clip);
     // Told before the hand-off: once published, the writer may take the slot at once.
     PassStage(VLK4RecordStage::SlotPublished, slot->frameNumber);
     mCircularBuffer.PublishProducedSlot();
@@ -843,6 +927,13 @@ void VLK4RecordRAW::WriteThreadLoop()
             continue;
         }
 
+        if (recording && slot->clip != mFileWriter.load()->Clip())
+        {
+            PrintLine("Stop Recording");
+            CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
+            emit recordDuration("00:00:00:00");
+            recording = false;
+        }
         if (!recording && slot->record)
         {
             if (!QFileInfo(CaptureDirectory()).isDir())
@@ -854,7 +945,11 @@ void VLK4RecordRAW::WriteThreadLoop()
             }
             PrintLine("Start Recording");
             mFramesWritten = 0;
-            mClipFramesDropped = 0;
+            if (slot->clip == mClipNumber)
+            {
+                mClipFramesDropped = 0;
+            }
+            mFileWriter.load()->SetClip(slot->clip);
             expectedFrame = slot->frameNumber;
             emit recordDuration("00:00:00:00");
             recording = true;
@@ -862,13 +957,6 @@ void VLK4RecordRAW::WriteThreadLoop()
             setUp = true;
             clipFailed = false;
             heldSlot = nullptr;
-        }
-        else if (recording && !slot->record)
-        {
-            PrintLine("Stop Recording");
-            CloseClip(heldSlot, clipFolder, startTimecode, lastTimecode);
-            emit recordDuration("00:00:00:00");
-            recording = false;
         }
         FollowRecording(priority, recording);
         mSlotsTaken++;
@@ -981,7 +1069,7 @@ void VLK4RecordRAW::WriteThreadLoop()
 void VLK4RecordRAW::CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame)
 {
     // Frame numbers run forward; one that goes back is a device that started counting again, not a loss.
-    if (slot->frameNumber > expectedFrame)
+    if (slot->frameNumber > expectedFrame && slot->clip == mClipNumber)
     {
         mClipFramesDropped += slot->frameNumber - expectedFrame;
     }
@@ -997,11 +1085,10 @@ void VLK4RecordRAW::CloseClip(EKVRAWDataBuffer*& heldSlot, const QString& clipFo
     }
     if (mFramesWritten != 0)
     {
+        // With a write-behind buffer the clip's description and audio are completed behind its frames.
         VLK4FileWriterRaw* writer = mFileWriter.load();
-        writer->SetClosingClip(true);
         writer->CleanupVideo(clipFolder, startTimecode, lastTimecode, mMetaData, SystemName());
         writer->CleanupAudio();
-        writer->SetClosingClip(false);
     }
     mFramesWritten = 0;
 }

@@ -14,12 +14,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
+class EKVUncachedFile;
 class VLK4Device;
 class VLK4DmaIO;
 class VLK4FileWriterRaw;
 class VLK4MetaDataRaw;
 class VLK4P2PCommWidget;
+class VLK4WriteBehindBuffer;
 class WriteFilesThread;
 
 namespace ekv::vlk4tandemrecord
@@ -61,6 +64,15 @@ public:
     void DisposeDevice();
     // Told of every stage each frame passes, the file writer's included. Set before start(); null for none.
     void SetStageObserver(VLK4RecordStageObserver* observer);
+    // Bytes of frame files handed to the write-behind buffer and not yet on the disk.
+    uint64_t WriteBehindBytes() const;
+    // Waits until the write-behind buffer has written what was handed to it, the ends of clips included.
+    void WaitForWriteBehind();
+    // The write-behind buffer's size for a device, in bytes: what megabytes names (the environment's
+    // kWriteBehindVariable), or else two seconds of the device's largest frame files at 30 frames a
+    // second; never less than two files. 0 for a device the engine does not record from.
+    static uint64_t WriteBehindCapacity(uint32_t boardID, const char* megabytes);
+    static constexpr const char* kWriteBehindVariable = "SKIRVANDEL_WRITE_BEHIND_MB";
 
     // Written by the window: true while the user records. Read once per slot by the writer thread.
     std::atomic<bool> mRecord;
@@ -125,6 +137,13 @@ protected:
     uint16_t* mUnPackedBuffer;
     // Bytes of one packed camera frame, as CalculateVideoFrame derives them.
     uint32_t mFrameBytes = 0;
+    // Between the writer and the disk: taken by the engine's thread at set-up, freed by the destructor once
+    // it has written what it holds.
+    std::atomic<VLK4WriteBehindBuffer*> mWriteBehind{nullptr};
+    // The number of the clip the DMA thread stamps on recorded frames, and whether its last frame was
+    // recorded; a recorded frame after one that was not begins the next clip.
+    std::atomic<uint32_t> mClipNumber{0};
+    bool mLastFrameRecorded = false;
     // Slots the writer thread has taken and decided about (recording or not), counted for observers.
     std::atomic<uint32_t> mSlotsTaken{0};
     // Guards the strings that several threads read and write.
@@ -157,6 +176,8 @@ protected:
     // Called after a mailbox wait that failed other than by a timeout or a lost device and brought no
     // message: holds the DMA thread for the rest of the wait's time.
     virtual void PauseAfterFailedWait(uint32_t milliseconds);
+    // The file layer the write-behind buffer writes the frame files through; null for its own.
+    virtual std::unique_ptr<EKVUncachedFile> MakeWriteBehindFile();
     // Moves bytes of the slot's frame from card memory into the slot; 2 when all of them arrived.
     virtual EKVStatus MoveFromCard(EKVRAWDataBuffer* slot, void* host, uint32_t cardAddress, uint32_t length);
     // The camera's preview needs its samples one to a 16-bit word; false when the memory cannot be had.
@@ -191,8 +212,11 @@ private:
     // refusal leaves it as it was and is said once an engine.
     void FollowRecording(RecordingPriority& priority, bool recording);
     void SayPriorityRefused(const char* line);
-    // Adds the frames that the clip skips before this slot, which the writer expects as that frame.
+    // Adds the frames that the clip skips before this slot, which the writer expects as that frame, unless
+    // a later clip has begun.
     void CountClipGap(const EKVRAWDataBuffer* slot, uint32_t expectedFrame);
+    // Takes the write-behind buffer for the device's writer; without one the writer writes at once.
+    void SetupWriteBehind();
     void PassStage(VLK4RecordStage stage, uint32_t frameNumber,
                    VLK4RecordStageObserver::Clock::time_point when = VLK4RecordStageObserver::Clock::now());
     QString CaptureDirectory();

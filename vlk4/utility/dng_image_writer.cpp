@@ -18,6 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
+struct dng_memory_file
+{
+    uint8_t* memory = nullptr;
+    uint64_t capacity = 0;
+    uint64_t size = 0;
+    uint64_t position = 0;
+};
+
 namespace
 {
 constexpr int32_t kReportGroup = 0;
@@ -126,19 +134,19 @@ tmsize_t ReadFile(thandle_t handle, void* buffer, tmsize_t size)
 {
     return size < 0 ? -1
                     : static_cast<tmsize_t>(
-                          static_cast<VLK4UncachedFile*>(handle)->Read(buffer, static_cast<uint64_t>(size)));
+                          static_cast<EKVUncachedFile*>(handle)->Read(buffer, static_cast<uint64_t>(size)));
 }
 
 tmsize_t WriteFile(thandle_t handle, void* bytes, tmsize_t size)
 {
-    return size >= 0 && static_cast<VLK4UncachedFile*>(handle)->Write(bytes, static_cast<uint64_t>(size))
+    return size >= 0 && static_cast<EKVUncachedFile*>(handle)->Write(bytes, static_cast<uint64_t>(size))
                ? size
                : -1;
 }
 
 toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
 {
-    auto* file = static_cast<VLK4UncachedFile*>(handle);
+    auto* file = static_cast<EKVUncachedFile*>(handle);
     const EKVFileSetFlag origin = whence == SEEK_CUR   ? EKVFileSetFlag_Current
                                   : whence == SEEK_END ? EKVFileSetFlag_End
                                                        : EKVFileSetFlag_Begin;
@@ -152,12 +160,72 @@ toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
 
 int CloseFile(thandle_t handle)
 {
-    return EKVSucceeded(static_cast<VLK4UncachedFile*>(handle)->Close()) ? 0 : -1;
+    return EKVSucceeded(static_cast<EKVUncachedFile*>(handle)->Close()) ? 0 : -1;
 }
 
 toff_t FileSize(thandle_t handle)
 {
-    return static_cast<toff_t>(static_cast<VLK4UncachedFile*>(handle)->Size());
+    return static_cast<toff_t>(static_cast<EKVUncachedFile*>(handle)->Size());
+}
+
+// The same over memory: a file made where a write-behind buffer will write it from.
+tmsize_t ReadMemory(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* file = static_cast<dng_memory_file*>(handle);
+    if (size < 0 || file->position >= file->size)
+    {
+        return size < 0 ? -1 : 0;
+    }
+    const uint64_t count = std::min(static_cast<uint64_t>(size), file->size - file->position);
+    std::memcpy(buffer, file->memory + file->position, count);
+    file->position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t WriteMemory(thandle_t handle, void* bytes, tmsize_t size)
+{
+    auto* file = static_cast<dng_memory_file*>(handle);
+    const auto count = static_cast<uint64_t>(size);
+    if (size < 0 || file->position > file->capacity || count > file->capacity - file->position)
+    {
+        return -1;
+    }
+    uint8_t* to = file->memory + file->position;
+    // What libtiff skips (a pad byte) reads as zero in a file: so it does here, whatever the memory held.
+    if (file->position > file->size)
+    {
+        std::memset(file->memory + file->size, 0, file->position - file->size);
+    }
+    // A strip made where the file puts it is already there; one made elsewhere may overlap its place.
+    if (to != bytes && count != 0)
+    {
+        std::memmove(to, bytes, count);
+    }
+    file->position += count;
+    file->size = std::max(file->size, file->position);
+    return size;
+}
+
+toff_t SeekMemory(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<dng_memory_file*>(handle);
+    const uint64_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->size : 0;
+    if (offset > file->capacity || base + offset > file->capacity)
+    {
+        return static_cast<toff_t>(-1);
+    }
+    file->position = base + offset;
+    return static_cast<toff_t>(file->position);
+}
+
+int CloseMemory(thandle_t)
+{
+    return 0;
+}
+
+toff_t MemorySize(thandle_t handle)
+{
+    return static_cast<toff_t>(static_cast<dng_memory_file*>(handle)->size);
 }
 
 // A file written frame by frame is never mapped.
@@ -169,9 +237,10 @@ int MapFile(thandle_t, void**, toff_t*)
 void UnmapFile(thandle_t, void*, toff_t) {}
 
 // Writes the one strip and the directory whose fields are set (fieldsSet false when one of them could not
-// be) and closes the file. False, with the file removed, unless it was written whole.
+// be) and closes the file. False, with the file removed, unless it was written whole. A file made in
+// memory is whole when it reaches as far as its strip.
 bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, bool fieldsSet,
-                uint64_t& stripOffset, const VLK4UncachedFile* file)
+                uint64_t& stripOffset, const EKVUncachedFile* file, const dng_memory_file* memory)
 {
     // libtiff puts a directory behind the image data it was given. Written once before the strip, the
     // directory takes its place at offset 8 and the strip is appended right behind it; the final write
@@ -192,6 +261,10 @@ bool FinishTiff(TIFF* tiff, const char* path, const void* data, uint64_t size, b
         ok = ok && TIFFWriteDirectory(tiff) == 1;
     }
     TIFFClose(tiff);
+    if (memory != nullptr)
+    {
+        return ok && memory->size == stripOffset + size;
+    }
     // libtiff does not hear how its file closed; the program's own file procedures say it here.
     ok = ok && (file == nullptr || file->ClosedWhole());
 
@@ -346,14 +419,21 @@ TIFF* dng_image_writer::CreateTiff(const char* path)
     TIFFOpenOptionsSetErrorHandlerExtR(options, ReportError, &mLastError);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ReportWarning, nullptr);
     TIFF* tiff = nullptr;
-    if (!mUncached)
+    if (mMemory != nullptr)
+    {
+        mMemory->size = 0;
+        mMemory->position = 0;
+        tiff = TIFFClientOpenExt(path, "wl", mMemory.get(), ReadMemory, WriteMemory, SeekMemory, CloseMemory,
+                                 MemorySize, MapFile, UnmapFile, options);
+    }
+    else if (!mUncached)
     {
         tiff = TIFFOpenExt(path, "wl", options);
     }
     else if (!EKVSucceeded(mFile.Create(path, true)))
     {
         // Said as libtiff says it of a file it cannot open.
-        mLastError = std::string("TIFFOpen: ") + path + ": " + std::strerror(errno);
+        mLastError = std::string("TIFFOpen: ") + path + ": " + std::strerror(mFile.LastError());
     }
     else
     {
@@ -458,11 +538,36 @@ EKVStatus dng_image_writer::WritePemtoDng(const char* path, const void* data, ui
               TIFFSetField(tiff, kTagTimeCodes, timeCodes) == 1 &&
               TIFFSetField(tiff, kTagFrameRate, frameRate) == 1;
 
-    if (!FinishTiff(tiff, path, data, size, ok, mLastStripOffset, mUncached ? &mFile : nullptr))
+    if (!FinishTiff(tiff, path, data, size, ok, mLastStripOffset, mUncached ? &mFile : nullptr,
+                    mMemory.get()))
     {
-        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
+        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? CannotWrite(path) : mLastError);
     }
     return EKV_STATUS_SUCCESS;
+}
+
+std::string dng_image_writer::CannotWrite(const char* path) const
+{
+    // The file's own failure, where the program's file procedures met one.
+    const int error = mMemory == nullptr && mUncached ? mFile.LastError() : 0;
+    return std::string("cannot write ") + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+}
+
+void dng_image_writer::SetMemoryTarget(uint8_t* memory, uint64_t capacity)
+{
+    if (memory == nullptr)
+    {
+        mMemory.reset();
+        return;
+    }
+    mMemory = std::make_unique<dng_memory_file>();
+    mMemory->memory = memory;
+    mMemory->capacity = capacity;
+}
+
+uint64_t dng_image_writer::MemoryLength() const
+{
+    return mMemory != nullptr ? mMemory->size : 0;
 }
 
 EKVStatus dng_image_writer::WriteEkvDng(const char* path, const dng_negative& negative)
@@ -567,9 +672,10 @@ EKVStatus dng_image_writer::WriteEkvDng2(const char* path, const dng_negative& n
     }
 
     uint64_t stripOffset = 0;
-    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok, stripOffset, mUncached ? &mFile : nullptr))
+    if (!FinishTiff(tiff, path, strip.data(), strip.size(), ok, stripOffset, mUncached ? &mFile : nullptr,
+                    mMemory.get()))
     {
-        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? std::string("cannot write ") + path : mLastError);
+        return Fail(EKV_STATUS_FAILED, mLastError.empty() ? CannotWrite(path) : mLastError);
     }
     return EKV_STATUS_SUCCESS;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ekvstuff/system/EKVStatus.h"
-#include "vlk4/utility/VLK4UncachedFile.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class dng_negative;
+struct dng_memory_file;
 
 // Writes the camera's DNG frame files: little-endian TIFF, the image file directory of the raw image at
 // offset 8 and the image right behind it as one uncompressed strip; 2 x 2 CFA (green, blue / red, green),
@@ -61,7 +63,15 @@ public:
     bool PrepareStrips(uint64_t stripBytes) { return !mUncached || mFile.PrepareSpare(stripBytes); }
     // Where in a block of memory the strip of the next file like the last one written should start for
     // its whole blocks to go to the disk straight from it (0 before the first file).
-    uint64_t StripPlacement() const { return VLK4UncachedFile::PlacementOf(mLastStripOffset); }
+    uint64_t StripPlacement() const { return EKVUncachedFile::PlacementOf(mLastStripOffset); }
+    // Where in its file the strip of the last file written lies (0 before the first file).
+    uint64_t LastStripOffset() const { return mLastStripOffset; }
+
+    // Makes the next files in that memory, in place of a file at their path (which then only names them in
+    // reports), until it is called again with none. A strip handed over where the file puts it is not
+    // copied. MemoryLength is the length of the last file made.
+    void SetMemoryTarget(uint8_t* memory, uint64_t capacity);
+    uint64_t MemoryLength() const;
 
     // The TimeCodes value of SMPTE 12M for the text: frames, seconds, minutes and hours as two BCD digits
     // each (bit 6 of the frames byte set for ";" at a rate of 29.97), then four zero bytes. Characters that
@@ -71,12 +81,16 @@ public:
 
 private:
     EKVStatus Fail(EKVStatus status, const std::string& text);
+    // "cannot write <path>", with the system's reason where the file met one.
+    std::string CannotWrite(const char* path) const;
     // Creates the file for libtiff, little-endian, with libtiff's errors kept in mLastError; null when it
     // cannot.
     struct tiff* CreateTiff(const char* path);
 
     std::string mLastError;
     bool mUncached = true;
-    VLK4UncachedFile mFile;
+    EKVUncachedFile mFile;
     uint64_t mLastStripOffset = 0;
+    // The memory target, when there is one.
+    std::unique_ptr<dng_memory_file> mMemory;
 };

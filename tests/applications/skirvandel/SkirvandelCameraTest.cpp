@@ -86,7 +86,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("SetCaptureState", Q_ARG(bool, true)));
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "three starts, one connection";
 
     // Whether the window still listens to the writer's timecode or duration; a connection found is cut.
@@ -101,7 +101,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     // the clip's audio and description after the stop.
     ASSERT_TRUE(window.Invoke("Stop"));
     DebugLines::Clear();
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "a failure after the stop is still reported";
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
@@ -114,7 +114,7 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
     DebugLines::Clear();
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "once, however often Record ran";
 }
 

@@ -675,9 +675,11 @@ TEST_F(SkirvandelWindow, AWriteFailureStopsTheRecordingAndErrorsStandInTheFreeSp
     EXPECT_EQ(window->mpFreeSpaceLabel->text(),
               QStringLiteral("<font color=\"#B53931\">Video DMA Failure</font>"));
 
-    // The writer's failure stops it, as the low-disk guard would; both are the clip's and stand together.
+    // The writer's failure of the clip being recorded stops it, as the low-disk guard would; both are the
+    // clip's and stand together.
     const QString failure = QStringLiteral("Frame File Write Failure /record/A001C001/00000004.RMF");
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
+    writer->SetRecordingClip(1);
+    emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, failure);
     EXPECT_FALSE(window->EngineRecording());
     EXPECT_EQ(window->StatusText(), cPreviewingText);
     const QString shown = QStringLiteral("<font color=\"#B53931\">Video DMA Failure; %1</font>").arg(failure);
@@ -699,17 +701,11 @@ TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunnin
     auto window = RecordingWindow(writer);
     ASSERT_NE(writer, nullptr);
 
-    // The writer completes the last clip on its own thread after the stop; its failure arrives once the
-    // next recording has begun. It is shown and logged, and the new recording goes on.
+    // The writer writes behind the recording: a failure of the last clip arrives, on the writer's thread,
+    // once the device records the next one. It is shown and logged, and the new recording goes on.
+    writer->SetRecordingClip(2);
     const QString late = QStringLiteral("Can't Write /record/A001C001/CLIPINFO.XML: No space left on device");
-    std::thread(
-        [&]
-        {
-            writer->SetClosingClip(true);
-            emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, late);
-            writer->SetClosingClip(false);
-        })
-        .join();
+    std::thread([&] { emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, late); }).join();
     ASSERT_TRUE(WaitFor([&] { return window->mpFreeSpaceLabel->text().contains(late); }, 10000))
         << window->mpFreeSpaceLabel->text().toStdString();
     EXPECT_EQ(DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 65536").arg(late)), 1);
@@ -718,9 +714,18 @@ TEST_F(SkirvandelWindow, AFailureOfAClipThatHasEndedLeavesTheNextRecordingRunnin
               QStringLiteral("<font color=\"#B53931\">previous clip: %1</font>").arg(late))
         << "it reads as not this clip's";
 
+    // Nor does a frame that clip lost stop it, with "Stop on Dropped Frame".
+    window->mpStopOnDrop->setChecked(true);
+    const QString gap = QStringLiteral("Frame Dropped after 7 Frames Written");
+    std::thread([&] { emit writer->clipOops(1, 0, gap); }).join();
+    ASSERT_TRUE(WaitFor(
+        [&] { return DebugLines::Count(QStringLiteral("\"%1\" ->Error Number 0").arg(gap)) == 1; }, 10000));
+    EXPECT_TRUE(window->EngineRecording());
+    window->mpStopOnDrop->setChecked(false);
+
     // A failure of the clip being recorded, from the same thread, stops it.
     const QString now = QStringLiteral("Frame File Write Failure /record/A001C002/00000004.RMF");
-    std::thread([&] { emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, now); }).join();
+    std::thread([&] { emit writer->clipOops(2, VLK4FileWriterRaw::kOopsWriteFailure, now); }).join();
     ASSERT_TRUE(WaitFor([&] { return !window->EngineRecording(); }, 10000));
     EXPECT_TRUE(window->mpFreeSpaceLabel->text().contains(now));
 }

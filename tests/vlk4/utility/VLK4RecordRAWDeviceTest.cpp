@@ -275,8 +275,9 @@ protected:
         Send(after);
         ASSERT_TRUE(mSignals->WaitFor([before](const RecordedSignals& s)
                                       { return s.durations.size() >= before + 2; }));
-        // And the slot that stopped it has been dealt with to the end.
+        // And the slot that stopped it has been dealt with to the end, and its clip written.
         ASSERT_TRUE(WaitForSlots(reported + frames.size()));
+        mEngine->WaitForWriteBehind();
     }
 };
 
@@ -1153,6 +1154,8 @@ TEST_P(VLK4RecordRAWLossTest, AClipInProgressIsClosedWhenTheLoopsEnd)
         EXPECT_EQ(reports.back(), (std::pair<int, std::string>{6, "Device connection terminated"}));
         EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.first == 6; }),
                   1);
+        // The clip ends once the write-behind buffer has written it.
+        mEngine->WaitForWriteBehind();
     }
 
     const std::string folder = mDirectory.File("A001C003");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/vlk4/utility/GatedFileLayer.h"
 #include "vlk4/utility/VLK4RecordRAW.h"
 #include "vlk4/utility/WriteFilesThread.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -132,6 +134,14 @@ public:
         }
         hold.unlock();
         return VLK4RecordRAW::MoveFromCard(slot, host, cardAddress, length);
+    }
+
+    // Set before start(): the disk the write-behind buffer writes to; null for the real one.
+    std::shared_ptr<GatedDisk> mDisk;
+
+    std::unique_ptr<EKVUncachedFile> MakeWriteBehindFile() override
+    {
+        return mDisk != nullptr ? std::make_unique<GatedFile>(mDisk) : nullptr;
     }
 
     // Set before start(): the system refuses every raise of a thread's priority, or only a real-time rank.

@@ -19,6 +19,7 @@
 #include "tests/vlk4/utility/EngineShutdown.h"
 #include "tests/vlk4/utility/TandemRecordNotice.h"
 #include "tests/vlk4/utility/VLK4RecordRAWProbe.h"
+#include "vlk4/utility/VLK4FileWriterRaw.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-namespace
+    namespace
 {
 
 constexpr auto kLimit = std::chrono::milliseconds(20000);
@@ -243,6 +245,7 @@ protected:
         mEngine = std::make_unique<VLK4RecordRAWProbe>(0, QString::fromStdString(mDirectory.Path()), preview,
                                                        control);
         mEngine->SetStageObserver(stages);
+        mEngine->mDisk = mDisk;
         mSignals = std::make_unique<RecordedSignals>(*mEngine);
         QObject::connect(
             mEngine.get(), &VLK4RecordRAW::captureState, mEngine.get(),
@@ -321,6 +324,11 @@ protected:
         if (!dealt)
         {
             return testing::AssertionFailure() << "the writer did not deal with the frame";
+        }
+        // What the writer handed over is on the disk before the next step, unless the disk stands.
+        if (mDiskFollows)
+        {
+            mEngine->WaitForWriteBehind();
         }
         return testing::AssertionSuccess();
     }
@@ -401,6 +409,10 @@ protected:
     EKVTestDirectory mDirectory;
     std::unique_ptr<VLK4SimulatedDevices> mDevices;
     std::unique_ptr<VLK4RecordRAWProbe> mEngine;
+    // Whether each step waits for the engine's write-behind buffer to write what it holds.
+    bool mDiskFollows = true;
+    // Set before Start: the disk the engine's write-behind buffer writes to; null for the real one.
+    std::shared_ptr<GatedDisk> mDisk;
     std::unique_ptr<RecordedSignals> mSignals;
 
     std::mutex mLock;
@@ -1000,6 +1012,72 @@ TEST_P(VLK4RecordRAWSlowHostTest, AFrameTheHostIsLateToMoveIsStillItsOwnFrame)
     {
         ExpectRecorderFrames(folder, {2, 3, 4, 10});
     }
+}
+
+TEST_F(VLK4RecordRAWStreamTest, AFailureOfAClipThatHasEndedIsThatClipsAndLeavesTheNextRecordingAlone)
+{
+    mDisk = std::make_shared<GatedDisk>();
+    mDisk->FailToCreate("/A007C012/00000003.dng");
+    Start("Pemto:clip=A007C012", false);
+    VLK4FileWriterRaw* writer = mEngine->mFileWriter.load();
+    ASSERT_NE(writer, nullptr);
+    std::mutex lock;
+    std::vector<std::tuple<quint32, int, std::string>> reports;
+    QObject::connect(
+        writer, &VLK4FileWriterRaw::clipOops, writer,
+        [&](quint32 clip, int code, QString text)
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            reports.emplace_back(clip, code, text.toStdString());
+        },
+        Qt::DirectConnection);
+
+    // The disk stands while a clip of frames 3 to 6 is recorded and stopped, and the next one begins.
+    ASSERT_TRUE(Steps(2));
+    mDiskFollows = false;
+    mDisk->Close();
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(3));
+    ASSERT_TRUE(mDisk->WaitUntilStopped());
+    const uint32_t first = writer->RecordingClip();
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    EXPECT_EQ(writer->RecordingClip(), 0u);
+    mEngine->mRecord = true;
+    ASSERT_TRUE(Step(Writer::Holds));
+    ASSERT_TRUE(Steps(2));
+    const uint32_t second = writer->RecordingClip();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, first);
+
+    // The first clip's third file fails once the disk moves again: reported as the first clip's, which
+    // the device no longer records.
+    mDisk->Open();
+    mEngine->WaitForWriteBehind();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(std::get<0>(reports[0]), first);
+        EXPECT_EQ(std::get<1>(reports[0]), VLK4FileWriterRaw::kOopsWriteFailure);
+        EXPECT_EQ(std::get<2>(reports[0]), "DNG Write Failure " + mDirectory.File("A007C012/00000003.dng") +
+                                               ": No such file or directory");
+    }
+    EXPECT_EQ(writer->RecordingClip(), second);
+    EXPECT_EQ(mEngine->mClipFramesDropped.load(), 0u);
+
+    // The rest of the first clip is on the disk, its audio complete.
+    EXPECT_EQ(Entries(mDirectory.File("A007C012")),
+              Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(4, "dng"), FrameFile(1, "wav")}));
+    const EKVTestTool::Result sox =
+        EKVTestTool::Run({"sox", "--i", "00000001.wav"}, mDirectory.File("A007C012"));
+    ASSERT_TRUE(sox.started) << sox.problem;
+    EXPECT_EQ(sox.exitCode, 0) << sox.err;
+    mEngine->mRecord = false;
+    ASSERT_TRUE(Step());
+    mEngine->WaitForWriteBehind();
+    EXPECT_EQ(Entries(mDirectory.File("A007C012_0")),
+              Sorted({FrameFile(1, "dng"), FrameFile(2, "dng"), FrameFile(3, "dng"), FrameFile(1, "wav")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, VLK4RecordRAWSlowHostTest, ::testing::Values(true, false),

@@ -504,3 +504,35 @@ TEST_F(VLK4RecordRAWTest, TheSlotsFollowTheWindowsFlagsAndFolder)
 }
 
 } // namespace
+
+TEST(VLK4RecordRAWWriteBehind, HoldsTwoSecondsOfTheDevicesLargestFilesOrWhatTheUserAsks)
+{
+    // The camera's file: 13,271,040 bytes of strip and 64 KiB for its header; the recorder's: a 64 KiB
+    // header and the widest Canon frame, 11,952,864 bytes. 61 of them: two seconds at 30 fps and one for the
+    // end the files leave unused when they wrap round.
+    constexpr uint64_t kCameraFile = 13336576;
+    constexpr uint64_t kRecorderFile = 12018400;
+    const struct
+    {
+        uint32_t board;
+        const char* megabytes;
+        uint64_t bytes;
+    } cases[] = {
+        {VLK4RecordRAW::kCameraBoardID, nullptr, 61 * kCameraFile},
+        {VLK4RecordRAW::kCanonRecorderBoardID, nullptr, 61 * kRecorderFile},
+        {VLK4RecordRAW::kCameraBoardID, "", 61 * kCameraFile},
+        {VLK4RecordRAW::kCameraBoardID, "400", 400000000},
+        {VLK4RecordRAW::kCanonRecorderBoardID, "2000", 2000000000},
+        // Never less than two files; what does not read as a number is not taken.
+        {VLK4RecordRAW::kCameraBoardID, "1", 2 * kCameraFile},
+        {VLK4RecordRAW::kCameraBoardID, "0", 2 * kCameraFile},
+        {VLK4RecordRAW::kCameraBoardID, "400MB", 61 * kCameraFile},
+        {VLK4RecordRAW::kCameraBoardID, "99999999999999999999", 61 * kCameraFile},
+        {0x12345678, nullptr, 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(VLK4RecordRAW::WriteBehindCapacity(c.board, c.megabytes), c.bytes)
+            << std::hex << c.board << std::dec << " " << (c.megabytes != nullptr ? c.megabytes : "(none)");
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -119,6 +120,64 @@ TEST(dng_image_writerTest, WritePemtoDngRefusesWhatIsNoSuchImage)
                                    "", 25, 1),
               EKV_STATUS_FAILED);
     EXPECT_FALSE(writer.GetLastError().empty());
+}
+
+TEST(dng_image_writerTest, AFileThatCannotBeCompletedSaysTheSystemsReason)
+{
+    // A small image is held in memory whole until its file closes: the close is where it fails.
+    EKVTestDirectory directory;
+    const std::string path = directory.File("frame.dng");
+    const std::vector<uint8_t> strip = EKVTestPattern(8 * 8 * 12 / 8, 4);
+    dng_image_writer writer;
+    {
+        const FileSizeLimit limit(64);
+        EXPECT_EQ(writer.WritePemtoDng(path.c_str(), strip.data(), strip.size(), nullptr, 12, 8, 8, 0, 0, "",
+                                       25, 1),
+                  EKV_STATUS_FAILED);
+    }
+    EXPECT_EQ(writer.GetLastError(), "cannot write " + path + ": " + std::strerror(EFBIG));
+    EXPECT_FALSE(EKVTestFile::Exists(path));
+}
+
+TEST(dng_image_writerTest, AFileMadeInMemoryIsTheFileItWouldHaveWritten)
+{
+    EKVTestDirectory directory;
+    const std::vector<uint8_t> strip = EKVTestPattern(64 * 16 * 12 / 8, 9);
+    dng_image_writer writer;
+    const std::string path = directory.File("frame.dng");
+    ASSERT_EQ(writer.WritePemtoDng(path.c_str(), strip.data(), strip.size(), nullptr, 12, 64, 16, 0, 0,
+                                   "01:02:03:04", 25, 1),
+              EKV_STATUS_SUCCESS)
+        << writer.GetLastError();
+    const std::string file = EKVTestFile::Content(path);
+
+    // Into memory, the strip first aside, then where the file puts it: the same bytes either way.
+    for (const bool inPlace : {false, true})
+    {
+        std::vector<uint8_t> memory(file.size() + 100, 0xEE);
+        const uint8_t* data = strip.data();
+        if (inPlace)
+        {
+            std::memcpy(memory.data() + writer.LastStripOffset(), strip.data(), strip.size());
+            data = memory.data() + writer.LastStripOffset();
+        }
+        writer.SetMemoryTarget(memory.data(), memory.size());
+        ASSERT_EQ(writer.WritePemtoDng(directory.File("not-made.dng").c_str(), data, strip.size(), nullptr,
+                                       12, 64, 16, 0, 0, "01:02:03:04", 25, 1),
+                  EKV_STATUS_SUCCESS)
+            << writer.GetLastError();
+        ASSERT_EQ(writer.MemoryLength(), file.size());
+        writer.SetMemoryTarget(nullptr, 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.data()), file.size()), file) << inPlace;
+        EXPECT_FALSE(EKVTestFile::Exists(directory.File("not-made.dng")));
+    }
+    // Too little memory: refused, nothing made.
+    std::vector<uint8_t> small(file.size() - 1);
+    writer.SetMemoryTarget(small.data(), small.size());
+    EXPECT_EQ(writer.WritePemtoDng(path.c_str(), strip.data(), strip.size(), nullptr, 12, 64, 16, 0, 0,
+                                   "01:02:03:04", 25, 1),
+              EKV_STATUS_FAILED);
+    writer.SetMemoryTarget(nullptr, 0);
 }
 
 namespace
@@ -514,7 +573,7 @@ TEST(dng_image_writerTest, CameraFramesWrittenPastThePageCacheAreTheCachedPathsB
 {
     // The camera's frame: 4096 x 2160 samples of 12 bits, and the 3840-wide format stored centred in it.
     constexpr uint64_t kStripBytes = 6144ull * 2160;
-    constexpr uint64_t kBlock = VLK4UncachedFile::kBlockBytes;
+    constexpr uint64_t kBlock = EKVUncachedFile::kBlockBytes;
     EKVTestDirectory directory;
     const std::vector<uint8_t> pattern = EKVTestPattern(kStripBytes, 11);
     // The strip from block-aligned memory, and from as far into a block as the writer asks.

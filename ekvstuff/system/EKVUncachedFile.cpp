@@ -1,4 +1,4 @@
-#include "vlk4/utility/VLK4UncachedFile.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@ constexpr int32_t kCreateFlags = 17;
 constexpr uint64_t kLargestTransfer = 0x40000000;
 } // namespace
 
-VLK4UncachedFile::~VLK4UncachedFile()
+EKVUncachedFile::~EKVUncachedFile()
 {
     if (mFile.IsOpen())
     {
@@ -19,7 +19,7 @@ VLK4UncachedFile::~VLK4UncachedFile()
     }
 }
 
-EKVStatus VLK4UncachedFile::Create(const std::string& path, bool uncached)
+EKVStatus EKVUncachedFile::Create(const std::string& path, bool uncached)
 {
     const EKVFileProperties properties =
         EKVFileProperties_Descriptor | (uncached ? EKVFileProperties_NoCache : EKVFileProperties{0});
@@ -35,7 +35,7 @@ EKVStatus VLK4UncachedFile::Create(const std::string& path, bool uncached)
     return status;
 }
 
-bool VLK4UncachedFile::WriteFirstBlock()
+bool EKVUncachedFile::WriteFirstBlock()
 {
     if (!mHoldFirstBlock || mFirstBlockBytes == 0)
     {
@@ -53,7 +53,7 @@ bool VLK4UncachedFile::WriteFirstBlock()
                       whole ? kBlockBytes : mFirstBlockBytes);
 }
 
-EKVStatus VLK4UncachedFile::Close()
+EKVStatus EKVUncachedFile::Close()
 {
     if (!mFile.IsOpen())
     {
@@ -69,7 +69,7 @@ EKVStatus VLK4UncachedFile::Close()
     return mClosedWhole ? EKV_STATUS_SUCCESS : EKV_STATUS_FAILED;
 }
 
-bool VLK4UncachedFile::WritePlain(const uint8_t* bytes, uint64_t count)
+bool EKVUncachedFile::WritePlain(const uint8_t* bytes, uint64_t count)
 {
     while (count != 0)
     {
@@ -85,7 +85,7 @@ bool VLK4UncachedFile::WritePlain(const uint8_t* bytes, uint64_t count)
     return true;
 }
 
-bool VLK4UncachedFile::Write(const void* bytes, uint64_t count)
+bool EKVUncachedFile::Write(const void* bytes, uint64_t count)
 {
     const auto* data = static_cast<const uint8_t*>(bytes);
     if (!mFile.IsOpen() || (data == nullptr && count != 0))
@@ -114,7 +114,7 @@ bool VLK4UncachedFile::Write(const void* bytes, uint64_t count)
     return WriteBlocks(data, count, at);
 }
 
-bool VLK4UncachedFile::WriteBlocks(const uint8_t* data, uint64_t count, uint64_t position)
+bool EKVUncachedFile::WriteBlocks(const uint8_t* data, uint64_t count, uint64_t position)
 {
     // The bytes up to the file's next block boundary, the whole blocks from there, and what remains.
     const uint64_t head = std::min(count, (kBlockBytes - PlacementOf(position)) % kBlockBytes);
@@ -147,7 +147,7 @@ bool VLK4UncachedFile::WriteBlocks(const uint8_t* data, uint64_t count, uint64_t
     return WritePlain(data + blocks, count - head - blocks);
 }
 
-bool VLK4UncachedFile::PrepareSpare(uint64_t count)
+bool EKVUncachedFile::PrepareSpare(uint64_t count)
 {
     const uint64_t chunk = std::min(count / kBlockBytes * kBlockBytes, kLargestTransfer);
     if (chunk == 0 || mSpare.GetBufferSize() >= chunk)
@@ -162,7 +162,7 @@ bool VLK4UncachedFile::PrepareSpare(uint64_t count)
     return true;
 }
 
-uint64_t VLK4UncachedFile::Read(void* buffer, uint64_t count)
+uint64_t EKVUncachedFile::Read(void* buffer, uint64_t count)
 {
     auto* into = static_cast<uint8_t*>(buffer);
     uint64_t total = 0;
@@ -194,12 +194,12 @@ uint64_t VLK4UncachedFile::Read(void* buffer, uint64_t count)
     return total;
 }
 
-int64_t VLK4UncachedFile::Tell()
+int64_t EKVUncachedFile::Tell()
 {
     return mFile.IsOpen() ? mFile.Tell() : -1;
 }
 
-EKVStatus VLK4UncachedFile::Seek(int64_t offset, EKVFileSetFlag origin)
+EKVStatus EKVUncachedFile::Seek(int64_t offset, EKVFileSetFlag origin)
 {
     if (origin == EKVFileSetFlag_End && mHoldFirstBlock)
     {
@@ -209,7 +209,7 @@ EKVStatus VLK4UncachedFile::Seek(int64_t offset, EKVFileSetFlag origin)
     return mFile.Seek(offset, origin);
 }
 
-uint64_t VLK4UncachedFile::Size()
+uint64_t EKVUncachedFile::Size()
 {
     int64_t created = 0;
     int64_t modified = 0;

@@ -1,4 +1,4 @@
-#include "vlk4/utility/VLK4UncachedFile.h"
+#include "ekvstuff/system/EKVUncachedFile.h"
 
 #include "ekvstuff/common/EKVBuffer.h"
 #include "tests/ekvstuff/EKVTestDirectory.h"
@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <memory>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr uint64_t kBlock = VLK4UncachedFile::kBlockBytes;
+constexpr uint64_t kBlock = EKVUncachedFile::kBlockBytes;
 
 // Writes of the pattern, each from its memory offset (from a block-aligned address) at the file's
 // position after the ones before, and the file's bytes they make.
@@ -35,7 +39,7 @@ std::string Expected(const std::vector<uint8_t>& pattern, const WriteCase& c)
 }
 } // namespace
 
-TEST(VLK4UncachedFileTest, FilesHoldTheBytesWrittenWhateverTheirPlaceInBlocks)
+TEST(EKVUncachedFileTest, FilesHoldTheBytesWrittenWhateverTheirPlaceInBlocks)
 {
     const WriteCase cases[] = {
         {"whole blocks from aligned memory", {{0, 8 * kBlock}}},
@@ -58,7 +62,7 @@ TEST(VLK4UncachedFileTest, FilesHoldTheBytesWrittenWhateverTheirPlaceInBlocks)
         {
             const std::string path =
                 directory.File(std::string("case") + (uncached ? "-uncached" : "-cached"));
-            VLK4UncachedFile file;
+            EKVUncachedFile file;
             ASSERT_EQ(file.Create(path, uncached), 2) << c.what;
             for (const auto& [offset, count] : c.writes)
             {
@@ -74,7 +78,7 @@ TEST(VLK4UncachedFileTest, FilesHoldTheBytesWrittenWhateverTheirPlaceInBlocks)
 
 // The spare readied before the first file serves unaligned writes smaller and larger than it was readied
 // for, in every file after, and the files hold the same bytes as without it.
-TEST(VLK4UncachedFileTest, ASpareReadiedAheadLeavesTheFilesAsTheyWere)
+TEST(EKVUncachedFileTest, ASpareReadiedAheadLeavesTheFilesAsTheyWere)
 {
     EKVTestDirectory directory;
     EKVBuffer memory;
@@ -87,7 +91,7 @@ TEST(VLK4UncachedFileTest, ASpareReadiedAheadLeavesTheFilesAsTheyWere)
         {"as much as readied", {{0, 8}, {16, 4 * kBlock}}},
         {"more than readied", {{3, 9 * kBlock + 77}}},
     };
-    VLK4UncachedFile file;
+    EKVUncachedFile file;
     EXPECT_TRUE(file.PrepareSpare(0));
     EXPECT_TRUE(file.PrepareSpare(4 * kBlock + 100));
     EXPECT_TRUE(file.PrepareSpare(kBlock));
@@ -104,11 +108,11 @@ TEST(VLK4UncachedFileTest, ASpareReadiedAheadLeavesTheFilesAsTheyWere)
     }
 }
 
-TEST(VLK4UncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
+TEST(EKVUncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
 {
     EKVTestDirectory directory;
     const std::vector<uint8_t> pattern = EKVTestPattern(3 * kBlock + 10, 3);
-    VLK4UncachedFile file;
+    EKVUncachedFile file;
     ASSERT_EQ(file.Create(directory.File("f"), true), 2);
     ASSERT_TRUE(file.Write(pattern.data(), pattern.size()));
     ASSERT_EQ(file.Seek(8, EKVFileSetFlag_Begin), 2);
@@ -135,12 +139,12 @@ TEST(VLK4UncachedFileTest, SeeksAndReadsBackAndRewritesInPlace)
     EXPECT_EQ(file.Tell(), -1);
 }
 
-TEST(VLK4UncachedFileTest, AHeaderAloneIsWrittenAsLongAsItIs)
+TEST(EKVUncachedFileTest, AHeaderAloneIsWrittenAsLongAsItIs)
 {
     // Shorter than a block: the first block kept in memory goes to the file as far as it reaches.
     EKVTestDirectory directory;
     const std::vector<uint8_t> pattern = EKVTestPattern(700, 5);
-    VLK4UncachedFile file;
+    EKVUncachedFile file;
     ASSERT_EQ(file.Create(directory.File("f"), true), 2);
     ASSERT_TRUE(file.Write(pattern.data(), 8));
     ASSERT_TRUE(file.Write(pattern.data() + 8, pattern.size() - 8));
@@ -150,15 +154,15 @@ TEST(VLK4UncachedFileTest, AHeaderAloneIsWrittenAsLongAsItIs)
               std::string(reinterpret_cast<const char*>(pattern.data()), pattern.size()));
 }
 
-TEST(VLK4UncachedFileTest, AFileThatCannotBeCreatedIsRefused)
+TEST(EKVUncachedFileTest, AFileThatCannotBeCreatedIsRefused)
 {
     EKVTestDirectory directory;
-    VLK4UncachedFile file;
+    EKVUncachedFile file;
     EXPECT_EQ(file.Create(directory.File("missing/f"), true), -2);
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(VLK4UncachedFileTest, UncachedWritesLeaveTheFileOutOfThePageCache)
+TEST(EKVUncachedFileTest, UncachedWritesLeaveTheFileOutOfThePageCache)
 {
     EKVTestDirectory directory;
     if (!PageCacheResidency::CanBypass(directory.Path()))
@@ -172,7 +176,7 @@ TEST(VLK4UncachedFileTest, UncachedWritesLeaveTheFileOutOfThePageCache)
     for (const bool uncached : {false, true})
     {
         const std::string path = directory.File(uncached ? "uncached" : "cached");
-        VLK4UncachedFile file;
+        EKVUncachedFile file;
         ASSERT_EQ(file.Create(path, uncached), 2);
         // A head, as a frame file's header comes before its frame.
         ASSERT_TRUE(file.Write(memory.GetBuffer(), 8));
@@ -190,5 +194,112 @@ TEST(VLK4UncachedFileTest, UncachedWritesLeaveTheFileOutOfThePageCache)
         {
             EXPECT_GT(resident, pages / 2) << "the cached path keeps what it wrote, as the comparison needs";
         }
+    }
+}
+
+namespace
+{
+// An uncached file on a file system that refuses direct transfers, whatever the test folder's does.
+class DirectRefusingFile : public EKVUncachedFile
+{
+public:
+    EKVStatus Create(const std::string& path, bool uncached) override
+    {
+        const EKVStatus status = EKVUncachedFile::Create(path, uncached);
+        if (EKVSucceeded(status))
+        {
+            RefuseDirect();
+        }
+        return status;
+    }
+};
+
+// Files may grow no larger than the limit while it lives: writing beyond it fails (EFBIG).
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
+        mHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mPrevious;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mHandler);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    rlimit mPrevious{};
+    void (*mHandler)(int) = nullptr;
+};
+} // namespace
+
+TEST(EKVUncachedFileTest, WhereDirectTransfersAreRefusedThePlainWayWritesTheSameFilesAndLeavesTheCache)
+{
+    EKVTestDirectory directory;
+    EKVBuffer memory;
+    constexpr uint64_t kBytes = 256 * kBlock;
+    ASSERT_EQ(memory.AllocateBuffer(kBytes, kBlock), 2);
+    const std::vector<uint8_t> pattern = EKVTestPattern(kBytes, 13);
+    std::memcpy(memory.GetBuffer(), pattern.data(), pattern.size());
+    const auto* base = static_cast<const uint8_t*>(memory.GetBuffer());
+    const WriteCase cases[] = {
+        {"whole blocks", {{0, 200 * kBlock}}},
+        {"a head, then blocks and a tail", {{0, 8}, {8, 100 * kBlock + 100}}},
+        {"memory that does not match", {{0, 8}, {16, 60 * kBlock + 1}}},
+    };
+    for (const WriteCase& c : cases)
+    {
+        const std::string path = directory.File(c.what);
+        DirectRefusingFile file;
+        ASSERT_EQ(file.Create(path, true), 2) << c.what;
+        for (const auto& [offset, count] : c.writes)
+        {
+            EXPECT_TRUE(file.Write(base + offset, count)) << c.what;
+        }
+        EXPECT_TRUE(file.DirectRefused());
+        EXPECT_EQ(file.Close(), 2) << c.what;
+        EXPECT_EQ(file.LastError(), 0) << c.what;
+        if (PageCacheResidency::CanBypass(directory.Path()))
+        {
+            // Written back and dropped when the file closed (before the file is read back here).
+            size_t resident = 0;
+            size_t pages = 0;
+            PageCacheResidency::Count(path, resident, pages);
+            EXPECT_EQ(resident, 0u) << c.what << ": of " << pages << " pages";
+        }
+        EXPECT_EQ(EKVTestFile::Content(path), Expected(pattern, c)) << c.what;
+    }
+}
+
+TEST(EKVUncachedFileTest, AFailureSaysTheSystemsReasonOnEitherWay)
+{
+    EKVTestDirectory directory;
+    EKVBuffer memory;
+    ASSERT_EQ(memory.AllocateBuffer(8 * kBlock, kBlock), 2);
+    std::memset(memory.GetBuffer(), 0x33, 8 * kBlock);
+    {
+        EKVUncachedFile file;
+        EXPECT_EQ(file.Create(directory.File("missing/f"), true), -2);
+        EXPECT_EQ(file.LastError(), ENOENT);
+    }
+    for (const bool refused : {false, true})
+    {
+        std::unique_ptr<EKVUncachedFile> file =
+            refused ? std::make_unique<DirectRefusingFile>() : std::make_unique<EKVUncachedFile>();
+        const std::string path = directory.File(refused ? "plain" : "direct");
+        ASSERT_EQ(file->Create(path, true), 2);
+        {
+            const FileSizeCap cap(2 * kBlock);
+            EXPECT_FALSE(file->Write(memory.GetBuffer(), 8 * kBlock)) << (refused ? "plain" : "direct");
+        }
+        EXPECT_EQ(file->LastError(), EFBIG) << (refused ? "plain" : "direct");
+        file->Close();
     }
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// A frame file whose bytes go to the disk without passing through the page cache, where the file system
+// A file whose bytes go to the disk without passing through the page cache, where the file system
 // allows it. At the recording's rates, copying every frame into the cache costs the writer most of its
 // processor time, and the cache holds gigabytes nobody reads again. The base services' file layer, opened
 // without caching in descriptor mode, moves a transfer whose memory, length and file position are all
@@ -15,31 +15,38 @@
 // after it, which go the plain way (and are dropped from the cache after). Memory that is not block
 // aligned at a block of the file is copied into a block-aligned spare first; a writer that places its
 // data to match (PlacementOf) spares that copy. The file's first block, where headers and directories go
-// and are written again, is kept in memory until Close writes it whole: every plain write of an uncached
-// file waits for the disk. Opened cached, it writes plainly: the files are the same byte for byte either
-// way. One thread at a time.
-class VLK4UncachedFile
+// and are written again, is kept in memory until Close writes it whole. Where the file system refuses
+// direct transfers, every piece goes the plain way in one write, and Close writes back and drops what went
+// through the cache (waiting for the disk there only). Opened cached, it writes plainly: the files are the
+// same byte for byte either way. One thread at a time.
+//
+// Create, Write and Close may be replaced, so that a writer can be shown a disk that stalls or fails.
+class EKVUncachedFile
 {
 public:
     static constexpr uint64_t kBlockBytes = 4096;
 
-    VLK4UncachedFile() = default;
-    ~VLK4UncachedFile();
+    EKVUncachedFile() = default;
+    virtual ~EKVUncachedFile();
 
-    VLK4UncachedFile(const VLK4UncachedFile&) = delete;
-    VLK4UncachedFile& operator=(const VLK4UncachedFile&) = delete;
+    EKVUncachedFile(const EKVUncachedFile&) = delete;
+    EKVUncachedFile& operator=(const EKVUncachedFile&) = delete;
 
     // Creates or truncates the file for reading and writing; -2 when it cannot be opened (errno tells
     // why) or one is open.
-    EKVStatus Create(const std::string& path, bool uncached);
-    // -2 when nothing is open or closing failed (the first block held included).
-    EKVStatus Close();
+    virtual EKVStatus Create(const std::string& path, bool uncached);
+    // -2 when nothing is open or closing failed (the first block held and the write-back included).
+    virtual EKVStatus Close();
     // Whether the last Close wrote and closed the file whole.
     bool ClosedWhole() const { return mClosedWhole; }
     bool IsOpen() const { return mFile.IsOpen(); }
 
     // True when every byte was written at the current position, which then follows them.
-    bool Write(const void* bytes, uint64_t count);
+    virtual bool Write(const void* bytes, uint64_t count);
+    // The system's error number of the last failure (of Create too); 0 when there was none.
+    int LastError() const { return mFile.LastError(); }
+    // Whether the file system refused the file a direct transfer.
+    bool DirectRefused() const { return mFile.DirectRefused(); }
     // Bytes read at the current position; 0 at the end or on failure.
     uint64_t Read(void* buffer, uint64_t count);
     // -1 when nothing is open.
@@ -57,6 +64,10 @@ public:
     // Where in a block of memory data to be written at that file position should start, so that its
     // whole blocks go to the disk from where they are.
     static uint64_t PlacementOf(uint64_t filePosition) { return filePosition % kBlockBytes; }
+
+protected:
+    // The open file's transfers go as on a file system that refuses direct ones.
+    void RefuseDirect() { mFile.RefuseDirect(); }
 
 private:
     bool WritePlain(const uint8_t* bytes, uint64_t count);
