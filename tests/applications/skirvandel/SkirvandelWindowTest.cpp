@@ -871,16 +871,16 @@ TEST_F(SkirvandelWindow, TheClipsFailuresStandUntilTheNextRecordAndALaterErrorIs
     // writer completes after the stop.
     const QString frame =
         QStringLiteral("Can't Create Frame File /record/A001C001/00000031.RMF: No space left on device");
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, frame);
+    writer->SetRecordingClip(1);
+    emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, frame);
     ASSERT_FALSE(window->EngineRecording());
     const QString description =
         QStringLiteral("Can't Write /record/A001C001/CLIPINFO.XML: No space left on device");
     std::thread(
         [&]
         {
-            writer->SetClosingClip(true);
-            emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, description);
-            writer->SetClosingClip(false);
+            writer->SetRecordingClip(0);
+            emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, description);
         })
         .join();
     const QString clips =
@@ -942,7 +942,8 @@ TEST_F(SkirvandelWindow, TheCauseOfAFailureIsInViewAtTheWindowsDefaultWidth)
             .arg(recordFolder);
     window->mpEngine->mClipFramesDropped = 3;
     window->fakeFreeSpace = 20.0;
-    emit writer->oops(VLK4FileWriterRaw::kOopsWriteFailure, failure);
+    writer->SetRecordingClip(1);
+    emit writer->clipOops(1, VLK4FileWriterRaw::kOopsWriteFailure, failure);
     ASSERT_FALSE(window->EngineRecording());
     ASSERT_TRUE(window->Invoke("UpdateTimer"));
     QCoreApplication::sendPostedEvents();
