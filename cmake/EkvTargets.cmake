@@ -27,6 +27,13 @@ function(ekv_target_settings target)
   if(EKV_SANITIZE OR EKV_TSAN)
     target_link_options(${target} PUBLIC ${EKV_SANITIZER_FLAGS})
   endif()
+  # The checked build's programs are linked at a fixed address: every pointer of the checkers' data for
+  # each checked site (millions in a test binary) would otherwise be relocated each time a test process
+  # starts, which on a small machine is a good part of the test run. Its programs are only run by the tests.
+  get_target_property(type ${target} TYPE)
+  if(EKV_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
 endfunction()
 
 # ekv_library(<name> <dir>...): one static library made of every source of the given trees.

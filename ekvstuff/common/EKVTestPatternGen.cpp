@@ -352,9 +352,9 @@ bool EKVTestPatternGen::DrawBorderFrame()
             SetPixel(0, kWhiteY, kNeutralC, kNeutralC);
             SetPixel(mWidth - 1, kWhiteY, kNeutralC, kNeutralC);
         }
-        // Stored as converted, whole rows: a Bayer format keeps its 16-bit RGB line here, and its row of six
-        // bytes a pixel holds the line's red, green and blue samples, not the converter's eight-byte pixels
-        // (blue, green, red, alpha) cut off at three quarters of the line.
+        // Stored as converted, whole rows. For a Bayer format the converter gives eight-byte pixels (16-bit
+        // blue, green, red and alpha) but the frame's rows hold six bytes a pixel (red, green and blue): the
+        // line is repacked in place so that the row copied holds all of it, its right border too.
         EKV_ConvertUnpacked10BitYCbCrToPixelFormat(mUnpackedLine.data(), mConvertedLine.data(), mWidth,
                                                    mFormat);
         if (IsBayer(mFormat))

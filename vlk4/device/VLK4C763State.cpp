@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 namespace

@@ -267,3 +267,147 @@ TEST(SkirvandelLaunch, InterruptOrTerminationClosesTheClipSavesTheSettingsAndLea
                   session.recordFolder);
     }
 }
+
+namespace
+{
+// scripts/launch with a stand-in X server and program of the test's own, so that what the script does
+// about signals and its temporary files is seen whatever the program does. The stand-ins note in the log
+// that they started, and run until they are ended; the server first gives the script the signal its
+// environment names, if any, as a signal that comes while the server starts.
+class LaunchScriptRun
+{
+public:
+    LaunchScriptRun()
+    {
+        QDir().mkpath(bin());
+        QDir().mkpath(temporary());
+        WriteProgram(bin() + QStringLiteral("/Xvfb"), "echo server >>\"$LAUNCH_TEST_LOG\"\n"
+                                                      "if [ -n \"${LAUNCH_TEST_SIGNAL:-}\" ]; then\n"
+                                                      "  kill -s \"$LAUNCH_TEST_SIGNAL\" \"$PPID\"\n"
+                                                      "fi\n"
+                                                      "echo 99 >&3\n"
+                                                      "exec 3>&-\n"
+                                                      "exec sleep infinity\n");
+        WriteProgram(program(), "echo program >>\"$LAUNCH_TEST_LOG\"\n"
+                                "exec sleep infinity\n");
+    }
+
+    // Runs the script on the stand-in program until it ends; false if it did not end.
+    bool Run(const QString& signalName, const QString& temporaryBase)
+    {
+        const char* launch = std::getenv("SKIRVANDEL_LAUNCH");
+        EXPECT_NE(launch, nullptr) << "the test's CTest entry names the launch script";
+        if (launch == nullptr)
+        {
+            return false;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("PATH"), bin() + QStringLiteral(":") + environment.value("PATH"));
+        environment.insert(QStringLiteral("TMPDIR"), temporaryBase);
+        environment.insert(QStringLiteral("LAUNCH_TEST_LOG"), log());
+        environment.insert(QStringLiteral("LAUNCH_TEST_SIGNAL"), signalName);
+        environment.insert(QString::fromLocal8Bit(mark.left(mark.indexOf('='))),
+                           QString::fromLocal8Bit(mark.mid(mark.indexOf('=') + 1)));
+        launcher.setProcessEnvironment(environment);
+        launcher.setChildProcessModifier([] { ::setpgid(0, 0); });
+        launcher.start(QString::fromLocal8Bit(launch), {program()});
+        if (!launcher.waitForStarted(cStartMs))
+        {
+            return false;
+        }
+        if (launcher.waitForFinished(cStartMs))
+        {
+            return true;
+        }
+        ::kill(-static_cast<pid_t>(launcher.processId()), SIGKILL);
+        launcher.waitForFinished(cStartMs);
+        return false;
+    }
+
+    // The stand-ins that started, in the order they did.
+    QStringList Started() const
+    {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            return {};
+        }
+        return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Every process of the run still there (none should be), ended here so that none outlives the test.
+    QStringList Left() const
+    {
+        QStringList left;
+        WaitFor(
+            [&]
+            {
+                left = MarkedProcesses(mark);
+                return left.isEmpty();
+            },
+            cStartMs);
+        for (const QString& process : left)
+        {
+            ::kill(static_cast<pid_t>(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGKILL);
+        }
+        return left;
+    }
+
+    QString temporary() const { return QString::fromStdString(directory.File("tmp")); }
+
+    EKVTestDirectory directory;
+    QProcess launcher;
+
+private:
+    static void WriteProgram(const QString& path, const char* body)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(QByteArrayLiteral("#!/bin/sh\n") + body);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::ExeOther);
+    }
+    QString bin() const { return QString::fromStdString(directory.File("bin")); }
+    QString program() const { return bin() + QStringLiteral("/program"); }
+    QString log() const { return QString::fromStdString(directory.File("started")); }
+
+    const QByteArray mark = QByteArrayLiteral("SKIRVANDEL_LAUNCH_TEST=") + directory.Path().c_str();
+};
+} // namespace
+
+// A signal that comes before the program is running (here while the X server starts) is kept until the
+// program has started and then handed on to it: the program ends by it, and only then does the X server
+// end, rather than the script ending at once and the X server with it while the program starts.
+TEST(SkirvandelLaunchScript, ASignalBeforeTheProgramRunsIsHandedOnOnceItHas)
+{
+    for (const auto& [name, signalNumber] :
+         {std::pair{"INT", SIGINT}, std::pair{"TERM", SIGTERM}, std::pair{"HUP", SIGHUP}})
+    {
+        SCOPED_TRACE(name);
+        LaunchScriptRun run;
+        ASSERT_TRUE(run.Run(QString::fromLatin1(name), run.temporary())) << "the script did not end";
+        EXPECT_EQ(run.launcher.exitStatus(), QProcess::NormalExit) << "the script ended by the signal itself";
+        EXPECT_EQ(run.launcher.exitCode(), 128 + signalNumber) << "the program's end by the signal";
+        EXPECT_EQ(run.Started().value(0), QStringLiteral("server"));
+        EXPECT_EQ(run.Left(), QStringList());
+        EXPECT_EQ(QDir(run.temporary()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+            << "the script's temporary files are removed";
+    }
+}
+
+// Without its temporary directory the script starts neither the X server nor the program, and says why:
+// the paths it would make there would otherwise name the file system's root.
+TEST(SkirvandelLaunchScript, WithoutItsTemporaryDirectoryNothingStarts)
+{
+    LaunchScriptRun run;
+    ASSERT_TRUE(run.Run(QString(), run.temporary() + QStringLiteral("/missing"))) << "the script did not end";
+    EXPECT_EQ(run.launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(run.launcher.exitCode(), 0);
+    EXPECT_EQ(run.Started(), QStringList());
+    EXPECT_TRUE(run.launcher.readAllStandardError().contains("temporary directory"));
+    EXPECT_EQ(run.Left(), QStringList());
+}
