@@ -4,15 +4,14 @@
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestPattern.h"
-#include "tests/vlk4/utility/PageCacheResidency.h"
+#include "tests/ekvstuff/FileSizeLimit.h"
+#include "tests/ekvstuff/PageCacheResidency.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
-#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -213,31 +212,6 @@ public:
         return status;
     }
 };
-
-// Files may grow no larger than the limit while it lives: writing beyond it fails (EFBIG).
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &mPrevious);
-        mHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mPrevious;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &mPrevious);
-        std::signal(SIGXFSZ, mHandler);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit mPrevious{};
-    void (*mHandler)(int) = nullptr;
-};
 } // namespace
 
 TEST(EKVUncachedFileTest, WhereDirectTransfersAreRefusedThePlainWayWritesTheSameFilesAndLeavesTheCache)
@@ -296,7 +270,7 @@ TEST(EKVUncachedFileTest, AFailureSaysTheSystemsReasonOnEitherWay)
         const std::string path = directory.File(refused ? "plain" : "direct");
         ASSERT_EQ(file->Create(path, true), 2);
         {
-            const FileSizeCap cap(2 * kBlock);
+            const FileSizeLimit cap(2 * kBlock);
             EXPECT_FALSE(file->Write(memory.GetBuffer(), 8 * kBlock)) << (refused ? "plain" : "direct");
         }
         EXPECT_EQ(file->LastError(), EFBIG) << (refused ? "plain" : "direct");

@@ -2,7 +2,7 @@
 
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
+#include "tests/ekvstuff/FileSizeLimit.h"
 #include "tests/vlk4/utility/FileWriterSignals.h"
 #include "tests/vlk4/utility/RawFrameSlot.h"
 #include "vlk4/common/VLK4VideoFormat.h"

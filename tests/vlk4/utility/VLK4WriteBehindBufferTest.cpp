@@ -3,9 +3,9 @@
 #include "tests/ekvstuff/EKVTestDirectory.h"
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestPattern.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
+#include "tests/ekvstuff/FileSizeLimit.h"
+#include "tests/ekvstuff/PageCacheResidency.h"
 #include "tests/vlk4/utility/GatedFileLayer.h"
-#include "tests/vlk4/utility/PageCacheResidency.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "tests/ekvstuff/EKVTestFile.h"
 #include "tests/ekvstuff/EKVTestPattern.h"
 #include "tests/ekvstuff/EKVTestTool.h"
+#include "tests/ekvstuff/FileSizeLimit.h"
+#include "tests/ekvstuff/PageCacheResidency.h"
 #include "tests/vlk4/utility/DcrawRaw.h"
-#include "tests/vlk4/utility/FileSizeLimit.h"
-#include "tests/vlk4/utility/PageCacheResidency.h"
 #include "tests/vlk4/utility/TiffDirectory.h"
 #include "vlk4/utility/dng_negative.h"
 
