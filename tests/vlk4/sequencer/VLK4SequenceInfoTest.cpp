@@ -31,7 +31,14 @@ class VLK4SequenceInfoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mLockFile = open("/tmp/ekv-VLK4SequenceMemoy-test.lock", O_CREAT | O_RDWR, 0666);
+        // Read-only is all a file lock needs: the file may belong to another user who ran the tests first,
+        // and /tmp refuses to create over another user's file even where its mode would let it be written.
+        constexpr const char* kLockPath = "/tmp/ekv-VLK4SequenceMemoy-test.lock";
+        mLockFile = open(kLockPath, O_RDONLY | O_CLOEXEC);
+        if (mLockFile < 0)
+        {
+            mLockFile = open(kLockPath, O_CREAT | O_RDONLY | O_CLOEXEC, 0644);
+        }
         ASSERT_GE(mLockFile, 0);
         ASSERT_EQ(flock(mLockFile, LOCK_EX), 0);
         uint64_t size = kBlockSize;
