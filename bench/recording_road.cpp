@@ -1021,6 +1021,24 @@ bool RunQuietly(const std::string& command)
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The output of a command of the system.
+std::string OutputOf(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+    {
+        return out;
+    }
+    char chunk[4096];
+    for (size_t read = 0; (read = std::fread(chunk, 1, sizeof(chunk), pipe)) != 0;)
+    {
+        out.append(chunk, read);
+    }
+    ::pclose(pipe);
+    return out;
+}
+
 // An ext4 file system of its own, on a loop device over a sparse image in $TMPDIR, mounted for as long as
 // the object lives; root only.
 class LoopExt4
@@ -1035,9 +1053,22 @@ public:
         const std::string image = mBase + "/disk.img";
         const std::string mount = mBase + "/mount";
         std::filesystem::create_directory(mount);
-        if (RunQuietly("truncate -s " + std::to_string(gigabytes) + "G '" + image + "'") &&
-            RunQuietly("mkfs.ext4 -q -F '" + image + "'") &&
-            RunQuietly("mount -o loop '" + image + "' '" + mount + "'"))
+        if (!RunQuietly("truncate -s " + std::to_string(gigabytes) + "G '" + image + "'") ||
+            !RunQuietly("mkfs.ext4 -q -F '" + image + "'"))
+        {
+            return;
+        }
+        // The loop device reads and writes its image past the page cache, as a disk's own driver would:
+        // through the cache every frame would be held twice in memory and written back at the cache's
+        // pace, which is not a disk's.
+        std::istringstream device(OutputOf("losetup --find --show --direct-io=on '" + image + "' 2>/dev/null"));
+        device >> mDevice;
+        if (mDevice.rfind("/dev/loop", 0) != 0)
+        {
+            mDevice.clear();
+            return;
+        }
+        if (RunQuietly("mount '" + mDevice + "' '" + mount + "'"))
         {
             mMount = mount;
         }
@@ -1049,6 +1080,10 @@ public:
         {
             RunQuietly("fsfreeze -u '" + mMount + "'");
             RunQuietly("umount '" + mMount + "'");
+        }
+        if (!mDevice.empty())
+        {
+            RunQuietly("losetup -d '" + mDevice + "'");
         }
         if (!mBase.empty())
         {
@@ -1067,26 +1102,9 @@ public:
 
 private:
     std::string mBase;
+    std::string mDevice;
     std::string mMount;
 };
-
-// The output of a command of the system.
-std::string OutputOf(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return out;
-    }
-    char chunk[4096];
-    for (size_t read = 0; (read = std::fread(chunk, 1, sizeof(chunk), pipe)) != 0;)
-    {
-        out.append(chunk, read);
-    }
-    ::pclose(pipe);
-    return out;
-}
 
 // The camera at 30 fps recorded for 20 s onto a disk that stops taking writes for 2 s in the middle of
 // the clip: the write-behind buffer holds the frames the disk does not take.
@@ -1134,6 +1152,8 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         const double frozenAt = (kRealTimeSeconds - 2.0) / 2.0;
         std::this_thread::sleep_until(start + std::chrono::duration<double>(frozenAt));
+        // Asked while the clip records: the engine gives the raise back when it stops.
+        const bool granted = RecordingPriorityGranted(road.Engine().mEngineThreadId);
         const bool frozen = disk.Freeze();
         uint64_t heldMost = 0;
         const Clock::time_point thaw = Clock::now() + std::chrono::seconds(2);
@@ -1227,7 +1247,7 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         state.counters["timecodes_consecutive"] = consecutive && coded == names.size() ? 1 : 0;
         state.counters["resident_before_mb"] = residentBefore / 1e6;
         state.counters["resident_after_mb"] = residentAfter / 1e6;
-        state.counters["priority_granted"] = RecordingPriorityGranted() ? 1 : 0;
+        state.counters["priority_granted"] = granted ? 1 : 0;
     }
 }
 BENCHMARK(RecordingRoadFrozenDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -77,7 +77,7 @@ function(ekv_test name)
   endif()
   add_executable(${name} ${sources})
   ekv_target_settings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ekv_test_main GTest::gtest GTest::gmock Threads::Threads)
   # Tests that read files of the source tree find it here, whatever form __FILE__ takes in the build.
   target_compile_definitions(${name} PRIVATE EKV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Each test is labelled with its binary, so that a run can pick binaries (scripts/test-tsan does).
@@ -96,14 +96,57 @@ function(ekv_test name)
   if(T_STREAMING OR T_ALONE)
     set(rest TEST_FILTER "-${T_STREAMING}:${T_ALONE}")
   endif()
-  gtest_discover_tests(${name} ${rest} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${props})
-  # ALONE's filter selects no streaming test: a test that runs alone needs no lock.
+  ekv_test_suites(${name} ${rest} PROPERTIES ${props})
+  # ALONE's filter selects no streaming test: a test that runs alone needs no lock. It may take part of a
+  # suite, whose other tests run with the rest: its CTest name says it runs alone.
   if(T_STREAMING)
-    gtest_discover_tests(${name} TEST_FILTER "${T_STREAMING}" DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300 ${props} RESOURCE_LOCK ${EKV_STREAM_LOCK})
+    ekv_test_suites(${name} TEST_FILTER "${T_STREAMING}" PROPERTIES ${props} RESOURCE_LOCK ${EKV_STREAM_LOCK})
   endif()
   if(T_ALONE)
-    gtest_discover_tests(${name} TEST_FILTER "${T_ALONE}" DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300 ${props} RUN_SERIAL TRUE)
+    ekv_test_suites(${name} TEST_FILTER "${T_ALONE}" TEST_SUFFIX ".alone" PROPERTIES ${props} RUN_SERIAL TRUE)
   endif()
+endfunction()
+
+# ekv_test_suites(<target> [TEST_FILTER <gtest filter>] [TEST_PREFIX <p>] [TEST_SUFFIX <s>]
+#                 [EXTRA_ARGS <arg>...] [PROPERTIES <name> <value>...]):
+# once <target> is linked, one CTest test for each GoogleTest suite it holds (of the tests the filter
+# selects), named after the suite, which runs the suite's tests in one process. In the checked build a
+# test process takes most of a second to start (the sanitizers register every global of the binary), which
+# for every test on its own was more than half of the whole run on a small machine. A suite whose tests
+# were all skipped is reported as skipped (the test main's exit code 77); each test keeps 300 s.
+set(EKV_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EkvTestSuitesList.cmake)
+function(ekv_test_suites target)
+  cmake_parse_arguments(S "" "TEST_FILTER;TEST_PREFIX;TEST_SUFFIX" "EXTRA_ARGS;PROPERTIES" ${ARGN})
+  get_property(counter TARGET ${target} PROPERTY EKV_SUITE_LISTS)
+  if(NOT counter)
+    set(counter 0)
+  endif()
+  math(EXPR counter "${counter} + 1")
+  set_property(TARGET ${target} PROPERTY EKV_SUITE_LISTS ${counter})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_${counter}")
+  # The settings go in a file of their own: lists and quotes pass through it unchanged.
+  set(settings "")
+  foreach(var TEST_FILTER TEST_PREFIX TEST_SUFFIX EXTRA_ARGS PROPERTIES)
+    set(quoted "")
+    foreach(item IN LISTS S_${var})
+      string(APPEND quoted " [==[${item}]==]")
+    endforeach()
+    string(APPEND settings "set(${var}${quoted})\n")
+  endforeach()
+  string(APPEND settings "set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+                         "set(OUTPUT [==[${base}_tests.cmake]==])\n")
+  file(WRITE "${base}_settings.cmake" "${settings}")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}_tests.cmake"
+    COMMAND "${CMAKE_COMMAND}" -D "BINARY=$<TARGET_FILE:${target}>" -D "SETTINGS=${base}_settings.cmake"
+            -P "${EKV_TEST_SUITES_SCRIPT}"
+    VERBATIM)
+  file(WRITE "${base}_include.cmake"
+       "if(EXISTS [==[${base}_tests.cmake]==])\n"
+       "  include([==[${base}_tests.cmake]==])\n"
+       "else()\n"
+       "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
