@@ -884,7 +884,8 @@ bool RecordingPriorityGranted(pid_t dmaThread)
 {
     const std::vector<bool> dma = RaisedThreads("", dmaThread);
     const std::vector<bool> writer = RaisedThreads("WriteFilesThrea");
-    return dma == std::vector<bool>{true} && std::any_of(writer.begin(), writer.end(), [](bool v) { return v; });
+    return dma == std::vector<bool>{true} &&
+           std::any_of(writer.begin(), writer.end(), [](bool v) { return v; });
 }
 
 // Processes that keep every core busy at normal priority, as the user's other programs may, for as long
@@ -1061,7 +1062,8 @@ public:
         // The loop device reads and writes its image past the page cache, as a disk's own driver would:
         // through the cache every frame would be held twice in memory and written back at the cache's
         // pace, which is not a disk's.
-        std::istringstream device(OutputOf("losetup --find --show --direct-io=on '" + image + "' 2>/dev/null"));
+        std::istringstream device(
+            OutputOf("losetup --find --show --direct-io=on '" + image + "' 2>/dev/null"));
         device >> mDevice;
         if (mDevice.rfind("/dev/loop", 0) != 0)
         {

@@ -1131,17 +1131,19 @@ void Skirvandel::SetDeviceCaptureVideoFormat(QString state)
             rate = rate || state.contains(QLatin1String(framesPerSecond), Qt::CaseSensitive);
         }
         allowed = geometry && rate;
-        if (!allowed)
-        {
-            QMessageBox::warning(this, QStringLiteral("Unsupported Format"),
-                                 QStringLiteral("Skirvandel does not support %1 format with EKV DAVU at this "
-                                                "time.\n\nSupported formats are 4K/UHD geometries and frame "
-                                                "rates at 30 FPS or less.")
-                                     .arg(state),
-                                 QMessageBox::Ok);
-        }
     }
+    // Decided before the warning: the box waits for its click in an event loop of its own, where the next
+    // format report may come and decide in turn, and nothing after the box may undo that.
     SetEnableCapture(allowed);
+    if (!allowed)
+    {
+        QMessageBox::warning(this, QStringLiteral("Unsupported Format"),
+                             QStringLiteral("Skirvandel does not support %1 format with EKV DAVU at this "
+                                            "time.\n\nSupported formats are 4K/UHD geometries and frame "
+                                            "rates at 30 FPS or less.")
+                                 .arg(state),
+                             QMessageBox::Ok);
+    }
 }
 
 void Skirvandel::SetEnableCapture(bool enable)

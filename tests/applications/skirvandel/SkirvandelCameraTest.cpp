@@ -86,7 +86,8 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("Record"));
     ASSERT_TRUE(window.Invoke("SetCaptureState", Q_ARG(bool, true)));
-    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure,
+                          QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "three starts, one connection";
 
     // Whether the window still listens to the writer's timecode or duration; a connection found is cut.
@@ -101,7 +102,8 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     // the clip's audio and description after the stop.
     ASSERT_TRUE(window.Invoke("Stop"));
     DebugLines::Clear();
-    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure,
+                          QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "a failure after the stop is still reported";
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
@@ -114,7 +116,8 @@ TEST_F(SkirvandelCamera, TheWritersReportsArriveOnceHoweverOftenRecordRunsItsErr
     EXPECT_FALSE(listened(timeCode, timeCodeSlot));
     EXPECT_FALSE(listened(duration, durationSlot));
     DebugLines::Clear();
-    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure, QStringLiteral("probe"));
+    emit writer->clipOops(writer->RecordingClip(), VLK4FileWriterRaw::kOopsWriteFailure,
+                          QStringLiteral("probe"));
     EXPECT_EQ(DebugLines::Count(probe), 1) << "once, however often Record ran";
 }
 
@@ -150,6 +153,44 @@ TEST_F(SkirvandelCamera, QuittingDuringARecordingCompletesTheClip)
     // Nothing runs any more: whatever the files say now is what the user keeps.
     ExpectCompleteWav(clip);
     EXPECT_EQ(StoredFolders(), QStringList{mRecordFolder}) << "the settings were saved on the way out";
+}
+
+// The warning about a format waits for the user's click in an event loop of its own, in which the camera's
+// next format report arrives: whatever the user answers, the format that came last decides.
+TEST_F(SkirvandelCamera, AFormatReportedWhileTheWarningIsOpenDecidesWhetherRecordIsOffered)
+{
+    Window window;
+    ASSERT_TRUE(WaitFor([&] { return window.EngineFileWriter() != nullptr; }, cDeviceWaitMs));
+    const QString supported = QStringLiteral("4096x2160p 30.00");
+    bool reported = false;
+    ModalCloser closer(
+        [&](QWidget* modal)
+        {
+            if (modal->windowTitle() != QStringLiteral("Unsupported Format") || reported)
+            {
+                return false;
+            }
+            reported = true;
+            // Delivered inside the box's loop, as the engine's queued report would be.
+            EXPECT_TRUE(window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, supported)));
+            return false;
+        });
+    ASSERT_TRUE(
+        window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QStringLiteral("1920x1080p 23.98"))));
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(closer.Titles(), QStringList{QStringLiteral("Unsupported Format")});
+    EXPECT_EQ(window.mpVideoFormatLabel->text(), supported);
+    EXPECT_TRUE(window.mCaptureAllowed);
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    EXPECT_EQ(window.mpVideoFormatLabel->styleSheet().toStdString(), "color:rgb(221,186,7)");
+
+    // The same supported format again changes nothing, and a refused one is still refused.
+    ASSERT_TRUE(window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, supported)));
+    EXPECT_TRUE(window.mpRecordButton->isEnabled());
+    ASSERT_TRUE(
+        window.Invoke("SetDeviceCaptureVideoFormat", Q_ARG(QString, QStringLiteral("2048x1080p 24.00"))));
+    EXPECT_FALSE(window.mCaptureAllowed);
+    EXPECT_FALSE(window.mpRecordButton->isEnabled());
 }
 
 TEST_F(SkirvandelCamera, RecordFollowsTheFormatsAllowanceAndTheCameraControlWithTheCameraThere)
