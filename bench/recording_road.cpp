@@ -826,15 +826,17 @@ BENCHMARK_CAPTURE(RecordingRoadFreeRunning, recorder, "ZefraQuad")
     ->Iterations(1);
 
 // The process's resident set in bytes, as the kernel counts it.
-double ResidentBytes()
+// The process's resident size, or one part of it ("RssAnon:" its own memory, "RssFile:" the pages of its
+// program and libraries it has touched).
+double ResidentBytes(const std::string& field = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
     {
-        if (line.rfind("VmRSS:", 0) == 0)
+        if (line.rfind(field, 0) == 0)
         {
-            return 1024.0 * std::strtod(line.c_str() + 6, nullptr);
+            return 1024.0 * std::strtod(line.c_str() + field.size(), nullptr);
         }
     }
     return 0.0;
@@ -1148,6 +1150,7 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         // Three seconds of preview first: the device and the previews take their memory as they start.
         WaitUntil([&] { return processor.FramesProduced() >= 90; });
         const double residentBefore = ResidentBytes();
+        const double anonymousBefore = ResidentBytes("RssAnon:");
         const uint64_t producedBefore = processor.FramesProduced();
         const uint64_t droppedBefore = processor.FramesDropped();
         road.Engine().mRecord = true;
@@ -1174,6 +1177,7 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         WaitUntil([&] { return road.Engine().getFramesWritten() == 0; });
         road.Engine().WaitForWriteBehind();
         const double residentAfter = ResidentBytes();
+        const double anonymousAfter = ResidentBytes("RssAnon:");
         const double elapsed = Seconds(stop - start);
 
         // Every frame file: named without a gap, whole, read by dcraw, its time code the one after the last.
@@ -1249,6 +1253,10 @@ void RecordingRoadFrozenDisk(benchmark::State& state)
         state.counters["timecodes_consecutive"] = consecutive && coded == names.size() ? 1 : 0;
         state.counters["resident_before_mb"] = residentBefore / 1e6;
         state.counters["resident_after_mb"] = residentAfter / 1e6;
+        // The process's own memory apart from the program's and libraries' pages that the clip's code paths
+        // touched for the first time.
+        state.counters["anonymous_before_mb"] = anonymousBefore / 1e6;
+        state.counters["anonymous_after_mb"] = anonymousAfter / 1e6;
         state.counters["priority_granted"] = granted ? 1 : 0;
     }
 }
