@@ -56,6 +56,7 @@ protected:
     void Pause(int) override {}
 };
 
+using hdmioutrecords::ExpectTheEightChannelHDMISink;
 using hdmioutrecords::Sink;
 using hdmioutrecords::Source;
 
@@ -853,15 +854,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, AGetterBetweenEveryStepLeavesTheParsedSinkToTh
         states.push_back(mOut->GetDynamicState());
     }
     EXPECT_EQ((std::vector<int>{1, 5, 8, 9, 10, 11, 12, 13, 1}), states);
-    VLK4HDMIConfiguration sink;
-    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
-    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
-    VLK4HDMI4kAudioMode mode{};
-    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
-    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
-    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
-    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x26B0)) << "the eight-channel audio program";
-    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00)) << "no DVI mode";
+    ExpectTheEightChannelHDMISink(*mOut, *mPeer);
 }
 
 // A setter asks for no queue wait; a queue that never drains still gives it -3, within the block's

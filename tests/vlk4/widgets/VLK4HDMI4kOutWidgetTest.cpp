@@ -30,6 +30,7 @@ protected:
     uint64_t StepClockMilliseconds() override { return now; }
 };
 
+using hdmioutrecords::ExpectTheEightChannelHDMISink;
 using hdmioutrecords::Sink;
 using hdmioutrecords::Source;
 
@@ -397,15 +398,7 @@ TEST_F(VLK4HDMI4kOutWidgetTest, AGetterWhileTheConfigureStepWaitsLeavesItThePars
     }
     mPeer->HoldFIFO(0);
     EXPECT_EQ((std::vector<int>{2, 2, 4, 5, 1}), states);
-    VLK4HDMIConfiguration sink;
-    ASSERT_EQ(2, mOut->GetSinkConfiguration(&sink));
-    EXPECT_EQ(Sink(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit), sink);
-    VLK4HDMI4kAudioMode mode{};
-    ASSERT_EQ(2, mOut->GetSinkAudioMode(mode));
-    EXPECT_EQ(VLK4_HDMI4kAudioMode_8Channel, mode);
-    const std::vector<uint16_t> sent = mPeer->Commands(0x39);
-    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), 0x26B0)) << "the eight-channel audio program";
-    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), 0x1A00)) << "no DVI mode";
+    ExpectTheEightChannelHDMISink(*mOut, *mPeer);
 }
 
 // 1080psf 23.98 (format 21) has a raster but no transmitter program: it is refused with -2 before the
