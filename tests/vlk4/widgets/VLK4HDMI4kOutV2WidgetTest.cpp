@@ -57,6 +57,7 @@ protected:
 };
 
 using hdmioutrecords::ExpectTheEightChannelHDMISink;
+using hdmioutrecords::PlugASinkUnder1080p60RGB;
 using hdmioutrecords::Sink;
 using hdmioutrecords::Source;
 
@@ -835,12 +836,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, SynchronousFailuresReachTheSettersCaller)
 // configured as HDMI, RGB 4:4:4 8-bit, with eight-channel audio, and the machine ends in state 1.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, AGetterBetweenEveryStepLeavesTheParsedSinkToTheConfigureStep)
 {
-    mPeer->SetEDID(SinkEDID(3));
-    mPeer->SetSinkAttached(true);
-    ASSERT_EQ(2, mOut->SetDynamicMode(true));
-    VLK4VideoConfiguration source =
-        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
-    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_NO_FATAL_FAILURE(PlugASinkUnder1080p60RGB(*mOut, *mPeer, SinkEDID(3)));
     ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
     std::vector<int> states = {mOut->GetDynamicState()};
     for (int i = 0; i < 12 && !(i > 0 && mOut->GetDynamicState() == 1); i++)
@@ -880,12 +876,7 @@ TEST_P(VLK4HDMI4kOutV2WidgetTest, ASettersWaitForAQueueThatNeverDrainsIsBounded)
 // end within the parse's bound fails the step.
 TEST_P(VLK4HDMI4kOutV2WidgetTest, TheParseStepWaitsForTheFetchAcrossSteps)
 {
-    mPeer->SetEDID(SinkEDID(3));
-    mPeer->SetSinkAttached(true);
-    ASSERT_EQ(2, mOut->SetDynamicMode(true));
-    VLK4VideoConfiguration source =
-        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
-    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_NO_FATAL_FAILURE(PlugASinkUnder1080p60RGB(*mOut, *mPeer, SinkEDID(3)));
     mPeer->SetEDIDFetchReads(3);
     ASSERT_EQ(2, mOut->UpdateConfiguration(0));
     ASSERT_EQ(5, mOut->GetDynamicState());

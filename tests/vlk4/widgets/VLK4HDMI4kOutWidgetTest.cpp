@@ -31,6 +31,7 @@ protected:
 };
 
 using hdmioutrecords::ExpectTheEightChannelHDMISink;
+using hdmioutrecords::PlugASinkUnder1080p60RGB;
 using hdmioutrecords::Sink;
 using hdmioutrecords::Source;
 
@@ -376,12 +377,7 @@ TEST_F(VLK4HDMI4kOutWidgetTest, MissingRecordsAndFormatZeroAreRefusedWithNothing
 // eight-channel audio is configured as HDMI, RGB 4:4:4 8-bit, with eight-channel audio.
 TEST_F(VLK4HDMI4kOutWidgetTest, AGetterWhileTheConfigureStepWaitsLeavesItTheParsedSink)
 {
-    mPeer->SetEDID(HDMISinkEDID());
-    mPeer->SetSinkAttached(true);
-    ASSERT_EQ(2, mOut->SetDynamicMode(true));
-    VLK4VideoConfiguration source =
-        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
-    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_NO_FATAL_FAILURE(PlugASinkUnder1080p60RGB(*mOut, *mPeer, HDMISinkEDID()));
     ASSERT_EQ(2, mOut->SetSourceAudioMode(VLK4_AudioFormat_8Channel_48kHz));
     std::vector<int> states = {mOut->GetDynamicState()};
     for (int i = 0; i < 12 && !(i > 0 && mOut->GetDynamicState() == 1); i++)
@@ -456,12 +452,7 @@ TEST_F(VLK4HDMI4kOutWidgetTest, ASourceWithoutAProgramIsRefusedBeforeAnythingIsW
 // source that has a program is applied.
 TEST_F(VLK4HDMI4kOutWidgetTest, TheMachineRefusesASourceWithoutAProgramAndServesHotPlugs)
 {
-    mPeer->SetEDID(HDMISinkEDID());
-    mPeer->SetSinkAttached(true);
-    ASSERT_EQ(2, mOut->SetDynamicMode(true));
-    VLK4VideoConfiguration source =
-        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
-    ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
+    ASSERT_NO_FATAL_FAILURE(PlugASinkUnder1080p60RGB(*mOut, *mPeer, HDMISinkEDID()));
     for (int i = 0; i < 4; i++)
     {
         mOut->now += 100;
@@ -511,6 +502,8 @@ TEST_F(VLK4HDMI4kOutWidgetTest, TheMachineRefusesASourceWithoutAProgramAndServes
 
     // A source with a program is applied from state 1.
     mPeer->ClearLog();
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
     ASSERT_EQ(2, mOut->SetSourceConfiguration(&source));
     EXPECT_EQ(2, mOut->UpdateConfiguration());
     EXPECT_EQ(1, mOut->GetDynamicState());

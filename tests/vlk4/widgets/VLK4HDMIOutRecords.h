@@ -42,6 +42,19 @@ inline VLK4HDMIConfiguration Sink(int format, VLK4VideoColorSpace space, VLK4Vid
     return c;
 }
 
+// A block in dynamic mode given 1080p 60 (format 35) RGB 4:4:4 8-bit to show, with a sink of that EDID
+// plugged in. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+template <typename Block>
+void PlugASinkUnder1080p60RGB(Block& out, SimHDMI4kPeer& peer, const std::vector<uint8_t>& edid)
+{
+    peer.SetEDID(edid);
+    peer.SetSinkAttached(true);
+    ASSERT_EQ(2, out.SetDynamicMode(true));
+    VLK4VideoConfiguration source =
+        Source(35, VLK4_VideoColorSpace_RGB, VLK4_VideoSampling_444, VLK4_VideoBitDepth_8Bit);
+    ASSERT_EQ(2, out.SetSourceConfiguration(&source));
+}
+
 // A first plug of an HDMI sink with eight-channel audio, configured: the block tells the sink as HDMI, RGB
 // 4:4:4 8-bit in format 35 with eight-channel audio, and the transmitter was given the eight-channel audio
 // program and never DVI mode.
