@@ -1,13 +1,9 @@
 # Run at build time, after a test binary is linked: lists the binary's tests and writes one CTest test per
-# test suite, run in one process (see ekv_test_suites in EkvTargets.cmake). Inputs (-D): BINARY, FILTER (a
-# BINARY and SETTINGS, a file that sets TEST_FILTER (a GoogleTest filter, empty for every test), TEST_PREFIX,
+# test suite, run in one process (see ekv_test_suites in EkvTargets.cmake). Inputs (-D): BINARY, and
+# SETTINGS, a file that sets TEST_FILTER (a GoogleTest filter, empty for every test), TEST_PREFIX,
 # TEST_SUFFIX, EXTRA_ARGS, PROPERTIES (CTest's, as name value pairs), WORKING_DIRECTORY and OUTPUT.
 
 include("${SETTINGS}")
-set(FILTER "${TEST_FILTER}")
-set(PREFIX "${TEST_PREFIX}")
-set(SUFFIX "${TEST_SUFFIX}")
-# Each test of a suite keeps the time it had on its own.
 set(PER_TEST_TIMEOUT 300)
 set(DISCOVERY_TIMEOUT 120)
 
@@ -46,8 +42,8 @@ function(ekv_list_tests out_suites filter)
   endforeach()
 endfunction()
 
-ekv_list_tests(suites "${FILTER}")
-if(FILTER)
+ekv_list_tests(suites "${TEST_FILTER}")
+if(TEST_FILTER)
   # Which suites the filter takes whole: those run as "Suite.*", the others by their tests' names.
   foreach(suite IN LISTS suites)
     set(chosen_${suite} "${tests_${suite}}")
@@ -82,7 +78,7 @@ endforeach()
 
 set(content "")
 foreach(suite IN LISTS suites)
-  set(name "${PREFIX}${suite}${SUFFIX}")
+  set(name "${TEST_PREFIX}${suite}${TEST_SUFFIX}")
   # A suite has the time each of its tests had on its own, up to half an hour.
   math(EXPR timeout "${count_${suite}} * ${PER_TEST_TIMEOUT}")
   if(timeout GREATER 1800)
